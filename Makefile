@@ -1,0 +1,35 @@
+# The only entry points a user needs: `make run` and `make test`.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps test-deps configure build run test bench clean
+
+all: build
+
+deps:
+	bash scripts/install-deps
+
+test-deps:
+	bash scripts/install-deps --test
+
+configure:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: deps
+	$(MAKE) build
+	$(BUILD_DIR)/src/app/vykmusicplayer
+
+test: test-deps
+	$(MAKE) build
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: test-deps
+	$(MAKE) build
+	bash bench/run-all $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,52 @@
+# Helpers that let each subsystem folder describe itself in a few lines.
+
+# vyk_subsystem(NAME [QT Core Network ...] [DEPS other-targets ...] [PKG pkgconfig-targets ...])
+# Builds every .cpp directly in the folder (and its format sub-folders, but not ui/) into
+# the library vyk_NAME. The window code in ui/ becomes the object library vyk_NAME_ui;
+# the app folds all of those into one library, since TForm1 is one class whose methods
+# live in the subsystem they belong to.
+function(vyk_subsystem name)
+  cmake_parse_arguments(ARG "" "" "QT;DEPS;PKG" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/ui/")
+  set(target vyk_${name})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    foreach(component ${ARG_QT})
+      target_link_libraries(${target} PUBLIC Qt6::${component})
+    endforeach()
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_PKG})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+
+  file(GLOB_RECURSE ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+  if(ui_sources)
+    add_library(${target}_ui OBJECT ${ui_sources})
+    target_include_directories(${target}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target}_ui PUBLIC ${target} Qt6::Widgets Qt6::Network)
+    set_property(GLOBAL APPEND PROPERTY VYK_UI_LIBRARIES ${target}_ui)
+  endif()
+endfunction()
+
+# vyk_tests(LIBS targets ...): one test program per *_test.cpp in the calling folder,
+# linked only against the named libraries.
+function(vyk_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(test_source ${tests})
+    get_filename_component(test_name ${test_source} NAME_WE)
+    set(target ${folder}_${test_name})
+    add_executable(${target} ${test_source})
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target} PRIVATE VYK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  endforeach()
+endfunction()

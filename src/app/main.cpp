@@ -1,0 +1,24 @@
+// The program body: creates the application and the forms and runs the event loop.
+#include "core/commandline.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // The close rules decide when the program ends: a hidden window may keep it alive
+    // for a planned recording.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QStringList arguments = QApplication::arguments();
+    QString programPath = arguments.isEmpty() ? QString(argv[0]) : arguments.takeFirst();
+    Options = CommandLine(programPath, arguments);
+
+    TForm1 *mainWindow = CreateForms();
+    mainWindow->OnClosed = [] { QApplication::quit(); };
+    mainWindow->show();
+    int result = QApplication::exec();
+    DestroyForms();
+    return result;
+}

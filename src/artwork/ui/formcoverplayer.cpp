@@ -1,0 +1,5 @@
+#include "artwork/ui/formcoverplayer.h"
+
+TFormCoverPlayer *FormCoverPlayer = nullptr;
+
+TFormCoverPlayer::TFormCoverPlayer(QWidget *parent) : QDialog(parent) { setWindowTitle("Media mode"); }

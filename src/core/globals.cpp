@@ -1,0 +1,4 @@
+#include "core/globals.h"
+
+bool StartingUp = false;
+bool IsFullscreen = false;

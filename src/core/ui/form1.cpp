@@ -1,0 +1,106 @@
+#include "core/ui/form1.h"
+
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TForm1 *Form1 = nullptr;
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle("Vyk Music Player");
+    resize(984, 695);
+    BuildControls();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+// Lays out the main window's controls. Their behaviour is added by the subsystems.
+void TForm1::BuildControls()
+{
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+
+    auto *transport = new QHBoxLayout;
+    SB_Shuffle = new QToolButton(central);
+    SB_Shuffle->setText("Shuffle");
+    SB_Shuffle->setToolTip("SHUFFLE: Off");
+    SB_Repeat = new QToolButton(central);
+    SB_Repeat->setText("Repeat");
+    VolumeBar = new QSlider(Qt::Horizontal, central);
+    VolumeBar->setRange(0, 100);
+    ProgressBarSpeed = new QProgressBar(central);
+    LB_Artiest = new QLabel(central);
+    LB_Titel = new QLabel(central);
+    transport->addWidget(SB_Shuffle);
+    transport->addWidget(SB_Repeat);
+    transport->addWidget(LB_Artiest, 1);
+    transport->addWidget(LB_Titel, 1);
+    for (QLabel *&star : Ster) {
+        star = new QLabel(QString::fromUtf8("\u2606"), central); // empty star
+        transport->addWidget(star);
+    }
+    transport->addWidget(VolumeBar);
+    transport->addWidget(ProgressBarSpeed);
+    outer->addLayout(transport);
+
+    auto *split = new QSplitter(Qt::Horizontal, central);
+    PageControl1 = new QTabWidget(split);
+    TabSheetArtists = new QWidget(PageControl1);
+    auto *artistLayout = new QVBoxLayout(TabSheetArtists);
+    Splitter2 = new QSplitter(Qt::Vertical, TabSheetArtists);
+    LB_Artist1 = new QListWidget(Splitter2);
+    LB_Albums1 = new QListWidget(Splitter2);
+    artistLayout->addWidget(Splitter2);
+    PageControl1->addTab(TabSheetArtists, "Artists");
+    PageControl1->addTab(new QWidget(PageControl1), "Albums");
+    PageControl1->addTab(new QWidget(PageControl1), "Folders");
+    LB_Playlist = new QListWidget(PageControl1);
+    PageControl1->addTab(LB_Playlist, "Playlists");
+    PageControl1->addTab(new QWidget(PageControl1), "Files");
+    PageControl1->addTab(new QWidget(PageControl1), "Radio");
+    PageControl1->setCurrentIndex(0);
+
+    auto *right = new QSplitter(Qt::Vertical, split);
+    SG_All = new TStringGrid(7, right);
+    PageControl2 = new QTabWidget(right);
+    SG_Play = new TStringGrid(7, PageControl2);
+    PageControl2->addTab(SG_Play, "Playing Queue");
+    ImageCDCover = new QLabel(PageControl2);
+    PageControl2->addTab(ImageCDCover, "Cover");
+    outer->addWidget(split, 1);
+
+    auto *bottom = new QHBoxLayout;
+    CB_Library = new QComboBox(central);
+    CB_Library->addItems({"Default", "Check out"});
+    CB_Genre = new QComboBox(central);
+    bottom->addWidget(CB_Library);
+    bottom->addWidget(CB_Genre);
+    bottom->addStretch(1);
+    outer->addLayout(bottom);
+    setCentralWidget(central);
+
+    QMenu *vuMenu = menuBar()->addMenu("VU");
+    MI_VU_at_top = vuMenu->addAction("Spectrum at top");
+    MI_VU_at_center = vuMenu->addAction("Spectrum at center");
+    MI_VU_at_bottom = vuMenu->addAction("Spectrum at bottom");
+    MI_VU_showpeaks = vuMenu->addAction("Show peaks");
+    MI_VU_Active4 = vuMenu->addAction("Off");
+    for (QAction *item : {MI_VU_at_top, MI_VU_at_center, MI_VU_at_bottom, MI_VU_showpeaks, MI_VU_Active4})
+        item->setCheckable(true);
+    QMenu *queueMenu = menuBar()->addMenu("Queue");
+    Mi_ReShuffle = queueMenu->addAction("Reshuffle");
+    Mi_ReShuffle->setEnabled(false);
+    MI_Fullscreen = new QAction("Fullscreen", this);
+    PM_Songtext = new QMenu("Songtext", this);
+    PM_Songtext->addAction("Edit");
+    PM_Songtext->addAction("Save");
+    PM_Songtext->addAction("Delete");
+    MenuItem96 = PM_Songtext->addMenu("Reload Songtext from");
+
+    Timer1 = new QTimer(this);
+    TimerSchedule = new QTimer(this);
+    statusBar();
+}

@@ -1,0 +1,129 @@
+// form1.h — the main window. One class; its methods are defined in the folder of the
+// subsystem they belong to (core/ui for start-up and the frame, library/ui for the grids,
+// playback/ui for the transport, and so on).
+#pragma once
+#include "core/ui/stringgrid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <array>
+#include <functional>
+
+class TGridSelection;
+class TTCPListenDaemon;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up and shutdown (core/ui/startup.cpp).
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormCloseQuery(bool &canClose);
+    void FormDestroy() {}
+    void ImageCDCoverPictureChanged() {}
+    // Whether the start-up sequence ran to its end (false after the help text or an error).
+    bool StartupCompleted() const { return SequenceCompleted; }
+    // Set when the close really went ahead, so the program body can end the event loop.
+    std::function<void()> OnClosed;
+
+    // Translation (core).
+    QString Vertaal(const QString &text) const;
+    void VertaalForm1();
+
+    // Configuration file (core).
+    void ReadConfig();
+    bool WriteConfig();
+    bool ConfigLoaded = false;
+
+    // Library (library/ui).
+    void ReadDatabase();
+    bool WriteMusicDatabase();
+    void GetAllMusicFiles();
+    void GetMusicDetails();
+    void FillVirtualFSTree();
+    void LaadSpeellijsten();
+    void SB_ReloadPlaylistClick();
+    void LoadLibraryFolderSet(int libraryIndex);
+    void UseDatabaseAsLibrary(); // hurry mode: the database's records are the library
+    void CreateGridSelections();
+    void FillGenreBox();
+
+    // Playback (playback/ui).
+    void SB_StopClick();
+    void LB_ArtiestResize();
+    void Panel_VUClick();
+    void StartVuThread();
+
+    // Online (online/ui).
+    void ReadRadioFilesAtStartup();
+    void ReadScheduleAtStartup();
+    void ReadPodcastsAtStartup();
+    void SpeedButton33Click();
+    QStringList FindLyricsPlugins(const QString &folder);
+    void OnSubItemLyricsHasClick();
+
+    // Remote control (remote/ui).
+    void StartListener();
+    void StopListener();
+    bool ListenerRunning() const;
+
+    // Controls the start-up touches.
+    QTabWidget *PageControl1 = nullptr, *PageControl2 = nullptr;
+    QWidget *TabSheetArtists = nullptr;
+    QSplitter *Splitter2 = nullptr;
+    TStringGrid *SG_All = nullptr, *SG_Play = nullptr;
+    QListWidget *LB_Artist1 = nullptr, *LB_Albums1 = nullptr, *LB_Playlist = nullptr;
+    QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
+    QTimer *Timer1 = nullptr, *TimerSchedule = nullptr;
+    QSlider *VolumeBar = nullptr;
+    QProgressBar *ProgressBarSpeed = nullptr;
+    QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr;
+    QLabel *ImageCDCover = nullptr, *LB_Artiest = nullptr, *LB_Titel = nullptr;
+    std::array<QLabel *, 5> Ster{};
+    QAction *Mi_ReShuffle = nullptr, *MI_Fullscreen = nullptr;
+    QAction *MI_VU_at_top = nullptr, *MI_VU_at_center = nullptr, *MI_VU_at_bottom = nullptr,
+            *MI_VU_showpeaks = nullptr, *MI_VU_Active4 = nullptr;
+    QMenu *PM_Songtext = nullptr, *MenuItem96 = nullptr; // "Reload Songtext from"
+    QString ShellListView1Mask;
+    int ShuffleImageIndex = 4, RepeatImageIndex = 2; // pictures of ImageListRepeat
+    TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
+    TTCPListenDaemon *ListenDaemon = nullptr;
+    QStringList LyricsPluginFiles;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void BuildControls();
+    void StartupSequence();
+    void ShowSplashProgress(const QString &text);
+    void ApplyTabPosition(QTabWidget *pages, int position);
+    void AddLibrariesFromFolderSets();
+    void ChooseLibraryFromOption();
+    void ListLyricsPlugins();
+    bool WriteFilesAtClose();
+    bool SequenceCompleted = false;
+    bool HelpShown = false;
+    bool ActivationQueued = false;
+};
+
+extern TForm1 *Form1;
+
+// Queued once on the first activation; runs the start-up options that start something.
+void HandleStartupOptions(TForm1 *form);

@@ -1,0 +1,5 @@
+#include "core/ui/formabout.h"
+
+TFormAbout *FormAbout = nullptr;
+
+TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent) { setWindowTitle("About"); }

@@ -1,0 +1,52 @@
+#include "core/ui/formconfig.h"
+
+#include "core/ui/form1.h"
+
+#include <QFormLayout>
+
+TFormConfig *FormConfig = nullptr;
+
+TFormConfig::TFormConfig(QWidget *parent)
+    : QDialog(parent), CB_MinimizeOnClose(new QCheckBox("Minimize On Close", this)),
+      CB_NetworkControl(new QCheckBox("Enable external network control", this)), Memo_IP(new QPlainTextEdit(this)),
+      CLB_Lyrics(new QListWidget(this)), SpinEditFontGrids(new QSpinBox(this)), SpinEditFontMemo(new QSpinBox(this))
+{
+    setWindowTitle("Options");
+    SpinEditFontGrids->setRange(6, 20);
+    SpinEditFontMemo->setRange(6, 26);
+    Memo_IP->setReadOnly(true);
+    auto *layout = new QFormLayout(this);
+    layout->addRow(CB_MinimizeOnClose);
+    layout->addRow(CB_NetworkControl);
+    layout->addRow("Addresses", Memo_IP);
+    layout->addRow("Lyrics", CLB_Lyrics);
+    layout->addRow("Font size of the grids", SpinEditFontGrids);
+    layout->addRow("Font size of the memos", SpinEditFontMemo);
+}
+
+void TFormConfig::SpinEditFontGridsChange()
+{
+    if (!Form1)
+        return;
+    for (QWidget *grid : {static_cast<QWidget *>(Form1->SG_All), static_cast<QWidget *>(Form1->SG_Play)}) {
+        QFont font = grid->font();
+        font.setPointSize(SpinEditFontGrids->value());
+        grid->setFont(font);
+    }
+}
+
+void TFormConfig::SpinEditFontMemoChange()
+{
+    QFont font = Memo_IP->font();
+    font.setPointSize(SpinEditFontMemo->value());
+    Memo_IP->setFont(font);
+}
+
+void TFormConfig::AddLyricsSource(const QString &path)
+{
+    if (!CLB_Lyrics->findItems(path, Qt::MatchExactly).isEmpty())
+        return;
+    auto *item = new QListWidgetItem(path, CLB_Lyrics);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+}

@@ -1,0 +1,25 @@
+// formconfig.h — the options dialog. A few of its controls double as live settings that
+// other code reads directly (minimize on close, network control, the lyric sources).
+#pragma once
+#include <QCheckBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+class TFormConfig : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormConfig(QWidget *parent = nullptr);
+    void SpinEditFontGridsChange();
+    void SpinEditFontMemoChange();
+    // Adds a lyric source as a checked item unless it is listed already.
+    void AddLyricsSource(const QString &path);
+
+    QCheckBox *CB_MinimizeOnClose, *CB_NetworkControl;
+    QPlainTextEdit *Memo_IP;
+    QListWidget *CLB_Lyrics;
+    QSpinBox *SpinEditFontGrids, *SpinEditFontMemo;
+};
+
+extern TFormConfig *FormConfig;

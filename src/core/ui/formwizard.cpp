@@ -1,0 +1,13 @@
+#include "core/ui/formwizard.h"
+
+#include "core/debuglog.h"
+
+TFormWizard *FormWizard = nullptr;
+
+TFormWizard::TFormWizard(QWidget *parent) : QDialog(parent) { setWindowTitle("Welcome to Vyk Music Player"); }
+
+bool TFormWizard::Run()
+{
+    NotBuiltYet("first-run wizard");
+    return false;
+}

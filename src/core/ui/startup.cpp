@@ -1,0 +1,438 @@
+// The program's spine: the main window's create, show, activate and close handlers.
+#include "audio/engine.h"
+#include "artwork/artworkstate.h"
+#include "core/commandline.h"
+#include "core/debuglog.h"
+#include "core/folders.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/ui/form1.h"
+#include "core/ui/formconfig.h"
+#include "core/ui/formlog.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/formsplash.h"
+#include "core/ui/formwizard.h"
+#include "core/ui/showmessage.h"
+#include "library/libraryglobals.h"
+#include "online/onlinestate.h"
+#include "online/ui/formplanrecording.h"
+#include "playback/playstate.h"
+#include "playback/ui/formeq.h"
+#include "remote/remotestate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHostInfo>
+#include <QMetaObject>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+const char *const kConfigFileName = "VYKMusicPlayer.ini";
+
+void ClearSharedLists()
+{
+    for (QStringList *list : {&TopTracksList, &FilesFound, &M3UFiles, &M3UFilesFound, &DownloadList, &ArchiveURLs,
+                              &ArchiveInfo, &NoLyricsList, &ArtistList, &AlbumList})
+        list->clear();
+}
+
+void SetGlobalStartValues()
+{
+    PlaylistMinRating = 0;
+    schedulehasstarted = RecordingOn = IsFullscreen = PlayingRecording = CoverBusy = ArtistInfoBusy = false;
+    MediaModeActive = ClientConnected = PlayFromFirstRow = SongsChanged = false;
+    Plannedrecordings = 0;
+    QueueCount = 0;
+    songrowplaying = 1;
+    songplaying = 0;
+    MaxRadioStation = 2000;
+    CoverPlayerLayout = 1;
+    Loaded_Cover_Temp = "x";
+}
+} // namespace
+
+void TForm1::FormCreate()
+{
+    StartingUp = true;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    ClearSharedLists();
+    delete Settings;
+    Settings = new TSettings;
+
+    ProgramFolders folders = FixFolders(Options.ProgramPath());
+    ProgramDir = folders.ProgramDir;
+    ConfigDir = folders.ConfigDir;
+    TempDir = folders.TempDir;
+    HomeDir = folders.HomeDir;
+    PluginDir = folders.PluginDir;
+
+    SetGlobalStartValues();
+    // The remote control stays off until the user switches it on: nothing checks who
+    // the peer is, so a fresh install must not obey every host on the network.
+    Settings->NetworkControl = false;
+    Settings->DeleteDotUnderscoreFiles = false;
+    Settings->Device = 1;
+    Settings->ShowCover = true;
+    Settings->CoverAboveLyrics = true;
+    Settings->TimerResponse = 80;
+    if (Options.Parameter(0) == "-cdb") {
+        bool isNumber = false;
+        int buffer = Options.Parameter(1).toInt(&isNumber);
+        Settings->DeviceBuffer = isNumber ? buffer : 250;
+    }
+    SetBuiltInOptionValues(HomeDir);
+
+    if ((Audio::GetVersion() >> 16) != (Audio::kVersion >> 16))
+        ShowMessage("An incorrect version of the BASS Library was loaded");
+    Audio::SetConfig(Audio::ConfigOption::DeviceBuffer, Settings->DeviceBuffer);
+    if (!Audio::Init(-1, 44100, 0))
+        ShowMessage("Error initializing audio!");
+    // The engine has its codecs built in: no plug-in is loaded, least of all from the
+    // working folder.
+    Audio::SetConfig(Audio::ConfigOption::NetPlaylist, 1);
+
+    CreateConfigFolders(ConfigDir);
+    ArchiveDir = ConfigDir + "/archive";
+    Settings->CoverCacheDir = ConfigDir + "/cache";
+    Settings->SongtextDir = ConfigDir + "/songtext";
+    Settings->RadioDir = ConfigDir + "/radio/";
+    Settings->SaveLyricsInTag = true;
+    Settings->CacheExternal = true;
+
+    PageControl1->setCurrentIndex(0);
+    ShellListView1Mask = "*.mp3;*.ogg;*.flac;*.m4a;*.aac;*.mp4;*.ape;*.opus;*.dff;*.wav";
+    CreateGridSelections();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    TopTracksList.clear();
+    if (OnClosed)
+        OnClosed();
+}
+
+void TForm1::FormShow()
+{
+    if (StartingUp && !HelpShown)
+        StartupSequence();
+    // Every show: the splash and the wizard are closed when still visible.
+    if (FormSplash && FormSplash->isVisible())
+        FormSplash->close();
+    if (FormWizard && FormWizard->isVisible())
+        FormWizard->close();
+}
+
+void TForm1::ShowSplashProgress(const QString &text)
+{
+    if (FormSplash)
+        FormSplash->Label1->setText(Vertaal(text) + " ...");
+    QApplication::processEvents();
+}
+
+void TForm1::ApplyTabPosition(QTabWidget *pages, int position)
+{
+    switch (position) {
+    case 0: pages->setTabPosition(QTabWidget::South); break;
+    case 1: pages->setTabPosition(QTabWidget::West); break;
+    case 2: pages->setTabPosition(QTabWidget::East); break;
+    case 3: pages->setTabPosition(QTabWidget::North); break;
+    default: break; // other values leave it as it is
+    }
+}
+
+void TForm1::AddLibrariesFromFolderSets()
+{
+    const QStringList names = QDir(ConfigDir).entryList({"*.dir"}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        QString upper = name.toUpper();
+        if (upper != "DEFAULT.DIR" && upper != "WORK.DIR")
+            CB_Library->addItem(name.left(name.size() - 4));
+    }
+}
+
+void TForm1::ChooseLibraryFromOption()
+{
+    if (Options.HasOption("library")) {
+        QString name = Options.OptionValue('l', "library");
+        int index = name.isEmpty() ? -1 : CB_Library->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        int chosen = std::max(index, 0);
+        if (chosen != Settings->LibraryIndex) {
+            CB_Library->setCurrentIndex(chosen);
+            Settings->LibraryIndex = static_cast<uint8_t>(chosen);
+            LoadLibraryFolderSet(chosen);
+        }
+    }
+    CB_Library->setCurrentIndex(Settings->LibraryIndex);
+}
+
+void TForm1::ListLyricsPlugins()
+{
+    LyricsPluginFiles = FindLyricsPlugins(PluginDir);
+    for (int i = 0; i < LyricsPluginFiles.size(); ++i) {
+        FormConfig->AddLyricsSource(LyricsPluginFiles.at(i));
+        if (LyricsPluginFiles.at(i).contains("Vyk.lpl") && i > 0) {
+            LyricsPluginFiles.swapItemsAt(0, i);
+            int row = FormConfig->CLB_Lyrics->row(FormConfig->CLB_Lyrics->findItems(
+                LyricsPluginFiles.at(0), Qt::MatchExactly).value(0));
+            if (row > 0) {
+                QListWidgetItem *first = FormConfig->CLB_Lyrics->takeItem(0);
+                QListWidgetItem *found = FormConfig->CLB_Lyrics->takeItem(row - 1);
+                FormConfig->CLB_Lyrics->insertItem(0, found);
+                FormConfig->CLB_Lyrics->insertItem(row, first);
+            }
+        }
+    }
+    MenuItem96->clear();
+    for (const QString &file : LyricsPluginFiles) {
+        QAction *item = MenuItem96->addAction(QFileInfo(file).fileName());
+        item->setData(file);
+        connect(item, &QAction::triggered, this, [this] { OnSubItemLyricsHasClick(); });
+    }
+}
+
+void TForm1::StartupSequence()
+{
+    // 1. The help text ends the run before anything is read.
+    if (Options.HasOption("h") || Options.HasOption("help")) {
+        PrintCommandLineHelp();
+        StartingUp = false;
+        HelpShown = true;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+
+    ProgressBarSpeed->hide();
+
+    // 4-5. The configuration, or the wizard on a first run or an outdated file.
+    const bool iniExists = QFile::exists(ConfigDir + "/" + kConfigFileName);
+    if (Options.HasOption("startwizard") || !iniExists) {
+        // A first run has nothing on disk to protect: its defaults may be written at close.
+        ConfigLoaded = !iniExists;
+        if (FormWizard->Run())
+            ConfigLoaded = true;
+    } else {
+        ReadConfig();
+    }
+    if (Settings->LamePath == "wizard" && FormWizard->Run())
+        ConfigLoaded = true;
+
+    // 6-12. Output device and the options that override the file.
+    Audio::SetDevice(Settings->Device);
+    Audio::Init(Settings->Device, 44100, 0);
+    if (Options.HasOption("cdb"))
+        Audio::SetConfig(Audio::ConfigOption::DeviceBuffer, Settings->DeviceBuffer);
+    if (Options.HasOption("shuffle"))
+        Settings->Shuffle = true;
+    if (Options.HasOption("noshuffle"))
+        Settings->Shuffle = false;
+    Settings->InAHurry = Options.HasOption("iminahurry");
+    Timer1->setInterval(Settings->TimerResponse);
+    MI_VU_at_top->setChecked(VuSettings.SpectrumPosition == 1);
+    MI_VU_at_center->setChecked(VuSettings.SpectrumPosition == 2);
+    MI_VU_at_bottom->setChecked(VuSettings.SpectrumPosition == 3);
+    MI_VU_showpeaks->setChecked(VuSettings.ShowPeaks);
+    VolumeBar->setValue(static_cast<int>(std::lround(Audio::GetVolume() * 100)));
+
+    // 13. The splash shows the progress from here on.
+    FormSplash->show();
+    FormConfig->CB_MinimizeOnClose->setChecked(Settings->MinimizeOnClose);
+    FormSplash->LabelVersie->setText("2018-05-01");
+    QApplication::processEvents();
+
+    // 14-16. The music libraries and the window's language.
+    AddLibrariesFromFolderSets();
+    ChooseLibraryFromOption();
+    VertaalForm1();
+
+    // 17. The library: the database, the folder scan and the tags.
+    ShowSplashProgress("Loading music database");
+    ReadDatabase();
+    GetAllMusicFiles();
+    if (Settings->InAHurry) {
+        UseDatabaseAsLibrary();
+        LB_Artist1->addItems(ArtistList);
+        LB_Artist1->insertItem(0, Vertaal("All"));
+        LB_Albums1->addItems(AlbumList);
+    } else {
+        GetMusicDetails();
+    }
+
+    // 18-23. Lists, layout, buttons and the equalizer.
+    FillVirtualFSTree();
+    LaadSpeellijsten();
+    LB_ArtiestResize();
+    ApplyTabPosition(PageControl1, Settings->ArtistTabPosition);
+    ApplyTabPosition(PageControl2, Settings->PlaylistTabPosition);
+    if (Settings->Shuffle) {
+        ShuffleImageIndex = 3;
+        SB_Shuffle->setToolTip("SHUFFLE: On");
+        Mi_ReShuffle->setEnabled(true);
+    } else {
+        ShuffleImageIndex = 4;
+    }
+    RepeatImageIndex = Settings->RepeatMode == 0 ? 2 : Settings->RepeatMode == 1 ? 1 : 0;
+    if (SongCount > 0) {
+        FormEQ->CB_EQ->setChecked(Settings->EQOn);
+        FormEQ->SetEQPreset();
+        FormEQ->ComboBox1->setCurrentIndex(EQPresetIndex);
+        FormEQ->ComboBox1Select();
+    }
+    SG_Play->SetColWidth(6, 0);
+    FillGenreBox();
+
+    // 24-26. Radio, schedule, podcasts and the archive lists.
+    ShowSplashProgress("Loading online radio listing");
+    ReadRadioFilesAtStartup();
+    ShowSplashProgress("Loading online radio recording schedule");
+    ReadScheduleAtStartup();
+    FormPlanRecording->CB_CopyFolder->setChecked(ScheduleSettings.CopyToFolder);
+    FormPlanRecording->CB_RenameFile->setChecked(ScheduleSettings.RenameFile);
+    FormPlanRecording->CB_Overwrite->setChecked(ScheduleSettings.Overwrite);
+    FormPlanRecording->CB_DeleteAfterCopy->setChecked(ScheduleSettings.DeleteAfterCopy);
+    FormPlanRecording->Edit_Copy->setText(ScheduleSettings.CopyFolder);
+    FormPlanRecording->Edit_Rename->setText(ScheduleSettings.RenamePattern);
+    ShowSplashProgress("Loading online Internet Archive");
+    ReadPodcastsAtStartup();
+    if (!QFile::exists(ArchiveDir + "/archive.revision"))
+        SpeedButton33Click();
+
+    // 27-29. The VU display and the layout, then the M3U search in the background.
+    if (VuSettings.Mode == 2 || VuSettings.Mode == 3) {
+        --VuSettings.Mode;
+        Panel_VUClick();
+    } else if (VuSettings.Mode == 4) {
+        MI_VU_Active4->setChecked(true);
+    }
+    if (TabSheetArtists->height() - 42 < Splitter2->sizes().value(0))
+        Splitter2->setSizes({std::max(TabSheetArtists->height() - 52, 0), Splitter2->sizes().value(1)});
+    FormSplash->hide();
+    SB_ReloadPlaylistClick();
+
+    // 30-31. Lyrics plug-ins and fonts.
+    ListLyricsPlugins();
+    FormConfig->SpinEditFontGrids->setValue(Settings->FontSizeGrids);
+    FormConfig->SpinEditFontMemo->setValue(Settings->FontSizeMemo);
+    FormConfig->SpinEditFontGridsChange();
+    FormConfig->SpinEditFontMemoChange();
+
+    // 32. The remote control when switched on, then the meters.
+    if (Settings->NetworkControl) {
+        if (ListenerRunning()) {
+            StopListener();
+            DebugLogAlways("Stopped listening ...");
+        } else {
+            StartListener();
+            const QList<QHostAddress> addresses = QHostInfo::fromName(QHostInfo::localHostName()).addresses();
+            for (const QHostAddress &address : addresses) {
+                DebugLogAlways(address.toString());
+                FormConfig->Memo_IP->appendPlainText(address.toString());
+            }
+            DebugLogAlways("Started listening ...");
+        }
+    } else {
+        FormConfig->CB_NetworkControl->setChecked(false);
+    }
+    StartVuThread();
+    StartingUp = false;
+    SequenceCompleted = true;
+}
+
+void TForm1::FormActivate()
+{
+    if (!StartingUp || ActivationQueued)
+        return;
+    StartingUp = false;
+    ActivationQueued = true;
+    QMetaObject::invokeMethod(this, [this] { HandleStartupOptions(this); }, Qt::QueuedConnection);
+}
+
+void TForm1::FormCloseQuery(bool &canClose)
+{
+    if (Options.Parameter(0) == "-exit" || HelpShown) {
+        canClose = true;
+        return;
+    }
+    if (FormConfig->CB_MinimizeOnClose->isChecked()) {
+        canClose = false;
+        showMinimized();
+        return;
+    }
+
+    canClose = true;
+    if (Plannedrecordings > 0) {
+        bool hideWindow = FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("There is a shedule planned."), "",
+                                               Vertaal("Choose HIDE or QUIT"), Vertaal("HIDE"), Vertaal("QUIT"),
+                                               false);
+        if (hideWindow) {
+            MI_Fullscreen->setText(Vertaal("SHOW"));
+            this->hide();
+            canClose = false;
+            if (Timer1->isActive() &&
+                FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("Vyk Music Player is still playing music."),
+                                           Vertaal("Do you want the music to STOP?"),
+                                           Vertaal("Choose STOP or KEEP PLAYING"), Vertaal("STOP"),
+                                           Vertaal("KEEP PLAYING"), false))
+                SB_StopClick();
+        }
+    }
+    // Asked only while the close still goes ahead: after HIDE the download simply goes on.
+    if (canClose && DownloadBusy) {
+        bool keepOpen = FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("You are downloading a PODCAST."), "",
+                                                   Vertaal("Do you want to stop the download?"), Vertaal("NO"),
+                                                   Vertaal("YES"), false);
+        canClose = !keepOpen;
+    }
+    if (!canClose)
+        return;
+
+    hide();
+    Timer1->stop();
+    if (Audio::Handle channel = ChannelToFadeAtClose(Stream))
+        Audio::ChannelSlideAttribute(channel, Audio::Attribute::Volume, 0.0f, 1000);
+    canClose = WriteFilesAtClose();
+}
+
+// Writes what was loaded; a failed write is shown, and the user chooses between closing
+// anyway and keeping the window, so no invisible process is left behind.
+bool TForm1::WriteFilesAtClose()
+{
+    QStringList failed;
+    if (!Settings->InAHurry && DatabaseLoaded && !WriteMusicDatabase())
+        failed << Vertaal("the music database");
+    if (ConfigLoaded && !WriteConfig())
+        failed << Vertaal("the settings");
+    if (failed.isEmpty())
+        return true;
+    bool closeAnyway = FormShowMyDialog->ShowWith(
+        Vertaal("WARNING"), Vertaal("Could not save") + " " + failed.join(", ") + ".",
+        Vertaal("Changes made in this session will be lost when you close now."), Vertaal("Close anyway?"),
+        Vertaal("YES"), Vertaal("NO"), false);
+    if (!closeAnyway)
+        show();
+    return closeAnyway;
+}

@@ -1,0 +1,103 @@
+#include "core/ui/stringgrid.h"
+
+#include <QHeaderView>
+
+StringGridModel::StringGridModel(int colCount, QObject *parent)
+    : QAbstractTableModel(parent), Columns(colCount), Rows(1, QStringList(QVector<QString>(colCount)))
+{
+}
+
+void StringGridModel::SetRowCount(int count)
+{
+    count = std::max(count, 1); // the title row stays
+    beginResetModel();
+    while (Rows.size() > count)
+        Rows.removeLast();
+    while (Rows.size() < count)
+        Rows.append(QStringList(QVector<QString>(Columns)));
+    endResetModel();
+}
+
+void StringGridModel::SetColCount(int count)
+{
+    beginResetModel();
+    Columns = std::max(count, 0);
+    for (QStringList &row : Rows) {
+        while (row.size() > Columns)
+            row.removeLast();
+        while (row.size() < Columns)
+            row.append(QString());
+    }
+    endResetModel();
+}
+
+QString StringGridModel::Cell(int col, int row) const
+{
+    if (row < 0 || row >= Rows.size() || col < 0 || col >= Columns)
+        return QString();
+    return Rows.at(row).at(col);
+}
+
+void StringGridModel::SetCell(int col, int row, const QString &text)
+{
+    if (row < 0 || row >= Rows.size() || col < 0 || col >= Columns)
+        return;
+    Rows[row][col] = text;
+    if (row == 0)
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    else
+        emit dataChanged(index(row - 1, col), index(row - 1, col));
+}
+
+int StringGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Rows.size() - 1;
+}
+
+int StringGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : Columns; }
+
+QVariant StringGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return Cell(index.column(), index.row() + 1);
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return Cell(section, 0);
+    return section + 1;
+}
+
+TStringGrid::TStringGrid(int colCount, QWidget *parent) : QTableView(parent), Model(new StringGridModel(colCount, this))
+{
+    setModel(Model);
+    verticalHeader()->hide();
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+int TStringGrid::Row() const
+{
+    QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void TStringGrid::SetRow(int row)
+{
+    if (row >= 1 && row < Model->RowCount())
+        setCurrentIndex(Model->index(row - 1, std::max(currentIndex().column(), 0)));
+}
+
+void TStringGrid::SetColWidth(int col, int width)
+{
+    if (width <= 0)
+        setColumnHidden(col, true);
+    else {
+        setColumnHidden(col, false);
+        setColumnWidth(col, width);
+    }
+}

@@ -1,0 +1,50 @@
+// stringgrid.h — a grid of text cells that is data as well as view: the song grid and the
+// queue grid keep their rows (and each row's song number) in it.
+#pragma once
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+#include <QVector>
+
+// The cells, with a fixed first row of column titles as the grids have. Row 0 is that
+// title row, so data rows are 1..RowCount()-1 like everywhere the grids are used.
+class StringGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit StringGridModel(int colCount, QObject *parent = nullptr);
+
+    int RowCount() const { return Rows.size(); }
+    int ColCount() const { return Columns; }
+    void SetRowCount(int count);
+    void SetColCount(int count);
+    QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString &text);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    int Columns;
+    QVector<QStringList> Rows; // Rows[0] holds the column titles
+};
+
+class TStringGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TStringGrid(int colCount, QWidget *parent = nullptr);
+    StringGridModel *Grid() const { return Model; }
+    QString Cells(int col, int row) const { return Model->Cell(col, row); }
+    void SetCells(int col, int row, const QString &text) { Model->SetCell(col, row, text); }
+    int RowCount() const { return Model->RowCount(); }
+    void SetRowCount(int count) { Model->SetRowCount(count); }
+    int ColCount() const { return Model->ColCount(); }
+    // The current row in grid numbering (0 is the title row).
+    int Row() const;
+    void SetRow(int row);
+    void SetColWidth(int col, int width);
+
+private:
+    StringGridModel *Model;
+};

@@ -1,0 +1,12 @@
+#include "library/libraryglobals.h"
+
+int SongCount = 0;
+int max_records = 0;
+int songplaying = 0;
+int songrowplaying = 1;
+int QueueCount = 0;
+int PlaylistMinRating = 0;
+bool SongsChanged = false;
+bool PlayFromFirstRow = false;
+QStringList FilesFound, M3UFiles, M3UFilesFound, ArtistList, AlbumList;
+bool DatabaseLoaded = false;

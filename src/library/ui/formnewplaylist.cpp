@@ -1,0 +1,5 @@
+#include "library/ui/formnewplaylist.h"
+
+TFormNewPlaylist *FormNewPlaylist = nullptr;
+
+TFormNewPlaylist::TFormNewPlaylist(QWidget *parent) : QDialog(parent) { setWindowTitle("New playlist"); }

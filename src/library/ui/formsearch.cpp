@@ -1,0 +1,5 @@
+#include "library/ui/formsearch.h"
+
+TFormSearch *FormSearch = nullptr;
+
+TFormSearch::TFormSearch(QWidget *parent) : QDialog(parent) { setWindowTitle("Search"); }

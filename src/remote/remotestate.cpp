@@ -1,0 +1,3 @@
+#include "remote/remotestate.h"
+
+bool ClientConnected = false;

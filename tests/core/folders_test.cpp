@@ -1,0 +1,94 @@
+// The program's folders as the environment fixes them.
+#include "core/folders.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Sets (or with nullptr unsets) environment variables for one test and restores them.
+class ScopedEnv {
+public:
+    ScopedEnv(std::initializer_list<std::pair<const char *, const char *>> values)
+    {
+        for (auto [name, value] : values) {
+            Saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            if (value)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    }
+    ~ScopedEnv()
+    {
+        for (const auto &[name, value, wasSet] : Saved) {
+            if (wasSet)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+private:
+    struct Entry {
+        const char *name;
+        QByteArray value;
+        bool wasSet;
+    };
+    std::vector<Entry> Saved;
+};
+} // namespace
+
+TEST(Folders, ConfigDirIsNamedAfterTheProgramUnderXdgConfigHome)
+{
+    ScopedEnv env{{"XDG_CONFIG_HOME", "/x/config/"}, {"HOME", "/home/u/"}};
+    ProgramFolders f = FixFolders("/opt/vyk/bin/vykmusicplayer");
+    EXPECT_EQ(f.ConfigDir, "/x/config/vykmusicplayer");
+    EXPECT_EQ(f.HomeDir, "/home/u");
+    EXPECT_EQ(f.ProgramDir, "/opt/vyk/bin");
+}
+
+TEST(Folders, ConfigDirFallsBackToDotConfigInHome)
+{
+    ScopedEnv env{{"XDG_CONFIG_HOME", nullptr}, {"HOME", "/home/u"}};
+    EXPECT_EQ(FixFolders("/usr/bin/vykmusicplayer").ConfigDir, "/home/u/.config/vykmusicplayer");
+}
+
+struct TempCase {
+    const char *temp, *tmp, *tmpdir, *want;
+};
+class TempDirOrder : public ::testing::TestWithParam<TempCase> {};
+TEST_P(TempDirOrder, FirstSetVariableWins)
+{
+    const TempCase &c = GetParam();
+    ScopedEnv env{{"TEMP", c.temp}, {"TMP", c.tmp}, {"TMPDIR", c.tmpdir}};
+    EXPECT_EQ(FixFolders("/usr/bin/vykmusicplayer").TempDir, c.want);
+}
+INSTANTIATE_TEST_SUITE_P(Folders, TempDirOrder,
+                         ::testing::Values(TempCase{"/a", "/b", "/c", "/a"}, TempCase{nullptr, "/b/", "/c", "/b"},
+                                           TempCase{nullptr, nullptr, "/c", "/c"},
+                                           TempCase{nullptr, nullptr, nullptr, "/tmp"}));
+
+TEST(Folders, PluginDirPrefersConfigThenSystemThenProgramFolder)
+{
+    QTemporaryDir root;
+    QString config = root.path() + "/config";
+    QString system = root.path() + "/system-plugins";
+    ScopedEnv env{{"XDG_CONFIG_HOME", config.toUtf8().constData()}, {"HOME", root.path().toUtf8().constData()}};
+    const QString program = root.path() + "/bin/vykmusicplayer";
+
+    EXPECT_EQ(FixFolders(program, system).PluginDir, root.path() + "/bin/plugins");
+    QDir().mkpath(system);
+    EXPECT_EQ(FixFolders(program, system).PluginDir, system);
+    QDir().mkpath(config + "/vykmusicplayer/plugins");
+    EXPECT_EQ(FixFolders(program, system).PluginDir, config + "/vykmusicplayer/plugins");
+}
+
+TEST(Folders, CreatesEverySubFolderWithMissingParents)
+{
+    QTemporaryDir root;
+    QString config = root.path() + "/deep/er/vykmusicplayer";
+    CreateConfigFolders(config);
+    for (const char *name : {"archive", "artist", "cache", "radio", "songtext", "recorded", "playlist"})
+        EXPECT_TRUE(QDir(config + "/" + name).exists()) << name;
+    CreateConfigFolders(config); // an existing folder is no error
+}

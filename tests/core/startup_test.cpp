@@ -1,0 +1,228 @@
+// The real main window started offscreen in a temporary home: folders, settings after
+// start-up, the options that end or shape it, and the rules of the close.
+#include "core/commandline.h"
+#include "core/folders.h"
+#include "core/settings.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+#include "core/ui/formconfig.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "library/libraryglobals.h"
+#include "online/onlinestate.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Root.isValid());
+        Config = Root.path() + "/config/vykmusicplayer";
+        qputenv("HOME", Root.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
+        SetMessageHandler([this](const QString &text) { Messages << text; });
+        TFormShowMyDialog::SetAnswerer([this](const QString &, const QStringList &lines) {
+            Questions << lines.at(0);
+            return Answers.isEmpty() ? kModalCancel : Answers.takeFirst();
+        });
+    }
+
+    void TearDown() override
+    {
+        DestroyForms();
+        TFormShowMyDialog::SetAnswerer(nullptr);
+        SetMessageHandler(nullptr);
+        Plannedrecordings = 0;
+        DownloadBusy = false;
+    }
+
+    void Start(const QStringList &arguments = {})
+    {
+        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", arguments);
+        CreateForms();
+        Form1->OnClosed = [this] { Closed = true; };
+        Form1->show();
+        QApplication::processEvents();
+    }
+
+    // Asks the window to close as the window manager would, then lets queued work run.
+    void CloseWindow()
+    {
+        Form1->close();
+        QApplication::processEvents();
+    }
+
+    QTemporaryDir Root;
+    QString Config;
+    QStringList Messages, Questions;
+    QList<int> Answers;
+    bool Closed = false;
+};
+} // namespace
+
+TEST_F(Startup, FreshStartCreatesTheConfigFoldersAndSetsTheStartValues)
+{
+    Start();
+    EXPECT_TRUE(Form1->StartupCompleted());
+    for (const QString &name : ConfigSubFolders())
+        EXPECT_TRUE(QDir(Config + "/" + name).exists()) << name.toStdString();
+    EXPECT_EQ(ConfigDir, Config);
+    EXPECT_EQ(Settings->Device, 1);
+    EXPECT_EQ(Settings->TimerResponse, 80);
+    EXPECT_EQ(Form1->Timer1->interval(), 80);
+    EXPECT_EQ(Settings->CoverCacheDir, Config + "/cache");
+    EXPECT_EQ(Settings->SongtextDir, Config + "/songtext");
+    EXPECT_EQ(Settings->RadioDir, Config + "/radio/");
+    EXPECT_EQ(ArchiveDir, Config + "/archive");
+    EXPECT_TRUE(Settings->SaveLyricsInTag);
+    EXPECT_TRUE(Settings->CacheExternal);
+    EXPECT_TRUE(Settings->ShowCover);
+    EXPECT_TRUE(Settings->CoverAboveLyrics);
+    EXPECT_FALSE(Settings->NetworkControl) << "a fresh install must not listen on the network";
+    EXPECT_FALSE(Form1->ListenerRunning());
+    EXPECT_EQ(ScheduleSettings.CopyFolder, Root.path());
+    EXPECT_EQ(songrowplaying, 1);
+    EXPECT_EQ(MaxRadioStation, 2000);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("; ").toStdString();
+}
+
+class EndsWithoutWriting : public Startup, public ::testing::WithParamInterface<QStringList> {};
+TEST_P(EndsWithoutWriting, LeavesTheFilesByteIdenticalAndAsksNothing)
+{
+    const QByteArray ini = "v1.0\nsome settings\n", db = QByteArray(2784, 'x');
+    ASSERT_TRUE(WriteBytes(Config + "/VYKMusicPlayer.ini", ini));
+    ASSERT_TRUE(WriteBytes(Config + "/music.db", db));
+    Start(GetParam());
+    CloseWindow();
+    EXPECT_TRUE(Closed);
+    EXPECT_TRUE(Questions.isEmpty());
+    EXPECT_EQ(ReadBytes(Config + "/VYKMusicPlayer.ini"), ini);
+    EXPECT_EQ(ReadBytes(Config + "/music.db"), db);
+}
+INSTANTIATE_TEST_SUITE_P(Startup, EndsWithoutWriting,
+                         ::testing::Values(QStringList{"--help"}, QStringList{"-h"}, QStringList{"-exit"}),
+                         [](const auto &info) { return info.param.at(0).mid(1).remove('-').toStdString(); });
+
+TEST_F(Startup, HelpClosesTheWindowByItself)
+{
+    Start({"--help"});
+    QApplication::processEvents();
+    EXPECT_TRUE(Closed);
+    EXPECT_FALSE(Form1->StartupCompleted());
+}
+
+TEST_F(Startup, LibrariesComeFromTheFolderSetsButDefaultAndWork)
+{
+    for (const char *name : {"default.dir", "WORK.DIR", "Jazz.dir", "Rock.dir"})
+        ASSERT_TRUE(WriteBytes(Config + "/" + name, "\n"));
+    ASSERT_TRUE(WriteBytes(Config + "/notes.txt", "\n"));
+    Start();
+    QStringList items;
+    for (int i = 0; i < Form1->CB_Library->count(); ++i)
+        items << Form1->CB_Library->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Default", "Check out", "Jazz", "Rock"}));
+}
+
+struct BufferCase {
+    QStringList arguments;
+    int want;
+};
+class DeviceBufferParameter : public Startup, public ::testing::WithParamInterface<BufferCase> {};
+TEST_P(DeviceBufferParameter, OnlyAsTheFirstParameter)
+{
+    Start(GetParam().arguments);
+    EXPECT_EQ(Settings->DeviceBuffer, GetParam().want);
+}
+INSTANTIATE_TEST_SUITE_P(Startup, DeviceBufferParameter,
+                         ::testing::Values(BufferCase{{"-cdb", "300"}, 300}, BufferCase{{"-cdb", "x"}, 250},
+                                           BufferCase{{"-cdb"}, 250}, BufferCase{{"-shuffle", "-cdb", "300"}, 500}),
+                         [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(Startup, NoShuffleWinsOverShuffle)
+{
+    Start({"-shuffle", "-noshuffle"});
+    EXPECT_FALSE(Settings->Shuffle);
+    EXPECT_EQ(Form1->ShuffleImageIndex, 4);
+}
+
+TEST_F(Startup, ShuffleOptionTurnsTheButtonOn)
+{
+    Start({"--shuffle"});
+    EXPECT_TRUE(Settings->Shuffle);
+    EXPECT_EQ(Form1->ShuffleImageIndex, 3);
+    EXPECT_EQ(Form1->SB_Shuffle->toolTip(), "SHUFFLE: On");
+    EXPECT_TRUE(Form1->Mi_ReShuffle->isEnabled());
+}
+
+TEST_F(Startup, MinimizeOnCloseMinimizesInstead)
+{
+    Start();
+    FormConfig->CB_MinimizeOnClose->setChecked(true);
+    CloseWindow();
+    EXPECT_FALSE(Closed);
+    EXPECT_TRUE(Form1->isMinimized());
+}
+
+struct CloseCase {
+    const char *name;
+    bool planned, playing, downloading;
+    QList<int> answers;
+    bool closed, hidden;
+    QStringList questions;
+};
+class CloseRules : public Startup, public ::testing::WithParamInterface<CloseCase> {};
+TEST_P(CloseRules, AskAndDecide)
+{
+    const CloseCase &c = GetParam();
+    Start();
+    Plannedrecordings = c.planned ? 1 : 0;
+    DownloadBusy = c.downloading;
+    if (c.playing)
+        Form1->Timer1->start();
+    Answers = c.answers;
+    Answers << kModalYes; // closes anyway should a write fail
+    CloseWindow();
+    EXPECT_EQ(Closed, c.closed);
+    EXPECT_EQ(Form1->isHidden(), c.hidden);
+    QStringList asked = Questions.mid(0, c.questions.size());
+    EXPECT_EQ(asked, c.questions);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Startup, CloseRules,
+    ::testing::Values(
+        CloseCase{"PlannedHide", true, false, false, {kModalYes}, false, true, {"There is a shedule planned."}},
+        CloseCase{"PlannedHideWhilePlaying",
+                  true,
+                  true,
+                  false,
+                  {kModalYes, kModalNo},
+                  false,
+                  true,
+                  {"There is a shedule planned.", "Vyk Music Player is still playing music."}},
+        CloseCase{"PlannedQuit", true, false, false, {kModalNo}, true, true, {"There is a shedule planned."}},
+        CloseCase{"DownloadNoKeepsOpen", false, false, true, {kModalYes}, false, false, {"You are downloading a PODCAST."}},
+        CloseCase{"DownloadYesCloses", false, false, true, {kModalNo}, true, true, {"You are downloading a PODCAST."}},
+        // After HIDE the program stays alive for the recording; the download just goes on.
+        CloseCase{"HideThenNoDownloadQuestion", true, false, true, {kModalYes}, false, true, {"There is a shedule planned."}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Startup, FailedWriteAtCloseIsShownAndTheWindowComesBack)
+{
+    Start();
+    // A folder where the settings file should go makes every write fail, even as root.
+    ASSERT_TRUE(QDir().mkpath(Config + "/VYKMusicPlayer.ini"));
+    Answers = {kModalNo};
+    CloseWindow();
+    EXPECT_FALSE(Closed);
+    EXPECT_TRUE(Form1->isVisible());
+    ASSERT_FALSE(Questions.isEmpty());
+    EXPECT_TRUE(Questions.last().startsWith("Could not save"));
+
+    Answers = {kModalYes};
+    CloseWindow();
+    EXPECT_TRUE(Closed);
+}
