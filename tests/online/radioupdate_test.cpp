@@ -86,6 +86,7 @@ struct BadAnswer {
     const char *name;
     CannedAnswer answer;
 };
+void PrintTo(const BadAnswer &c, std::ostream *os) { *os << c.name; }
 class RadioUpdateRefused : public RadioUpdate, public ::testing::WithParamInterface<BadAnswer> {};
 TEST_P(RadioUpdateRefused, LeavesListTableAndGridAsTheyWere) {
     const QByteArray old = Entry("12", "Twelve") + Entry("5", "Five");

@@ -120,6 +120,7 @@ struct DownloadCase {
     QByteArray bytes;
     bool accepted;
 };
+void PrintTo(const DownloadCase &c, std::ostream *os) { *os << c.name; }
 class DownloadedList : public ::testing::TestWithParam<DownloadCase> {};
 TEST_P(DownloadedList, OnlyAWhollySoundListMayReplaceTheOldOne) {
     EXPECT_EQ(StationListDownloadProblem(GetParam().bytes).isEmpty(), GetParam().accepted)
@@ -170,6 +171,7 @@ struct AddressCase {
     const char *site;
     const char *want;
 };
+void PrintTo(const AddressCase &c, std::ostream *os) { *os << '"' << c.site << '"'; }
 class ListAddress : public ::testing::TestWithParam<AddressCase> {};
 TEST_P(ListAddress, OnlyAbsoluteWebAddressesAreAsked) {
     EXPECT_EQ(StationListAddress(GetParam().site).toStdString(), GetParam().want);
@@ -243,6 +245,7 @@ struct RenumberCase {
     int number, removed;
     std::optional<int> want;
 };
+void PrintTo(const RenumberCase &c, std::ostream *os) { *os << c.number << " after removing " << c.removed; }
 class Renumber : public ::testing::TestWithParam<RenumberCase> {};
 TEST_P(Renumber, LaterOwnStationsMoveDownAndTheRemovedOneGoes) {
     EXPECT_EQ(NumberAfterOwnStationRemoved(GetParam().number, GetParam().removed), GetParam().want);
