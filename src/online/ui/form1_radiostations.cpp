@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -41,6 +42,14 @@ bool FetchStationList(const QString &url, const QString &target) {
     Q_UNUSED(target);
     NotBuiltYet("station list download");
     return false;
+}
+
+// A station file that could not be written is shown, so a full disk never looks like a
+// saved change.
+void WriteOrTell(const QString &path, const QByteArray &bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!ReplaceRadioFile(path, bytes))
+        ShowMessage("Could not write " + path);
 }
 } // namespace
 
@@ -143,15 +152,15 @@ bool TForm1::UpdateStationList() {
 
 void TForm1::RadioStationsOpslaan() {
     QDir().mkpath(Settings->RadioDir);
-    SaveOwnStations(Settings->RadioDir + "radio.prs");
+    if (!SaveOwnStations(Settings->RadioDir + "radio.prs"))
+        ShowMessage("Could not write " + Settings->RadioDir + "radio.prs");
 }
 
 void TForm1::SavePresets() {
     QStringList numbers;
     for (int row = 1; row < StringGridPresets->RowCount(); ++row)
         numbers << StringGridPresets->Cells(0, row);
-    QDir().mkpath(Settings->RadioDir);
-    ReplaceRadioFile(Settings->RadioDir + "presets", PresetsText(numbers));
+    WriteOrTell(Settings->RadioDir + "presets", PresetsText(numbers));
 }
 
 void TForm1::SB_PresetsClick() {
@@ -257,7 +266,7 @@ void TForm1::MenuItem48Click() {
                 fields << plan->Cells(column, row);
             jobs.append(fields);
         }
-        ReplaceRadioFile(Settings->RadioDir + "schedule", ScheduleText(jobs));
+        WriteOrTell(Settings->RadioDir + "schedule", ScheduleText(jobs));
     }
     RadioStationsOpslaan();
 }
