@@ -1,14 +1,13 @@
 // The shared byte helpers: integer codecs and the bounds-checked reader.
+#include "support/tempdir.h"
 #include "tags/common/bytes.h"
 #include "tags/common/siblingfile.h"
-#include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 using namespace tagbytes;
 
-TEST(TagBytes, IntegersRoundTripInBothByteOrders)
-{
+TEST(TagBytes, IntegersRoundTripInBothByteOrders) {
     EXPECT_EQ(UInt32BE(FromUInt32BE(0x01020304).constData()), 0x01020304u);
     EXPECT_EQ(UInt32LE(FromUInt32LE(0xA1B2C3D4).constData()), 0xA1B2C3D4u);
     EXPECT_EQ(UInt24BE(FromUInt24BE(0xABCDEF).constData()), 0xABCDEFu);
@@ -16,14 +15,12 @@ TEST(TagBytes, IntegersRoundTripInBothByteOrders)
     EXPECT_EQ(FromUInt16BE(0x1234), QByteArray("\x12\x34", 2));
 }
 
-TEST(TagBytes, SyncSafeIntegersUseSevenBitsAByte)
-{
+TEST(TagBytes, SyncSafeIntegersUseSevenBitsAByte) {
     EXPECT_EQ(IntToSyncSafe(257), QByteArray("\x00\x00\x02\x01", 4));
     EXPECT_EQ(SyncSafeToInt(IntToSyncSafe(0x0FFFFFFF).constData()), 0x0FFFFFFFu);
 }
 
-TEST(TagBytes, ReaderRefusesToReadPastTheEnd)
-{
+TEST(TagBytes, ReaderRefusesToReadPastTheEnd) {
     QByteArray data("\x00\x01\x02", 3);
     ByteReader reader(data);
     uint32_t value = 0;
@@ -38,12 +35,14 @@ TEST(TagBytes, ReaderRefusesToReadPastTheEnd)
     EXPECT_TRUE(reader.AtEnd());
 }
 
-TEST(TagBytes, SiblingReplaceKeepsTheOriginalWhenWritingFails)
-{
+TEST(TagBytes, SiblingReplaceKeepsTheOriginalWhenWritingFails) {
     QTemporaryDir dir;
     QString path = dir.path() + "/song.mp3";
     ASSERT_TRUE(WriteBytes(path, "old"));
-    EXPECT_FALSE(ReplaceThroughSibling(path, [](QIODevice &out) { out.write("half"); return false; }));
+    EXPECT_FALSE(ReplaceThroughSibling(path, [](QIODevice &out) {
+        out.write("half");
+        return false;
+    }));
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_FALSE(QFile::exists(SiblingPath(path)));
     EXPECT_TRUE(ReplaceThroughSibling(path, [](QIODevice &out) { return out.write("new") == 3; }));
