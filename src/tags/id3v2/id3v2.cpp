@@ -201,6 +201,13 @@ QString DescribedTextOf(const std::vector<Frame> &frames, const TagHeader &heade
     return parsed ? parsed->Text : QString();
 }
 
+QString LinkDescription(const std::vector<Frame> &frames, const TagHeader &header) {
+    const int index = SelectDescribed(frames, header, "WXXX").Chosen;
+    const auto content = index >= 0 ? id3v2::FrameContent(frames[index], header) : std::nullopt;
+    const auto parsed = content ? ParseDescribed(*content, false) : std::nullopt;
+    return parsed ? parsed->Description : QString();
+}
+
 // The text of the first frame of a slot that holds anything.
 QString SlotText(const std::vector<Frame> &frames, const TagHeader &header, int slot) {
     for (const Frame &frame : frames) {
@@ -444,8 +451,8 @@ bool TID3v2::SaveToFile(const QString &fileName) {
     addText("TENC", utf8(Encoder));
     addText("TCOP", utf8(Copyright));
     addText("TLAN", utf8(Language));
-    if (!Link.isEmpty())
-        addText("WXXX", QByteArray(1, '\0') + UrlBytes(Link));
+    if (!Link.isEmpty()) // the replaced link's description stays with it
+        addText("WXXX", utf8(LinkDescription(oldFrames, old)) + '\0' + UrlBytes(Link));
     addText("TDRC", utf8(Year));
     addText("TOPE", utf8(OrigArtist));
     addText("TIT1", utf8(GroupTitle));
