@@ -5,10 +5,11 @@
 namespace tagbytes {
 namespace {
 
-uint32_t U8At(const QByteArray &b, qsizetype i) { return static_cast<uint8_t>(b[i]); }
+uint32_t U8At(const QByteArray &b, qsizetype i) {
+    return static_cast<uint8_t>(b[i]);
+}
 
-void ReadPng(const QByteArray &b, ImageHeader &out)
-{
+void ReadPng(const QByteArray &b, ImageHeader &out) {
     out.MIMEType = "image/png";
     if (b.size() < 26 || b.mid(12, 4) != "IHDR")
         return;
@@ -16,17 +17,27 @@ void ReadPng(const QByteArray &b, ImageHeader &out)
     out.Height = UInt32BE(b.constData() + 20);
     const uint32_t bitDepth = U8At(b, 24);
     switch (U8At(b, 25)) { // colour type gives the samples per pixel
-    case 0: out.ColorDepth = bitDepth; break;
-    case 2: out.ColorDepth = bitDepth * 3; break;
-    case 3: out.ColorDepth = 24; break; // palette entries are RGB
-    case 4: out.ColorDepth = bitDepth * 2; break;
-    case 6: out.ColorDepth = bitDepth * 4; break;
-    default: break;
+    case 0:
+        out.ColorDepth = bitDepth;
+        break;
+    case 2:
+        out.ColorDepth = bitDepth * 3;
+        break;
+    case 3:
+        out.ColorDepth = 24;
+        break; // palette entries are RGB
+    case 4:
+        out.ColorDepth = bitDepth * 2;
+        break;
+    case 6:
+        out.ColorDepth = bitDepth * 4;
+        break;
+    default:
+        break;
     }
 }
 
-void ReadJpeg(const QByteArray &b, ImageHeader &out)
-{
+void ReadJpeg(const QByteArray &b, ImageHeader &out) {
     out.MIMEType = "image/jpeg";
     qsizetype pos = 2;
     while (pos + 4 <= b.size()) {
@@ -44,8 +55,8 @@ void ReadJpeg(const QByteArray &b, ImageHeader &out)
             continue;
         }
         const uint32_t length = UInt16BE(b.constData() + pos + 2);
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                                  marker != 0xCC;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             if (pos + 10 <= b.size()) {
                 out.Height = UInt16BE(b.constData() + pos + 5);
@@ -60,8 +71,7 @@ void ReadJpeg(const QByteArray &b, ImageHeader &out)
     }
 }
 
-void ReadWebp(const QByteArray &b, ImageHeader &out)
-{
+void ReadWebp(const QByteArray &b, ImageHeader &out) {
     out.MIMEType = "image/webp";
     if (b.size() < 30)
         return;
@@ -85,8 +95,7 @@ void ReadWebp(const QByteArray &b, ImageHeader &out)
 
 } // namespace
 
-ImageHeader ReadImageHeader(const QByteArray &b)
-{
+ImageHeader ReadImageHeader(const QByteArray &b) {
     ImageHeader out;
     if (b.startsWith("\x89PNG\r\n\x1A\n")) {
         ReadPng(b, out);

@@ -17,10 +17,11 @@ namespace {
 constexpr int kHeaderSize = 42; // "fLaC", the STREAMINFO header and its 34 data bytes
 constexpr int64_t kRebuildPadding = 2048;
 
-QByteArray BlockHeader(uint8_t typeByte, uint32_t length) { return char(typeByte) + FromUInt24BE(length); }
+QByteArray BlockHeader(uint8_t typeByte, uint32_t length) {
+    return char(typeByte) + FromUInt24BE(length);
+}
 
-bool CopyRange(QIODevice &from, QIODevice &to, int64_t count)
-{
+bool CopyRange(QIODevice &from, QIODevice &to, int64_t count) {
     QByteArray chunk;
     while (count > 0) {
         chunk = from.read(std::min<int64_t>(count, 1 << 20));
@@ -32,8 +33,7 @@ bool CopyRange(QIODevice &from, QIODevice &to, int64_t count)
 }
 
 // Vorbis comment names are ASCII 0x20 to 0x7D without "=".
-bool IsValidFieldName(const QString &name)
-{
+bool IsValidFieldName(const QString &name) {
     for (QChar c : name)
         if (c.unicode() < 0x20 || c.unicode() > 0x7D || c == '=')
             return false;
@@ -42,10 +42,11 @@ bool IsValidFieldName(const QString &name)
 
 } // namespace
 
-TFLACfile::TFLACfile() { ResetData(true, true); }
+TFLACfile::TFLACfile() {
+    ResetData(true, true);
+}
 
-const QList<TFLACfile::FieldName> &TFLACfile::FieldTable()
-{
+const QList<TFLACfile::FieldName> &TFLACfile::FieldTable() {
     static const QList<FieldName> table = {
         {"TRACKNUMBER", &TFLACfile::TrackString},
         {"ARTIST", &TFLACfile::Artist},
@@ -86,8 +87,7 @@ const QList<TFLACfile::FieldName> &TFLACfile::FieldTable()
     return table;
 }
 
-void TFLACfile::ResetData(bool clearInfo, bool clearTags)
-{
+void TFLACfile::ResetData(bool clearInfo, bool clearTags) {
     if (clearInfo) {
         Header = QByteArray(kHeaderSize, '\0');
         FileName.clear();
@@ -112,14 +112,12 @@ void TFLACfile::ResetData(bool clearInfo, bool clearTags)
     }
 }
 
-bool TFLACfile::ReadFromFile(const QString &fileName)
-{
+bool TFLACfile::ReadFromFile(const QString &fileName) {
     ResetData(true, true);
     return GetInfo(fileName, true);
 }
 
-bool TFLACfile::GetInfo(const QString &fileName, bool readAll)
-{
+bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
     ResetData(true, false);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -202,8 +200,7 @@ bool TFLACfile::GetInfo(const QString &fileName, bool readAll)
     return true;
 }
 
-bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields)
-{
+bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
     ByteReader reader(data);
     uint32_t vendorLength = 0, count = 0;
     QByteArray vendor;
@@ -246,27 +243,25 @@ bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields)
     return true;
 }
 
-void TFLACfile::AddExtraField(const QString &name, const QString &value) { ExtraFields.append({name, value}); }
+void TFLACfile::AddExtraField(const QString &name, const QString &value) {
+    ExtraFields.append({name, value});
+}
 
-bool TFLACfile::IsValid() const
-{
+bool TFLACfile::IsValid() const {
     return Header.startsWith("fLaC") && Channels > 0 && SampleRate > 0 && BitsPerSample > 0 && Samples > 0;
 }
 
-double TFLACfile::GetDuration() const
-{
+double TFLACfile::GetDuration() const {
     return IsValid() && SampleRate > 0 ? double(Samples) / SampleRate : 0.0;
 }
 
-QString TFLACfile::GetChannelMode() const
-{
+QString TFLACfile::GetChannelMode() const {
     if (!IsValid())
         return {};
     return Channels == 1 ? "Mono" : Channels == 2 ? "Stereo" : "Multi Channel";
 }
 
-bool TFLACfile::GetPictureInfo(int index, TFlacTagCoverArtInfo &info) const
-{
+bool TFLACfile::GetPictureInfo(int index, TFlacTagCoverArtInfo &info) const {
     info = TFlacTagCoverArtInfo{};
     FlacPictureBlock block;
     if (index < 0 || index >= Pictures.size() || !ParseFlacPicture(Pictures[index].Data, block))
@@ -283,8 +278,7 @@ bool TFLACfile::GetPictureInfo(int index, TFlacTagCoverArtInfo &info) const
     return true;
 }
 
-bool TFLACfile::SavePicture(int index, QIODevice &stream, TFlacTagCoverArtInfo &info) const
-{
+bool TFLACfile::SavePicture(int index, QIODevice &stream, TFlacTagCoverArtInfo &info) const {
     const char *callerPointer = info.DataPointer;
     if (!GetPictureInfo(index, info)) {
         info.DataPointer = callerPointer;
@@ -295,9 +289,8 @@ bool TFLACfile::SavePicture(int index, QIODevice &stream, TFlacTagCoverArtInfo &
     return stream.seek(0);
 }
 
-bool TFLACfile::AddPictureFromFile(uint32_t pictureType, const QString &imageFile, [[maybe_unused]] int32_t width,
-                                   [[maybe_unused]] int32_t height)
-{
+bool TFLACfile::AddPictureFromFile(uint32_t pictureType, const QString &imageFile,
+                                   [[maybe_unused]] int32_t width, [[maybe_unused]] int32_t height) {
     QFile file(imageFile);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return false;
@@ -308,7 +301,8 @@ bool TFLACfile::AddPictureFromFile(uint32_t pictureType, const QString &imageFil
     const ImageHeader image = ReadImageHeader(bytes);
     NewPicture = TFlacTagCoverArtInfo{};
     NewPicture.PictureType = pictureType;
-    NewPicture.MIMEType = image.MIMEType.isEmpty() ? QStringLiteral("application/octet-stream") : image.MIMEType;
+    NewPicture.MIMEType =
+        image.MIMEType.isEmpty() ? QStringLiteral("application/octet-stream") : image.MIMEType;
     NewPicture.Description = QStringLiteral("CD Cover");
     NewPicture.Width = image.Width;
     NewPicture.Height = image.Height;
@@ -319,8 +313,7 @@ bool TFLACfile::AddPictureFromFile(uint32_t pictureType, const QString &imageFil
     return true;
 }
 
-int64_t TFLACfile::CalculateMetaBlocksSize(bool withPadding) const
-{
+int64_t TFLACfile::CalculateMetaBlocksSize(bool withPadding) const {
     int64_t size = 0;
     for (const TMetaData &block : OtherBlocks)
         if (withPadding || block.Type() != kPadding)
@@ -328,19 +321,16 @@ int64_t TFLACfile::CalculateMetaBlocksSize(bool withPadding) const
     return size;
 }
 
-QByteArray TFLACfile::EncodeValue(const QString &value) const
-{
+QByteArray TFLACfile::EncodeValue(const QString &value) const {
     auto raw = RawValues.constFind(value);
     return raw != RawValues.constEnd() ? *raw : value.toUtf8();
 }
 
-bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly)
-{
+bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
     // Whatever the outcome, a prepared picture belongs to this one save.
     struct ClearPicture {
         TFLACfile &f;
-        ~ClearPicture()
-        {
+        ~ClearPicture() {
             f.WritePicture = f.RemovePictures = false;
             f.NewPicture = TFlacTagCoverArtInfo{};
             f.NewPictureData.clear();
@@ -396,7 +386,8 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly)
     if (Vendor.isEmpty())
         Vendor = QLatin1String(kDefaultVendor);
     const QByteArray vendor = EncodeValue(Vendor);
-    const QByteArray commentData = FromUInt32LE(uint32_t(vendor.size())) + vendor + FromUInt32LE(count) + fields;
+    const QByteArray commentData =
+        FromUInt32LE(uint32_t(vendor.size())) + vendor + FromUInt32LE(count) + fields;
     if (commentData.size() > qsizetype(kMaxBlockLength))
         return false;
 
@@ -408,16 +399,16 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly)
         if (RemovePictures)
             return true;
         FlacPictureBlock picture;
-        return writePicture && ParseFlacPicture(block.Data, picture) && picture.PictureType == NewPicture.PictureType;
+        return writePicture && ParseFlacPicture(block.Data, picture) &&
+               picture.PictureType == NewPicture.PictureType;
     });
     const bool result = RebuildFile(fileName, commentData, pictureBlock, OtherBlocks.size() != blocksBefore);
     HasTags = result && !fields.isEmpty();
     return result;
 }
 
-bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentData, const QByteArray &pictureBlock,
-                            bool dropsBlocks)
-{
+bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentData,
+                            const QByteArray &pictureBlock, bool dropsBlocks) {
     if (!QFile::exists(fileName))
         return false;
     const int64_t length = commentData.size();
@@ -435,8 +426,8 @@ bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentDa
     const QByteArray commentBlock = BlockHeader(kVorbisComment, uint32_t(length)) + commentData;
 
     // In place the metadata must end exactly where the audio starts.
-    int64_t padding = rebuildMeta ? AudioOffset - kHeaderSize - blocks.size() - commentBlock.size() - 4
-                                  : Padding - growth;
+    int64_t padding =
+        rebuildMeta ? AudioOffset - kHeaderSize - blocks.size() - commentBlock.size() - 4 : Padding - growth;
     const bool newFile = writePicture || VCommentIndex == 0 || PaddingIndex == 0 || Padding <= growth ||
                          padding < 0 || padding > int64_t(kMaxBlockLength);
 

@@ -62,8 +62,8 @@ public:
 
     QString TrackString, Title, GroupTitle, SubTitle, Artist, Album, Year, Genre, Comment, Tones, Styles,
         Mood, Situation, Rating, Quality, Tempo, SongType, Composer, Language, Copyright, Link, Encoder,
-        Lyrics, Performer, License, Organization, Description, Location, Contact, ISRC, OrigTitle,
-        OrigYear, Orchestra, Conductor, Remixer;
+        Lyrics, Performer, License, Organization, Description, Location, Contact, ISRC, OrigTitle, OrigYear,
+        Orchestra, Conductor, Remixer;
     QList<QPair<QString, QString>> ExtraFields;
 
     QString VendorDefault;

@@ -4,8 +4,7 @@
 
 using namespace tagbytes;
 
-bool ParseFlacPicture(const QByteArray &block, FlacPictureBlock &out)
-{
+bool ParseFlacPicture(const QByteArray &block, FlacPictureBlock &out) {
     out = FlacPictureBlock{};
     ByteReader reader(block);
     uint32_t mimeLength = 0, descriptionLength = 0;
@@ -21,8 +20,7 @@ bool ParseFlacPicture(const QByteArray &block, FlacPictureBlock &out)
     return true;
 }
 
-QByteArray BuildFlacPicture(const FlacPictureBlock &info, const QByteArray &image)
-{
+QByteArray BuildFlacPicture(const FlacPictureBlock &info, const QByteArray &image) {
     QByteArray block;
     block.reserve(32 + info.MIMEType.size() + info.Description.size() + image.size());
     block += FromUInt32BE(info.PictureType);

@@ -9,8 +9,7 @@ using namespace tagbytes;
 
 namespace {
 
-constexpr std::array<uint32_t, 256> MakeCrcTable()
-{
+constexpr std::array<uint32_t, 256> MakeCrcTable() {
     std::array<uint32_t, 256> table{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t r = i << 24;
@@ -26,8 +25,7 @@ constexpr std::array<uint32_t, 256> OggCRCTable = MakeCrcTable();
 constexpr int64_t kMaxPacket = int64_t(1) << 30;
 using Plan = std::vector<QByteArray>; // the lacing values of each page
 
-QByteArray Lacing(int64_t count255, int64_t last = -1)
-{
+QByteArray Lacing(int64_t count255, int64_t last = -1) {
     QByteArray lacing(count255, char(255));
     if (last >= 0)
         lacing += char(last);
@@ -35,8 +33,7 @@ QByteArray Lacing(int64_t count255, int64_t last = -1)
 }
 
 // One packet: pages of 4335 bytes while more remains, then the rest ending below 255.
-std::optional<Plan> PlanOnePacket(int64_t length, Plan plan = {})
-{
+std::optional<Plan> PlanOnePacket(int64_t length, Plan plan = {}) {
     if (length < 0 || length > kMaxPacket)
         return std::nullopt;
     while (length > TOGGStream::kMaxPageData) {
@@ -48,8 +45,7 @@ std::optional<Plan> PlanOnePacket(int64_t length, Plan plan = {})
 }
 
 // Two packets: the page where the first ends also carries the second, up to 255 lacing values.
-std::optional<Plan> PlanTwoPackets(int64_t first, int64_t total)
-{
+std::optional<Plan> PlanTwoPackets(int64_t first, int64_t total) {
     const int64_t second = total - first;
     if (first < 0 || second < 0 || total > kMaxPacket)
         return std::nullopt;
@@ -68,16 +64,14 @@ std::optional<Plan> PlanTwoPackets(int64_t first, int64_t total)
     return PlanOnePacket(second - room * 255, std::move(plan));
 }
 
-int64_t LacedBytes(const QByteArray &lacing)
-{
+int64_t LacedBytes(const QByteArray &lacing) {
     int64_t sum = 0;
     for (char value : lacing)
         sum += static_cast<uint8_t>(value);
     return sum;
 }
 
-std::optional<int64_t> PlanSize(const std::optional<Plan> &plan, int *pages)
-{
+std::optional<int64_t> PlanSize(const std::optional<Plan> &plan, int *pages) {
     if (!plan)
         return std::nullopt;
     int64_t size = 0;
@@ -88,8 +82,7 @@ std::optional<int64_t> PlanSize(const std::optional<Plan> &plan, int *pages)
     return size;
 }
 
-bool CopyRest(QIODevice &src, QIODevice &dest)
-{
+bool CopyRest(QIODevice &src, QIODevice &dest) {
     while (!src.atEnd()) {
         const QByteArray chunk = src.read(1 << 20);
         if (chunk.isEmpty() || dest.write(chunk) != chunk.size())
@@ -100,18 +93,18 @@ bool CopyRest(QIODevice &src, QIODevice &dest)
 
 } // namespace
 
-int64_t OggPageHeader::DataSize() const { return LacedBytes(Lacing); }
+int64_t OggPageHeader::DataSize() const {
+    return LacedBytes(Lacing);
+}
 
-bool OggPageHeader::PacketEnds() const
-{
+bool OggPageHeader::PacketEnds() const {
     for (char value : Lacing)
         if (static_cast<uint8_t>(value) < 255)
             return true;
     return false;
 }
 
-QByteArray OggPageHeader::Encode() const
-{
+QByteArray OggPageHeader::Encode() const {
     QByteArray out("OggS");
     out += char(Version);
     out += char(HeaderType);
@@ -121,23 +114,20 @@ QByteArray OggPageHeader::Encode() const
     return out + Lacing;
 }
 
-uint32_t UpdateOggCRC(uint32_t crc, const char *bytes, qsizetype count)
-{
+uint32_t UpdateOggCRC(uint32_t crc, const char *bytes, qsizetype count) {
     for (qsizetype i = 0; i < count; ++i)
         crc = (crc << 8) ^ OggCRCTable[((crc >> 24) ^ static_cast<uint8_t>(bytes[i])) & 0xFF];
     return crc;
 }
 
-void SetPageCRC(QByteArray &page)
-{
+void SetPageCRC(QByteArray &page) {
     if (page.size() < OggPageHeader::kFixedSize)
         return;
     page.replace(22, 4, QByteArray(4, '\0'));
     page.replace(22, 4, FromUInt32LE(UpdateOggCRC(0, page.constData(), page.size())));
 }
 
-bool ReadOggPage(QIODevice &in, OggPageHeader &header, QByteArray *page)
-{
+bool ReadOggPage(QIODevice &in, OggPageHeader &header, QByteArray *page) {
     const qint64 start = in.pos();
     auto fail = [&] {
         in.seek(start);
@@ -171,8 +161,7 @@ bool ReadOggPage(QIODevice &in, OggPageHeader &header, QByteArray *page)
     return true;
 }
 
-TOGGStream::TOGGStream(QIODevice *stream) : Stream(stream)
-{
+TOGGStream::TOGGStream(QIODevice *stream) : Stream(stream) {
     if (!Stream)
         return;
     const qint64 start = Stream->pos();
@@ -180,8 +169,7 @@ TOGGStream::TOGGStream(QIODevice *stream) : Stream(stream)
     Stream->seek(start);
 }
 
-bool TOGGStream::ReadPage(QByteArray &page, OggPageHeader *header)
-{
+bool TOGGStream::ReadPage(QByteArray &page, OggPageHeader *header) {
     OggPageHeader local;
     if (!Stream || !ReadOggPage(*Stream, header ? *header : local, &page))
         return false;
@@ -189,8 +177,7 @@ bool TOGGStream::ReadPage(QByteArray &page, OggPageHeader *header)
     return true;
 }
 
-bool TOGGStream::ReadPageData(QByteArray &data, OggPageHeader *header)
-{
+bool TOGGStream::ReadPageData(QByteArray &data, OggPageHeader *header) {
     OggPageHeader local;
     OggPageHeader &h = header ? *header : local;
     if (!ReadPage(data, &h))
@@ -199,8 +186,7 @@ bool TOGGStream::ReadPageData(QByteArray &data, OggPageHeader *header)
     return true;
 }
 
-bool TOGGStream::ReadPageHeader(OggPageHeader &header, QIODevice *dest)
-{
+bool TOGGStream::ReadPageHeader(OggPageHeader &header, QIODevice *dest) {
     header = OggPageHeader{};
     QByteArray page;
     if (!Stream || !ReadOggPage(*Stream, header, dest ? &page : nullptr))
@@ -212,8 +198,7 @@ bool TOGGStream::ReadPageHeader(OggPageHeader &header, QIODevice *dest)
 }
 
 std::optional<int> TOGGStream::WritePlanned(const QByteArray &data, uint32_t firstSequence, QIODevice &dest,
-                                            const std::optional<Plan> &plan)
-{
+                                            const std::optional<Plan> &plan) {
     if (!plan)
         return std::nullopt;
     qsizetype offset = 0;
@@ -238,29 +223,26 @@ std::optional<int> TOGGStream::WritePlanned(const QByteArray &data, uint32_t fir
     return int(plan->size());
 }
 
-std::optional<int> TOGGStream::WritePackets(const QByteArray &packet, QIODevice &dest, uint32_t firstSequence)
-{
+std::optional<int> TOGGStream::WritePackets(const QByteArray &packet, QIODevice &dest,
+                                            uint32_t firstSequence) {
     return WritePlanned(packet, firstSequence, dest, PlanOnePacket(packet.size()));
 }
 
-std::optional<int> TOGGStream::WriteTwoPackets(qsizetype firstLength, const QByteArray &packets, QIODevice &dest)
-{
+std::optional<int> TOGGStream::WriteTwoPackets(qsizetype firstLength, const QByteArray &packets,
+                                               QIODevice &dest) {
     return WritePlanned(packets, FirstPage.Sequence, dest, PlanTwoPackets(firstLength, packets.size()));
 }
 
-std::optional<int64_t> TOGGStream::CalculatePagesSize(int64_t packetLength, int *pages)
-{
+std::optional<int64_t> TOGGStream::CalculatePagesSize(int64_t packetLength, int *pages) {
     return PlanSize(PlanOnePacket(packetLength), pages);
 }
 
-std::optional<int64_t> TOGGStream::CalculatePagesSize2(int64_t firstLength, int64_t totalLength, int *pages)
-{
+std::optional<int64_t> TOGGStream::CalculatePagesSize2(int64_t firstLength, int64_t totalLength, int *pages) {
     return PlanSize(PlanTwoPackets(firstLength, totalLength), pages);
 }
 
 std::optional<int64_t> TOGGStream::CalculatePaddedPagesSize(int64_t commentLength, int64_t restLength,
-                                                            int64_t &paddingLength)
-{
+                                                            int64_t &paddingLength) {
     if (commentLength < 0 || restLength < 0 || commentLength + restLength > kMaxPacket)
         return std::nullopt;
     int64_t remaining = commentLength + restLength, size = 0;
@@ -278,8 +260,8 @@ std::optional<int64_t> TOGGStream::CalculatePaddedPagesSize(int64_t commentLengt
     return size;
 }
 
-bool TOGGStream::CopyPages(QIODevice &src, QIODevice &dest, const std::function<uint32_t(uint32_t)> &sequence)
-{
+bool TOGGStream::CopyPages(QIODevice &src, QIODevice &dest,
+                           const std::function<uint32_t(uint32_t)> &sequence) {
     while (!src.atEnd()) {
         OggPageHeader header;
         QByteArray page;
@@ -303,13 +285,11 @@ bool TOGGStream::CopyPages(QIODevice &src, QIODevice &dest, const std::function<
     return true;
 }
 
-bool TOGGStream::RenumberPages(uint32_t firstSequence, QIODevice &src, QIODevice &dest)
-{
+bool TOGGStream::RenumberPages(uint32_t firstSequence, QIODevice &src, QIODevice &dest) {
     uint32_t next = firstSequence;
     return CopyPages(src, dest, [&](uint32_t) { return next++; });
 }
 
-bool TOGGStream::ShiftSequence(int64_t offset, QIODevice &src, QIODevice &dest)
-{
+bool TOGGStream::ShiftSequence(int64_t offset, QIODevice &src, QIODevice &dest) {
     return CopyPages(src, dest, [&](uint32_t number) { return uint32_t(int64_t(number) + offset); });
 }

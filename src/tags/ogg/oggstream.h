@@ -56,7 +56,9 @@ public:
 
     static int64_t GetHeaderSize(const OggPageHeader &header) { return header.HeaderSize(); }
     static int64_t GetDataSize(const OggPageHeader &header) { return header.DataSize(); }
-    static int64_t GetPageSize(const OggPageHeader &header) { return header.HeaderSize() + header.DataSize(); }
+    static int64_t GetPageSize(const OggPageHeader &header) {
+        return header.HeaderSize() + header.DataSize();
+    }
 
     // Lays `packet` out as one packet from the given sequence number; the number of pages.
     std::optional<int> WritePackets(const QByteArray &packet, QIODevice &dest, uint32_t firstSequence);
@@ -65,7 +67,8 @@ public:
     std::optional<int> WriteTwoPackets(qsizetype firstLength, const QByteArray &packets, QIODevice &dest);
     // The exact bytes the writers above produce, and the page counts.
     static std::optional<int64_t> CalculatePagesSize(int64_t packetLength, int *pages = nullptr);
-    static std::optional<int64_t> CalculatePagesSize2(int64_t firstLength, int64_t totalLength, int *pages = nullptr);
+    static std::optional<int64_t> CalculatePagesSize2(int64_t firstLength, int64_t totalLength,
+                                                      int *pages = nullptr);
     static std::optional<int64_t> CalculatePaddedPagesSize(int64_t commentLength, int64_t restLength,
                                                            int64_t &paddingLength);
 
