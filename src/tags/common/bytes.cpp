@@ -2,66 +2,55 @@
 
 namespace tagbytes {
 namespace {
-uint32_t B(const char *p, int i) {
-    return static_cast<uint8_t>(p[i]);
-}
+uint32_t B(const char *p, int i) { return static_cast<uint8_t>(p[i]); }
 } // namespace
 
-uint32_t UInt16BE(const char *p) {
-    return B(p, 0) << 8 | B(p, 1);
-}
-uint32_t UInt24BE(const char *p) {
-    return B(p, 0) << 16 | B(p, 1) << 8 | B(p, 2);
-}
-uint32_t UInt32BE(const char *p) {
-    return B(p, 0) << 24 | B(p, 1) << 16 | B(p, 2) << 8 | B(p, 3);
-}
-uint64_t UInt64BE(const char *p) {
-    return uint64_t(UInt32BE(p)) << 32 | UInt32BE(p + 4);
-}
-uint32_t UInt16LE(const char *p) {
-    return B(p, 1) << 8 | B(p, 0);
-}
-uint32_t UInt32LE(const char *p) {
-    return B(p, 3) << 24 | B(p, 2) << 16 | B(p, 1) << 8 | B(p, 0);
-}
-uint64_t UInt64LE(const char *p) {
-    return uint64_t(UInt32LE(p + 4)) << 32 | UInt32LE(p);
-}
+uint32_t UInt16BE(const char *p) { return B(p, 0) << 8 | B(p, 1); }
+uint32_t UInt24BE(const char *p) { return B(p, 0) << 16 | B(p, 1) << 8 | B(p, 2); }
+uint32_t UInt32BE(const char *p) { return B(p, 0) << 24 | B(p, 1) << 16 | B(p, 2) << 8 | B(p, 3); }
+uint64_t UInt64BE(const char *p) { return uint64_t(UInt32BE(p)) << 32 | UInt32BE(p + 4); }
+uint32_t UInt16LE(const char *p) { return B(p, 1) << 8 | B(p, 0); }
+uint32_t UInt32LE(const char *p) { return B(p, 3) << 24 | B(p, 2) << 16 | B(p, 1) << 8 | B(p, 0); }
+uint64_t UInt64LE(const char *p) { return uint64_t(UInt32LE(p + 4)) << 32 | UInt32LE(p); }
 
-QByteArray FromUInt16BE(uint32_t v) {
+QByteArray FromUInt16BE(uint32_t v)
+{
     return QByteArray{} + char(v >> 8) + char(v);
 }
-QByteArray FromUInt24BE(uint32_t v) {
+QByteArray FromUInt24BE(uint32_t v)
+{
     return QByteArray{} + char(v >> 16) + char(v >> 8) + char(v);
 }
-QByteArray FromUInt32BE(uint32_t v) {
+QByteArray FromUInt32BE(uint32_t v)
+{
     return QByteArray{} + char(v >> 24) + char(v >> 16) + char(v >> 8) + char(v);
 }
-QByteArray FromUInt32LE(uint32_t v) {
+QByteArray FromUInt32LE(uint32_t v)
+{
     return QByteArray{} + char(v) + char(v >> 8) + char(v >> 16) + char(v >> 24);
 }
-QByteArray FromUInt64LE(uint64_t v) {
-    return FromUInt32LE(uint32_t(v)) + FromUInt32LE(uint32_t(v >> 32));
-}
+QByteArray FromUInt64LE(uint64_t v) { return FromUInt32LE(uint32_t(v)) + FromUInt32LE(uint32_t(v >> 32)); }
 
-uint32_t SyncSafeToInt(const char *p) {
+uint32_t SyncSafeToInt(const char *p)
+{
     return (B(p, 0) & 0x7F) << 21 | (B(p, 1) & 0x7F) << 14 | (B(p, 2) & 0x7F) << 7 | (B(p, 3) & 0x7F);
 }
 
-QByteArray IntToSyncSafe(uint32_t v) {
-    return QByteArray{} + char((v >> 21) & 0x7F) + char((v >> 14) & 0x7F) + char((v >> 7) & 0x7F) +
-           char(v & 0x7F);
+QByteArray IntToSyncSafe(uint32_t v)
+{
+    return QByteArray{} + char((v >> 21) & 0x7F) + char((v >> 14) & 0x7F) + char((v >> 7) & 0x7F) + char(v & 0x7F);
 }
 
-bool ByteReader::Skip(qsizetype count) {
+bool ByteReader::Skip(qsizetype count)
+{
     if (count < 0 || count > Remaining())
         return false;
     Pos += count;
     return true;
 }
 
-bool ByteReader::Bytes(qsizetype count, QByteArray &out) {
+bool ByteReader::Bytes(qsizetype count, QByteArray &out)
+{
     if (count < 0 || count > Remaining())
         return false;
     out = Data.mid(Pos, count);
@@ -69,7 +58,8 @@ bool ByteReader::Bytes(qsizetype count, QByteArray &out) {
     return true;
 }
 
-bool ByteReader::U8(uint32_t &out) {
+bool ByteReader::U8(uint32_t &out)
+{
     if (Remaining() < 1)
         return false;
     out = static_cast<uint8_t>(Data[Pos++]);
@@ -77,7 +67,8 @@ bool ByteReader::U8(uint32_t &out) {
 }
 
 #define VYK_READ_FIXED(name, type, size, decode)                                                             \
-    bool ByteReader::name(type &out) {                                                                       \
+    bool ByteReader::name(type &out)                                                                         \
+    {                                                                                                        \
         if (Remaining() < size)                                                                              \
             return false;                                                                                    \
         out = decode(Data.constData() + Pos);                                                                \

@@ -4,7 +4,8 @@
 
 namespace tagbytes {
 
-bool ReplaceThroughSibling(const QString &path, const std::function<bool(QIODevice &out)> &write) {
+bool ReplaceThroughSibling(const QString &path, const std::function<bool(QIODevice &out)> &write)
+{
     const QString sibling = SiblingPath(path);
     QFile::remove(sibling);
     {

@@ -8,9 +8,7 @@ class QIODevice;
 namespace tagbytes {
 
 // The sibling a rebuilt file is written to before it replaces the original.
-inline QString SiblingPath(const QString &path) {
-    return path + "~";
-}
+inline QString SiblingPath(const QString &path) { return path + "~"; }
 
 // Writes the new contents into the "~" sibling through `write`, then deletes the file and
 // renames the sibling over it. When writing fails the sibling is removed and the original
