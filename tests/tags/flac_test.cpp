@@ -7,11 +7,11 @@
 #include "support/tempdir.h"
 
 #include <QBuffer>
-#include <unistd.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #ifdef VYK_HAVE_TAGLIB
 #include <taglib/fileref.h>
@@ -25,8 +25,7 @@ namespace {
 
 const QByteArray kAudio = QByteArray("\xFF\xF8 pretend audio frames ", 23).repeated(40);
 
-QByteArray StreamInfo()
-{
+QByteArray StreamInfo() {
     QByteArray data = FromUInt16BE(4096) + FromUInt16BE(4096) + QByteArray(6, '\0');
     const uint64_t packed = uint64_t(44100) << 44 | uint64_t(1) << 41 | uint64_t(15) << 36 | 4410;
     for (int shift = 56; shift >= 0; shift -= 8)
@@ -34,13 +33,11 @@ QByteArray StreamInfo()
     return data + QByteArray(16, '\x11');
 }
 
-QByteArray Block(int type, const QByteArray &data, bool last = false)
-{
+QByteArray Block(int type, const QByteArray &data, bool last = false) {
     return char(type | (last ? 0x80 : 0)) + FromUInt24BE(uint32_t(data.size())) + data;
 }
 
-QByteArray Comment(const QByteArray &vendor, const QList<QByteArray> &fields, int declared = -1)
-{
+QByteArray Comment(const QByteArray &vendor, const QList<QByteArray> &fields, int declared = -1) {
     QByteArray data = FromUInt32LE(uint32_t(vendor.size())) + vendor;
     data += FromUInt32LE(uint32_t(declared < 0 ? fields.size() : declared));
     for (const QByteArray &field : fields)
@@ -48,14 +45,12 @@ QByteArray Comment(const QByteArray &vendor, const QList<QByteArray> &fields, in
     return data;
 }
 
-QByteArray Png(uint32_t width, uint32_t height)
-{
+QByteArray Png(uint32_t width, uint32_t height) {
     return QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + FromUInt32BE(width) + FromUInt32BE(height) +
            QByteArray("\x08\x02\0\0\0", 5) + QByteArray(40, 'p');
 }
 
-QByteArray PictureData(uint32_t type, const QByteArray &image)
-{
+QByteArray PictureData(uint32_t type, const QByteArray &image) {
     FlacPictureBlock info;
     info.PictureType = type;
     info.MIMEType = "image/png";
@@ -66,8 +61,7 @@ QByteArray PictureData(uint32_t type, const QByteArray &image)
 }
 
 // "fLaC", STREAMINFO, the given blocks (the last one flagged), then the audio.
-QByteArray FlacBytes(const QList<QPair<int, QByteArray>> &blocks)
-{
+QByteArray FlacBytes(const QList<QPair<int, QByteArray>> &blocks) {
     QByteArray out = "fLaC" + Block(0, StreamInfo(), blocks.isEmpty());
     for (qsizetype i = 0; i < blocks.size(); ++i)
         out += Block(blocks[i].first, blocks[i].second, i == blocks.size() - 1);
@@ -80,8 +74,7 @@ struct Blocks {
 };
 
 // The metadata chain after STREAMINFO of a written file, read independently of the class.
-Blocks ChainOf(const QByteArray &file)
-{
+Blocks ChainOf(const QByteArray &file) {
     Blocks chain;
     if (file.size() < 42 || (file[4] & 0x80))
         return chain;
@@ -101,8 +94,7 @@ Blocks ChainOf(const QByteArray &file)
 class FlacTest : public ::testing::Test {
 protected:
     QTemporaryDir Dir;
-    QString Write(const QByteArray &bytes, const QString &name = "song.flac")
-    {
+    QString Write(const QByteArray &bytes, const QString &name = "song.flac") {
         const QString path = Dir.path() + "/" + name;
         EXPECT_TRUE(WriteBytes(path, bytes));
         return path;
@@ -111,8 +103,7 @@ protected:
 
 } // namespace
 
-TEST_F(FlacTest, StreamInfoWithLastFlagEndsTheChainAt42)
-{
+TEST_F(FlacTest, StreamInfoWithLastFlagEndsTheChainAt42) {
     TFLACfile flac;
     ASSERT_TRUE(flac.ReadFromFile(Write(FlacBytes({}))));
     EXPECT_EQ(flac.AudioOffset, 42);
@@ -125,12 +116,10 @@ TEST_F(FlacTest, StreamInfoWithLastFlagEndsTheChainAt42)
     EXPECT_EQ(flac.Bitrate, 74); // 920 bytes in 0.1 s = 73.6 kbit/s
 }
 
-TEST_F(FlacTest, FieldsFillOncePerNameAndTheRestBecomeExtras)
-{
-    const QString path =
-        Write(FlacBytes({{4, Comment("me", {"artist=x", "ARTIST=second", "foo=1", "ENSEMBLE=Band", "noequals",
-                                            "TITLE=T"})},
-                         {1, QByteArray(100, '\0')}}));
+TEST_F(FlacTest, FieldsFillOncePerNameAndTheRestBecomeExtras) {
+    const QString path = Write(FlacBytes(
+        {{4, Comment("me", {"artist=x", "ARTIST=second", "foo=1", "ENSEMBLE=Band", "noequals", "TITLE=T"})},
+         {1, QByteArray(100, '\0')}}));
     TFLACfile flac;
     ASSERT_TRUE(flac.ReadFromFile(path));
     EXPECT_EQ(flac.Artist, "x");
@@ -143,11 +132,11 @@ TEST_F(FlacTest, FieldsFillOncePerNameAndTheRestBecomeExtras)
     const Blocks chain = ChainOf(ReadBytes(path));
     ASSERT_EQ(chain.Types.first(), 4);
     // Named fields in write order, then the extras; ENSEMBLE is written as ORCHESTRA, "noequals" dropped.
-    EXPECT_EQ(chain.Data.first(), Comment("me", {"ARTIST=x", "TITLE=T", "ORCHESTRA=Band", "ARTIST=second", "FOO=1"}));
+    EXPECT_EQ(chain.Data.first(),
+              Comment("me", {"ARTIST=x", "TITLE=T", "ORCHESTRA=Band", "ARTIST=second", "FOO=1"}));
 }
 
-TEST_F(FlacTest, LargeFieldCountIsReadWholeAndTheWalkResumesAtTheBlockEnd)
-{
+TEST_F(FlacTest, LargeFieldCountIsReadWholeAndTheWalkResumesAtTheBlockEnd) {
     QList<QByteArray> fields;
     for (int i = 0; i < 300; ++i)
         fields.append("F" + QByteArray::number(i) + "=v");
@@ -172,11 +161,12 @@ struct ValueCase {
     QByteArray raw;
     QString want;
 };
-void PrintTo(const ValueCase &value, std::ostream *out) { *out << value.name; }
+void PrintTo(const ValueCase &value, std::ostream *out) {
+    *out << value.name;
+}
 class FlacValueText : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(FlacValueText, DecodesWholeAndWritesBackTheSameBytes)
-{
+TEST_P(FlacValueText, DecodesWholeAndWritesBackTheSameBytes) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/v.flac";
     const QByteArray field = "TITLE=" + GetParam().raw;
@@ -198,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 QString::fromLatin1(QByteArray("\xE9x").repeated(4100))}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(FlacTest, UnknownBlockTypeRefusesReadAndSave)
-{
+TEST_F(FlacTest, UnknownBlockTypeRefusesReadAndSave) {
     const QByteArray bytes = FlacBytes({{9, "xxxx"}, {4, Comment("v", {"TITLE=a"})}});
     const QString path = Write(bytes);
     TFLACfile flac;
@@ -210,8 +199,7 @@ TEST_F(FlacTest, UnknownBlockTypeRefusesReadAndSave)
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
-TEST_F(FlacTest, BlockRunningPastTheFileIsRefused)
-{
+TEST_F(FlacTest, BlockRunningPastTheFileIsRefused) {
     QByteArray bytes = "fLaC" + Block(0, StreamInfo()) + char(0x84) + FromUInt24BE(5000) + "short";
     const QString path = Write(bytes);
     TFLACfile flac;
@@ -220,9 +208,9 @@ TEST_F(FlacTest, BlockRunningPastTheFileIsRefused)
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
-TEST_F(FlacTest, PaddingAbsorbsGrowthInPlace)
-{
-    const QByteArray bytes = FlacBytes({{4, Comment("v", {"TITLE=a"})}, {1, QByteArray(500, '\0')}, {2, "APPLdata"}});
+TEST_F(FlacTest, PaddingAbsorbsGrowthInPlace) {
+    const QByteArray bytes =
+        FlacBytes({{4, Comment("v", {"TITLE=a"})}, {1, QByteArray(500, '\0')}, {2, "APPLdata"}});
     const QString path = Write(bytes);
     TFLACfile flac;
     ASSERT_TRUE(flac.ReadFromFile(path));
@@ -242,8 +230,7 @@ TEST_F(FlacTest, PaddingAbsorbsGrowthInPlace)
     EXPECT_EQ(chain.Data.last(), "APPLdata");
 }
 
-TEST_F(FlacTest, NoPaddingRebuildsWithLastPaddingOf2048)
-{
+TEST_F(FlacTest, NoPaddingRebuildsWithLastPaddingOf2048) {
     const QString path = Write(FlacBytes({{2, "APPLdata"}, {4, Comment("v", {"TITLE=a"})}}));
     TFLACfile flac;
     ASSERT_TRUE(flac.ReadFromFile(path));
@@ -257,8 +244,7 @@ TEST_F(FlacTest, NoPaddingRebuildsWithLastPaddingOf2048)
     EXPECT_FALSE(QFile::exists(path + "~"));
 }
 
-TEST_F(FlacTest, ExistingPicturesSurviveATextOnlySave)
-{
+TEST_F(FlacTest, ExistingPicturesSurviveATextOnlySave) {
     const QByteArray picture = PictureData(3, Png(2, 2));
     const QString path =
         Write(FlacBytes({{4, Comment("v", {"TITLE=a"})}, {6, picture}, {1, QByteArray(300, '\0')}}));
@@ -274,11 +260,11 @@ TEST_F(FlacTest, ExistingPicturesSurviveATextOnlySave)
     EXPECT_EQ(reread.Pictures[0].Data, picture);
 }
 
-TEST_F(FlacTest, DamagedPictureIsNoPictureButIsKept)
-{
+TEST_F(FlacTest, DamagedPictureIsNoPictureButIsKept) {
     QByteArray damaged = PictureData(3, Png(2, 2));
     damaged.replace(4, 4, FromUInt32BE(0xFFFFFF00)); // MIME length far past the block
-    const QString path = Write(FlacBytes({{6, damaged}, {4, Comment("v", {"TITLE=a"})}, {1, QByteArray(50, '\0')}}));
+    const QString path =
+        Write(FlacBytes({{6, damaged}, {4, Comment("v", {"TITLE=a"})}, {1, QByteArray(50, '\0')}}));
     TFLACfile flac;
     ASSERT_TRUE(flac.ReadFromFile(path));
     EXPECT_TRUE(flac.Pictures.isEmpty());
@@ -289,8 +275,7 @@ TEST_F(FlacTest, DamagedPictureIsNoPictureButIsKept)
     EXPECT_TRUE(ChainOf(ReadBytes(path)).Data.contains(damaged));
 }
 
-TEST_F(FlacTest, NewPictureTakesItsTypeFromTheBytesAndReplacesTheSameType)
-{
+TEST_F(FlacTest, NewPictureTakesItsTypeFromTheBytesAndReplacesTheSameType) {
     const QString path = Write(FlacBytes({{4, Comment("v", {"TITLE=a"})},
                                           {6, PictureData(3, Png(2, 2))},
                                           {6, PictureData(4, Png(3, 3))},
@@ -327,8 +312,7 @@ TEST_F(FlacTest, NewPictureTakesItsTypeFromTheBytesAndReplacesTheSameType)
     EXPECT_EQ(stream.pos(), 0);
 }
 
-TEST_F(FlacTest, PictureBeyondTheBlockLimitIsRefusedBeforeWriting)
-{
+TEST_F(FlacTest, PictureBeyondTheBlockLimitIsRefusedBeforeWriting) {
     const QByteArray bytes = FlacBytes({{4, Comment("v", {"TITLE=a"})}, {1, QByteArray(100, '\0')}});
     const QString path = Write(bytes);
     const QString image = Dir.path() + "/big.png";
@@ -341,8 +325,7 @@ TEST_F(FlacTest, PictureBeyondTheBlockLimitIsRefusedBeforeWriting)
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
-TEST_F(FlacTest, DefaultVendorAndOrchestraWhenOnlyEnsembleIsThere)
-{
+TEST_F(FlacTest, DefaultVendorAndOrchestraWhenOnlyEnsembleIsThere) {
     const QString path = Write(FlacBytes({{2, "APPLdata"}}));
     TFLACfile flac;
     ASSERT_TRUE(flac.ReadFromFile(path));
@@ -352,8 +335,7 @@ TEST_F(FlacTest, DefaultVendorAndOrchestraWhenOnlyEnsembleIsThere)
     EXPECT_EQ(ChainOf(ReadBytes(path)).Data[1], Comment(TFLACfile::kDefaultVendor, {"ORCHESTRA=Band"}));
 }
 
-TEST_F(FlacTest, ExtraFieldNameThatCannotBeStoredRefusesTheSave)
-{
+TEST_F(FlacTest, ExtraFieldNameThatCannotBeStoredRefusesTheSave) {
     const QByteArray bytes = FlacBytes({{4, Comment("v", {"TITLE=a"})}, {1, QByteArray(100, '\0')}});
     const QString path = Write(bytes);
     TFLACfile flac;
@@ -363,8 +345,7 @@ TEST_F(FlacTest, ExtraFieldNameThatCannotBeStoredRefusesTheSave)
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
-TEST_F(FlacTest, ByteFlippedCopiesLoadWithoutCrashing)
-{
+TEST_F(FlacTest, ByteFlippedCopiesLoadWithoutCrashing) {
     const QByteArray bytes = FlacBytes({{4, Comment("vendor", {"TITLE=a", "ARTIST=b", "X=\xE9"})},
                                         {6, PictureData(3, Png(2, 2))},
                                         {3, QByteArray(36, '\x01')},
@@ -388,18 +369,17 @@ TEST_F(FlacTest, ByteFlippedCopiesLoadWithoutCrashing)
 class FlacToolsTest : public FlacTest {
 protected:
     void SetUp() override { REQUIRE_TOOLS("sox", "flac", "metaflac"); }
-    QByteArray AudioOf(const QString &path)
-    {
+    QByteArray AudioOf(const QString &path) {
         TFLACfile flac;
         EXPECT_TRUE(flac.ReadFromFile(path));
         return Sha256(ReadBytes(path).mid(flac.AudioOffset));
     }
 };
 
-TEST_F(FlacToolsTest, SavedFileTestsCleanAndListsTheWriteOrder)
-{
-    const QString path = MakeFlac(Dir.path(), "t.flac", {"-T", "TITLE=Old", "-T", "DISCNUMBER=2", "-T",
-                                                         "REPLAYGAIN_TRACK_GAIN=-3.2 dB", "-T", "ISRC=XX"});
+TEST_F(FlacToolsTest, SavedFileTestsCleanAndListsTheWriteOrder) {
+    const QString path = MakeFlac(
+        Dir.path(), "t.flac",
+        {"-T", "TITLE=Old", "-T", "DISCNUMBER=2", "-T", "REPLAYGAIN_TRACK_GAIN=-3.2 dB", "-T", "ISRC=XX"});
     const QByteArray audio = AudioOf(path);
     TFLACfile flac;
     ASSERT_TRUE(flac.ReadFromFile(path));
@@ -413,9 +393,10 @@ TEST_F(FlacToolsTest, SavedFileTestsCleanAndListsTheWriteOrder)
     EXPECT_TRUE(RunTool("flac", {"-t", "-s", path}).Ok());
     EXPECT_TRUE(RunTool("metaflac", {"--list", path}).Ok());
     const ToolResult tags = RunTool("metaflac", {"--export-tags-to=-", path});
-    EXPECT_EQ(QString::fromUtf8(tags.Out), QString::fromUtf8("TRACKNUMBER=5\nARTIST=Artist\nTITLE=Neu \xC3\xBC\n"
-                                                             "ISRC=XX\nDISCNUMBER=2\n"
-                                                             "REPLAYGAIN_TRACK_GAIN=-3.2 dB\n"));
+    EXPECT_EQ(QString::fromUtf8(tags.Out),
+              QString::fromUtf8("TRACKNUMBER=5\nARTIST=Artist\nTITLE=Neu \xC3\xBC\n"
+                                "ISRC=XX\nDISCNUMBER=2\n"
+                                "REPLAYGAIN_TRACK_GAIN=-3.2 dB\n"));
     EXPECT_EQ(AudioOf(path), audio);
 
     const QByteArray first = ReadBytes(path);
@@ -425,8 +406,7 @@ TEST_F(FlacToolsTest, SavedFileTestsCleanAndListsTheWriteOrder)
     EXPECT_EQ(ReadBytes(path), first); // a second save changes nothing
 }
 
-TEST_F(FlacToolsTest, RebuildWithoutPaddingKeepsTheAudio)
-{
+TEST_F(FlacToolsTest, RebuildWithoutPaddingKeepsTheAudio) {
     const QString path = MakeFlac(Dir.path(), "t.flac", {"-T", "TITLE=a"});
     ASSERT_TRUE(RunTool("metaflac", {"--remove", "--block-type=PADDING", "--dont-use-padding", path}).Ok());
     const QByteArray audio = AudioOf(path);
@@ -441,8 +421,7 @@ TEST_F(FlacToolsTest, RebuildWithoutPaddingKeepsTheAudio)
     EXPECT_TRUE(list.Out.contains("length: 2048")) << list.Out.constData();
 }
 
-TEST_F(FlacToolsTest, ReadOnlyFolderRefusesTheRebuildAndKeepsTheFile)
-{
+TEST_F(FlacToolsTest, ReadOnlyFolderRefusesTheRebuildAndKeepsTheFile) {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind root";
     const QString path = MakeFlac(Dir.path(), "t.flac", {"-T", "TITLE=a", "--padding=0"});
@@ -456,8 +435,7 @@ TEST_F(FlacToolsTest, ReadOnlyFolderRefusesTheRebuildAndKeepsTheFile)
     EXPECT_EQ(ReadBytes(path), before);
 }
 
-TEST_F(FlacToolsTest, MutagenReadsWhatWeWriteAndWeReadWhatMutagenWrites)
-{
+TEST_F(FlacToolsTest, MutagenReadsWhatWeWriteAndWeReadWhatMutagenWrites) {
     REQUIRE_TOOLS("mutagen");
     const QString path = MakeFlac(Dir.path(), "t.flac");
     const QString image = Dir.path() + "/c.png";
@@ -505,18 +483,19 @@ f.save()
 }
 
 #ifdef VYK_HAVE_TAGLIB
-TEST_F(FlacToolsTest, TagLibReadsWhatWeWrite)
-{
+TEST_F(FlacToolsTest, TagLibReadsWhatWeWrite) {
     const QString path = MakeFlac(Dir.path(), "t.flac");
     TFLACfile flac;
     ASSERT_TRUE(flac.ReadFromFile(path));
-    flac.Title = QString::fromUtf8("\xC3\x9C""ber");
+    flac.Title = QString::fromUtf8("\xC3\x9C"
+                                   "ber");
     flac.Album = "Album";
     flac.TrackString = "9";
     ASSERT_TRUE(flac.SaveToFile(path));
     TagLib::FLAC::File file(QFile::encodeName(path).constData());
     ASSERT_TRUE(file.isValid());
-    EXPECT_EQ(QString::fromStdWString(file.tag()->title().toWString()), QString::fromUtf8("\xC3\x9C""ber"));
+    EXPECT_EQ(QString::fromStdWString(file.tag()->title().toWString()), QString::fromUtf8("\xC3\x9C"
+                                                                                          "ber"));
     EXPECT_EQ(file.tag()->album().to8Bit(), "Album");
     EXPECT_EQ(file.tag()->track(), 9u);
     EXPECT_EQ(file.audioProperties()->sampleRate(), 44100);
