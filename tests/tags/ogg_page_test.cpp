@@ -176,9 +176,10 @@ TEST(OggCopy, ShiftChangesOnlyTheFirstSerialAndCopiesTheRestAsItIs) {
              [](TOGGStream &s, QIODevice &in, QIODevice &out) { return s.ShiftSequence(2, in, out); });
     const QList<Page> pages = PagesOf(shifted);
     ASSERT_EQ(pages.size(), 5);
+    const QList<Page> originals = PagesOf(body);
     for (const Page &page : pages) {
         const Page *original = nullptr;
-        for (const Page &old : PagesOf(body))
+        for (const Page &old : originals)
             if (old.Bytes.mid(27 + old.Header.Lacing.size()) ==
                 page.Bytes.mid(27 + page.Header.Lacing.size()))
                 original = &old;
