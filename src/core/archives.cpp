@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 #include <zip.h>
 
 namespace {
@@ -28,8 +28,7 @@ struct Entry {
     bool IsFolder;
 };
 
-bool IsSymlink(zip_t *archive, zip_uint64_t index)
-{
+bool IsSymlink(zip_t *archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
@@ -38,8 +37,7 @@ bool IsSymlink(zip_t *archive, zip_uint64_t index)
 }
 
 // The entry's path below the destination, or an empty text when it would leave it.
-QString SafeRelativePath(const QString &name)
-{
+QString SafeRelativePath(const QString &name) {
     if (name.isEmpty() || name.startsWith('/') || name.contains(QChar(0)))
         return {};
     const QString clean = QDir::cleanPath(name);
@@ -48,8 +46,7 @@ QString SafeRelativePath(const QString &name)
     return clean;
 }
 
-bool ExtractFile(zip_t *archive, const Entry &entry, const QString &target)
-{
+bool ExtractFile(zip_t *archive, const Entry &entry, const QString &target) {
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, entry.Index, 0));
     if (!in)
         return false;
@@ -65,8 +62,7 @@ bool ExtractFile(zip_t *archive, const Entry &entry, const QString &target)
 }
 } // namespace
 
-bool UnZipIt(const QString &archive, const QString &destination)
-{
+bool UnZipIt(const QString &archive, const QString &destination) {
     DebugLog("UnZipIt: " + archive);
     int error = 0;
     ZipHandle zip(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error));
@@ -101,7 +97,8 @@ bool UnZipIt(const QString &archive, const QString &destination)
             DebugLog(QString("UnZipIt: refused, %1 leads outside %2").arg(entry.RelativePath, destination));
             return false;
         }
-        if (!entry.IsFolder && !ExtractFile(zip.get(), entry, realFolder + "/" + QFileInfo(target).fileName())) {
+        if (!entry.IsFolder &&
+            !ExtractFile(zip.get(), entry, realFolder + "/" + QFileInfo(target).fileName())) {
             DebugLog("UnZipIt: cannot extract " + entry.RelativePath);
             return false;
         }
@@ -109,8 +106,7 @@ bool UnZipIt(const QString &archive, const QString &destination)
     return true;
 }
 
-bool ZipIt(const QString &sourceFolder, const QString &archive)
-{
+bool ZipIt(const QString &sourceFolder, const QString &archive) {
     DebugLog("ZipIt: " + sourceFolder);
     int error = 0;
     ZipHandle zip(zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
@@ -126,7 +122,8 @@ bool ZipIt(const QString &sourceFolder, const QString &archive)
             continue; // a link's target may lie anywhere; it is not packed
         const QByteArray name = source.relativeFilePath(path).toUtf8();
         zip_source_t *data = zip_source_file(zip.get(), QFile::encodeName(path).constData(), 0, -1);
-        if (!data || zip_file_add(zip.get(), name.constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        if (!data ||
+            zip_file_add(zip.get(), name.constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             zip_source_free(data);
             DebugLog("ZipIt: cannot add " + path);
             return false;

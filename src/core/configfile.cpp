@@ -9,16 +9,14 @@
 namespace {
 
 // Byte-sized fields keep the low 8 bits of the number read, as they always have.
-template <typename T> void StoreNumber(T &field, int value)
-{
+template <typename T> void StoreNumber(T &field, int value) {
     if constexpr (sizeof(T) == 1)
         field = static_cast<T>(static_cast<uint8_t>(value & 0xFF));
     else
         field = static_cast<T>(value);
 }
 
-std::optional<int> WholeNumber(const QString &text)
-{
+std::optional<int> WholeNumber(const QString &text) {
     bool ok = false;
     int value = text.trimmed().toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
@@ -26,20 +24,20 @@ std::optional<int> WholeNumber(const QString &text)
 
 // Entry lines of the folder and lyric sections: flag text before the first ";", the rest
 // after it (a line without ";" is all path and on).
-std::pair<bool, QString> SplitFlagLine(const QString &line)
-{
+std::pair<bool, QString> SplitFlagLine(const QString &line) {
     int semicolon = line.indexOf(';');
     if (semicolon < 0)
         return {true, line};
     return {line.left(semicolon) != "0", line.mid(semicolon + 1)};
 }
 
-bool HasLineBreak(const QString &text) { return text.contains('\n') || text.contains('\r'); }
+bool HasLineBreak(const QString &text) {
+    return text.contains('\n') || text.contains('\r');
+}
 
 // The layout of the file, walked once by the writer and once by the reader so the two
 // can never disagree about which value stands on which line.
-template <typename V> void VisitConfig(V &v, ConfigData &d)
-{
+template <typename V> void VisitConfig(V &v, ConfigData &d) {
     TSettings &s = d.Settings;
     ConfigWindowState &w = d.Window;
     v.General();
@@ -194,20 +192,17 @@ class Writer {
 public:
     QByteArray Out;
 
-    void General()
-    {
+    void General() {
         Line(kConfigVersion);
         Line("");
         Line("[General]");
     }
-    void Header(const char *header)
-    {
+    void Header(const char *header) {
         Line("");
         Line(header);
     }
     void Bool(bool value) { Line(value ? "-1" : "0"); }
-    void Text(const QString &text, int = 0)
-    {
+    void Text(const QString &text, int = 0) {
         if (HasLineBreak(text)) {
             DebugLog(QString("WriteConfig: line %1 holds a line break; written empty").arg(LineNumber + 1));
             Line("");
@@ -215,24 +210,25 @@ public:
         }
         Line(text);
     }
-    template <typename T> void Strict(T value, const char *) { Line(QString::number(static_cast<int>(value))); }
-    template <typename T> void Else(T value, int, const char *) { Line(QString::number(static_cast<int>(value))); }
+    template <typename T> void Strict(T value, const char *) {
+        Line(QString::number(static_cast<int>(value)));
+    }
+    template <typename T> void Else(T value, int, const char *) {
+        Line(QString::number(static_cast<int>(value)));
+    }
     void Unused() { Line("0"); }
-    void Folders(const FolderList &folders)
-    {
+    void Folders(const FolderList &folders) {
         for (int i = 0; i < folders.Count(); ++i)
             Entry(folders.IsEnabled(i), folders.Dir(i), "folder");
     }
-    void Lyrics(const QList<LyricsSourceEntry> &sources)
-    {
+    void Lyrics(const QList<LyricsSourceEntry> &sources) {
         Header("[Lyrics]");
         for (const LyricsSourceEntry &source : sources)
             Entry(source.Checked, source.Path, "lyrics source");
         Header("[EQ]");
     }
     void WrittenFromReadInto(bool written, bool) { Bool(written); }
-    void EQCustom(const EQCustomRows &rows)
-    {
+    void EQCustom(const EQCustomRows &rows) {
         Header("[EQCUSTOM]");
         for (const auto &row : rows) {
             QStringList gains;
@@ -244,8 +240,7 @@ public:
     // Neither the password nor the token is ever put on disk.
     void Secret(const QString &) { Line(""); }
     void NotKept() { Line(""); }
-    void Masks(const QStringList &masks)
-    {
+    void Masks(const QStringList &masks) {
         for (const QString &mask : masks) {
             if (HasLineBreak(mask))
                 DebugLog("WriteConfig: a mask holding a line break is left out");
@@ -255,14 +250,12 @@ public:
     }
 
 private:
-    void Line(const QString &text)
-    {
+    void Line(const QString &text) {
         Out += text.toUtf8();
         Out += '\n';
         ++LineNumber;
     }
-    void Entry(bool on, const QString &text, const char *what)
-    {
+    void Entry(bool on, const QString &text, const char *what) {
         if (HasLineBreak(text)) {
             DebugLog(QString("WriteConfig: a %1 holding a line break is left out").arg(what));
             return;
@@ -277,8 +270,7 @@ private:
 class LineSource {
 public:
     explicit LineSource(QStringList lines) : Lines(std::move(lines)) {}
-    std::optional<QString> Next()
-    {
+    std::optional<QString> Next() {
         if (Ended || Position >= Lines.size()) {
             if (!Ended && !Reported) {
                 DebugLog(QString("ReadConfig: the file ends after line %1; the rest keeps its values")
@@ -293,14 +285,14 @@ public:
     bool AtEnd() const { return Ended || Position >= Lines.size(); }
     bool HasEnded() const { return Ended; }
     int LineNumber() const { return Position; }
-    bool Seek(const QString &header)
-    {
+    bool Seek(const QString &header) {
         if (Ended)
             return false;
         while (Position < Lines.size())
             if (Lines.at(Position++) == header)
                 return true;
-        DebugLog(QString("ReadConfig: section %1 not found; it and what follows keep their values").arg(header));
+        DebugLog(
+            QString("ReadConfig: section %1 not found; it and what follows keep their values").arg(header));
         Ended = Reported = true;
         return false;
     }
@@ -319,24 +311,20 @@ class Reader {
 public:
     explicit Reader(LineSource &source) : In(source) {}
 
-    void General()
-    {
+    void General() {
         In.Next();
         In.Next();
     }
     void Header(const char *header) { In.Seek(header); }
-    void Bool(bool &field)
-    {
+    void Bool(bool &field) {
         if (auto line = In.Next())
             field = *line != "0";
     }
-    void Text(QString &field, int maxLength = -1)
-    {
+    void Text(QString &field, int maxLength = -1) {
         if (auto line = In.Next())
             field = maxLength > 0 ? line->left(maxLength) : *line;
     }
-    template <typename T> void Strict(T &field, const char *name)
-    {
+    template <typename T> void Strict(T &field, const char *name) {
         if (auto line = In.Next()) {
             if (auto value = WholeNumber(*line))
                 StoreNumber(field, *value);
@@ -344,8 +332,7 @@ public:
                 NotANumber(*line, name, QString::number(static_cast<int>(field)));
         }
     }
-    template <typename T> void Else(T &field, int fallback, const char *name)
-    {
+    template <typename T> void Else(T &field, int fallback, const char *name) {
         if (auto line = In.Next()) {
             if (auto value = WholeNumber(*line)) {
                 StoreNumber(field, *value);
@@ -356,8 +343,7 @@ public:
         }
     }
     void Unused() { In.Next(); }
-    void Folders(FolderList &folders)
-    {
+    void Folders(FolderList &folders) {
         while (auto line = In.Next()) {
             if (line->isEmpty())
                 break;
@@ -367,8 +353,7 @@ public:
             folders.Add(path, on);
         }
     }
-    void Lyrics(QList<LyricsSourceEntry> &sources)
-    {
+    void Lyrics(QList<LyricsSourceEntry> &sources) {
         if (!In.Seek("[Lyrics]"))
             return;
         while (auto line = In.Next()) {
@@ -382,8 +367,7 @@ public:
     void WrittenFromReadInto(bool &, bool &readInto) { Bool(readInto); }
     // Looks for the custom equalizer rows before the next section; an older file's empty
     // section gives zeros, a missing one keeps the rows as they are.
-    void EQCustom(EQCustomRows &rows)
-    {
+    void EQCustom(EQCustomRows &rows) {
         if (In.HasEnded())
             return;
         const int mark = In.Mark();
@@ -402,14 +386,12 @@ public:
         }
         In.Rewind(at);
     }
-    void Secret(QString &field)
-    {
+    void Secret(QString &field) {
         if (auto line = In.Next())
             field = *line; // held in memory only; never logged
     }
     void NotKept() {}
-    void Masks(QStringList &masks)
-    {
+    void Masks(QStringList &masks) {
         if (In.HasEnded())
             return;
         masks.clear();
@@ -422,14 +404,12 @@ public:
     }
 
 private:
-    void NotANumber(const QString &text, const char *name, const QString &taken)
-    {
+    void NotANumber(const QString &text, const char *name, const QString &taken) {
         DebugLog(QString("ReadConfig: line %1 \"%2\" is not a whole number; %3 is %4")
                      .arg(In.LineNumber())
                      .arg(text.left(40), name, taken));
     }
-    static bool ParseGains(const QString &line, std::array<int, kEQBands> &row)
-    {
+    static bool ParseGains(const QString &line, std::array<int, kEQBands> &row) {
         const QStringList parts = line.split(' ', Qt::SkipEmptyParts);
         if (parts.size() != kEQBands)
             return false;
@@ -448,8 +428,7 @@ private:
 
 } // namespace
 
-QString CheckedLanguageCode(const QString &code)
-{
+QString CheckedLanguageCode(const QString &code) {
     if (code.size() < 2 || code.size() > 3)
         return "EN";
     for (QChar c : code)
@@ -458,8 +437,7 @@ QString CheckedLanguageCode(const QString &code)
     return code;
 }
 
-ConfigData ConfigFromGlobals(const TSettings &settings)
-{
+ConfigData ConfigFromGlobals(const TSettings &settings) {
     ConfigData data;
     data.Settings = settings;
     data.Vu = VuSettings;
@@ -474,8 +452,7 @@ ConfigData ConfigFromGlobals(const TSettings &settings)
     return data;
 }
 
-void ApplyConfigToGlobals(const ConfigData &data, TSettings &settings)
-{
+void ApplyConfigToGlobals(const ConfigData &data, TSettings &settings) {
     settings = data.Settings;
     VuSettings = data.Vu;
     ScheduleSettings = data.Schedule;
@@ -488,8 +465,7 @@ void ApplyConfigToGlobals(const ConfigData &data, TSettings &settings)
         EQPresets[kFirstEQCustomPreset + row] = data.EQCustom[row];
 }
 
-ConfigReadResult ParseConfig(const QByteArray &bytes, ConfigData &data)
-{
+ConfigReadResult ParseConfig(const QByteArray &bytes, ConfigData &data) {
     LineSource source(SplitTextLines(bytes));
     const std::optional<QString> version = source.Next();
     if (version.value_or(QString()) != kConfigVersion) {
@@ -510,14 +486,14 @@ ConfigReadResult ParseConfig(const QByteArray &bytes, ConfigData &data)
         data.Settings.Language = language;
     }
     if (data.EQPresetIndex >= kEQPresetCount) {
-        DebugLog(QString("ReadConfig: equalizer preset %1 does not exist; 0 is used").arg(data.EQPresetIndex));
+        DebugLog(
+            QString("ReadConfig: equalizer preset %1 does not exist; 0 is used").arg(data.EQPresetIndex));
         data.EQPresetIndex = 0;
     }
     return ConfigReadResult::Read;
 }
 
-QByteArray FormatConfig(const ConfigData &data)
-{
+QByteArray FormatConfig(const ConfigData &data) {
     ConfigData copy = data;
     Writer writer;
     VisitConfig(writer, copy);

@@ -1,25 +1,27 @@
 #include "core/dialogbuttons.h"
 
 namespace {
-[[noreturn]] void Fail(const char *format, std::size_t position)
-{
+[[noreturn]] void Fail(const char *format, std::size_t position) {
     throw BtnsError(QString::fromLatin1(format).arg(position).toStdString());
 }
 
-std::optional<int> SpacingFor(int entries)
-{
+std::optional<int> SpacingFor(int entries) {
     switch (entries) {
-    case 1: return std::nullopt;
-    case 2: return 200;
-    case 3: return 90;
-    case 4: return 45;
-    default: return 30;
+    case 1:
+        return std::nullopt;
+    case 2:
+        return 200;
+    case 3:
+        return 90;
+    case 4:
+        return 45;
+    default:
+        return 30;
     }
 }
 } // namespace
 
-DialogButtonLayout WalkBtns(const Btns &btns)
-{
+DialogButtonLayout WalkBtns(const Btns &btns) {
     if (btns.empty())
         throw BtnsError("There are no items in Btns array");
     DialogButtonLayout layout;

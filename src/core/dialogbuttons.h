@@ -18,7 +18,7 @@ struct DialogButton {
 
 struct DialogButtonLayout {
     std::vector<DialogButton> Buttons;
-    int EntryCount = 0;    // entries walked, with or without a button
+    int EntryCount = 0;     // entries walked, with or without a button
     int DefaultButton = -1; // index into Buttons, -1 for none
     int FocusButton = -1;
     // The spacing of the button row, or nullopt when a single entry flips the reading

@@ -22,14 +22,12 @@ struct Fetched {
     bool WriteFailed = false;
 };
 
-bool IsWebUrl(const QUrl &url)
-{
+bool IsWebUrl(const QUrl &url) {
     return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
 }
 
 // One GET whose body streams into out.
-Fetched Fetch(const QUrl &url, QSaveFile &out, const DownloadOptions &options)
-{
+Fetched Fetch(const QUrl &url, QSaveFile &out, const DownloadOptions &options) {
     Fetched result;
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
@@ -64,10 +62,11 @@ Fetched Fetch(const QUrl &url, QSaveFile &out, const DownloadOptions &options)
     return result;
 }
 
-bool Is2xx(const Fetched &fetched) { return fetched.Answered && fetched.Status >= 200 && fetched.Status <= 299; }
+bool Is2xx(const Fetched &fetched) {
+    return fetched.Answered && fetched.Status >= 200 && fetched.Status <= 299;
+}
 
-bool Keep(QSaveFile &out, const QString &file)
-{
+bool Keep(QSaveFile &out, const QString &file) {
     if (out.commit())
         return true;
     DebugLog(QString("Download: cannot replace %1: %2").arg(file, out.errorString()));
@@ -75,8 +74,7 @@ bool Keep(QSaveFile &out, const QString &file)
 }
 } // namespace
 
-bool DownloadFile(const QString &url, const QString &file, const DownloadOptions &options)
-{
+bool DownloadFile(const QString &url, const QString &file, const DownloadOptions &options) {
     if (url.size() < 2)
         return false;
     const QUrl address(url);
@@ -90,15 +88,15 @@ bool DownloadFile(const QString &url, const QString &file, const DownloadOptions
         return false;
     }
     const Fetched fetched = Fetch(address, out, options);
-    if (!Is2xx(fetched) || fetched.WriteFailed || fetched.Size < 3 || fetched.FirstLine.contains("!DOCTYPE")) {
+    if (!Is2xx(fetched) || fetched.WriteFailed || fetched.Size < 3 ||
+        fetched.FirstLine.contains("!DOCTYPE")) {
         out.cancelWriting();
         return false;
     }
     return Keep(out, file);
 }
 
-bool DownloadHTTP(const QString &url, const QString &file, const DownloadOptions &options)
-{
+bool DownloadHTTP(const QString &url, const QString &file, const DownloadOptions &options) {
     const QUrl address(url);
     if (!IsWebUrl(address)) {
         DebugLog("DownloadHTTP: not a web address: " + url);
@@ -125,8 +123,7 @@ bool DownloadHTTP(const QString &url, const QString &file, const DownloadOptions
     }
 }
 
-bool IsBrowsableUrl(const QString &url)
-{
+bool IsBrowsableUrl(const QString &url) {
     if (url.startsWith('-'))
         return false;
     return IsWebUrl(QUrl(url, QUrl::StrictMode));

@@ -4,8 +4,7 @@
 
 #include <QSaveFile>
 
-bool WriteFileSafely(const QString &path, const QByteArray &bytes)
-{
+bool WriteFileSafely(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         DebugLog(QString("WriteFileSafely: cannot create %1: %2").arg(path, file.errorString()));

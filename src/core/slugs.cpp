@@ -4,19 +4,19 @@
 #include <cstring>
 
 namespace {
-void LowerAscii(QByteArray &bytes)
-{
+void LowerAscii(QByteArray &bytes) {
     for (char &c : bytes)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
 }
 
-bool IsOneOf(char c, const char *set) { return c != '\0' && std::strchr(set, c) != nullptr; }
+bool IsOneOf(char c, const char *set) {
+    return c != '\0' && std::strchr(set, c) != nullptr;
+}
 
 // A run of spaces becomes one "-"; dropped characters leave the run unbroken, so
 // "a , b" gives "a-b".
-QByteArray DashSpaces(const QByteArray &text, const char *dropped)
-{
+QByteArray DashSpaces(const QByteArray &text, const char *dropped) {
     QByteArray out;
     bool lastWasSpaceDash = false;
     for (char c : text) {
@@ -33,8 +33,7 @@ QByteArray DashSpaces(const QByteArray &text, const char *dropped)
 }
 
 // Replaces every occurrence of the lower-case word, ignoring the case of A to Z in text.
-void ReplaceIgnoringCase(QByteArray &text, const QByteArray &word, const QByteArray &by)
-{
+void ReplaceIgnoringCase(QByteArray &text, const QByteArray &word, const QByteArray &by) {
     QByteArray lower = text;
     LowerAscii(lower);
     QByteArray out;
@@ -47,8 +46,7 @@ void ReplaceIgnoringCase(QByteArray &text, const QByteArray &word, const QByteAr
 }
 } // namespace
 
-QString ConvertArtist(const QString &artist, bool removeSpaces)
-{
+QString ConvertArtist(const QString &artist, bool removeSpaces) {
     QByteArray text = artist.toUtf8();
     if (removeSpaces)
         text.replace(" ", "");
@@ -63,8 +61,7 @@ QString ConvertArtist(const QString &artist, bool removeSpaces)
     return QString::fromUtf8(out);
 }
 
-QString ConvertTitle(const QString &title)
-{
+QString ConvertTitle(const QString &title) {
     QByteArray out = DashSpaces(title.toUtf8(), "'*,/:?");
     LowerAscii(out);
     for (const char *suffix : {"-(demo)", "-[demo]", "-(live)", "-[live]", "-(unplugged)"})
@@ -72,8 +69,7 @@ QString ConvertTitle(const QString &title)
     return QString::fromUtf8(out);
 }
 
-QString ConvertAlbum(const QString &album)
-{
+QString ConvertAlbum(const QString &album) {
     QByteArray out;
     for (char c : album.toUtf8())
         if (!IsOneOf(c, " '*,/:?"))
@@ -82,11 +78,11 @@ QString ConvertAlbum(const QString &album)
     return QString::fromUtf8(out);
 }
 
-QString ReplaceHTMLQoutes(const QString &text)
-{
+QString ReplaceHTMLQoutes(const QString &text) {
     static const std::pair<const char *, const char *> kEntities[] = {
-        {"&quot;", "\""}, {"&auml;", "\xc3\xa4"}, {"&euml;", "\xc3\xab"}, {"&ouml;", "\xc3\xb6"}, {"&amp;", "&"},
-        {"&eacute;", "\xc3\xa9"}, {"&apos;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}};
+        {"&quot;", "\""},       {"&auml;", "\xc3\xa4"}, {"&euml;", "\xc3\xab"},
+        {"&ouml;", "\xc3\xb6"}, {"&amp;", "&"},         {"&eacute;", "\xc3\xa9"},
+        {"&apos;", "'"},        {"&lt;", "<"},          {"&gt;", ">"}};
     QByteArray out = text.toUtf8();
     for (const auto &[entity, character] : kEntities)
         ReplaceIgnoringCase(out, entity, character);

@@ -2,8 +2,7 @@
 
 #include <QString>
 
-QStringList SplitTextLines(const QByteArray &bytes)
-{
+QStringList SplitTextLines(const QByteArray &bytes) {
     const QString text = QString::fromUtf8(bytes);
     QStringList lines;
     qsizetype start = 0;

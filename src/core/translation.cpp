@@ -11,8 +11,7 @@ TTranslation Translation;
 
 namespace {
 // The translation when the line's English part is exactly the text.
-std::optional<QString> Match(const QString &line, const QString &text)
-{
+std::optional<QString> Match(const QString &line, const QString &text) {
     int semicolon = line.indexOf(';');
     if (semicolon != text.size() || !line.startsWith(text))
         return std::nullopt;
@@ -20,13 +19,11 @@ std::optional<QString> Match(const QString &line, const QString &text)
 }
 } // namespace
 
-QString LanguageFilePath(const QString &programDir, const QString &language)
-{
+QString LanguageFilePath(const QString &programDir, const QString &language) {
     return programDir + "/Local/VYKPlayer." + language;
 }
 
-QString TTranslation::Translate(const QString &text, QString &language, const QString &programDir)
-{
+QString TTranslation::Translate(const QString &text, QString &language, const QString &programDir) {
     if (CheckedLanguageCode(language) != language || !QFile::exists(LanguageFilePath(programDir, language))) {
         language = "EN";
         return text;
@@ -52,8 +49,7 @@ QString TTranslation::Translate(const QString &text, QString &language, const QS
     return text;
 }
 
-void TTranslation::EmptyCache()
-{
+void TTranslation::EmptyCache() {
     for (QString &slot : Slots)
         slot.clear();
 }

@@ -15,8 +15,7 @@ struct FakeEntry {
 };
 
 // Builds an archive with exactly the given names, as a hostile archive would hold them.
-bool MakeArchive(const QString &path, const std::vector<FakeEntry> &entries)
-{
+bool MakeArchive(const QString &path, const std::vector<FakeEntry> &entries) {
     int error = 0;
     zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip)
@@ -42,8 +41,7 @@ protected:
 class HostileEntry : public Archives, public ::testing::WithParamInterface<FakeEntry> {};
 } // namespace
 
-TEST_F(Archives, ZipKeepsRelativePathsAndUnzipRestoresThem)
-{
+TEST_F(Archives, ZipKeepsRelativePathsAndUnzipRestoresThem) {
     ASSERT_TRUE(WriteBytes(Root.path() + "/src/cover.jpg", "top"));
     ASSERT_TRUE(WriteBytes(Root.path() + "/src/sub/cover.jpg", "inner"));
     ASSERT_TRUE(ZipIt(Root.path() + "/src", Archive()));
@@ -52,8 +50,7 @@ TEST_F(Archives, ZipKeepsRelativePathsAndUnzipRestoresThem)
     EXPECT_EQ(ReadBytes(Dest() + "/sub/cover.jpg"), "inner");
 }
 
-TEST_P(HostileEntry, IsRefusedAndNothingIsWritten)
-{
+TEST_P(HostileEntry, IsRefusedAndNothingIsWritten) {
     ASSERT_TRUE(MakeArchive(Archive(), {{"good.txt", "fine"}, GetParam()}));
     EXPECT_FALSE(UnZipIt(Archive(), Dest()));
     EXPECT_FALSE(QFile::exists(Dest() + "/good.txt"));
@@ -66,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Archives, HostileEntry,
                                            FakeEntry{"link", "/tmp", true}),
                          [](const auto &info) { return "Case" + std::to_string(info.index); });
 
-TEST_F(Archives, FolderLinkedOutsideIsNotFollowed)
-{
+TEST_F(Archives, FolderLinkedOutsideIsNotFollowed) {
     ASSERT_TRUE(QDir().mkpath(Dest()));
     ASSERT_TRUE(QDir().mkpath(Root.path() + "/outside"));
     ASSERT_TRUE(QFile::link(Root.path() + "/outside", Dest() + "/sub"));
@@ -76,8 +72,7 @@ TEST_F(Archives, FolderLinkedOutsideIsNotFollowed)
     EXPECT_FALSE(QFile::exists(Root.path() + "/outside/x.txt"));
 }
 
-TEST_F(Archives, DamagedArchiveIsAFailure)
-{
+TEST_F(Archives, DamagedArchiveIsAFailure) {
     ASSERT_TRUE(WriteBytes(Archive(), "PK not really"));
     EXPECT_FALSE(UnZipIt(Archive(), Dest()));
 }

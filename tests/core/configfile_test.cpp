@@ -10,37 +10,37 @@
 
 namespace {
 // The file of a fresh ConfigData, section by section.
-const QByteArray kDefaultFile = "v0.14c\n\n"
-                                "[General]\n"
-                                "EN\n0\n0\n0\n0\n0\n0\n0\n-1\n-1\n"            // lines 4-13
-                                "120\n3\n3\n0\n-1\n-1\n-1\n0\n0\n0\n"          // lines 14-23
-                                "-1\n\n\n\n1\n2\n2\n0\n-1\n0\n"                // lines 24-33
-                                "0\n-1\n0\n/dev/sr0\n500\n10\n10\n0\n0\n0\n"   // lines 34-43
-                                "\n0\n0\n0\n0\n-1\n0\n"                        // lines 44-50
-                                "\n[Coords]\n10\n10\n400\n300\n0\n0\n0\n0\n"
-                                "\n[Local]\n"
-                                "\n[ExtLocal]\n"
-                                "\n[Offline]\n"
-                                "\n[ExtOffline]\n"
-                                "\n[Schedule]\n0\n0\n0\n\n%Y-%M-%D - %R\n0\n"
-                                "\n[Lame]\n\n\n%1/%a/%l/%a - (%l) - %n) %t\nCompilations/%l/%n) %a - %t\n"
-                                "-1\n0\n0\n0\n0\n192\n320\n192\n0\nextreme\n"
-                                "\n[Flac]\n\n"
-                                "\n[OGG]\n\n192\n96\n8\n0\n0\n-1\n-1\n"
-                                "\n[AAC]\n\n192\n0\n-1\n5\n"
-                                "\n[OPUS]\n\n160\n10\n0\n-1\n0\n20\n5\n"
-                                "\n[DVD]\n\n"
-                                "\n[Lyrics]\n"
-                                "\n[EQ]\n0\n0\n"
-                                "\n[PREVOLUME]\n100\n"
-                                "\n[EQCUSTOM]\n0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\n"
-                                "\n[LASTFM]\n\n\n\n"
-                                "\n[RADIO]\n\n"
-                                "\n[ID3TAGGER]\n\n\n";
+const QByteArray kDefaultFile =
+    "v0.14c\n\n"
+    "[General]\n"
+    "EN\n0\n0\n0\n0\n0\n0\n0\n-1\n-1\n"          // lines 4-13
+    "120\n3\n3\n0\n-1\n-1\n-1\n0\n0\n0\n"        // lines 14-23
+    "-1\n\n\n\n1\n2\n2\n0\n-1\n0\n"              // lines 24-33
+    "0\n-1\n0\n/dev/sr0\n500\n10\n10\n0\n0\n0\n" // lines 34-43
+    "\n0\n0\n0\n0\n-1\n0\n"                      // lines 44-50
+    "\n[Coords]\n10\n10\n400\n300\n0\n0\n0\n0\n"
+    "\n[Local]\n"
+    "\n[ExtLocal]\n"
+    "\n[Offline]\n"
+    "\n[ExtOffline]\n"
+    "\n[Schedule]\n0\n0\n0\n\n%Y-%M-%D - %R\n0\n"
+    "\n[Lame]\n\n\n%1/%a/%l/%a - (%l) - %n) %t\nCompilations/%l/%n) %a - %t\n"
+    "-1\n0\n0\n0\n0\n192\n320\n192\n0\nextreme\n"
+    "\n[Flac]\n\n"
+    "\n[OGG]\n\n192\n96\n8\n0\n0\n-1\n-1\n"
+    "\n[AAC]\n\n192\n0\n-1\n5\n"
+    "\n[OPUS]\n\n160\n10\n0\n-1\n0\n20\n5\n"
+    "\n[DVD]\n\n"
+    "\n[Lyrics]\n"
+    "\n[EQ]\n0\n0\n"
+    "\n[PREVOLUME]\n100\n"
+    "\n[EQCUSTOM]\n0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 0\n"
+    "\n[LASTFM]\n\n\n\n"
+    "\n[RADIO]\n\n"
+    "\n[ID3TAGGER]\n\n\n";
 
 // Every stored value different from its default, so that a value the reader skips shows.
-ConfigData Changed()
-{
+ConfigData Changed() {
     ConfigData d;
     TSettings &s = d.Settings;
     s.Language = "NL";
@@ -97,39 +97,46 @@ ConfigData Changed()
     d.Aac = {"256", true, false, 3};
     d.Opus = {"96", "8", true, false, true, 40, 2};
     d.EQPresetIndex = 8;
-    d.EQCustom = {{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10}, {15, 0, 0, 0, 0, 0, 0, 0, 0, -15}}};
+    d.EQCustom = {{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                   {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10},
+                   {15, 0, 0, 0, 0, 0, 0, 0, 0, -15}}};
     ConfigWindowState &w = d.Window;
-    w = {160, 20, 30, 700, 900, 250, 600, 180, 320, {{"/p/Vyk.lpl", true}, {"/p/other.lpl", false}}, true, 140,
+    w = {160,       20,
+         30,        700,
+         900,       250,
+         600,       180,
+         320,       {{"/p/Vyk.lpl", true}, {"/p/other.lpl", false}},
+         true,      140,
          "Belgium", {"%a - %t", "%n. %t"}};
     return d;
 }
 
 // Compared as std::string so that a failure shows a readable line diff.
-std::string Text(const QByteArray &bytes) { return bytes.toStdString(); }
+std::string Text(const QByteArray &bytes) {
+    return bytes.toStdString();
+}
 
-QByteArray WithLine(QByteArray file, int number, const QByteArray &text)
-{
+QByteArray WithLine(QByteArray file, int number, const QByteArray &text) {
     QList<QByteArray> lines = file.split('\n');
     lines[number - 1] = text;
     return lines.join('\n');
 }
 
-QByteArray WithLinesAfter(QByteArray file, const QByteArray &header, const QByteArray &lines)
-{
+QByteArray WithLinesAfter(QByteArray file, const QByteArray &header, const QByteArray &lines) {
     return file.replace(header + "\n", header + "\n" + lines);
 }
 
-ConfigData Read(const QByteArray &file, ConfigData start = {})
-{
+ConfigData Read(const QByteArray &file, ConfigData start = {}) {
     EXPECT_EQ(ParseConfig(file, start), ConfigReadResult::Read);
     return start;
 }
 } // namespace
 
-TEST(ConfigFile, DefaultsGiveTheGoldenFileByteForByte) { EXPECT_EQ(Text(FormatConfig(ConfigData{})), Text(kDefaultFile)); }
+TEST(ConfigFile, DefaultsGiveTheGoldenFileByteForByte) {
+    EXPECT_EQ(Text(FormatConfig(ConfigData{})), Text(kDefaultFile));
+}
 
-TEST(ConfigFile, WriteThenReadRestoresEverySettingButThePassword)
-{
+TEST(ConfigFile, WriteThenReadRestoresEverySettingButThePassword) {
     ConfigData changed = Changed();
     changed.Settings.LastFMPassword = "hunter2";
     changed.Settings.LastFMToken = "token-value";
@@ -150,8 +157,7 @@ TEST(ConfigFile, WriteThenReadRestoresEverySettingButThePassword)
     EXPECT_TRUE(back.Settings.LastFMPassword.isEmpty());
 }
 
-TEST(ConfigFile, ReadingAcceptsCrLfAndCrLineEnds)
-{
+TEST(ConfigFile, ReadingAcceptsCrLfAndCrLineEnds) {
     const QByteArray lf = FormatConfig(Changed());
     for (const QByteArray &ending : {QByteArray("\r\n"), QByteArray("\r")}) {
         QByteArray other = lf;
@@ -162,8 +168,7 @@ TEST(ConfigFile, ReadingAcceptsCrLfAndCrLineEnds)
     }
 }
 
-TEST(ConfigFile, OutdatedFileGivesOnlyTheLanguageAndTheWizardMarker)
-{
+TEST(ConfigFile, OutdatedFileGivesOnlyTheLanguageAndTheWizardMarker) {
     ConfigData d;
     d.Settings.Crossfade = true;
     QByteArray file = WithLine(FormatConfig(Changed()), 1, "v0.13");
@@ -179,8 +184,7 @@ struct BoolCase {
     bool want;
 };
 class ConfigBoolean : public ::testing::TestWithParam<BoolCase> {};
-TEST_P(ConfigBoolean, OnlyZeroIsFalse)
-{
+TEST_P(ConfigBoolean, OnlyZeroIsFalse) {
     ConfigData start;
     start.Settings.Crossfade = !GetParam().want;
     EXPECT_EQ(Read(WithLine(kDefaultFile, 5, GetParam().text), start).Settings.Crossfade, GetParam().want);
@@ -197,8 +201,7 @@ struct NumberCase {
     std::function<int(const ConfigData &)> field;
 };
 class ConfigNumber : public ::testing::TestWithParam<NumberCase> {};
-TEST_P(ConfigNumber, BadOrWideValuesTakeTheirFallBack)
-{
+TEST_P(ConfigNumber, BadOrWideValuesTakeTheirFallBack) {
     ConfigData start;
     start.Settings.FadeTime = 5;
     start.Settings.RepeatMode = 2;
@@ -209,43 +212,42 @@ TEST_P(ConfigNumber, BadOrWideValuesTakeTheirFallBack)
 INSTANTIATE_TEST_SUITE_P(
     ConfigFile, ConfigNumber,
     ::testing::Values(
-        NumberCase{"RepeatModeLetter", 9, "x", 0, [](const ConfigData &d) { return int(d.Settings.RepeatMode); }},
-        NumberCase{"RepeatModeLow8Bits", 9, "258", 2, [](const ConfigData &d) { return int(d.Settings.RepeatMode); }},
+        NumberCase{"RepeatModeLetter", 9, "x", 0,
+                   [](const ConfigData &d) { return int(d.Settings.RepeatMode); }},
+        NumberCase{"RepeatModeLow8Bits", 9, "258", 2,
+                   [](const ConfigData &d) { return int(d.Settings.RepeatMode); }},
         // A strict number that is not one keeps the value it had instead of ending the start.
-        NumberCase{"FadeTimeLetterKeeps", 6, "x", 5, [](const ConfigData &d) { return int(d.Settings.FadeTime); }},
+        NumberCase{"FadeTimeLetterKeeps", 6, "x", 5,
+                   [](const ConfigData &d) { return int(d.Settings.FadeTime); }},
         NumberCase{"DeviceBuffer", 38, "a", 400, [](const ConfigData &d) { return d.Settings.DeviceBuffer; }},
         NumberCase{"FontSizeGrids", 39, "", 9, [](const ConfigData &d) { return d.Settings.FontSizeGrids; }},
         NumberCase{"Device", 48, "one", 1, [](const ConfigData &d) { return d.Settings.Device; }},
         NumberCase{"ThumbSize", 14, "big", 120, [](const ConfigData &d) { return d.Window.ThumbSize; }},
         NumberCase{"WindowLeft", 53, "?", 10, [](const ConfigData &d) { return d.Window.Left; }},
         NumberCase{"SplitterKeeps", 57, "?", 77, [](const ConfigData &d) { return d.Window.Splitter1Left; }},
-        NumberCase{"MissingPresetIsFlat", 131, "12", 0, [](const ConfigData &d) { return int(d.EQPresetIndex); }}),
+        NumberCase{"MissingPresetIsFlat", 131, "12", 0,
+                   [](const ConfigData &d) { return int(d.EQPresetIndex); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ConfigFile, FolderSectionSkipsShortLinesAndSplitsAtTheFirstSemicolon)
-{
+TEST(ConfigFile, FolderSectionSkipsShortLinesAndSplitsAtTheFirstSemicolon) {
     ConfigData d = Read(WithLinesAfter(kDefaultFile, "[Local]", "-1;/m\nab\n0;/a;b\n"));
     EXPECT_EQ(d.Settings.IncludeLocaleDirs.List(), (QStringList{"/m", "/a;b"}));
     EXPECT_EQ(d.Settings.IncludeLocaleDirs.Flags(), (QVector<bool>{true, false}));
     EXPECT_EQ(d.Settings.ExcludeLocaleDirs.Count(), 0);
 }
 
-TEST(ConfigFile, LyricsLineWithZeroIsAnUncheckedSource)
-{
+TEST(ConfigFile, LyricsLineWithZeroIsAnUncheckedSource) {
     ConfigData d = Read(WithLinesAfter(kDefaultFile, "[Lyrics]", "0;/p/x.lpl\n-1;/p/y.lpl\n"));
-    EXPECT_EQ(d.Window.LyricsSources,
-              (QList<LyricsSourceEntry>{{"/p/x.lpl", false}, {"/p/y.lpl", true}}));
+    EXPECT_EQ(d.Window.LyricsSources, (QList<LyricsSourceEntry>{{"/p/x.lpl", false}, {"/p/y.lpl", true}}));
 }
 
-TEST(ConfigFile, NoMaskLinesGiveExactlyOneEmptyMask)
-{
+TEST(ConfigFile, NoMaskLinesGiveExactlyOneEmptyMask) {
     ConfigData start;
     start.Window.Masks = {"designed 1", "designed 2"};
     EXPECT_EQ(Read(kDefaultFile, start).Window.Masks, QStringList{QString()});
 }
 
-TEST(ConfigFile, MissingHeaderKeepsThatAndEveryLaterSection)
-{
+TEST(ConfigFile, MissingHeaderKeepsThatAndEveryLaterSection) {
     ConfigData start;
     start.Settings.MPlayerPath = "/keep/mplayer";
     start.Window.Masks = {"keep"};
@@ -260,8 +262,7 @@ TEST(ConfigFile, MissingHeaderKeepsThatAndEveryLaterSection)
     EXPECT_EQ(d.Window.Masks, QStringList{"keep"});
 }
 
-TEST(ConfigFile, TruncatedFileNeverSwitchesLaterBooleansOn)
-{
+TEST(ConfigFile, TruncatedFileNeverSwitchesLaterBooleansOn) {
     QList<QByteArray> lines = FormatConfig(ConfigData{}).split('\n');
     ConfigData d = Read(lines.mid(0, 20).join('\n') + "\n");
     EXPECT_FALSE(d.Settings.DeleteDotUnderscoreFiles);
@@ -271,8 +272,7 @@ TEST(ConfigFile, TruncatedFileNeverSwitchesLaterBooleansOn)
     EXPECT_TRUE(d.Settings.ShowTrayIcon) << "line 20 is still read";
 }
 
-TEST(ConfigFile, OlderFileWithEmptyCustomEqualizerSectionReadsZeros)
-{
+TEST(ConfigFile, OlderFileWithEmptyCustomEqualizerSectionReadsZeros) {
     QByteArray file = FormatConfig(Changed());
     QByteArray rows = "1 2 3 4 5 6 7 8 9 10\n-1 -2 -3 -4 -5 -6 -7 -8 -9 -10\n15 0 0 0 0 0 0 0 0 -15\n";
     ASSERT_TRUE(file.contains(rows));
@@ -284,8 +284,7 @@ TEST(ConfigFile, OlderFileWithEmptyCustomEqualizerSectionReadsZeros)
     EXPECT_EQ(d.Settings.LastFMUser, "listener") << "the sections after it are still found";
 }
 
-TEST(ConfigFile, ValuesWithLineBreaksNeverShiftLaterLines)
-{
+TEST(ConfigFile, ValuesWithLineBreaksNeverShiftLaterLines) {
     ConfigData d = Changed();
     d.Settings.RipTarget = "/rips\n-1";
     d.Settings.IncludeLocaleDirs.Add("/evil\n[Coords]", true);
@@ -297,22 +296,19 @@ TEST(ConfigFile, ValuesWithLineBreaksNeverShiftLaterLines)
     EXPECT_EQ(back.Window.Masks, Changed().Window.Masks);
 }
 
-TEST(ConfigFile, LanguageCodeMustBeTwoOrThreeLetters)
-{
+TEST(ConfigFile, LanguageCodeMustBeTwoOrThreeLetters) {
     EXPECT_EQ(Read(WithLine(kDefaultFile, 4, "../../etc/x")).Settings.Language, "EN");
     EXPECT_EQ(Read(WithLine(kDefaultFile, 4, "PT")).Settings.Language, "PT");
     EXPECT_EQ(Read(WithLine(kDefaultFile, 4, "nds")).Settings.Language, "nds");
 }
 
-TEST(ConfigFile, TextLinesEndAtLfCrOrCrLf)
-{
+TEST(ConfigFile, TextLinesEndAtLfCrOrCrLf) {
     EXPECT_EQ(SplitTextLines("a\r\nb\rc\nd"), (QStringList{"a", "b", "c", "d"}));
     EXPECT_EQ(SplitTextLines("a\n\n"), (QStringList{"a", ""}));
     EXPECT_TRUE(SplitTextLines("").isEmpty());
 }
 
-TEST(SafeFile, FailedWriteLeavesNoFileAndSaysSo)
-{
+TEST(SafeFile, FailedWriteLeavesNoFileAndSaysSo) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/taken"));
     EXPECT_FALSE(WriteFileSafely(dir.path() + "/taken", "x"));
@@ -323,8 +319,7 @@ TEST(SafeFile, FailedWriteLeavesNoFileAndSaysSo)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ok"}) << "no temporary left behind";
 }
 
-TEST(ConfigFile, PasswordOfAnOlderFileIsReadButNeverLogged)
-{
+TEST(ConfigFile, PasswordOfAnOlderFileIsReadButNeverLogged) {
     QStringList logged;
     SetDebugLogSink([&logged](const QString &line, bool) { logged << line; });
     QByteArray file = WithLinesAfter(kDefaultFile, "[LASTFM]", "user\nhunter2\n");

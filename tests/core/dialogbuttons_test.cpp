@@ -16,8 +16,7 @@ struct WalkCase {
 };
 class BtnsWalk : public ::testing::TestWithParam<WalkCase> {};
 
-QStringList Captions(const DialogButtonLayout &layout)
-{
+QStringList Captions(const DialogButtonLayout &layout) {
     QStringList captions;
     for (const DialogButton &button : layout.Buttons)
         captions << button.Caption;
@@ -25,8 +24,7 @@ QStringList Captions(const DialogButtonLayout &layout)
 }
 } // namespace
 
-TEST_P(BtnsWalk, GivesButtonsAndSpacing)
-{
+TEST_P(BtnsWalk, GivesButtonsAndSpacing) {
     const WalkCase &c = GetParam();
     DialogButtonLayout layout = WalkBtns(c.btns);
     EXPECT_EQ(Captions(layout), c.captions);
@@ -37,18 +35,27 @@ TEST_P(BtnsWalk, GivesButtonsAndSpacing)
 }
 INSTANTIATE_TEST_SUITE_P(
     Dialog, BtnsWalk,
-    ::testing::Values(WalkCase{"YesNo", {6, "YES", 7, "NO"}, {"YES", "NO"}, 2, 200},
-                      WalkCase{"OneFlipsDirection", {6, "OK"}, {"OK"}, 1, std::nullopt},
-                      WalkCase{"LoneInteger", {6}, {}, 0, 30},
-                      WalkCase{"EmptyCaptionCounts", {6, "", 7, "NO"}, {"NO"}, 2, 200},
-                      WalkCase{"Flags", {6, "YES", "ISDEFAULT", 7, "NO", "isselected"}, {"YES", "NO"}, 2, 200, 0, 1},
-                      WalkCase{"BothFlagsLastWins", {6, "A", "isDefault isSelected", 7, "B", "IsDefault"}, {"A", "B"}, 2,
-                               200, 1, 0},
-                      WalkCase{"Three", {6, "YES", 10, "YES TO ALL", 7, "NO"}, {"YES", "YES TO ALL", "NO"}, 3, 90},
-                      WalkCase{"Four", {6, "YES", 10, "YES TO ALL", 7, "NO", 2, "CANCEL"},
-                               {"YES", "YES TO ALL", "NO", "CANCEL"}, 4, 45},
-                      WalkCase{"Five", {1, "a", 2, "b", 3, "c", 4, "d", 5, "e"}, {"a", "b", "c", "d", "e"}, 5, 30},
-                      WalkCase{"TrailingIntegerIgnored", {6, "A", 7, "B", 9}, {"A", "B"}, 2, 200}),
+    ::testing::Values(
+        WalkCase{"YesNo", {6, "YES", 7, "NO"}, {"YES", "NO"}, 2, 200},
+        WalkCase{"OneFlipsDirection", {6, "OK"}, {"OK"}, 1, std::nullopt},
+        WalkCase{"LoneInteger", {6}, {}, 0, 30},
+        WalkCase{"EmptyCaptionCounts", {6, "", 7, "NO"}, {"NO"}, 2, 200},
+        WalkCase{"Flags", {6, "YES", "ISDEFAULT", 7, "NO", "isselected"}, {"YES", "NO"}, 2, 200, 0, 1},
+        WalkCase{"BothFlagsLastWins",
+                 {6, "A", "isDefault isSelected", 7, "B", "IsDefault"},
+                 {"A", "B"},
+                 2,
+                 200,
+                 1,
+                 0},
+        WalkCase{"Three", {6, "YES", 10, "YES TO ALL", 7, "NO"}, {"YES", "YES TO ALL", "NO"}, 3, 90},
+        WalkCase{"Four",
+                 {6, "YES", 10, "YES TO ALL", 7, "NO", 2, "CANCEL"},
+                 {"YES", "YES TO ALL", "NO", "CANCEL"},
+                 4,
+                 45},
+        WalkCase{"Five", {1, "a", 2, "b", 3, "c", 4, "d", 5, "e"}, {"a", "b", "c", "d", "e"}, 5, 30},
+        WalkCase{"TrailingIntegerIgnored", {6, "A", 7, "B", 9}, {"A", "B"}, 2, 200}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct FaultCase {
@@ -56,8 +63,7 @@ struct FaultCase {
     const char *message;
 };
 class BtnsFault : public ::testing::TestWithParam<FaultCase> {};
-TEST_P(BtnsFault, ThrowsWithThePosition)
-{
+TEST_P(BtnsFault, ThrowsWithThePosition) {
     try {
         WalkBtns(GetParam().btns);
         FAIL() << "no exception";
@@ -65,7 +71,8 @@ TEST_P(BtnsFault, ThrowsWithThePosition)
         EXPECT_STREQ(error.what(), GetParam().message);
     }
 }
-INSTANTIATE_TEST_SUITE_P(Dialog, BtnsFault,
-                         ::testing::Values(FaultCase{{}, "There are no items in Btns array"},
-                                           FaultCase{{6, 7, "NO"}, "A string was expected at position 1 in Btns array"},
-                                           FaultCase{{"YES", 6}, "A integer was expected at position 0 in Btns array"}));
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, BtnsFault,
+    ::testing::Values(FaultCase{{}, "There are no items in Btns array"},
+                      FaultCase{{6, 7, "NO"}, "A string was expected at position 1 in Btns array"},
+                      FaultCase{{"YES", 6}, "A integer was expected at position 0 in Btns array"}));

@@ -1,8 +1,8 @@
 // The slugs that cache file names depend on, and the HTML entities of downloaded texts.
 #include "core/slugs.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 struct SlugCase {
@@ -10,16 +10,15 @@ struct SlugCase {
     std::function<QString(const QString &)> convert;
     const char *input, *want;
 };
-auto Artist(bool removeSpaces)
-{
+auto Artist(bool removeSpaces) {
     return [removeSpaces](const QString &t) { return ConvertArtist(t, removeSpaces); };
 }
 class Slug : public ::testing::TestWithParam<SlugCase> {};
 } // namespace
 
-TEST_P(Slug, MatchesTheCacheNames)
-{
-    EXPECT_EQ(GetParam().convert(QString::fromUtf8(GetParam().input)).toUtf8().toStdString(), GetParam().want);
+TEST_P(Slug, MatchesTheCacheNames) {
+    EXPECT_EQ(GetParam().convert(QString::fromUtf8(GetParam().input)).toUtf8().toStdString(),
+              GetParam().want);
 }
 INSTANTIATE_TEST_SUITE_P(
     Slugs, Slug,
@@ -44,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SlugCase{"TitleBracketWithoutSpace", ConvertTitle, "Song(live)", "song(live)"},
                       SlugCase{"TitleEmpty", ConvertTitle, "", ""},
                       SlugCase{"Album", ConvertAlbum, "A Night in the City", "anightinthecity"},
-                      SlugCase{"AlbumKeepsFullStop", ConvertAlbum, "Dr. Brown's Lonely Nights", "dr.brownslonelynights"},
+                      SlugCase{"AlbumKeepsFullStop", ConvertAlbum, "Dr. Brown's Lonely Nights",
+                               "dr.brownslonelynights"},
                       SlugCase{"AlbumEmpty", ConvertAlbum, "", ""},
                       SlugCase{"EntityAmp", ReplaceHTMLQoutes, "Rock &amp; Roll", "Rock & Roll"},
                       SlugCase{"EntityEscapedLt", ReplaceHTMLQoutes, "&amp;lt;", "<"},

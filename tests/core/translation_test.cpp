@@ -8,8 +8,7 @@
 namespace {
 class Translate : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(WriteBytes(Program.path() + "/Local/VYKPlayer.NL",
                                "Next;Play Next\r\nStop\nSave;Bewaar;nu\nArtists;Artiesten\nPlay;Speel"));
         SetDebugLogSink([this](const QString &line, bool) { Logged << line; });
@@ -24,8 +23,7 @@ protected:
 };
 } // namespace
 
-TEST_F(Translate, EnglishPartMustEqualTheTextExactly)
-{
+TEST_F(Translate, EnglishPartMustEqualTheTextExactly) {
     EXPECT_EQ(T("Play"), "Speel") << "the last line, without a final line break";
     EXPECT_EQ(T("Pla"), "Pla");
     EXPECT_EQ(T("Save"), "Bewaar;nu") << "the translation may hold further semicolons";
@@ -35,21 +33,18 @@ TEST_F(Translate, EnglishPartMustEqualTheTextExactly)
     EXPECT_EQ(Language, "NL");
 }
 
-TEST_F(Translate, MissIsLoggedWithTheTextInQuotes)
-{
+TEST_F(Translate, MissIsLoggedWithTheTextInQuotes) {
     EXPECT_EQ(T("Nothing here"), "Nothing here");
     EXPECT_EQ(Logged, QStringList{"VERTAAL: \"Nothing here\" niet gevonden"});
 }
 
-TEST_F(Translate, OneCharacterTextComesBackUntouched)
-{
+TEST_F(Translate, OneCharacterTextComesBackUntouched) {
     EXPECT_EQ(T(":"), ":");
     EXPECT_TRUE(Logged.isEmpty());
     EXPECT_EQ(Lookup.CacheIndex(), 0);
 }
 
-TEST_F(Translate, MissingFileOrBadCodeFallsBackToEnglish)
-{
+TEST_F(Translate, MissingFileOrBadCodeFallsBackToEnglish) {
     Language = "FR";
     EXPECT_EQ(T("Play"), "Play");
     EXPECT_EQ(Language, "EN");
@@ -59,8 +54,7 @@ TEST_F(Translate, MissingFileOrBadCodeFallsBackToEnglish)
     EXPECT_EQ(Language, "EN");
 }
 
-TEST_F(Translate, RingOfTwentySlotsReplacesTheOldestAndHitsDoNotMove)
-{
+TEST_F(Translate, RingOfTwentySlotsReplacesTheOldestAndHitsDoNotMove) {
     QByteArray file;
     for (int i = 1; i <= 21; ++i)
         file += QString("Text %1;Tekst %1\n").arg(i).toUtf8();

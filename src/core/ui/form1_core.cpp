@@ -21,13 +21,11 @@
 namespace {
 std::function<bool(const QUrl &)> browserLauncher;
 
-int SplitterPosition(const QSplitter *splitter)
-{
+int SplitterPosition(const QSplitter *splitter) {
     return splitter && !splitter->sizes().isEmpty() ? splitter->sizes().first() : 0;
 }
 
-void SetSplitterPosition(QSplitter *splitter, int position)
-{
+void SetSplitterPosition(QSplitter *splitter, int position) {
     if (!splitter || splitter->count() < 2 || position < 0)
         return;
     QList<int> sizes = splitter->sizes();
@@ -37,15 +35,14 @@ void SetSplitterPosition(QSplitter *splitter, int position)
     splitter->setSizes(sizes);
 }
 
-void SetGridTitles(TStringGrid *grid, std::initializer_list<std::pair<int, const char *>> titles, const TForm1 &form)
-{
+void SetGridTitles(TStringGrid *grid, std::initializer_list<std::pair<int, const char *>> titles,
+                   const TForm1 &form) {
     for (const auto &[column, text] : titles)
         grid->SetCells(column, 0, form.Vertaal(text));
 }
 } // namespace
 
-QString TForm1::Vertaal(const QString &text) const
-{
+QString TForm1::Vertaal(const QString &text) const {
     if (!Settings)
         return text;
     return Translation.Translate(text, Settings->Language, ProgramDir);
@@ -53,8 +50,7 @@ QString TForm1::Vertaal(const QString &text) const
 
 // Translates the controls the window has, each from its fixed English text, so that a
 // second run after a language change starts from English again.
-void TForm1::VertaalForm1()
-{
+void TForm1::VertaalForm1() {
     if (LB_Artist1->count() > 1)
         LB_Artist1->item(0)->setText(Vertaal("All"));
     const char *const leftPages[] = {"Artists", "Albums", "Folders", "Playlists", "Files", "Radio"};
@@ -67,8 +63,7 @@ void TForm1::VertaalForm1()
     SetGridTitles(SG_Play, {{1, "Artist"}, {3, "Title"}, {4, "Album"}, {5, "Year"}}, *this);
 }
 
-ConfigWindowState TForm1::WindowStateFromControls() const
-{
+ConfigWindowState TForm1::WindowStateFromControls() const {
     ConfigWindowState state;
     state.ThumbSize = TB_ThumbSize->value();
     state.Left = x();
@@ -96,8 +91,7 @@ ConfigWindowState TForm1::WindowStateFromControls() const
     return state;
 }
 
-void TForm1::ApplyWindowState(const ConfigWindowState &state)
-{
+void TForm1::ApplyWindowState(const ConfigWindowState &state) {
     TB_ThumbSize->setValue(state.ThumbSize);
     move(state.Left, state.Top);
     if (state.Width > 0 && state.Height > 0)
@@ -116,7 +110,8 @@ void TForm1::ApplyWindowState(const ConfigWindowState &state)
     }
     if (FormEQ)
         FormEQ->TrackBar1->setValue(state.PreAmp);
-    const QList<QListWidgetItem *> countries = LB_land1->findItems(state.Country, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QList<QListWidgetItem *> countries =
+        LB_land1->findItems(state.Country, Qt::MatchExactly | Qt::MatchCaseSensitive);
     LB_land1->setCurrentItem(countries.value(0));
     if (countries.isEmpty())
         LB_land1->setCurrentRow(-1);
@@ -126,8 +121,7 @@ void TForm1::ApplyWindowState(const ConfigWindowState &state)
     }
 }
 
-void TForm1::ReadConfig()
-{
+void TForm1::ReadConfig() {
     const QString path = ConfigDir + "/" + kConfigFileName;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -147,26 +141,42 @@ void TForm1::ReadConfig()
     ConfigLoaded = true;
 }
 
-bool TForm1::WriteConfig()
-{
+bool TForm1::WriteConfig() {
     ConfigData data = ConfigFromGlobals(*Settings);
     data.Window = WindowStateFromControls();
     return WriteFileSafely(ConfigDir + "/" + kConfigFileName, FormatConfig(data));
 }
 
-QString TForm1::ConvertArtist(const QString &artist, bool removeSpaces) { return ::ConvertArtist(artist, removeSpaces); }
-QString TForm1::ConvertTitle(const QString &title) { return ::ConvertTitle(title); }
-QString TForm1::ConvertAlbum(const QString &album) { return ::ConvertAlbum(album); }
-QString TForm1::ReplaceHTMLQoutes(const QString &text) { return ::ReplaceHTMLQoutes(text); }
-bool TForm1::DownloadFile(const QString &url, const QString &file) { return ::DownloadFile(url, file); }
-bool TForm1::DownloadHTTP(const QString &url, const QString &file) { return ::DownloadHTTP(url, file); }
-bool TForm1::UnZipIt(const QString &archive, const QString &destination) { return ::UnZipIt(archive, destination); }
-bool TForm1::ZipIt(const QString &sourceFolder, const QString &archive) { return ::ZipIt(sourceFolder, archive); }
+QString TForm1::ConvertArtist(const QString &artist, bool removeSpaces) {
+    return ::ConvertArtist(artist, removeSpaces);
+}
+QString TForm1::ConvertTitle(const QString &title) {
+    return ::ConvertTitle(title);
+}
+QString TForm1::ConvertAlbum(const QString &album) {
+    return ::ConvertAlbum(album);
+}
+QString TForm1::ReplaceHTMLQoutes(const QString &text) {
+    return ::ReplaceHTMLQoutes(text);
+}
+bool TForm1::DownloadFile(const QString &url, const QString &file) {
+    return ::DownloadFile(url, file);
+}
+bool TForm1::DownloadHTTP(const QString &url, const QString &file) {
+    return ::DownloadHTTP(url, file);
+}
+bool TForm1::UnZipIt(const QString &archive, const QString &destination) {
+    return ::UnZipIt(archive, destination);
+}
+bool TForm1::ZipIt(const QString &sourceFolder, const QString &archive) {
+    return ::ZipIt(sourceFolder, archive);
+}
 
-void TForm1::SetBrowserLauncher(std::function<bool(const QUrl &)> launcher) { browserLauncher = std::move(launcher); }
+void TForm1::SetBrowserLauncher(std::function<bool(const QUrl &)> launcher) {
+    browserLauncher = std::move(launcher);
+}
 
-void TForm1::BrowseTo(const QString &url)
-{
+void TForm1::BrowseTo(const QString &url) {
     if (!IsBrowsableUrl(url)) {
         DebugLog("BrowseTo: refused " + url.left(200));
         return;

@@ -3,4 +3,6 @@
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
 
-void HandleStartupOptions(TForm1 *) { NotBuiltYet("HandleStartupOptions"); }
+void HandleStartupOptions(TForm1 *) {
+    NotBuiltYet("HandleStartupOptions");
+}

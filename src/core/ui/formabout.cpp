@@ -24,14 +24,10 @@ const std::pair<const char *, const char *> kGeneralKeys[] = {
     {"ctrl-o", "- Options"},
     {"ctrl-r", "- Toggle Repeat Off/All/1"}};
 const std::pair<const char *, const char *> kMediaModeKeys[] = {
-    {"L", "- Show/Hide Lyrics"},
-    {"Esc", "- Leave Fullscreen Media Mode"},
-    {"P", "- Show/Hide Progressbar"},
-    {"T", "- Show/Hide Time"},
-    {"C", "- Show/Hide CD Cover"},
-    {"+", "- Lyrics Font Size Bigger"},
-    {"-", "- Lyrics Font Size Smaller"},
-    {"1..9", "- In Radio Mode Choose Presets"},
+    {"L", "- Show/Hide Lyrics"},           {"Esc", "- Leave Fullscreen Media Mode"},
+    {"P", "- Show/Hide Progressbar"},      {"T", "- Show/Hide Time"},
+    {"C", "- Show/Hide CD Cover"},         {"+", "- Lyrics Font Size Bigger"},
+    {"-", "- Lyrics Font Size Smaller"},   {"1..9", "- In Radio Mode Choose Presets"},
     {"0", "- In Radio mode Leave Presets"}};
 const std::pair<const char *, const char *> kOverscanKeys[] = {{"ctrl-c", "- Make the area smaller"},
                                                                {"ctrl-w", "- Make the area bigger"}};
@@ -40,9 +36,8 @@ const char *const kToolsLine = "Built with Qt, FFmpeg, SoundTouch, SDL, libcdio 
                                "rips with lame, flac, oggenc and opusenc.";
 
 template <std::size_t N>
-void AddKeys(QGridLayout *grid, int &row, const char *heading, const std::pair<const char *, const char *> (&keys)[N],
-             QWidget *parent)
-{
+void AddKeys(QGridLayout *grid, int &row, const char *heading,
+             const std::pair<const char *, const char *> (&keys)[N], QWidget *parent) {
     auto *title = new QLabel(heading, parent);
     QFont bold = title->font();
     bold.setBold(true);
@@ -58,11 +53,11 @@ void AddKeys(QGridLayout *grid, int &row, const char *heading, const std::pair<c
 TFormAbout::TFormAbout(QWidget *parent)
     : QDialog(parent), PageControl1(new QTabWidget(this)), TabSheet1(new QWidget), TabSheet2(new QWidget),
       TabSheet3(new QWidget), TabSheet4(new QWidget), LabelVersion(new QLabel(TabSheet1)),
-      LabelPlayer(new QLabel(TabSheet1)), LabelTools(new QLabel(TabSheet1)), LabelThanks(new QLabel(TabSheet1)),
-      LabelVisit(new QLabel(TabSheet1)), LabelHelp(new QLabel(TabSheet3)), LabelTranslations(new QLabel(TabSheet4)),
-      Image2(new QPushButton("Qt", TabSheet1)), Image3(new QPushButton("FFmpeg", TabSheet1)),
-      Image5(new QPushButton("libzip", TabSheet1)), Button1(new QPushButton(this))
-{
+      LabelPlayer(new QLabel(TabSheet1)), LabelTools(new QLabel(TabSheet1)),
+      LabelThanks(new QLabel(TabSheet1)), LabelVisit(new QLabel(TabSheet1)), LabelHelp(new QLabel(TabSheet3)),
+      LabelTranslations(new QLabel(TabSheet4)), Image2(new QPushButton("Qt", TabSheet1)),
+      Image3(new QPushButton("FFmpeg", TabSheet1)), Image5(new QPushButton("libzip", TabSheet1)),
+      Button1(new QPushButton(this)) {
     setWindowTitle("About VykMusicPlayer");
     resize(900, 340);
 
@@ -119,14 +114,12 @@ TFormAbout::TFormAbout(QWidget *parent)
     FormShow();
 }
 
-void TFormAbout::showEvent(QShowEvent *event)
-{
+void TFormAbout::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     FormShow();
 }
 
-void TFormAbout::FormShow()
-{
+void TFormAbout::FormShow() {
     auto T = [](const char *text) { return Form1 ? Form1->Vertaal(text) : QString(text); };
     PageControl1->setTabText(0, T("About") + " ...");
     PageControl1->setTabText(1, T("Shortcuts"));
@@ -142,7 +135,15 @@ void TFormAbout::FormShow()
     LabelVersion->setText("2018-05-01");
 }
 
-void TFormAbout::Image2Click() { TForm1::BrowseTo(kQtSiteUrl); }
-void TFormAbout::Image3Click() { TForm1::BrowseTo(kFFmpegSiteUrl); }
-void TFormAbout::Image5Click() { TForm1::BrowseTo(kLibzipSiteUrl); }
-void TFormAbout::Image4Click() { TForm1::BrowseTo(kPlayerSiteUrl); }
+void TFormAbout::Image2Click() {
+    TForm1::BrowseTo(kQtSiteUrl);
+}
+void TFormAbout::Image3Click() {
+    TForm1::BrowseTo(kFFmpegSiteUrl);
+}
+void TFormAbout::Image5Click() {
+    TForm1::BrowseTo(kLibzipSiteUrl);
+}
+void TFormAbout::Image4Click() {
+    TForm1::BrowseTo(kPlayerSiteUrl);
+}

@@ -20,7 +20,8 @@ public:
 
     QTabWidget *PageControl1;
     QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4;
-    QLabel *LabelVersion, *LabelPlayer, *LabelTools, *LabelThanks, *LabelVisit, *LabelHelp, *LabelTranslations;
+    QLabel *LabelVersion, *LabelPlayer, *LabelTools, *LabelThanks, *LabelVisit, *LabelHelp,
+        *LabelTranslations;
     QPushButton *Image2, *Image3, *Image5, *Button1;
 
 protected:

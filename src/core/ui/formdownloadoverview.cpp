@@ -7,8 +7,7 @@ TFormDownLoadOverView *FormDownLoadOverView = nullptr;
 
 TFormDownLoadOverView::TFormDownLoadOverView(QWidget *parent)
     : QDialog(parent), ListBox1(new QListWidget(this)), SpeedButton1(new QPushButton("UP", this)),
-      SpeedButton2(new QPushButton("DOWN", this)), SpeedButton3(new QPushButton("REMOVE", this))
-{
+      SpeedButton2(new QPushButton("DOWN", this)), SpeedButton3(new QPushButton("REMOVE", this)) {
     setWindowTitle("Downloads & File Operations");
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);

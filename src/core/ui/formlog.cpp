@@ -10,8 +10,7 @@ TFormLog *FormLog = nullptr;
 
 TFormLog::TFormLog(QWidget *parent)
     : QDialog(parent), MemoDebugLog(new QPlainTextEdit(this)), CB_Log(new QCheckBox("Log", this)),
-      Button1(new QPushButton("Clear", this))
-{
+      Button1(new QPushButton("Clear", this)) {
     setWindowTitle("Debug Log");
     MemoDebugLog->setReadOnly(true);
     MemoDebugLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -34,10 +33,11 @@ TFormLog::TFormLog(QWidget *parent)
     });
 }
 
-TFormLog::~TFormLog() { SetDebugLogSink(nullptr); }
+TFormLog::~TFormLog() {
+    SetDebugLogSink(nullptr);
+}
 
-void TFormLog::AddLine(const QString &line, bool always)
-{
+void TFormLog::AddLine(const QString &line, bool always) {
     if (always || CB_Log->isChecked())
         MemoDebugLog->appendPlainText(line);
 }

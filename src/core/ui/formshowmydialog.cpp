@@ -13,12 +13,13 @@ constexpr int kButtonsPerLine = 4;
 constexpr int kHeightWithoutList = 122, kHeightWithList = 460;
 } // namespace
 
-void TFormShowMyDialog::SetAnswerer(Answerer answerer) { scriptedAnswerer = std::move(answerer); }
+void TFormShowMyDialog::SetAnswerer(Answerer answerer) {
+    scriptedAnswerer = std::move(answerer);
+}
 
 TFormShowMyDialog::TFormShowMyDialog(QWidget *parent)
     : QDialog(parent), Label1(new QLabel(this)), Label2(new QLabel(this)), Label3(new QLabel(this)),
-      CheckListBox1(new QListWidget(this)), Panel1(new QWidget(this)), ButtonRow(new QGridLayout(Panel1))
-{
+      CheckListBox1(new QListWidget(this)), Panel1(new QWidget(this)), ButtonRow(new QGridLayout(Panel1)) {
     setWindowTitle("Dialog");
     setMinimumSize(400, kHeightWithoutList);
     resize(592, kHeightWithoutList);
@@ -43,8 +44,7 @@ TFormShowMyDialog::TFormShowMyDialog(QWidget *parent)
     layout->addWidget(Panel1);
 }
 
-QList<QPushButton *> TFormShowMyDialog::Buttons() const
-{
+QList<QPushButton *> TFormShowMyDialog::Buttons() const {
     QList<QPushButton *> buttons;
     for (int i = 0; i < ButtonRow->count(); ++i)
         if (auto *button = qobject_cast<QPushButton *>(ButtonRow->itemAt(i)->widget()))
@@ -52,11 +52,12 @@ QList<QPushButton *> TFormShowMyDialog::Buttons() const
     return buttons;
 }
 
-int TFormShowMyDialog::ButtonSpacing() const { return ButtonRow->horizontalSpacing(); }
+int TFormShowMyDialog::ButtonSpacing() const {
+    return ButtonRow->horizontalSpacing();
+}
 
 int TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, const QString &line2,
-                                const QString &line3, const Btns &btns, bool withList)
-{
+                                const QString &line3, const Btns &btns, bool withList) {
     const DialogButtonLayout walked = WalkBtns(btns); // throws before anything changes
 
     while (ButtonRow->count() > 0) {
@@ -99,8 +100,7 @@ int TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, co
     return result == QDialog::Rejected ? kModalCancel : result;
 }
 
-void TFormShowMyDialog::showEvent(QShowEvent *event)
-{
+void TFormShowMyDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (FocusButton)
         FocusButton->setFocus();
@@ -108,8 +108,7 @@ void TFormShowMyDialog::showEvent(QShowEvent *event)
 
 bool TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, const QString &line2,
                                  const QString &line3, const QString &yesCaption, const QString &noCaption,
-                                 bool withList)
-{
-    return ShowWith(caption, line1, line2, line3, Btns{kModalYes, yesCaption, kModalNo, noCaption}, withList) ==
-           kModalYes;
+                                 bool withList) {
+    return ShowWith(caption, line1, line2, line3, Btns{kModalYes, yesCaption, kModalNo, noCaption},
+                    withList) == kModalYes;
 }

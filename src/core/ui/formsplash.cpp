@@ -7,8 +7,7 @@ TFormSplash *FormSplash = nullptr;
 TFormSplash::TFormSplash(QWidget *parent)
     : QDialog(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), Label1(new QLabel(this)),
       Label2(new QLabel(this)), Label3(new QLabel("VYK Music Player", this)),
-      LabelVersie(new QLabel("Alpha v0.01a", this)), ProgressBar1(new QProgressBar(this))
-{
+      LabelVersie(new QLabel("Alpha v0.01a", this)), ProgressBar1(new QProgressBar(this)) {
     setWindowTitle("Vyk Music Player");
     auto *layout = new QVBoxLayout(this);
     QFont big = Label3->font();
@@ -27,14 +26,12 @@ TFormSplash::TFormSplash(QWidget *parent)
     resize(753, 351);
 }
 
-void TFormSplash::showEvent(QShowEvent *event)
-{
+void TFormSplash::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     FormShow();
 }
 
-void TFormSplash::FormShow()
-{
+void TFormSplash::FormShow() {
     ProgressBar1->setValue(0);
     // Repaints without running other events: the start-up's own event processing follows.
     repaint();

@@ -4,8 +4,8 @@
 
 TFormFillTagFromFile *FormFillTagFromFile = nullptr;
 
-TFormFillTagFromFile::TFormFillTagFromFile(QWidget *parent) : QDialog(parent), ListBox1(new QListWidget(this))
-{
+TFormFillTagFromFile::TFormFillTagFromFile(QWidget *parent)
+    : QDialog(parent), ListBox1(new QListWidget(this)) {
     setWindowTitle("Fill tags from file names");
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);
