@@ -1,10 +1,10 @@
 #include "online/radiofileio.h"
 
 #include "core/debuglog.h"
+#include "core/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 std::optional<QByteArray> ReadRadioFile(const QString &path) {
     QFile file(path);
@@ -21,23 +21,11 @@ std::optional<QByteArray> ReadRadioFile(const QString &path) {
     return bytes;
 }
 
-QStringList SplitTextLines(const QByteArray &bytes) {
-    QStringList lines = QString::fromUtf8(bytes).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the break that ends the last line, or an empty file
-    for (QString &line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    return lines;
-}
-
 bool ReplaceRadioFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        DebugLogAlways(QString("Could not write %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    return true;
+    if (WriteFileSafely(path, bytes))
+        return true;
+    DebugLogAlways(QString("Could not write %1").arg(path));
+    return false;
 }
 
 void LogSkippedEntries(const QString &fileName, const QStringList &reasons) {

@@ -1,5 +1,7 @@
 // radiofileio.h — reading and replacing the small text files of the radio folder.
 #pragma once
+#include "core/textlines.h" // SplitTextLines for the readers
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,12 +14,8 @@ constexpr qint64 kMaxRadioFileBytes = 16 * 1024 * 1024;
 // The file's bytes, or nothing when it is missing, unreadable or too large (logged).
 std::optional<QByteArray> ReadRadioFile(const QString &path);
 
-// Cuts UTF-8 text into lines the way the text-file reader does: "\n" or "\r\n" ends a
-// line, and a final line break does not start another (empty) line.
-QStringList SplitTextLines(const QByteArray &bytes);
-
-// Writes through a temporary sibling that is renamed over the file, so a crash or a full
-// disk leaves the old file whole. False (logged) when the new file could not be written.
+// Writes through the safe file writer, so a crash or a full disk leaves the old file
+// whole. False, with a line the user can see in the log, when it could not be written.
 bool ReplaceRadioFile(const QString &path, const QByteArray &bytes);
 
 // One debug-log line for a file with entries that had to be left out, so a damaged

@@ -30,7 +30,6 @@ QStringList AirNumbers() {
 class RadioUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
-        GTEST_SKIP() << "the station list is not fetched until the shared download helper is in place";
         ASSERT_TRUE(Root.isValid());
         Radio = Root.path() + "/config/vykmusicplayer/radio/";
         qputenv("HOME", Root.path().toUtf8());

@@ -50,7 +50,9 @@ void TForm1::BuildControls()
     transport->addWidget(ProgressBarSpeed);
     outer->addLayout(transport);
 
-    auto *split = new QSplitter(Qt::Horizontal, central);
+    Splitter3 = new QSplitter(Qt::Horizontal, central);
+    auto *split = Splitter1 = new QSplitter(Qt::Horizontal, Splitter3);
+    new QWidget(Splitter3); // the information pane
     PageControl1 = new QTabWidget(split);
     TabSheetArtists = new QWidget(PageControl1);
     auto *artistLayout = new QVBoxLayout(TabSheetArtists);
@@ -59,22 +61,29 @@ void TForm1::BuildControls()
     LB_Albums1 = new QListWidget(Splitter2);
     artistLayout->addWidget(Splitter2);
     PageControl1->addTab(TabSheetArtists, "Artists");
-    PageControl1->addTab(new QWidget(PageControl1), "Albums");
+    TB_ThumbSize = new QSlider(Qt::Horizontal, PageControl1);
+    TB_ThumbSize->setRange(50, 400);
+    TB_ThumbSize->setValue(120);
+    PageControl1->addTab(TB_ThumbSize, "Albums");
     PageControl1->addTab(new QWidget(PageControl1), "Folders");
     LB_Playlist = new QListWidget(PageControl1);
     PageControl1->addTab(LB_Playlist, "Playlists");
     PageControl1->addTab(new QWidget(PageControl1), "Files");
-    PageControl1->addTab(BuildRadioPage(PageControl1), "Radio");
+    QWidget *radioPage = BuildRadioPage(PageControl1);
+    // The radio-directory list's country box; its list and page come with the directory.
+    LB_land1 = new QListWidget(radioPage);
+    LB_land1->hide();
+    PageControl1->addTab(radioPage, "Radio");
     PageControl1->setCurrentIndex(0);
 
-    auto *right = new QSplitter(Qt::Vertical, split);
+    auto *right = Splitter5 = new QSplitter(Qt::Vertical, split);
     SG_All = new TStringGrid(7, right);
     PageControl2 = new QTabWidget(right);
     SG_Play = new TStringGrid(7, PageControl2);
     PageControl2->addTab(SG_Play, "Playing Queue");
     ImageCDCover = new QLabel(PageControl2);
     PageControl2->addTab(ImageCDCover, "Cover");
-    outer->addWidget(split, 1);
+    outer->addWidget(Splitter3, 1);
 
     auto *bottom = new QHBoxLayout;
     CB_Library = new QComboBox(central);

@@ -15,10 +15,12 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QToolButton>
 #include <array>
 #include <functional>
 
+struct ConfigWindowState;
 class TGridSelection;
 class TTCPListenDaemon;
 
@@ -44,10 +46,25 @@ public:
     QString Vertaal(const QString &text) const;
     void VertaalForm1();
 
-    // Configuration file (core).
+    // Configuration file (core). ReadConfig sets ConfigLoaded when it read a current file;
+    // WriteConfig replaces the file safely and says whether it did.
     void ReadConfig();
     bool WriteConfig();
     bool ConfigLoaded = false;
+
+    // Name slugs, HTML entities, downloads, the browser and archives (core).
+    static QString ConvertArtist(const QString &artist, bool removeSpaces);
+    static QString ConvertTitle(const QString &title);
+    static QString ConvertAlbum(const QString &album);
+    static QString ReplaceHTMLQoutes(const QString &text);
+    static bool DownloadFile(const QString &url, const QString &file);
+    static bool DownloadHTTP(const QString &url, const QString &file); // safe on worker threads
+    // Opens an http or https address in the desktop's browser; anything else is refused.
+    static void BrowseTo(const QString &url);
+    // Tests see the address instead of a browser; pass nullptr to restore.
+    static void SetBrowserLauncher(std::function<bool(const QUrl &)> launcher);
+    static bool UnZipIt(const QString &archive, const QString &destination);
+    static bool ZipIt(const QString &sourceFolder, const QString &archive);
 
     // Library (library/ui).
     void ReadDatabase();
@@ -106,7 +123,9 @@ public:
     // Controls the start-up touches.
     QTabWidget *PageControl1 = nullptr, *PageControl2 = nullptr;
     QWidget *TabSheetArtists = nullptr;
-    QSplitter *Splitter2 = nullptr;
+    QSplitter *Splitter1 = nullptr, *Splitter2 = nullptr, *Splitter3 = nullptr, *Splitter5 = nullptr;
+    QSlider *TB_ThumbSize = nullptr;
+    QListWidget *LB_land1 = nullptr; // countries of the radio directory
     TStringGrid *SG_All = nullptr, *SG_Play = nullptr;
     QListWidget *LB_Artist1 = nullptr, *LB_Albums1 = nullptr, *LB_Playlist = nullptr;
     QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
@@ -140,6 +159,8 @@ private:
     void ChooseLibraryFromOption();
     void ListLyricsPlugins();
     bool WriteFilesAtClose();
+    ConfigWindowState WindowStateFromControls() const;
+    void ApplyWindowState(const ConfigWindowState &state);
     bool SequenceCompleted = false;
     bool HelpShown = false;
     bool ActivationQueued = false;

@@ -1,5 +1,21 @@
 #include "core/ui/formdownloadoverview.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 TFormDownLoadOverView *FormDownLoadOverView = nullptr;
 
-TFormDownLoadOverView::TFormDownLoadOverView(QWidget *parent) : QDialog(parent) { setWindowTitle("Downloads"); }
+TFormDownLoadOverView::TFormDownLoadOverView(QWidget *parent)
+    : QDialog(parent), ListBox1(new QListWidget(this)), SpeedButton1(new QPushButton("UP", this)),
+      SpeedButton2(new QPushButton("DOWN", this)), SpeedButton3(new QPushButton("REMOVE", this)) {
+    setWindowTitle("Downloads & File Operations");
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(ListBox1);
+    auto *row = new QHBoxLayout;
+    for (QPushButton *button : {SpeedButton1, SpeedButton2, SpeedButton3}) {
+        button->setEnabled(false);
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    resize(500, 300);
+}

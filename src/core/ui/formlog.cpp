@@ -2,20 +2,27 @@
 
 #include "core/debuglog.h"
 
+#include <QHBoxLayout>
 #include <QThread>
 #include <QVBoxLayout>
 
 TFormLog *FormLog = nullptr;
 
 TFormLog::TFormLog(QWidget *parent)
-    : QDialog(parent), MemoDebugLog(new QPlainTextEdit(this)), CB_Log(new QCheckBox("Log", this))
-{
-    setWindowTitle("Debug log");
+    : QDialog(parent), MemoDebugLog(new QPlainTextEdit(this)), CB_Log(new QCheckBox("Log", this)),
+      Button1(new QPushButton("Clear", this)) {
+    setWindowTitle("Debug Log");
     MemoDebugLog->setReadOnly(true);
+    MemoDebugLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(CB_Log);
     layout->addWidget(MemoDebugLog);
+    auto *row = new QHBoxLayout;
+    row->addWidget(CB_Log);
+    row->addStretch(1);
+    row->addWidget(Button1);
+    layout->addLayout(row);
     resize(600, 400);
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // Lines may come from worker threads; the memo is touched on the main thread only.
     SetDebugLogSink([this](const QString &line, bool always) {
         if (QThread::currentThread() == thread())
@@ -26,10 +33,11 @@ TFormLog::TFormLog(QWidget *parent)
     });
 }
 
-TFormLog::~TFormLog() { SetDebugLogSink(nullptr); }
+TFormLog::~TFormLog() {
+    SetDebugLogSink(nullptr);
+}
 
-void TFormLog::AddLine(const QString &line, bool always)
-{
+void TFormLog::AddLine(const QString &line, bool always) {
     if (always || CB_Log->isChecked())
         MemoDebugLog->appendPlainText(line);
 }

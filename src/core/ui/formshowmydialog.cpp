@@ -1,48 +1,67 @@
 #include "core/ui/formshowmydialog.h"
 
-#include "core/debuglog.h"
-
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 TFormShowMyDialog *FormShowMyDialog = nullptr;
 
 namespace {
 TFormShowMyDialog::Answerer scriptedAnswerer;
-}
+constexpr int kButtonsPerLine = 4;
+constexpr int kHeightWithoutList = 122, kHeightWithList = 460;
+} // namespace
 
-void TFormShowMyDialog::SetAnswerer(Answerer answerer) { scriptedAnswerer = std::move(answerer); }
+void TFormShowMyDialog::SetAnswerer(Answerer answerer) {
+    scriptedAnswerer = std::move(answerer);
+}
 
 TFormShowMyDialog::TFormShowMyDialog(QWidget *parent)
     : QDialog(parent), Label1(new QLabel(this)), Label2(new QLabel(this)), Label3(new QLabel(this)),
-      CheckListBox1(new QListWidget(this)), Panel1(new QWidget(this)), ButtonRow(new QHBoxLayout(Panel1))
-{
+      CheckListBox1(new QListWidget(this)), Panel1(new QWidget(this)), ButtonRow(new QGridLayout(Panel1)) {
     setWindowTitle("Dialog");
-    setMinimumSize(400, 122);
-    resize(592, 122);
-    for (QLabel *label : {Label1, Label2, Label3})
+    setMinimumSize(400, kHeightWithoutList);
+    resize(592, kHeightWithoutList);
+    for (QLabel *label : {Label1, Label2, Label3}) {
         label->setAlignment(Qt::AlignHCenter);
+        label->setTextFormat(Qt::PlainText); // texts may come from tags and file names
+    }
     Label2->setWordWrap(true);
     QFont bold = Label3->font();
     bold.setBold(true);
     Label3->setFont(bold);
+    auto *bevel = new QFrame(this);
+    bevel->setFrameShape(QFrame::HLine);
+    ButtonRow->setContentsMargins(16, 0, 16, 6);
+    ButtonRow->setHorizontalSpacing(220);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Label2);
     layout->addWidget(Label3);
-    layout->addWidget(CheckListBox1);
+    layout->addWidget(CheckListBox1, 1);
+    layout->addWidget(bevel);
     layout->addWidget(Panel1);
 }
 
+QList<QPushButton *> TFormShowMyDialog::Buttons() const {
+    QList<QPushButton *> buttons;
+    for (int i = 0; i < ButtonRow->count(); ++i)
+        if (auto *button = qobject_cast<QPushButton *>(ButtonRow->itemAt(i)->widget()))
+            buttons << button;
+    return buttons;
+}
+
+int TFormShowMyDialog::ButtonSpacing() const {
+    return ButtonRow->horizontalSpacing();
+}
+
 int TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, const QString &line2,
-                                const QString &line3, const QVariantList &btns, bool withList)
-{
-    if (btns.isEmpty()) {
-        DebugLog("There are no items in Btns array");
-        return kModalCancel;
-    }
-    while (QLayoutItem *item = ButtonRow->takeAt(ButtonRow->count() - 1)) {
+                                const QString &line3, const Btns &btns, bool withList) {
+    const DialogButtonLayout walked = WalkBtns(btns); // throws before anything changes
+
+    while (ButtonRow->count() > 0) {
+        QLayoutItem *item = ButtonRow->takeAt(ButtonRow->count() - 1);
         delete item->widget();
         delete item;
     }
@@ -53,40 +72,27 @@ int TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, co
     if (!withList)
         CheckListBox1->clear();
     CheckListBox1->setVisible(withList);
-    resize(width(), withList ? 460 : 122);
+    resize(width(), withList ? kHeightWithList : kHeightWithoutList);
 
-    QPushButton *defaultButton = nullptr, *selectedButton = nullptr;
-    for (int p = 0; p + 1 < btns.size();) {
-        if (btns.at(p).typeId() != QMetaType::Int) {
-            DebugLog(QString("A integer was expected at position %1 in Btns array").arg(p));
-            return kModalCancel;
-        }
-        int result = btns.at(p++).toInt();
-        if (btns.at(p).typeId() != QMetaType::QString) {
-            DebugLog(QString("A string was expected at position %1 in Btns array").arg(p));
-            return kModalCancel;
-        }
-        QString text = btns.at(p).toString();
-        QPushButton *button = nullptr;
-        if (!text.isEmpty()) {
-            button = new QPushButton(text, Panel1);
-            connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
-            ButtonRow->addWidget(button);
-            ++p;
-        }
-        if (p < btns.size() && btns.at(p).typeId() == QMetaType::QString) {
-            QString flags = btns.at(p).toString().toLower();
-            if (flags.contains("isdefault"))
-                defaultButton = button;
-            if (flags.contains("isselected"))
-                selectedButton = button;
-            ++p;
-        }
+    QList<QPushButton *> made;
+    for (const DialogButton &spec : walked.Buttons) {
+        auto *button = new QPushButton(spec.Caption, Panel1);
+        button->setAutoDefault(false);
+        const int result = spec.ModalResult;
+        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+        const int at = static_cast<int>(made.size());
+        ButtonRow->addWidget(button, at / kButtonsPerLine, at % kButtonsPerLine);
+        made << button;
     }
-    if (defaultButton)
-        defaultButton->setDefault(true);
-    if (selectedButton)
-        selectedButton->setFocus();
+    Panel1->setLayoutDirection(QApplication::layoutDirection());
+    if (walked.Spacing)
+        ButtonRow->setHorizontalSpacing(*walked.Spacing);
+    else
+        Panel1->setLayoutDirection(QApplication::layoutDirection() == Qt::LeftToRight ? Qt::RightToLeft
+                                                                                      : Qt::LeftToRight);
+    if (walked.DefaultButton >= 0)
+        made.at(walked.DefaultButton)->setDefault(true);
+    FocusButton = walked.FocusButton >= 0 ? made.at(walked.FocusButton) : nullptr;
 
     if (scriptedAnswerer)
         return scriptedAnswerer(caption, {line1, line2, line3});
@@ -94,10 +100,15 @@ int TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, co
     return result == QDialog::Rejected ? kModalCancel : result;
 }
 
+void TFormShowMyDialog::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (FocusButton)
+        FocusButton->setFocus();
+}
+
 bool TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, const QString &line2,
                                  const QString &line3, const QString &yesCaption, const QString &noCaption,
-                                 bool withList)
-{
-    return ShowWith(caption, line1, line2, line3, QVariantList{kModalYes, yesCaption, kModalNo, noCaption},
+                                 bool withList) {
+    return ShowWith(caption, line1, line2, line3, Btns{kModalYes, yesCaption, kModalNo, noCaption},
                     withList) == kModalYes;
 }

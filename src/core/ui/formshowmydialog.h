@@ -1,24 +1,26 @@
 // formshowmydialog.h — the program's own message box: a caption, three lines, an optional
 // check list and a row of buttons each call builds afresh.
 #pragma once
+#include "core/dialogbuttons.h"
+
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QVariant>
+#include <QPushButton>
 #include <functional>
 
-class QHBoxLayout;
+class QGridLayout;
 
 class TFormShowMyDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TFormShowMyDialog(QWidget *parent = nullptr);
 
-    // The generic form: Btns is a sequence of entries (modal result, caption, optional
-    // "isdefault"/"isselected" flags). Returns the chosen button's modal result, or 2
-    // (cancel) when the window is closed otherwise.
+    // The generic form: returns the chosen button's modal result, or 2 (cancel) when the
+    // window is closed otherwise. A description that cannot be walked throws BtnsError
+    // before anything is shown or changed.
     int ShowWith(const QString &caption, const QString &line1, const QString &line2, const QString &line3,
-                 const QVariantList &btns, bool withList);
+                 const Btns &btns, bool withList);
     // The yes/no form: true only when the YES button was chosen.
     bool ShowWith(const QString &caption, const QString &line1, const QString &line2, const QString &line3,
                   const QString &yesCaption, const QString &noCaption, bool withList);
@@ -28,12 +30,22 @@ public:
     using Answerer = std::function<int(const QString &caption, const QStringList &lines)>;
     static void SetAnswerer(Answerer answerer);
 
+    // The buttons of the last call, in order, and the button row's spacing.
+    QList<QPushButton *> Buttons() const;
+    int ButtonSpacing() const;
+    // The button that gets the keyboard focus when the dialog opens, if any.
+    QPushButton *SelectedButton() const { return FocusButton; }
+
     QLabel *Label1, *Label2, *Label3;
     QListWidget *CheckListBox1;
+    QWidget *Panel1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *Panel1;
-    QHBoxLayout *ButtonRow;
+    QGridLayout *ButtonRow;
+    QPushButton *FocusButton = nullptr;
 };
 
 extern TFormShowMyDialog *FormShowMyDialog;

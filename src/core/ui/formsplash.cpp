@@ -5,21 +5,34 @@
 TFormSplash *FormSplash = nullptr;
 
 TFormSplash::TFormSplash(QWidget *parent)
-    : QDialog(parent, Qt::SplashScreen), Label1(new QLabel(this)), Label2(new QLabel(this)),
-      LabelVersie(new QLabel(this)), ProgressBar1(new QProgressBar(this))
-{
+    : QDialog(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), Label1(new QLabel(this)),
+      Label2(new QLabel(this)), Label3(new QLabel("VYK Music Player", this)),
+      LabelVersie(new QLabel("Alpha v0.01a", this)), ProgressBar1(new QProgressBar(this)) {
     setWindowTitle("Vyk Music Player");
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel("Vyk Music Player", this);
-    QFont big = title->font();
+    QFont big = Label3->font();
     big.setPointSize(big.pointSize() * 2);
     big.setBold(true);
-    title->setFont(big);
-    layout->addWidget(title, 0, Qt::AlignHCenter);
+    Label3->setFont(big);
+    Label1->setStyleSheet("color: #87ceeb;");
+    Label2->setStyleSheet("color: silver;");
+    layout->addWidget(Label3, 0, Qt::AlignHCenter);
     layout->addWidget(LabelVersie, 0, Qt::AlignHCenter);
     layout->addWidget(Label1);
     layout->addWidget(Label2);
     layout->addWidget(ProgressBar1);
-    ProgressBar1->setVisible(false);
-    resize(420, 180);
+    layout->addWidget(new QLabel("A free multi-platform music player.", this), 0, Qt::AlignHCenter);
+    setStyleSheet("TFormSplash { background: #505050; }");
+    resize(753, 351);
+}
+
+void TFormSplash::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFormSplash::FormShow() {
+    ProgressBar1->setValue(0);
+    // Repaints without running other events: the start-up's own event processing follows.
+    repaint();
 }

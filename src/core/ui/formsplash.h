@@ -9,8 +9,15 @@ class TFormSplash : public QDialog {
     Q_OBJECT
 public:
     explicit TFormSplash(QWidget *parent = nullptr);
-    QLabel *Label1, *Label2, *LabelVersie;
+    // Every show starts the progress at 0 and repaints.
+    void FormShow();
+    void Label3Click() {}
+
+    QLabel *Label1, *Label2, *Label3, *LabelVersie;
     QProgressBar *ProgressBar1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 extern TFormSplash *FormSplash;

@@ -35,14 +35,7 @@ QToolButton *NewButton(QWidget *parent, const QString &caption, const QString &h
     return button;
 }
 
-// Until the shared download helper is in place, nothing is fetched and the caller sees a
-// failed download, never a success.
-bool FetchStationList(const QString &url, const QString &target) {
-    Q_UNUSED(url);
-    Q_UNUSED(target);
-    NotBuiltYet("station list download");
-    return false;
-}
+bool FetchStationList(const QString &url, const QString &target) { return TForm1::DownloadFile(url, target); }
 
 // A station file that could not be written is shown, so a full disk never looks like a
 // saved change.

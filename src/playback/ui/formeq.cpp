@@ -16,6 +16,8 @@ TFormEQ::TFormEQ(QWidget *parent)
       TrackBar1(new QSlider(Qt::Vertical, this))
 {
     setWindowTitle("Equalizer");
+    TrackBar1->setRange(0, 200); // pre-amp in percent; the configuration file keeps it
+    TrackBar1->setValue(100);
     for (const char *name : kEQPresetNames)
         ComboBox1->addItem(name);
     auto *layout = new QGridLayout(this);

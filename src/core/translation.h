@@ -1,0 +1,31 @@
+// translation.h — looking up the UI's English texts in the language file beside the program.
+#pragma once
+#include <QString>
+#include <array>
+
+// The language file of a code: programDir + "/Local/VYKPlayer." + code. English has none.
+QString LanguageFilePath(const QString &programDir, const QString &language);
+
+// One entry per line, "English;translation"; the English part ends at the first ";" and
+// must equal the text exactly. The last 20 lines found are kept in a ring, so repeated
+// texts do not read the file again.
+class TTranslation {
+public:
+    static constexpr int kCacheSlots = 20;
+
+    // The translation of text, or text itself. A missing language file (or a code that is
+    // not 2 or 3 letters) sets language to "EN" for the rest of the run.
+    QString Translate(const QString &text, QString &language, const QString &programDir);
+    // The wizard and the options dialog empty the cache when the language may have changed.
+    void EmptyCache();
+
+    const std::array<QString, kCacheSlots> &Cache() const { return Slots; }
+    int CacheIndex() const { return LastSlot; }
+
+private:
+    std::array<QString, kCacheSlots> Slots;
+    int LastSlot = 0; // 1..20 once a line is stored, 0 before
+};
+
+// The one lookup of the program, used through TForm1::Vertaal.
+extern TTranslation Translation;

@@ -1,0 +1,188 @@
+// The main window's core services: translation, the configuration file, name slugs,
+// downloads, the browser and archives.
+#include "core/archives.h"
+#include "core/configfile.h"
+#include "core/debuglog.h"
+#include "core/download.h"
+#include "core/folders.h"
+#include "core/safefile.h"
+#include "core/slugs.h"
+#include "core/translation.h"
+#include "core/ui/form1.h"
+#include "core/ui/formconfig.h"
+#include "core/ui/showmessage.h"
+#include "playback/ui/formeq.h"
+#include "tageditor/ui/formfilltagfromfile.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <numeric>
+
+namespace {
+std::function<bool(const QUrl &)> browserLauncher;
+
+int SplitterPosition(const QSplitter *splitter) {
+    return splitter && !splitter->sizes().isEmpty() ? splitter->sizes().first() : 0;
+}
+
+void SetSplitterPosition(QSplitter *splitter, int position) {
+    if (!splitter || splitter->count() < 2 || position < 0)
+        return;
+    QList<int> sizes = splitter->sizes();
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    sizes[0] = position;
+    sizes[1] = std::max(total - position, 1);
+    splitter->setSizes(sizes);
+}
+
+void SetGridTitles(TStringGrid *grid, std::initializer_list<std::pair<int, const char *>> titles,
+                   const TForm1 &form) {
+    for (const auto &[column, text] : titles)
+        grid->SetCells(column, 0, form.Vertaal(text));
+}
+} // namespace
+
+QString TForm1::Vertaal(const QString &text) const {
+    if (!Settings)
+        return text;
+    return Translation.Translate(text, Settings->Language, ProgramDir);
+}
+
+// Translates the controls the window has, each from its fixed English text, so that a
+// second run after a language change starts from English again.
+void TForm1::VertaalForm1() {
+    if (LB_Artist1->count() > 1)
+        LB_Artist1->item(0)->setText(Vertaal("All"));
+    const char *const leftPages[] = {"Artists", "Albums", "Folders", "Playlists", "Files", "Radio"};
+    for (int i = 0; i < PageControl1->count() && i < int(std::size(leftPages)); ++i)
+        PageControl1->setTabText(i, Vertaal(leftPages[i]));
+    const char *const middlePages[] = {"Playing Queue", "Cover"};
+    for (int i = 0; i < PageControl2->count() && i < int(std::size(middlePages)); ++i)
+        PageControl2->setTabText(i, Vertaal(middlePages[i]));
+    SetGridTitles(SG_All, {{1, "Artist"}, {3, "Title"}, {5, "Path"}, {6, "Filename"}}, *this);
+    SetGridTitles(SG_Play, {{1, "Artist"}, {3, "Title"}, {4, "Album"}, {5, "Year"}}, *this);
+}
+
+ConfigWindowState TForm1::WindowStateFromControls() const {
+    ConfigWindowState state;
+    state.ThumbSize = TB_ThumbSize->value();
+    state.Left = x();
+    state.Top = y();
+    state.Height = height();
+    state.Width = width();
+    state.Splitter1Left = SplitterPosition(Splitter1);
+    state.Splitter3Left = SplitterPosition(Splitter3);
+    state.Splitter2Top = SplitterPosition(Splitter2);
+    state.Splitter5Top = SplitterPosition(Splitter5);
+    if (FormConfig)
+        for (int i = 0; i < FormConfig->CLB_Lyrics->count(); ++i) {
+            const QListWidgetItem *item = FormConfig->CLB_Lyrics->item(i);
+            state.LyricsSources.append({item->text(), item->checkState() == Qt::Checked});
+        }
+    if (FormEQ) {
+        state.EQSwitch = FormEQ->CB_EQ->isChecked();
+        state.PreAmp = FormEQ->TrackBar1->value();
+    }
+    if (const QListWidgetItem *country = LB_land1->currentItem())
+        state.Country = country->text();
+    if (FormFillTagFromFile)
+        for (int i = 0; i < FormFillTagFromFile->ListBox1->count(); ++i)
+            state.Masks << FormFillTagFromFile->ListBox1->item(i)->text();
+    return state;
+}
+
+void TForm1::ApplyWindowState(const ConfigWindowState &state) {
+    TB_ThumbSize->setValue(state.ThumbSize);
+    move(state.Left, state.Top);
+    if (state.Width > 0 && state.Height > 0)
+        resize(state.Width, state.Height);
+    SetSplitterPosition(Splitter1, state.Splitter1Left);
+    SetSplitterPosition(Splitter3, state.Splitter3Left);
+    SetSplitterPosition(Splitter2, state.Splitter2Top);
+    SetSplitterPosition(Splitter5, state.Splitter5Top);
+    if (FormConfig) {
+        FormConfig->CLB_Lyrics->clear();
+        for (const LyricsSourceEntry &source : state.LyricsSources) {
+            auto *item = new QListWidgetItem(source.Path, FormConfig->CLB_Lyrics);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(source.Checked ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    if (FormEQ)
+        FormEQ->TrackBar1->setValue(state.PreAmp);
+    const QList<QListWidgetItem *> countries =
+        LB_land1->findItems(state.Country, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    LB_land1->setCurrentItem(countries.value(0));
+    if (countries.isEmpty())
+        LB_land1->setCurrentRow(-1);
+    if (FormFillTagFromFile) {
+        FormFillTagFromFile->ListBox1->clear();
+        FormFillTagFromFile->ListBox1->addItems(state.Masks);
+    }
+}
+
+void TForm1::ReadConfig() {
+    const QString path = ConfigDir + "/" + kConfigFileName;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        DebugLog(QString("ReadConfig: cannot read %1: %2; the defaults stay").arg(path, file.errorString()));
+        return;
+    }
+    ConfigData data = ConfigFromGlobals(*Settings);
+    data.Window = WindowStateFromControls();
+    if (ParseConfig(file.readAll(), data) == ConfigReadResult::Outdated) {
+        Settings->Language = data.Settings.Language;
+        Settings->LamePath = data.Settings.LamePath;
+        ShowMessage(Vertaal("Config needs to be updated."));
+        return;
+    }
+    ApplyConfigToGlobals(data, *Settings);
+    ApplyWindowState(data.Window);
+    ConfigLoaded = true;
+}
+
+bool TForm1::WriteConfig() {
+    ConfigData data = ConfigFromGlobals(*Settings);
+    data.Window = WindowStateFromControls();
+    return WriteFileSafely(ConfigDir + "/" + kConfigFileName, FormatConfig(data));
+}
+
+QString TForm1::ConvertArtist(const QString &artist, bool removeSpaces) {
+    return ::ConvertArtist(artist, removeSpaces);
+}
+QString TForm1::ConvertTitle(const QString &title) {
+    return ::ConvertTitle(title);
+}
+QString TForm1::ConvertAlbum(const QString &album) {
+    return ::ConvertAlbum(album);
+}
+QString TForm1::ReplaceHTMLQoutes(const QString &text) {
+    return ::ReplaceHTMLQoutes(text);
+}
+bool TForm1::DownloadFile(const QString &url, const QString &file) {
+    return ::DownloadFile(url, file);
+}
+bool TForm1::DownloadHTTP(const QString &url, const QString &file) {
+    return ::DownloadHTTP(url, file);
+}
+bool TForm1::UnZipIt(const QString &archive, const QString &destination) {
+    return ::UnZipIt(archive, destination);
+}
+bool TForm1::ZipIt(const QString &sourceFolder, const QString &archive) {
+    return ::ZipIt(sourceFolder, archive);
+}
+
+void TForm1::SetBrowserLauncher(std::function<bool(const QUrl &)> launcher) {
+    browserLauncher = std::move(launcher);
+}
+
+void TForm1::BrowseTo(const QString &url) {
+    if (!IsBrowsableUrl(url)) {
+        DebugLog("BrowseTo: refused " + url.left(200));
+        return;
+    }
+    const QUrl address(url, QUrl::StrictMode);
+    const bool started = browserLauncher ? browserLauncher(address) : QDesktopServices::openUrl(address);
+    if (!started)
+        DebugLog("BrowseTo: no browser could be started");
+}
