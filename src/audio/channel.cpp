@@ -14,15 +14,13 @@ constexpr size_t kMaxHeardMarks = 256;
 }
 
 Channel::Channel(Handle handle, uint32_t flags, int device, std::unique_ptr<Decoder> decoder)
-    : handle_(handle), flags_(flags), device_(device), ownDecoder_(std::move(decoder))
-{
+    : handle_(handle), flags_(flags), device_(device), ownDecoder_(std::move(decoder)) {
     decoder_ = ownDecoder_.get();
 }
 
 Channel::Channel(Handle handle, uint32_t flags, int device, Kind kind, std::shared_ptr<Channel> source,
                  double reverseBlockSeconds)
-    : handle_(handle), flags_(flags), device_(device), kind_(kind), source_(std::move(source))
-{
+    : handle_(handle), flags_(flags), device_(device), kind_(kind), source_(std::move(source)) {
     if (kind == Kind::Tempo) {
         tempo_ = std::make_unique<TempoDecoder>(&source_->Source());
         decoder_ = tempo_.get();
@@ -34,15 +32,13 @@ Channel::Channel(Handle handle, uint32_t flags, int device, Kind kind, std::shar
 
 Channel::~Channel() = default;
 
-void Channel::Flush()
-{
+void Channel::Flush() {
     if (resampler_)
         resampler_->Reset();
     heard_.clear();
 }
 
-bool Channel::Play(bool restart)
-{
+bool Channel::Play(bool restart) {
     if (IsDecodeOnly())
         return false;
     // A stream that ran to its end starts again, as a restart does.
@@ -57,22 +53,19 @@ bool Channel::Play(bool restart)
     return true;
 }
 
-void Channel::Stop()
-{
+void Channel::Stop() {
     run_ = Run::Stopped;
     Flush();
 }
 
-bool Channel::Pause()
-{
+bool Channel::Pause() {
     if (run_ != Run::Playing)
         return false;
     run_ = Run::Paused;
     return true;
 }
 
-int64_t Channel::HeardFrame(int64_t deviceClock, int latencyFrames) const
-{
+int64_t Channel::HeardFrame(int64_t deviceClock, int latencyFrames) const {
     if (heard_.empty())
         return decoder_->PositionFrames();
     int64_t target = deviceClock - latencyFrames;
@@ -82,8 +75,7 @@ int64_t Channel::HeardFrame(int64_t deviceClock, int latencyFrames) const
     return heard_.front().second;
 }
 
-bool Channel::SeekFrame(int64_t frame)
-{
+bool Channel::SeekFrame(int64_t frame) {
     if (!decoder_->Seek(frame))
         return false;
     Flush();
@@ -92,8 +84,7 @@ bool Channel::SeekFrame(int64_t frame)
     return true;
 }
 
-bool Channel::DecodeToFrame(int64_t frame)
-{
+bool Channel::DecodeToFrame(int64_t frame) {
     if (frame < decoder_->PositionFrames() && !decoder_->Seek(0))
         return false;
     std::vector<float> scratch(static_cast<size_t>(4096 * ChannelCount()));
@@ -108,8 +99,7 @@ bool Channel::DecodeToFrame(int64_t frame)
     return true;
 }
 
-bool Channel::SetAttribute(Attribute attribute, float value)
-{
+bool Channel::SetAttribute(Attribute attribute, float value) {
     if (!std::isfinite(value))
         return false;
     switch (attribute) {
@@ -143,8 +133,7 @@ bool Channel::SetAttribute(Attribute attribute, float value)
     return false;
 }
 
-bool Channel::GetAttribute(Attribute attribute, float *value) const
-{
+bool Channel::GetAttribute(Attribute attribute, float *value) const {
     if (!value)
         return false;
     switch (attribute) {
@@ -171,8 +160,7 @@ bool Channel::GetAttribute(Attribute attribute, float *value) const
     return false;
 }
 
-bool Channel::Slide(Attribute attribute, float value, uint32_t milliseconds)
-{
+bool Channel::Slide(Attribute attribute, float value, uint32_t milliseconds) {
     if (attribute != Attribute::Volume && attribute != Attribute::Pan)
         return false;
     if (milliseconds == 0)
@@ -189,13 +177,12 @@ bool Channel::Slide(Attribute attribute, float value, uint32_t milliseconds)
     return true;
 }
 
-bool Channel::IsSliding(Attribute attribute) const
-{
-    return attribute == Attribute::Volume ? volumeSlide_.active : attribute == Attribute::Pan && panSlide_.active;
+bool Channel::IsSliding(Attribute attribute) const {
+    return attribute == Attribute::Volume ? volumeSlide_.active
+                                          : attribute == Attribute::Pan && panSlide_.active;
 }
 
-Handle Channel::AddEffect(Handle fxHandle, FxType type, int priority)
-{
+Handle Channel::AddEffect(Handle fxHandle, FxType type, int priority) {
     std::unique_ptr<Effect> effect;
     switch (type) {
     case FxType::PeakEq:
@@ -217,22 +204,22 @@ Handle Channel::AddEffect(Handle fxHandle, FxType type, int priority)
         return 0;
     }
     // Higher priority runs first; an equal one goes after those already there.
-    auto at = std::find_if(effects_.begin(), effects_.end(), [&](const FxSlot &s) { return s.priority < priority; });
+    auto at = std::find_if(effects_.begin(), effects_.end(),
+                           [&](const FxSlot &s) { return s.priority < priority; });
     effects_.insert(at, FxSlot{fxHandle, type, priority, std::move(effect)});
     return fxHandle;
 }
 
-bool Channel::RemoveEffect(Handle fxHandle)
-{
-    auto it = std::find_if(effects_.begin(), effects_.end(), [&](const FxSlot &s) { return s.handle == fxHandle; });
+bool Channel::RemoveEffect(Handle fxHandle) {
+    auto it =
+        std::find_if(effects_.begin(), effects_.end(), [&](const FxSlot &s) { return s.handle == fxHandle; });
     if (it == effects_.end())
         return false;
     effects_.erase(it);
     return true;
 }
 
-Effect *Channel::FindEffect(Handle fxHandle, FxType *type)
-{
+Effect *Channel::FindEffect(Handle fxHandle, FxType *type) {
     for (FxSlot &slot : effects_)
         if (slot.handle == fxHandle) {
             if (type)
@@ -242,24 +229,21 @@ Effect *Channel::FindEffect(Handle fxHandle, FxType *type)
     return nullptr;
 }
 
-std::vector<Handle> Channel::EffectHandles() const
-{
+std::vector<Handle> Channel::EffectHandles() const {
     std::vector<Handle> handles;
     for (const FxSlot &slot : effects_)
         handles.push_back(slot.handle);
     return handles;
 }
 
-int64_t Channel::ReadDecoded(float *out, int64_t frames)
-{
+int64_t Channel::ReadDecoded(float *out, int64_t frames) {
     int64_t got = decoder_->Read(out, frames);
     for (FxSlot &slot : effects_)
         slot.effect->Process(out, got);
     return got;
 }
 
-float Channel::SlideStep(SlideState &slide, float &value)
-{
+float Channel::SlideStep(SlideState &slide, float &value) {
     if (slide.active) {
         ++slide.done;
         if (slide.done >= slide.total) {
@@ -272,8 +256,7 @@ float Channel::SlideStep(SlideState &slide, float &value)
     return value;
 }
 
-void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames)
-{
+void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames) {
     const bool mono = ChannelCount() == 1;
     const bool steady = !volumeSlide_.active && !panSlide_.active;
     float left = volume_ * std::min(1.0f, 1.0f - pan_), right = volume_ * std::min(1.0f, 1.0f + pan_);
@@ -290,8 +273,7 @@ void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames)
     }
 }
 
-int64_t Channel::Produce(float *stereo, int64_t frames)
-{
+int64_t Channel::Produce(float *stereo, int64_t frames) {
     work_.resize(static_cast<size_t>(frames * ChannelCount()));
     int64_t got = ReadDecoded(work_.data(), frames);
     ApplyVolumePan(work_.data(), stereo, got);
@@ -299,8 +281,7 @@ int64_t Channel::Produce(float *stereo, int64_t frames)
     return got;
 }
 
-void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockBefore)
-{
+void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockBefore) {
     if (run_ != Run::Playing || ended_)
         return;
     stereo_.resize(static_cast<size_t>(frames * 2));

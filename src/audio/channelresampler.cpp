@@ -8,25 +8,24 @@ extern "C" {
 
 namespace Audio {
 
-ChannelResampler::ChannelResampler(int inRate, int outRate) : inRate_(inRate), outRate_(outRate), input_(64)
-{
+ChannelResampler::ChannelResampler(int inRate, int outRate) : inRate_(inRate), outRate_(outRate), input_(64) {
     Reset();
 }
 
-ChannelResampler::~ChannelResampler() { swr_free(&swr_); }
+ChannelResampler::~ChannelResampler() {
+    swr_free(&swr_);
+}
 
-void ChannelResampler::Reset()
-{
+void ChannelResampler::Reset() {
     swr_free(&swr_);
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, outRate_, &stereo, AV_SAMPLE_FMT_FLT, inRate_, 0,
-                            nullptr) < 0 ||
+    if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, outRate_, &stereo, AV_SAMPLE_FMT_FLT, inRate_,
+                            0, nullptr) < 0 ||
         swr_init(swr_) < 0)
         swr_free(&swr_);
 }
 
-int64_t ChannelResampler::Pull(float *out, int64_t frames, const Producer &produce)
-{
+int64_t ChannelResampler::Pull(float *out, int64_t frames, const Producer &produce) {
     if (!swr_)
         return 0;
     int64_t done = 0;

@@ -26,13 +26,11 @@ constexpr int64_t kMixBlockFrames = 4096;
 
 thread_local Error lastError = Error::Ok;
 
-template <typename T> T Fail(Error error, T value)
-{
+template <typename T> T Fail(Error error, T value) {
     lastError = error;
     return value;
 }
-template <typename T> T Ok(T value)
-{
+template <typename T> T Ok(T value) {
     lastError = Error::Ok;
     return value;
 }
@@ -70,8 +68,7 @@ public:
 
     Handle NewHandle() { return ++lastHandle; }
 
-    void ListDevicesLocked()
-    {
+    void ListDevicesLocked() {
         if (listed)
             return;
         listed = true;
@@ -88,8 +85,7 @@ public:
             add(name, name);
     }
 
-    std::shared_ptr<Channel> Find(Handle handle)
-    {
+    std::shared_ptr<Channel> Find(Handle handle) {
         if (handle == 0)
             return nullptr;
         auto it = channels.find(handle);
@@ -97,8 +93,7 @@ public:
     }
 
     // Frees a channel, its effects and (with FreeSource) the source it wraps.
-    bool FreeLocked(Handle handle)
-    {
+    bool FreeLocked(Handle handle) {
         auto channel = Find(handle);
         if (!channel)
             return false;
@@ -110,15 +105,13 @@ public:
         return true;
     }
 
-    void StopLocked(const std::shared_ptr<Channel> &channel)
-    {
+    void StopLocked(const std::shared_ptr<Channel> &channel) {
         channel->Stop();
         if (channel->Flags() & Flag::AutoFree)
             FreeLocked(channel->GetHandle());
     }
 
-    void Mix(int device, int16_t *out, int64_t frames)
-    {
+    void Mix(int device, int16_t *out, int64_t frames) {
         std::lock_guard lock(mutex);
         if (device < 0 || device >= static_cast<int>(devices.size()) || !devices[device].open || paused) {
             std::memset(out, 0, static_cast<size_t>(frames) * 4);
@@ -142,7 +135,8 @@ public:
             // A stream that ended stops once its last frame has been heard.
             std::vector<std::shared_ptr<Channel>> finished;
             for (auto &[handle, channel] : channels)
-                if (channel->Device() == device && channel->Ended() && channel->State() == Channel::Run::Playing &&
+                if (channel->Device() == device && channel->Ended() &&
+                    channel->State() == Channel::Run::Playing &&
                     slot.clock - slot.latency >= channel->EndClock())
                     finished.push_back(channel);
             for (auto &channel : finished)
@@ -152,8 +146,8 @@ public:
 
     // Opens a device's output; called without the lock, since an output may start mixing
     // at once.
-    std::shared_ptr<Output> OpenOutput(int device, const std::string &sdlName, int rate, int bufferMs, bool manual)
-    {
+    std::shared_ptr<Output> OpenOutput(int device, const std::string &sdlName, int rate, int bufferMs,
+                                       bool manual) {
         int bufferFrames = std::max(bufferMs, kMinDeviceBufferMs) * rate / 1000;
         std::shared_ptr<Output> output;
         if (device == kNullDevice)
@@ -166,8 +160,7 @@ public:
         return output;
     }
 
-    void CloseAll()
-    {
+    void CloseAll() {
         std::vector<std::shared_ptr<Output>> outputs;
         {
             std::lock_guard lock(mutex);
@@ -188,28 +181,26 @@ public:
     }
 };
 
-EngineState &State()
-{
+EngineState &State() {
     static EngineState state;
     return state;
 }
 
 // Looks a channel up under the held lock; a miss records the handle error.
-#define VYK_FIND_CHANNEL(var, handle, failValue)                                                                    \
-    auto var = state.Find(handle);                                                                                 \
-    if (!var)                                                                                                      \
+#define VYK_FIND_CHANNEL(var, handle, failValue)                                                             \
+    auto var = state.Find(handle);                                                                           \
+    if (!var)                                                                                                \
         return Fail(Error::Handle, failValue);
 
-int64_t HeardFrameLocked(EngineState &state, const Channel &channel)
-{
-    if (channel.IsDecodeOnly() || channel.Device() < 0 || channel.Device() >= static_cast<int>(state.devices.size()))
+int64_t HeardFrameLocked(EngineState &state, const Channel &channel) {
+    if (channel.IsDecodeOnly() || channel.Device() < 0 ||
+        channel.Device() >= static_cast<int>(state.devices.size()))
         return const_cast<Channel &>(channel).Source().PositionFrames();
     const DeviceSlot &slot = state.devices[channel.Device()];
     return channel.HeardFrame(slot.clock, slot.latency);
 }
 
-Handle AddStream(EngineState &state, std::shared_ptr<Channel> channel)
-{
+Handle AddStream(EngineState &state, std::shared_ptr<Channel> channel) {
     Handle handle = channel->GetHandle();
     state.channels.emplace(handle, std::move(channel));
     return Ok(handle);
@@ -217,12 +208,15 @@ Handle AddStream(EngineState &state, std::shared_ptr<Channel> channel)
 
 } // namespace
 
-uint32_t GetVersion() { return kVersion; }
+uint32_t GetVersion() {
+    return kVersion;
+}
 
-Error ErrorGetCode() { return lastError; }
+Error ErrorGetCode() {
+    return lastError;
+}
 
-bool SetConfig(ConfigOption option, int value)
-{
+bool SetConfig(ConfigOption option, int value) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     switch (option) {
@@ -241,8 +235,7 @@ bool SetConfig(ConfigOption option, int value)
     return Fail(Error::IllegalType, false);
 }
 
-int GetConfig(ConfigOption option)
-{
+int GetConfig(ConfigOption option) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     switch (option) {
@@ -256,8 +249,7 @@ int GetConfig(ConfigOption option)
     return Fail(Error::IllegalType, -1);
 }
 
-std::optional<DeviceInfo> GetDeviceInfo(int device)
-{
+std::optional<DeviceInfo> GetDeviceInfo(int device) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     state.ListDevicesLocked();
@@ -272,8 +264,7 @@ std::optional<DeviceInfo> GetDeviceInfo(int device)
     return Ok(std::optional<DeviceInfo>(info));
 }
 
-bool Init(int device, int frequency, uint32_t)
-{
+bool Init(int device, int frequency, uint32_t) {
     EngineState &state = State();
     bool fallBack = device == -1;
     if (device == -1)
@@ -325,20 +316,19 @@ bool Init(int device, int frequency, uint32_t)
     return Ok(true);
 }
 
-bool Free()
-{
+bool Free() {
     EngineState &state = State();
     bool any;
     {
         std::lock_guard lock(state.mutex);
-        any = std::any_of(state.devices.begin(), state.devices.end(), [](const DeviceSlot &s) { return s.open; });
+        any = std::any_of(state.devices.begin(), state.devices.end(),
+                          [](const DeviceSlot &s) { return s.open; });
     }
     state.CloseAll();
     return any ? Ok(true) : Fail(Error::Init, false);
 }
 
-bool SetDevice(int device)
-{
+bool SetDevice(int device) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     if (device < 0 || device >= static_cast<int>(state.devices.size()))
@@ -349,15 +339,13 @@ bool SetDevice(int device)
     return Ok(true);
 }
 
-int GetDevice()
-{
+int GetDevice() {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     return state.current;
 }
 
-bool Pause()
-{
+bool Pause() {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     if (state.current < 0)
@@ -366,8 +354,7 @@ bool Pause()
     return Ok(true);
 }
 
-bool Start()
-{
+bool Start() {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     if (state.current < 0)
@@ -376,15 +363,13 @@ bool Start()
     return Ok(true);
 }
 
-float GetVolume()
-{
+float GetVolume() {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     return Ok(state.masterVolume);
 }
 
-bool SetVolume(float volume)
-{
+bool SetVolume(float volume) {
     if (!std::isfinite(volume) || volume < 0.0f || volume > 1.0f)
         return Fail(Error::IllegalParameter, false);
     EngineState &state = State();
@@ -393,8 +378,7 @@ bool SetVolume(float volume)
     return Ok(true);
 }
 
-bool SetNullClockManual(bool manual)
-{
+bool SetNullClockManual(bool manual) {
     EngineState &state = State();
     std::shared_ptr<Output> output;
     {
@@ -408,8 +392,7 @@ bool SetNullClockManual(bool manual)
     return Ok(true);
 }
 
-bool AdvanceNullFrames(uint32_t frames, std::vector<int16_t> *output)
-{
+bool AdvanceNullFrames(uint32_t frames, std::vector<int16_t> *output) {
     EngineState &state = State();
     {
         std::lock_guard lock(state.mutex);
@@ -429,8 +412,7 @@ bool AdvanceNullFrames(uint32_t frames, std::vector<int16_t> *output)
     return Ok(true);
 }
 
-bool AdvanceNullClock(uint32_t milliseconds, std::vector<int16_t> *output)
-{
+bool AdvanceNullClock(uint32_t milliseconds, std::vector<int16_t> *output) {
     int rate;
     {
         EngineState &state = State();
@@ -442,8 +424,7 @@ bool AdvanceNullClock(uint32_t milliseconds, std::vector<int16_t> *output)
     return AdvanceNullFrames(static_cast<uint32_t>(static_cast<int64_t>(milliseconds) * rate / 1000), output);
 }
 
-Handle StreamCreateFile(const std::string &utf8Path, uint32_t flags)
-{
+Handle StreamCreateFile(const std::string &utf8Path, uint32_t flags) {
     EngineState &state = State();
     int device;
     {
@@ -462,8 +443,7 @@ Handle StreamCreateFile(const std::string &utf8Path, uint32_t flags)
 }
 
 namespace {
-Handle CreateWrapper(Handle source, uint32_t flags, Channel::Kind kind, double blockSeconds)
-{
+Handle CreateWrapper(Handle source, uint32_t flags, Channel::Kind kind, double blockSeconds) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, source, Handle(0));
@@ -473,28 +453,28 @@ Handle CreateWrapper(Handle source, uint32_t flags, Channel::Kind kind, double b
         return Fail(Error::Init, Handle(0));
     channel->SetWrapped();
     Handle handle = state.NewHandle();
-    return AddStream(state, std::make_shared<Channel>(handle, flags, state.current, kind, channel, blockSeconds));
+    return AddStream(state,
+                     std::make_shared<Channel>(handle, flags, state.current, kind, channel, blockSeconds));
 }
 } // namespace
 
-Handle TempoCreate(Handle source, uint32_t flags) { return CreateWrapper(source, flags, Channel::Kind::Tempo, 0); }
+Handle TempoCreate(Handle source, uint32_t flags) {
+    return CreateWrapper(source, flags, Channel::Kind::Tempo, 0);
+}
 
-Handle ReverseCreate(Handle source, float blockSeconds, uint32_t flags)
-{
+Handle ReverseCreate(Handle source, float blockSeconds, uint32_t flags) {
     if (!std::isfinite(blockSeconds) || blockSeconds <= 0)
         return Fail(Error::IllegalParameter, Handle(0));
     return CreateWrapper(source, flags, Channel::Kind::Reverse, blockSeconds);
 }
 
-bool StreamFree(Handle stream)
-{
+bool StreamFree(Handle stream) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     return state.FreeLocked(stream) ? Ok(true) : Fail(Error::Handle, false);
 }
 
-bool ChannelPlay(Handle handle, bool restart)
-{
+bool ChannelPlay(Handle handle, bool restart) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
@@ -505,8 +485,7 @@ bool ChannelPlay(Handle handle, bool restart)
     return channel->Play(restart) ? Ok(true) : Fail(Error::Position, false);
 }
 
-bool ChannelStop(Handle handle)
-{
+bool ChannelStop(Handle handle) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
@@ -516,16 +495,14 @@ bool ChannelStop(Handle handle)
     return Ok(true);
 }
 
-bool ChannelPause(Handle handle)
-{
+bool ChannelPause(Handle handle) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     return channel->Pause() ? Ok(true) : Fail(Error::NotAvailable, false);
 }
 
-ActiveState ChannelIsActive(Handle handle)
-{
+ActiveState ChannelIsActive(Handle handle) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, ActiveState::Stopped);
@@ -542,8 +519,7 @@ ActiveState ChannelIsActive(Handle handle)
     return Ok(ActiveState::Stopped);
 }
 
-std::optional<ChannelInfo> ChannelGetInfo(Handle handle)
-{
+std::optional<ChannelInfo> ChannelGetInfo(Handle handle) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, std::optional<ChannelInfo>());
@@ -555,8 +531,7 @@ std::optional<ChannelInfo> ChannelGetInfo(Handle handle)
     return Ok(std::optional<ChannelInfo>(info));
 }
 
-int64_t ChannelGetLength(Handle handle, uint32_t mode)
-{
+int64_t ChannelGetLength(Handle handle, uint32_t mode) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, int64_t(-1));
@@ -565,8 +540,7 @@ int64_t ChannelGetLength(Handle handle, uint32_t mode)
     return Ok(channel->Source().LengthFrames() * channel->BytesPerFrame());
 }
 
-int64_t ChannelGetPosition(Handle handle, uint32_t mode)
-{
+int64_t ChannelGetPosition(Handle handle, uint32_t mode) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, int64_t(-1));
@@ -575,8 +549,7 @@ int64_t ChannelGetPosition(Handle handle, uint32_t mode)
     return Ok(HeardFrameLocked(state, *channel) * channel->BytesPerFrame());
 }
 
-bool ChannelSetPosition(Handle handle, int64_t position, uint32_t mode)
-{
+bool ChannelSetPosition(Handle handle, int64_t position, uint32_t mode) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
@@ -589,8 +562,7 @@ bool ChannelSetPosition(Handle handle, int64_t position, uint32_t mode)
     return done ? Ok(true) : Fail(Error::Position, false);
 }
 
-double ChannelBytes2Seconds(Handle handle, int64_t bytes)
-{
+double ChannelBytes2Seconds(Handle handle, int64_t bytes) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, -1.0);
@@ -599,8 +571,7 @@ double ChannelBytes2Seconds(Handle handle, int64_t bytes)
     return Ok(static_cast<double>(bytes / channel->BytesPerFrame()) / channel->Rate());
 }
 
-int64_t ChannelSeconds2Bytes(Handle handle, double seconds)
-{
+int64_t ChannelSeconds2Bytes(Handle handle, double seconds) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, int64_t(-1));
@@ -610,40 +581,35 @@ int64_t ChannelSeconds2Bytes(Handle handle, double seconds)
     return Ok(frames * channel->BytesPerFrame());
 }
 
-bool ChannelSetAttribute(Handle handle, Attribute attribute, float value)
-{
+bool ChannelSetAttribute(Handle handle, Attribute attribute, float value) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     return channel->SetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalParameter, false);
 }
 
-bool ChannelGetAttribute(Handle handle, Attribute attribute, float *value)
-{
+bool ChannelGetAttribute(Handle handle, Attribute attribute, float *value) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     return channel->GetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalType, false);
 }
 
-bool ChannelSlideAttribute(Handle handle, Attribute attribute, float value, uint32_t milliseconds)
-{
+bool ChannelSlideAttribute(Handle handle, Attribute attribute, float value, uint32_t milliseconds) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     return channel->Slide(attribute, value, milliseconds) ? Ok(true) : Fail(Error::IllegalParameter, false);
 }
 
-bool ChannelIsSliding(Handle handle, Attribute attribute)
-{
+bool ChannelIsSliding(Handle handle, Attribute attribute) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     return Ok(channel->IsSliding(attribute));
 }
 
-uint32_t ChannelGetLevel(Handle handle)
-{
+uint32_t ChannelGetLevel(Handle handle) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, kLevelError);
@@ -655,8 +621,7 @@ uint32_t ChannelGetLevel(Handle handle)
     return Ok(channel->GetMeter().Level(channel->Rate() / 50));
 }
 
-int32_t ChannelGetData(Handle handle, void *buffer, uint32_t length)
-{
+int32_t ChannelGetData(Handle handle, void *buffer, uint32_t length) {
     EngineState &state = State();
     if (length & DataFlag::Fft256) {
         std::array<float, 256> frames{};
@@ -703,8 +668,7 @@ int32_t ChannelGetData(Handle handle, void *buffer, uint32_t length)
     return Ok(static_cast<int32_t>(got * bytesPerFrame));
 }
 
-Handle ChannelSetFX(Handle handle, FxType type, int priority)
-{
+Handle ChannelSetFX(Handle handle, FxType type, int priority) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, Handle(0));
@@ -715,8 +679,7 @@ Handle ChannelSetFX(Handle handle, FxType type, int priority)
     return Ok(fx);
 }
 
-bool ChannelRemoveFX(Handle handle, Handle fx)
-{
+bool ChannelRemoveFX(Handle handle, Handle fx) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
@@ -729,8 +692,7 @@ bool ChannelRemoveFX(Handle handle, Handle fx)
 
 namespace {
 // Runs `apply` on the effect behind `fx` when it is of type E, under the lock.
-template <typename E, typename F> bool WithEffect(Handle fx, FxType type, F apply)
-{
+template <typename E, typename F> bool WithEffect(Handle fx, FxType type, F apply) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
     auto owner = state.fxOwner.find(fx);
@@ -747,45 +709,39 @@ template <typename E, typename F> bool WithEffect(Handle fx, FxType type, F appl
 }
 } // namespace
 
-bool FXSetParameters(Handle fx, const PeakEqParams &params)
-{
+bool FXSetParameters(Handle fx, const PeakEqParams &params) {
     return WithEffect<PeakEq>(fx, FxType::PeakEq, [&](PeakEq &e) { return e.SetBand(params); });
 }
-bool FXSetParameters(Handle fx, const VolumeFxParams &params)
-{
+bool FXSetParameters(Handle fx, const VolumeFxParams &params) {
     return WithEffect<VolumeFx>(fx, FxType::Volume, [&](VolumeFx &e) { return e.Set(params); });
 }
-bool FXSetParameters(Handle fx, const EchoParams &params)
-{
+bool FXSetParameters(Handle fx, const EchoParams &params) {
     return WithEffect<EchoFx>(fx, FxType::Echo, [&](EchoFx &e) { return e.Set(params); });
 }
-bool FXSetParameters(Handle fx, const FlangerParams &params)
-{
+bool FXSetParameters(Handle fx, const FlangerParams &params) {
     return WithEffect<FlangerFx>(fx, FxType::Flanger, [&](FlangerFx &e) { return e.Set(params); });
 }
-bool FXSetParameters(Handle fx, const ReverbParams &params)
-{
+bool FXSetParameters(Handle fx, const ReverbParams &params) {
     return WithEffect<ReverbFx>(fx, FxType::Reverb, [&](ReverbFx &e) { return e.Set(params); });
 }
-bool FXGetParameters(Handle fx, PeakEqParams *params)
-{
-    return params && WithEffect<PeakEq>(fx, FxType::PeakEq, [&](PeakEq &e) { return e.GetBand(params->Band, params); });
+bool FXGetParameters(Handle fx, PeakEqParams *params) {
+    return params &&
+           WithEffect<PeakEq>(fx, FxType::PeakEq, [&](PeakEq &e) { return e.GetBand(params->Band, params); });
 }
-bool FXGetParameters(Handle fx, VolumeFxParams *params)
-{
-    return params && WithEffect<VolumeFx>(fx, FxType::Volume, [&](VolumeFx &e) { return *params = e.Get(), true; });
+bool FXGetParameters(Handle fx, VolumeFxParams *params) {
+    return params &&
+           WithEffect<VolumeFx>(fx, FxType::Volume, [&](VolumeFx &e) { return *params = e.Get(), true; });
 }
-bool FXGetParameters(Handle fx, EchoParams *params)
-{
+bool FXGetParameters(Handle fx, EchoParams *params) {
     return params && WithEffect<EchoFx>(fx, FxType::Echo, [&](EchoFx &e) { return *params = e.Get(), true; });
 }
-bool FXGetParameters(Handle fx, FlangerParams *params)
-{
-    return params && WithEffect<FlangerFx>(fx, FxType::Flanger, [&](FlangerFx &e) { return *params = e.Get(), true; });
+bool FXGetParameters(Handle fx, FlangerParams *params) {
+    return params &&
+           WithEffect<FlangerFx>(fx, FxType::Flanger, [&](FlangerFx &e) { return *params = e.Get(), true; });
 }
-bool FXGetParameters(Handle fx, ReverbParams *params)
-{
-    return params && WithEffect<ReverbFx>(fx, FxType::Reverb, [&](ReverbFx &e) { return *params = e.Get(), true; });
+bool FXGetParameters(Handle fx, ReverbParams *params) {
+    return params &&
+           WithEffect<ReverbFx>(fx, FxType::Reverb, [&](ReverbFx &e) { return *params = e.Get(), true; });
 }
 
 } // namespace Audio

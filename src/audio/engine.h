@@ -42,9 +42,9 @@ Error ErrorGetCode();
 
 // ---- Configuration ----
 enum class ConfigOption : int {
-    NetPlaylist = 21,     // process playlists given as stream addresses
-    DeviceBuffer = 27,    // output buffer length in ms, applied when a device opens (at least 20)
-    NetReadTimeout = 37,  // network read time-out in ms
+    NetPlaylist = 21,    // process playlists given as stream addresses
+    DeviceBuffer = 27,   // output buffer length in ms, applied when a device opens (at least 20)
+    NetReadTimeout = 37, // network read time-out in ms
 };
 bool SetConfig(ConfigOption option, int value);
 int GetConfig(ConfigOption option); // -1 for an unknown option
@@ -80,12 +80,12 @@ bool AdvanceNullFrames(uint32_t frames, std::vector<int16_t> *output = nullptr);
 
 // ---- Streams ----
 namespace Flag {
-constexpr uint32_t Sample8Bits = 0x1;       // reported by ChannelGetInfo only; never produced
-constexpr uint32_t SampleFloat = 0x100;     // decode streams: GetData gives 32-bit floats
-constexpr uint32_t FreeSource = 0x10000;    // tempo/reverse stream frees its source with itself
-constexpr uint32_t AutoFree = 0x40000;      // freed when it ends or is stopped
-constexpr uint32_t Decode = 0x200000;       // not played: read with ChannelGetData
-constexpr uint32_t Status = 0x800000;       // URL streams: no effect here
+constexpr uint32_t Sample8Bits = 0x1;    // reported by ChannelGetInfo only; never produced
+constexpr uint32_t SampleFloat = 0x100;  // decode streams: GetData gives 32-bit floats
+constexpr uint32_t FreeSource = 0x10000; // tempo/reverse stream frees its source with itself
+constexpr uint32_t AutoFree = 0x40000;   // freed when it ends or is stopped
+constexpr uint32_t Decode = 0x200000;    // not played: read with ChannelGetData
+constexpr uint32_t Status = 0x800000;    // URL streams: no effect here
 } // namespace Flag
 
 Handle StreamCreateFile(const std::string &utf8Path, uint32_t flags);
@@ -119,7 +119,7 @@ int64_t ChannelGetLength(Handle channel, uint32_t mode = PosMode::Byte);   // -1
 int64_t ChannelGetPosition(Handle channel, uint32_t mode = PosMode::Byte); // -1 on error
 // Rounds down to a whole frame; a position at or beyond the length, or negative, is refused.
 bool ChannelSetPosition(Handle channel, int64_t position, uint32_t mode = PosMode::Byte);
-double ChannelBytes2Seconds(Handle channel, int64_t bytes); // negative on error
+double ChannelBytes2Seconds(Handle channel, int64_t bytes);   // negative on error
 int64_t ChannelSeconds2Bytes(Handle channel, double seconds); // frame-aligned; -1 on error
 
 // ---- Attributes and slides ----

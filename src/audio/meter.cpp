@@ -6,14 +6,12 @@
 
 namespace Audio {
 
-void Meter::Clear()
-{
+void Meter::Clear() {
     std::fill(ring_.begin(), ring_.end(), 0.0f);
     written_ = 0;
 }
 
-void Meter::Push(const float *stereo, int64_t frames)
-{
+void Meter::Push(const float *stereo, int64_t frames) {
     if (frames > kFrames) {
         stereo += (frames - kFrames) * 2;
         written_ += frames - kFrames;
@@ -27,8 +25,7 @@ void Meter::Push(const float *stereo, int64_t frames)
     written_ += frames;
 }
 
-uint32_t Meter::Level(int frames) const
-{
+uint32_t Meter::Level(int frames) const {
     int64_t count = std::min<int64_t>({frames, kFrames, written_});
     float left = 0, right = 0;
     for (int64_t i = 1; i <= count; ++i) {
@@ -40,8 +37,7 @@ uint32_t Meter::Level(int frames) const
     return scale(left) | scale(right) << 16;
 }
 
-std::array<float, 256> Meter::Last256() const
-{
+std::array<float, 256> Meter::Last256() const {
     std::array<float, 256> out{};
     int64_t count = std::min<int64_t>(256, written_);
     for (int64_t i = 0; i < count; ++i) {
@@ -51,8 +47,7 @@ std::array<float, 256> Meter::Last256() const
     return out;
 }
 
-std::array<float, 128> Fft256(const std::array<float, 256> &frames)
-{
+std::array<float, 128> Fft256(const std::array<float, 256> &frames) {
     constexpr int n = 256;
     static const auto tables = [] {
         struct Tables {

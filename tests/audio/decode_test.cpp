@@ -7,8 +7,7 @@ using namespace Fixture;
 
 class Units : public NullDeviceTest {};
 
-TEST_F(Units, StereoBytesAreFramesTimesFour)
-{
+TEST_F(Units, StereoBytesAreFramesTimesFour) {
     const int64_t frames = 44100 * 2 + 17;
     Handle h = StreamCreateFile(Wav("s.wav", 44100, 2, Ramp(frames)), Flag::Decode);
     ASSERT_NE(h, 0u);
@@ -25,8 +24,7 @@ TEST_F(Units, StereoBytesAreFramesTimesFour)
     EXPECT_EQ(freq, 44100.0f);
 }
 
-TEST_F(Units, MonoBytesAreFramesTimesTwo)
-{
+TEST_F(Units, MonoBytesAreFramesTimesTwo) {
     const int64_t frames = 22050;
     Handle h = StreamCreateFile(Wav("m.wav", 22050, 1, Sine(22050, 1, 1.0, 440)), Flag::Decode);
     ASSERT_NE(h, 0u);
@@ -35,8 +33,7 @@ TEST_F(Units, MonoBytesAreFramesTimesTwo)
     EXPECT_EQ(ChannelGetInfo(h)->Channels, 1u);
 }
 
-TEST_F(Units, PositionsRoundDownToWholeFramesAndStayInside)
-{
+TEST_F(Units, PositionsRoundDownToWholeFramesAndStayInside) {
     const int64_t frames = 44100;
     Handle h = StreamCreateFile(Wav("s.wav", 44100, 2, Ramp(frames)), Flag::Decode);
     ASSERT_NE(h, 0u);
@@ -55,8 +52,7 @@ TEST_F(Units, PositionsRoundDownToWholeFramesAndStayInside)
     }
 }
 
-TEST_F(Units, MoreThanTwoChannelsAreMixedToStereo)
-{
+TEST_F(Units, MoreThanTwoChannelsAreMixedToStereo) {
     Pcm pcm = Sine(44100, 6, 0.5, 440, 0.3);
     Handle h = StreamCreateFile(Wav("six.wav", 44100, 6, pcm), Flag::Decode);
     ASSERT_NE(h, 0u);
@@ -76,8 +72,7 @@ struct LosslessCase {
 };
 class LosslessDecode : public NullDeviceTest, public ::testing::WithParamInterface<LosslessCase> {};
 
-TEST_P(LosslessDecode, GivesTheSourcePcmAndEndsAfterTheLastByte)
-{
+TEST_P(LosslessDecode, GivesTheSourcePcmAndEndsAfterTheLastByte) {
     const LosslessCase &c = GetParam();
     Pcm source = c.channels == 2 ? Ramp(44100 * 3 + 123) : Sine(44100, 1, 1.5, 997, 0.8);
     std::string wav = Wav("source.wav", 44100, c.channels, source);
@@ -114,8 +109,7 @@ struct LossyCase {
 };
 class LossyLength : public NullDeviceTest, public ::testing::WithParamInterface<LossyCase> {};
 
-TEST_P(LossyLength, MatchesTheEncodedLengthAndWhatDecodes)
-{
+TEST_P(LossyLength, MatchesTheEncodedLengthAndWhatDecodes) {
     const LossyCase &c = GetParam();
     const int64_t frames = 44100 * 2;
     std::string wav = Wav("source.wav", 44100, 2, Sine(44100, 2, 2.0, 440, 0.5));
@@ -144,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, LossyLength,
                                            LossyCase{"Wma", "a.wma", "wma", 100}),
                          [](const auto &info) { return info.param.name; });
 
-TEST_F(Units, UnreadableOrMissingFileGivesNoHandle)
-{
+TEST_F(Units, UnreadableOrMissingFileGivesNoHandle) {
     WriteWav(Path("junk.mp3"), 44100, 2, {});
     QFile junk(Path("junk.mp3"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -159,4 +152,15 @@ TEST_F(Units, UnreadableOrMissingFileGivesNoHandle)
     EXPECT_EQ(ChannelIsActive(0), ActiveState::Stopped);
     EXPECT_EQ(ChannelGetLength(0), -1);
     EXPECT_LT(ChannelBytes2Seconds(0, 1000), 0);
+}
+
+TEST_F(Units, DsdIsDeliveredAsPcmAtMost88200Hz) {
+    ASSERT_TRUE(WriteDff(Path("a.dff"), 0.5));
+    Handle h = StreamCreateFile(Path("a.dff").toStdString(), Flag::Decode);
+    ASSERT_NE(h, 0u);
+    auto info = ChannelGetInfo(h);
+    EXPECT_EQ(info->Frequency, 88200u);
+    EXPECT_EQ(info->Channels, 2u);
+    Pcm pcm = ReadAll(h);
+    EXPECT_NEAR(pcm.size() / 2 / 88200.0, 0.5, 0.03);
 }

@@ -11,22 +11,19 @@ using namespace Fixture;
 
 class Heard : public NullDeviceTest {
 protected:
-    Handle PlayPcm(int channels, const Pcm &pcm, int rate = 44100)
-    {
+    Handle PlayPcm(int channels, const Pcm &pcm, int rate = 44100) {
         Handle h = StreamCreateFile(Wav(QString("f%1.wav").arg(++files), rate, channels, pcm), 0);
         EXPECT_NE(h, 0u);
         EXPECT_TRUE(ChannelPlay(h, false));
         return h;
     }
-    static std::vector<int16_t> Advance(uint32_t ms)
-    {
+    static std::vector<int16_t> Advance(uint32_t ms) {
         std::vector<int16_t> out;
         EXPECT_TRUE(AdvanceNullClock(ms, &out));
         return out;
     }
     // RMS of one side over the last half of the output, relative to a full-scale sine.
-    static double SideRms(const std::vector<int16_t> &out, int side)
-    {
+    static double SideRms(const std::vector<int16_t> &out, int side) {
         size_t half = out.size() / 2;
         half -= half % 2;
         return Rms(out.data() + half + side, out.size() - half - side, 2) * std::sqrt(2.0);
@@ -43,8 +40,7 @@ struct LevelCase {
 };
 class Levels : public Heard, public ::testing::WithParamInterface<LevelCase> {};
 
-TEST_P(Levels, PackLeftLowAndRightHigh)
-{
+TEST_P(Levels, PackLeftLowAndRightHigh) {
     const LevelCase &c = GetParam();
     Handle h = PlayPcm(c.channels, Sine(44100, c.channels, 1.0, 441, c.amplitude, c.leftOnly));
     Advance(100);
@@ -61,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, Levels,
                                            LevelCase{"Mono", 1, 0.7, false, 22937, 22937}),
                          [](const auto &info) { return info.param.name; });
 
-TEST_F(Heard, LevelsOfStoppedOrFreedChannelsAreTheErrorValue)
-{
+TEST_F(Heard, LevelsOfStoppedOrFreedChannelsAreTheErrorValue) {
     Handle h = PlayPcm(2, Sine(44100, 2, 1.0, 441));
     Advance(50);
     ASSERT_TRUE(ChannelStop(h));
@@ -72,8 +67,7 @@ TEST_F(Heard, LevelsOfStoppedOrFreedChannelsAreTheErrorValue)
     EXPECT_EQ(ChannelGetLevel(0), kLevelError);
 }
 
-TEST_F(Heard, SpectrumPeaksAtTheSineBinAndIsZeroForSilence)
-{
+TEST_F(Heard, SpectrumPeaksAtTheSineBinAndIsZeroForSilence) {
     const int bin = 20; // 20 x 44100 / 256 Hz, a bin centre
     Handle h = PlayPcm(2, Sine(44100, 2, 1.0, bin * 44100.0 / 256));
     Advance(100);
@@ -104,8 +98,7 @@ struct EqCase {
 };
 class Equalizer : public Heard, public ::testing::WithParamInterface<EqCase> {};
 
-TEST_P(Equalizer, ScalesASineByTheBandGain)
-{
+TEST_P(Equalizer, ScalesASineByTheBandGain) {
     const EqCase &c = GetParam();
     Handle h = PlayPcm(2, Sine(44100, 2, 1.0, c.sineHz, 0.2));
     Handle fx = ChannelSetFX(h, FxType::PeakEq, 1);
@@ -129,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Bands, Equalizer,
                                            EqCase{"AllFlat", 5, 0, 1024, 1.0, 0.001}),
                          [](const auto &info) { return info.param.name; });
 
-TEST_F(Heard, FlatEqualizerLeavesTheSamplesAsTheyAre)
-{
+TEST_F(Heard, FlatEqualizerLeavesTheSamplesAsTheyAre) {
     Pcm ramp = Ramp(44100);
     Handle h = PlayPcm(2, ramp);
     Handle fx = ChannelSetFX(h, FxType::PeakEq, 1);
@@ -139,8 +131,7 @@ TEST_F(Heard, FlatEqualizerLeavesTheSamplesAsTheyAre)
     EXPECT_TRUE(Advance(1000) == ramp);
 }
 
-TEST_F(Heard, SettingABandAgainUpdatesIt)
-{
+TEST_F(Heard, SettingABandAgainUpdatesIt) {
     Handle h = PlayPcm(2, Sine(44100, 2, 1.0, 1024, 0.2));
     Handle fx = ChannelSetFX(h, FxType::PeakEq, 1);
     ASSERT_TRUE(FXSetParameters(fx, PeakEqParams{3, 1.0f, 0, 1024, 12, -1}));
@@ -153,8 +144,7 @@ TEST_F(Heard, SettingABandAgainUpdatesIt)
     EXPECT_NEAR(SideRms(out, 0) / 0.2, 1.995, 0.05); // +6 dB once, not +18 dB
 }
 
-TEST_F(Heard, BandAboveNyquistIsSkippedNotAnError)
-{
+TEST_F(Heard, BandAboveNyquistIsSkippedNotAnError) {
     Handle h = PlayPcm(2, Sine(22050, 2, 1.0, 1000, 0.2), 22050);
     Handle fx = ChannelSetFX(h, FxType::PeakEq, 1);
     EXPECT_TRUE(FXSetParameters(fx, PeakEqParams{9, 1.0f, 0, 16384, 15, -1}));
@@ -162,8 +152,7 @@ TEST_F(Heard, BandAboveNyquistIsSkippedNotAnError)
     EXPECT_NEAR(SideRms(out, 0) / 0.2, 1.0, 0.02);
 }
 
-TEST_F(Heard, PreampDoublesAndSaturatesOrSilences)
-{
+TEST_F(Heard, PreampDoublesAndSaturatesOrSilences) {
     Handle h = PlayPcm(2, Pcm(44100 * 2, 20000));
     Handle fx = ChannelSetFX(h, FxType::Volume, 1);
     ASSERT_TRUE(FXSetParameters(fx, VolumeFxParams{-1, 2.0f}));
@@ -177,8 +166,7 @@ TEST_F(Heard, PreampDoublesAndSaturatesOrSilences)
     EXPECT_EQ(Advance(10)[50], 0);
 }
 
-TEST_F(Heard, PanLeftSilencesTheRightSide)
-{
+TEST_F(Heard, PanLeftSilencesTheRightSide) {
     Handle h = PlayPcm(2, Pcm(44100 * 2, 10000));
     EXPECT_EQ(Advance(10)[51], 10000);
     ASSERT_TRUE(ChannelSetAttribute(h, Attribute::Pan, -1.0f));
@@ -188,8 +176,7 @@ TEST_F(Heard, PanLeftSilencesTheRightSide)
     EXPECT_EQ(ChannelGetLevel(h) >> 16, 0u);
 }
 
-TEST_F(Heard, EchoRepeatsAnImpulseAtTheDelay)
-{
+TEST_F(Heard, EchoRepeatsAnImpulseAtTheDelay) {
     Pcm impulse(44100 * 2, 0);
     impulse[0] = impulse[1] = 16000;
     Handle h = PlayPcm(2, impulse);
@@ -205,8 +192,7 @@ TEST_F(Heard, EchoRepeatsAnImpulseAtTheDelay)
     EXPECT_FALSE(FXSetParameters(fx, EchoParams{}));
 }
 
-TEST_F(Heard, ZeroLevelEffectsLeaveTheInputAlone)
-{
+TEST_F(Heard, ZeroLevelEffectsLeaveTheInputAlone) {
     Pcm ramp = Ramp(44100);
     Handle h = PlayPcm(2, ramp);
     ASSERT_TRUE(FXSetParameters(ChannelSetFX(h, FxType::Echo, 1), EchoParams{0.0f, 6000}));
@@ -216,8 +202,7 @@ TEST_F(Heard, ZeroLevelEffectsLeaveTheInputAlone)
 }
 
 // Every effect at its strongest setting on loud noise stays finite and bounded.
-TEST(EffectBounds, StrongestSettingsStayBounded)
-{
+TEST(EffectBounds, StrongestSettingsStayBounded) {
     std::vector<float> noise(44100 * 2 * 4);
     uint32_t seed = 1;
     for (float &v : noise) {
@@ -242,8 +227,7 @@ TEST(EffectBounds, StrongestSettingsStayBounded)
     }
 }
 
-TEST(EffectBounds, ReverbGivesADecayingTail)
-{
+TEST(EffectBounds, ReverbGivesADecayingTail) {
     ReverbFx reverb(44100, 2);
     ASSERT_TRUE(reverb.Set({0.5f, 3000}));
     std::vector<float> data(44100 * 2 * 3, 0.0f);
@@ -259,8 +243,7 @@ TEST(EffectBounds, ReverbGivesADecayingTail)
     EXPECT_LT(energy(1000, 1250), energy(50, 300) * 0.1);
 }
 
-TEST(EffectBounds, FlangerAtSpeedZeroIsAFixedComb)
-{
+TEST(EffectBounds, FlangerAtSpeedZeroIsAFixedComb) {
     FlangerFx flanger(44100, 1);
     ASSERT_TRUE(flanger.Set({1.0f, 0.0f, -1}));
     std::vector<float> data(44100, 0.0f);
@@ -273,8 +256,7 @@ TEST(EffectBounds, FlangerAtSpeedZeroIsAFixedComb)
     EXPECT_GT(*std::max_element(data.begin() + 1, data.begin() + 400), 0.3f);
 }
 
-TEST_F(Heard, EffectsOfEqualPriorityRunInTheOrderAdded)
-{
+TEST_F(Heard, EffectsOfEqualPriorityRunInTheOrderAdded) {
     // Echo then pre-amp 0 is silent; pre-amp 0 first with the echo after it too, but a
     // pre-amp of 2 before or after a clip-free echo commutes, so use a flanger (time
     // varying) and an echo, which do not commute, and compare with the stages run by hand.
@@ -311,8 +293,7 @@ TEST_F(Heard, EffectsOfEqualPriorityRunInTheOrderAdded)
     EXPECT_GT(diffFlanger, out.size() * 1.0);
 }
 
-TEST_F(Heard, EffectOfAnotherChannelCannotBeRemovedHere)
-{
+TEST_F(Heard, EffectOfAnotherChannelCannotBeRemovedHere) {
     Handle a = PlayPcm(2, Pcm(44100 * 2, 10000));
     Handle b = PlayPcm(2, Pcm(44100 * 2, 0));
     Handle fx = ChannelSetFX(a, FxType::Volume, 1);
@@ -324,8 +305,7 @@ TEST_F(Heard, EffectOfAnotherChannelCannotBeRemovedHere)
     EXPECT_FALSE(FXSetParameters(fx, VolumeFxParams{}));
 }
 
-TEST_F(Heard, HigherPriorityRunsFirst)
-{
+TEST_F(Heard, HigherPriorityRunsFirst) {
     Handle h = PlayPcm(2, Pcm(44100 * 2, 10000));
     Handle later = ChannelSetFX(h, FxType::Volume, 1);
     Handle first = ChannelSetFX(h, FxType::Volume, 5);

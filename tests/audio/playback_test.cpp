@@ -10,20 +10,17 @@ using namespace Fixture;
 class Playback : public NullDeviceTest {
 protected:
     // `seconds` of a full-scale 1 kHz stereo sine at 44.1 kHz.
-    std::string SineFile(double seconds, double amplitude = 1.0, const char *name = "sine.wav")
-    {
+    std::string SineFile(double seconds, double amplitude = 1.0, const char *name = "sine.wav") {
         return Wav(name, 44100, 2, Sine(44100, 2, seconds, 1000, amplitude));
     }
-    static std::vector<int16_t> Advance(uint32_t ms)
-    {
+    static std::vector<int16_t> Advance(uint32_t ms) {
         std::vector<int16_t> out;
         EXPECT_TRUE(AdvanceNullClock(ms, &out));
         return out;
     }
 };
 
-TEST_F(Playback, EveryCallOnABadHandleFailsQuietly)
-{
+TEST_F(Playback, EveryCallOnABadHandleFailsQuietly) {
     Handle h = StreamCreateFile(SineFile(0.5), Flag::AutoFree);
     ASSERT_NE(h, 0u);
     ASSERT_TRUE(StreamFree(h));
@@ -58,8 +55,7 @@ TEST_F(Playback, EveryCallOnABadHandleFailsQuietly)
     EXPECT_GT(next, h);
 }
 
-TEST_F(Playback, AutoFreeStreamIsGoneAfterStopOrItsEnd)
-{
+TEST_F(Playback, AutoFreeStreamIsGoneAfterStopOrItsEnd) {
     Handle stopped = StreamCreateFile(SineFile(0.5), Flag::AutoFree);
     ASSERT_TRUE(ChannelPlay(stopped, false));
     ASSERT_TRUE(ChannelStop(stopped));
@@ -74,8 +70,7 @@ TEST_F(Playback, AutoFreeStreamIsGoneAfterStopOrItsEnd)
     EXPECT_EQ(ChannelGetLength(ended), -1);
 }
 
-TEST_F(Playback, TempoStreamWithFreeSourceFreesItsSource)
-{
+TEST_F(Playback, TempoStreamWithFreeSourceFreesItsSource) {
     Handle source = StreamCreateFile(SineFile(0.5), Flag::Decode);
     Handle tempo = TempoCreate(source, Flag::FreeSource | Flag::AutoFree);
     ASSERT_NE(tempo, 0u);
@@ -85,8 +80,7 @@ TEST_F(Playback, TempoStreamWithFreeSourceFreesItsSource)
     EXPECT_EQ(ChannelGetLength(source), -1);
 }
 
-TEST_F(Playback, StoppedStreamResumesOrRestarts)
-{
+TEST_F(Playback, StoppedStreamResumesOrRestarts) {
     Handle h = StreamCreateFile(SineFile(2.0), 0);
     ASSERT_TRUE(ChannelPlay(h, false));
     Advance(500);
@@ -101,8 +95,7 @@ TEST_F(Playback, StoppedStreamResumesOrRestarts)
     EXPECT_EQ(ChannelGetPosition(h), 0);
 }
 
-TEST_F(Playback, ClockAdvancesThePositionAndTheStreamEnds)
-{
+TEST_F(Playback, ClockAdvancesThePositionAndTheStreamEnds) {
     Handle h = StreamCreateFile(SineFile(1.5), Flag::AutoFree);
     ASSERT_TRUE(ChannelPlay(h, false));
     EXPECT_EQ(ChannelGetPosition(h), 0);
@@ -115,8 +108,7 @@ TEST_F(Playback, ClockAdvancesThePositionAndTheStreamEnds)
     EXPECT_EQ(ChannelIsActive(h), ActiveState::Stopped);
 }
 
-TEST_F(Playback, PauseFreezesEverythingAndStartResumes)
-{
+TEST_F(Playback, PauseFreezesEverythingAndStartResumes) {
     Handle h = StreamCreateFile(SineFile(3.0), 0);
     ASSERT_TRUE(ChannelPlay(h, false));
     ASSERT_TRUE(ChannelSlideAttribute(h, Attribute::Volume, 0.0f, 1000));
@@ -142,8 +134,7 @@ TEST_F(Playback, PauseFreezesEverythingAndStartResumes)
     EXPECT_EQ(ChannelIsActive(h), ActiveState::Playing);
 }
 
-TEST_F(Playback, TwoChannelsAreSummedAndTheClipSaturates)
-{
+TEST_F(Playback, TwoChannelsAreSummedAndTheClipSaturates) {
     Handle a = StreamCreateFile(Wav("a.wav", 44100, 2, Pcm(44100 * 2, 12000)), 0);
     Handle b = StreamCreateFile(Wav("b.wav", 44100, 2, Pcm(44100 * 2, 9000)), 0);
     Handle c = StreamCreateFile(Wav("c.wav", 44100, 2, Pcm(44100 * 2, 30000)), 0);
@@ -163,8 +154,7 @@ TEST_F(Playback, TwoChannelsAreSummedAndTheClipSaturates)
     SetVolume(1.0f);
 }
 
-TEST_F(Playback, VolumeSlideFallsLinearlyAndKeepsTheChannelRunning)
-{
+TEST_F(Playback, VolumeSlideFallsLinearlyAndKeepsTheChannelRunning) {
     Handle h = StreamCreateFile(SineFile(3.0), 0);
     ASSERT_TRUE(ChannelPlay(h, false));
     ASSERT_TRUE(ChannelSlideAttribute(h, Attribute::Volume, 0.0f, 1000));
@@ -186,8 +176,7 @@ TEST_F(Playback, VolumeSlideFallsLinearlyAndKeepsTheChannelRunning)
     EXPECT_EQ(Rms(out.data(), out.size()), 0.0);
 }
 
-TEST_F(Playback, NewStreamHasFullVolumeAndCentrePan)
-{
+TEST_F(Playback, NewStreamHasFullVolumeAndCentrePan) {
     Handle h = StreamCreateFile(SineFile(0.5), 0);
     float volume = 0, pan = 1;
     ASSERT_TRUE(ChannelGetAttribute(h, Attribute::Volume, &volume));
@@ -203,8 +192,7 @@ struct TempoCase {
 };
 class Tempo : public Playback, public ::testing::WithParamInterface<TempoCase> {};
 
-TEST_P(Tempo, ReachesTheEndInTheStretchedTimeWithTheSourceLength)
-{
+TEST_P(Tempo, ReachesTheEndInTheStretchedTimeWithTheSourceLength) {
     const double seconds = 4.0;
     Handle source = StreamCreateFile(SineFile(seconds), Flag::Decode);
     Handle h = TempoCreate(source, Flag::FreeSource | Flag::AutoFree);
@@ -232,8 +220,7 @@ TEST_P(Tempo, ReachesTheEndInTheStretchedTimeWithTheSourceLength)
 INSTANTIATE_TEST_SUITE_P(Speeds, Tempo,
                          ::testing::Values(TempoCase{100, 2.0}, TempoCase{-50, 8.0}, TempoCase{25, 3.2}));
 
-TEST_F(Playback, TempoZeroPassesTheSourceThroughBitExact)
-{
+TEST_F(Playback, TempoZeroPassesTheSourceThroughBitExact) {
     Pcm ramp = Ramp(44100);
     std::string file = Wav("ramp.wav", 44100, 2, ramp);
     Handle h = TempoCreate(StreamCreateFile(file, Flag::Decode), Flag::FreeSource);
@@ -243,8 +230,7 @@ TEST_F(Playback, TempoZeroPassesTheSourceThroughBitExact)
     EXPECT_TRUE(out == ramp);
 }
 
-TEST_F(Playback, SeekOnATempoStreamLeavesNoStaleAudio)
-{
+TEST_F(Playback, SeekOnATempoStreamLeavesNoStaleAudio) {
     Pcm ramp = Ramp(44100 * 4);
     Handle h = TempoCreate(StreamCreateFile(Wav("ramp.wav", 44100, 2, ramp), Flag::Decode), Flag::FreeSource);
     ASSERT_TRUE(ChannelSetAttribute(h, Attribute::Tempo, 30));
@@ -262,8 +248,7 @@ TEST_F(Playback, SeekOnATempoStreamLeavesNoStaleAudio)
     }
 }
 
-TEST_F(Playback, ReversePlaysFramesBackwardsAcrossBlockSeams)
-{
+TEST_F(Playback, ReversePlaysFramesBackwardsAcrossBlockSeams) {
     const int64_t frames = 44100 * 5;
     Pcm ramp = Ramp(frames);
     Handle source = StreamCreateFile(Wav("ramp.wav", 44100, 2, ramp), Flag::Decode);
@@ -290,8 +275,7 @@ TEST_F(Playback, ReversePlaysFramesBackwardsAcrossBlockSeams)
         ASSERT_EQ(RampIndex(out[i * 2], out[i * 2 + 1]), start - 1 - i) << "output frame " << i;
 }
 
-TEST_F(Playback, ReverseTurnedForwardPlaysOnToTheEnd)
-{
+TEST_F(Playback, ReverseTurnedForwardPlaysOnToTheEnd) {
     const int64_t frames = 44100 * 3;
     Handle source = StreamCreateFile(Wav("ramp.wav", 44100, 2, Ramp(frames)), Flag::Decode);
     Handle h = ReverseCreate(source, 2.0f, Flag::FreeSource | Flag::AutoFree);

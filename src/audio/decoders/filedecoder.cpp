@@ -16,25 +16,24 @@ namespace Audio {
 namespace {
 constexpr int kMaxDsdRate = 88200;
 
-bool IsDsd(AVCodecID id)
-{
+bool IsDsd(AVCodecID id) {
     return id == AV_CODEC_ID_DSD_LSBF || id == AV_CODEC_ID_DSD_MSBF || id == AV_CODEC_ID_DSD_LSBF_PLANAR ||
            id == AV_CODEC_ID_DSD_MSBF_PLANAR || id == AV_CODEC_ID_DST;
 }
 } // namespace
 
-std::unique_ptr<FileDecoder> FileDecoder::Open(const std::string &path)
-{
+std::unique_ptr<FileDecoder> FileDecoder::Open(const std::string &path) {
     std::unique_ptr<FileDecoder> decoder(new FileDecoder());
     if (!decoder->OpenFile(path))
         return nullptr;
     return decoder;
 }
 
-FileDecoder::~FileDecoder() { Close(); }
+FileDecoder::~FileDecoder() {
+    Close();
+}
 
-void FileDecoder::Close()
-{
+void FileDecoder::Close() {
     swr_free(&swr_);
     avcodec_free_context(&codec_);
     avformat_close_input(&format_);
@@ -42,8 +41,7 @@ void FileDecoder::Close()
     av_frame_free(&frame_);
 }
 
-bool FileDecoder::OpenFile(const std::string &path)
-{
+bool FileDecoder::OpenFile(const std::string &path) {
     path_ = path;
     av_log_set_level(AV_LOG_QUIET);
     if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0)
@@ -86,7 +84,8 @@ bool FileDecoder::OpenFile(const std::string &path)
     if (format_->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
         length_ += outRate_ / 10;
     // The encoder's priming samples (Opus pre-skip) are in the duration but not decoded.
-    if (stream->codecpar->initial_padding > 0 && (stream->start_time == AV_NOPTS_VALUE || stream->start_time <= 0))
+    if (stream->codecpar->initial_padding > 0 &&
+        (stream->start_time == AV_NOPTS_VALUE || stream->start_time <= 0))
         length_ -= av_rescale(stream->codecpar->initial_padding, outRate_, inRate_);
     if (codec_->codec_id == AV_CODEC_ID_MP3) {
         if (auto samples = Mp3GaplessSamples(path))
@@ -103,8 +102,7 @@ bool FileDecoder::OpenFile(const std::string &path)
     return true;
 }
 
-bool FileDecoder::ResetResampler()
-{
+bool FileDecoder::ResetResampler() {
     swr_free(&swr_);
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, outChannels_);
@@ -116,8 +114,7 @@ bool FileDecoder::ResetResampler()
     return swr_init(swr_) >= 0;
 }
 
-bool FileDecoder::ConvertFrame(const AVFrame *frame)
-{
+bool FileDecoder::ConvertFrame(const AVFrame *frame) {
     int inSamples = frame ? frame->nb_samples : 0;
     int capacity = swr_get_out_samples(swr_, inSamples);
     if (capacity <= 0)
@@ -125,16 +122,15 @@ bool FileDecoder::ConvertFrame(const AVFrame *frame)
     size_t start = pending_.size();
     pending_.resize(start + static_cast<size_t>(capacity) * outChannels_);
     uint8_t *outPlanes[1] = {reinterpret_cast<uint8_t *>(pending_.data() + start)};
-    int got = swr_convert(swr_, outPlanes, capacity, frame ? const_cast<const uint8_t **>(frame->extended_data) : nullptr,
-                          inSamples);
+    int got = swr_convert(swr_, outPlanes, capacity,
+                          frame ? const_cast<const uint8_t **>(frame->extended_data) : nullptr, inSamples);
     if (got < 0)
         got = 0;
     pending_.resize(start + static_cast<size_t>(got) * outChannels_);
     return true;
 }
 
-bool FileDecoder::DecodeMore()
-{
+bool FileDecoder::DecodeMore() {
     if (pendingOffset_ > 0) {
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingOffset_));
         pendingOffset_ = 0;
@@ -168,7 +164,8 @@ bool FileDecoder::DecodeMore()
             if (discard_ > 0) {
                 int64_t have = static_cast<int64_t>(pending_.size()) / outChannels_;
                 int64_t drop = std::min(have, discard_);
-                pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(drop * outChannels_));
+                pending_.erase(pending_.begin(),
+                               pending_.begin() + static_cast<std::ptrdiff_t>(drop * outChannels_));
                 discard_ -= drop;
             }
             return !pending_.empty();
@@ -194,8 +191,7 @@ bool FileDecoder::DecodeMore()
     return false;
 }
 
-int64_t FileDecoder::Read(float *out, int64_t frames)
-{
+int64_t FileDecoder::Read(float *out, int64_t frames) {
     if (limit_ >= 0)
         frames = std::max<int64_t>(0, std::min(frames, limit_ - position_));
     int64_t done = 0;
@@ -221,8 +217,7 @@ int64_t FileDecoder::Read(float *out, int64_t frames)
     return done;
 }
 
-bool FileDecoder::AtEnd()
-{
+bool FileDecoder::AtEnd() {
     if (limit_ >= 0 && position_ >= limit_)
         return true;
     if (pending_.size() > pendingOffset_)
@@ -236,8 +231,7 @@ bool FileDecoder::AtEnd()
     return true;
 }
 
-bool FileDecoder::Seek(int64_t frame)
-{
+bool FileDecoder::Seek(int64_t frame) {
     if (frame < 0)
         return false;
     AVStream *stream = format_->streams[streamIndex_];
@@ -273,8 +267,9 @@ bool FileDecoder::Seek(int64_t frame)
         }
         if (seeked) {
             int64_t pts = frame_->best_effort_timestamp;
-            int64_t startFrame =
-                pts == AV_NOPTS_VALUE ? -1 : av_rescale_q(pts - originPts_, stream->time_base, AVRational{1, outRate_});
+            int64_t startFrame = pts == AV_NOPTS_VALUE ? -1
+                                                       : av_rescale_q(pts - originPts_, stream->time_base,
+                                                                      AVRational{1, outRate_});
             if (startFrame < 0 || startFrame > frame) {
                 av_frame_unref(frame_);
                 seeked = false;
@@ -284,7 +279,8 @@ bool FileDecoder::Seek(int64_t frame)
                 int64_t have = static_cast<int64_t>(pending_.size()) / outChannels_;
                 int64_t skip = frame - startFrame;
                 int64_t drop = std::min(have, skip);
-                pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(drop * outChannels_));
+                pending_.erase(pending_.begin(),
+                               pending_.begin() + static_cast<std::ptrdiff_t>(drop * outChannels_));
                 discard_ = skip - drop;
             }
         }

@@ -52,11 +52,11 @@ private:
     int outChannels_ = 0;
     int64_t length_ = 0;
     bool lengthExact_ = false;
-    int64_t limit_ = -1; // frames the container says the stream holds, when decoding pads
-    int64_t position_ = 0;     // frames handed out
-    int64_t originPts_ = 0;    // pts of the first frame, in stream time base
+    int64_t limit_ = -1;    // frames the container says the stream holds, when decoding pads
+    int64_t position_ = 0;  // frames handed out
+    int64_t originPts_ = 0; // pts of the first frame, in stream time base
     bool originKnown_ = false;
-    int64_t discard_ = 0;      // frames to drop after a seek
+    int64_t discard_ = 0; // frames to drop after a seek
     bool demuxEnded_ = false;
     bool drained_ = false;
     std::vector<float> pending_; // decoded, not yet handed out

@@ -6,11 +6,12 @@
 
 namespace Audio {
 namespace {
-uint32_t Be32(const uint8_t *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t Be32(const uint8_t *p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 } // namespace
 
-std::optional<int64_t> Mp3GaplessSamples(const std::string &path)
-{
+std::optional<int64_t> Mp3GaplessSamples(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;
@@ -20,7 +21,8 @@ std::optional<int64_t> Mp3GaplessSamples(const std::string &path)
     uint64_t start = 0;
     if (std::memcmp(head.data(), "ID3", 3) == 0) {
         // The ID3v2 size is sync-safe; a footer adds 10 more bytes.
-        uint32_t size = (head[6] & 0x7F) << 21 | (head[7] & 0x7F) << 14 | (head[8] & 0x7F) << 7 | (head[9] & 0x7F);
+        uint32_t size =
+            (head[6] & 0x7F) << 21 | (head[7] & 0x7F) << 14 | (head[8] & 0x7F) << 7 | (head[9] & 0x7F);
         start = 10 + size + ((head[5] & 0x10) ? 10 : 0);
     }
     std::vector<uint8_t> data(8192);
@@ -41,7 +43,8 @@ std::optional<int64_t> Mp3GaplessSamples(const std::string &path)
         return std::nullopt;
     size_t sideInfo = version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17);
     size_t xing = at + 4 + sideInfo;
-    if (xing + 8 > have || (std::memcmp(&data[xing], "Xing", 4) != 0 && std::memcmp(&data[xing], "Info", 4) != 0))
+    if (xing + 8 > have ||
+        (std::memcmp(&data[xing], "Xing", 4) != 0 && std::memcmp(&data[xing], "Info", 4) != 0))
         return std::nullopt;
     uint32_t flags = Be32(&data[xing + 4]);
     if (!(flags & 1))
@@ -56,8 +59,9 @@ std::optional<int64_t> Mp3GaplessSamples(const std::string &path)
     if (flags & 8)
         p += 4;
     // The LAME extension: 9 bytes of version, then 12 more bytes up to delay/padding.
-    bool known = p + 24 <= have && (std::memcmp(&data[p], "LAME", 4) == 0 || std::memcmp(&data[p], "Lavc", 4) == 0 ||
-                                    std::memcmp(&data[p], "Lavf", 4) == 0);
+    bool known =
+        p + 24 <= have && (std::memcmp(&data[p], "LAME", 4) == 0 || std::memcmp(&data[p], "Lavc", 4) == 0 ||
+                           std::memcmp(&data[p], "Lavf", 4) == 0);
     if (!known)
         return std::nullopt;
     const uint8_t *dp = &data[p + 21];

@@ -8,12 +8,9 @@ namespace Audio {
 ReverseDecoder::ReverseDecoder(Decoder *source, double blockSeconds)
     : source_(source),
       blockFrames_(std::max<int64_t>(1024, static_cast<int64_t>(blockSeconds * source->Rate()))),
-      position_(source->LengthFrames())
-{
-}
+      position_(source->LengthFrames()) {}
 
-bool ReverseDecoder::LoadBlockBefore(int64_t end)
-{
+bool ReverseDecoder::LoadBlockBefore(int64_t end) {
     int64_t start = std::max<int64_t>(0, end - blockFrames_);
     const int channels = source_->Channels();
     if (sourceAt_ != start && !source_->Seek(start))
@@ -28,8 +25,7 @@ bool ReverseDecoder::LoadBlockBefore(int64_t end)
     return true;
 }
 
-int64_t ReverseDecoder::Read(float *out, int64_t frames)
-{
+int64_t ReverseDecoder::Read(float *out, int64_t frames) {
     const int channels = source_->Channels();
     int64_t done = 0;
     if (direction_ > 0) {
@@ -72,16 +68,14 @@ int64_t ReverseDecoder::Read(float *out, int64_t frames)
     return done;
 }
 
-bool ReverseDecoder::Seek(int64_t frame)
-{
+bool ReverseDecoder::Seek(int64_t frame) {
     if (frame < 0 || frame > source_->LengthFrames())
         return false;
     position_ = frame;
     return true;
 }
 
-bool ReverseDecoder::AtEnd()
-{
+bool ReverseDecoder::AtEnd() {
     if (direction_ < 0)
         return position_ <= 0;
     if (position_ >= blockStart_ && position_ < blockEnd_)

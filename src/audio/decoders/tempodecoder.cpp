@@ -10,8 +10,8 @@ namespace {
 constexpr int64_t kChunkFrames = 2048;
 }
 
-TempoDecoder::TempoDecoder(Decoder *source) : source_(source), stretcher_(std::make_unique<soundtouch::SoundTouch>())
-{
+TempoDecoder::TempoDecoder(Decoder *source)
+    : source_(source), stretcher_(std::make_unique<soundtouch::SoundTouch>()) {
     stretcher_->setSampleRate(static_cast<uint>(source_->Rate()));
     stretcher_->setChannels(static_cast<uint>(source_->Channels()));
     input_.resize(static_cast<size_t>(kChunkFrames * source_->Channels()));
@@ -19,8 +19,7 @@ TempoDecoder::TempoDecoder(Decoder *source) : source_(source), stretcher_(std::m
 
 TempoDecoder::~TempoDecoder() = default;
 
-bool TempoDecoder::SetTempo(float percent)
-{
+bool TempoDecoder::SetTempo(float percent) {
     if (!std::isfinite(percent) || percent < -95.0f || percent > 5000.0f)
         return false;
     tempo_ = percent;
@@ -29,8 +28,7 @@ bool TempoDecoder::SetTempo(float percent)
     return true;
 }
 
-int64_t TempoDecoder::PositionFrames() const
-{
+int64_t TempoDecoder::PositionFrames() const {
     // What the source delivered, less what waits inside the stretcher, counted in
     // source frames (an output frame stands for `ratio` source frames).
     double ratio = 1.0 + (tempo_ != 0.0f ? tempo_ : 0.0f) / 100.0;
@@ -38,8 +36,7 @@ int64_t TempoDecoder::PositionFrames() const
     return std::max<int64_t>(0, source_->PositionFrames() - static_cast<int64_t>(std::llround(pending)));
 }
 
-int64_t TempoDecoder::Read(float *out, int64_t frames)
-{
+int64_t TempoDecoder::Read(float *out, int64_t frames) {
     const int channels = source_->Channels();
     int64_t done = 0;
     while (done < frames) {
@@ -73,8 +70,7 @@ int64_t TempoDecoder::Read(float *out, int64_t frames)
     return done;
 }
 
-bool TempoDecoder::Seek(int64_t frame)
-{
+bool TempoDecoder::Seek(int64_t frame) {
     if (!source_->Seek(frame))
         return false;
     stretcher_->clear();
@@ -83,8 +79,7 @@ bool TempoDecoder::Seek(int64_t frame)
     return true;
 }
 
-bool TempoDecoder::AtEnd()
-{
+bool TempoDecoder::AtEnd() {
     if (stretcher_->numSamples() > 0)
         return false;
     if (tempo_ == 0.0f && !flushed_)

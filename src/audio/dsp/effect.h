@@ -12,6 +12,8 @@ public:
 };
 
 // lChannel as the effect records carry it: -1 every channel, else a bit per channel.
-inline bool AppliesToChannel(int mask, int channel) { return mask == -1 || (mask >> channel) & 1; }
+inline bool AppliesToChannel(int mask, int channel) {
+    return mask == -1 || (mask >> channel) & 1;
+}
 
 } // namespace Audio

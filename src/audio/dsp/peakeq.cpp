@@ -5,13 +5,13 @@
 
 namespace Audio {
 
-bool PeakEq::SetBand(const PeakEqParams &params)
-{
+bool PeakEq::SetBand(const PeakEqParams &params) {
     if (params.Band < 0 || params.Band >= kMaxBands || !(params.Center > 0) || !std::isfinite(params.Gain) ||
         params.Gain < -15.0f || params.Gain > 15.0f || !(params.Bandwidth >= 0) || params.Bandwidth > 10.0f ||
         (params.Bandwidth == 0 && !(params.Q > 0)))
         return false;
-    auto it = std::find_if(bands_.begin(), bands_.end(), [&](const Band &b) { return b.params.Band == params.Band; });
+    auto it = std::find_if(bands_.begin(), bands_.end(),
+                           [&](const Band &b) { return b.params.Band == params.Band; });
     if (it == bands_.end()) {
         bands_.push_back({});
         it = bands_.end() - 1;
@@ -21,9 +21,9 @@ bool PeakEq::SetBand(const PeakEqParams &params)
     return true;
 }
 
-bool PeakEq::GetBand(int band, PeakEqParams *params) const
-{
-    auto it = std::find_if(bands_.begin(), bands_.end(), [&](const Band &b) { return b.params.Band == band; });
+bool PeakEq::GetBand(int band, PeakEqParams *params) const {
+    auto it =
+        std::find_if(bands_.begin(), bands_.end(), [&](const Band &b) { return b.params.Band == band; });
     if (it == bands_.end() || !params)
         return false;
     *params = it->params;
@@ -31,8 +31,7 @@ bool PeakEq::GetBand(int band, PeakEqParams *params) const
 }
 
 // The audio-EQ cookbook peaking filter; its gain at the centre is exactly the band gain.
-void PeakEq::Design(Band &band) const
-{
+void PeakEq::Design(Band &band) const {
     const PeakEqParams &p = band.params;
     double nyquist = rate_ / 2.0;
     band.active = p.Gain != 0.0f && p.Center < nyquist * 0.98;
@@ -51,8 +50,7 @@ void PeakEq::Design(Band &band) const
     band.a2 = (1 - alpha / a) / a0;
 }
 
-void PeakEq::Process(float *frames, int64_t count)
-{
+void PeakEq::Process(float *frames, int64_t count) {
     for (Band &band : bands_) {
         if (!band.active)
             continue;

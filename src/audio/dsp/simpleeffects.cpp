@@ -5,22 +5,20 @@
 
 namespace Audio {
 namespace {
-size_t ScaledDelay(int samplesAt44k, int rate)
-{
-    return std::max<size_t>(1, static_cast<size_t>(std::llround(static_cast<double>(samplesAt44k) * rate / 44100.0)));
+size_t ScaledDelay(int samplesAt44k, int rate) {
+    return std::max<size_t>(
+        1, static_cast<size_t>(std::llround(static_cast<double>(samplesAt44k) * rate / 44100.0)));
 }
 } // namespace
 
-bool VolumeFx::Set(const VolumeFxParams &params)
-{
+bool VolumeFx::Set(const VolumeFxParams &params) {
     if (!std::isfinite(params.Volume) || params.Volume < 0 || params.Volume > 100)
         return false;
     params_ = params;
     return true;
 }
 
-void VolumeFx::Process(float *frames, int64_t count)
-{
+void VolumeFx::Process(float *frames, int64_t count) {
     if (params_.Volume == 1.0f)
         return;
     for (int c = 0; c < channels_; ++c) {
@@ -31,10 +29,11 @@ void VolumeFx::Process(float *frames, int64_t count)
     }
 }
 
-EchoFx::EchoFx(int rate, int channels) : rate_(rate), channels_(channels) { Set(params_); }
+EchoFx::EchoFx(int rate, int channels) : rate_(rate), channels_(channels) {
+    Set(params_);
+}
 
-bool EchoFx::Set(const EchoParams &params)
-{
+bool EchoFx::Set(const EchoParams &params) {
     if (!std::isfinite(params.Level) || params.Level < 0 || params.Level > 2.0f || params.Delay < 1 ||
         params.Delay > 30000 * 4)
         return false;
@@ -48,8 +47,7 @@ bool EchoFx::Set(const EchoParams &params)
     return true;
 }
 
-void EchoFx::Process(float *frames, int64_t count)
-{
+void EchoFx::Process(float *frames, int64_t count) {
     if (params_.Level == 0.0f) {
         // Keep the line running so a later level change continues smoothly.
         for (int64_t i = 0; i < count; ++i) {
@@ -73,24 +71,21 @@ void EchoFx::Process(float *frames, int64_t count)
     }
 }
 
-FlangerFx::FlangerFx(int rate, int channels) : rate_(rate), channels_(channels)
-{
+FlangerFx::FlangerFx(int rate, int channels) : rate_(rate), channels_(channels) {
     size_ = static_cast<size_t>(rate * 0.006) + 2;
     line_.assign(size_ * channels_, 0.0f);
     Set(params_);
 }
 
-bool FlangerFx::Set(const FlangerParams &params)
-{
-    if (!std::isfinite(params.WetDry) || !std::isfinite(params.Speed) || params.WetDry < 0 || params.WetDry > 2.0f ||
-        params.Speed < 0 || params.Speed > 0.1f)
+bool FlangerFx::Set(const FlangerParams &params) {
+    if (!std::isfinite(params.WetDry) || !std::isfinite(params.Speed) || params.WetDry < 0 ||
+        params.WetDry > 2.0f || params.Speed < 0 || params.Speed > 0.1f)
         return false;
     params_ = params;
     return true;
 }
 
-void FlangerFx::Process(float *frames, int64_t count)
-{
+void FlangerFx::Process(float *frames, int64_t count) {
     const double minDelay = 0.001 * rate_, depth = 0.004 * rate_;
     const double step = 2.0 * M_PI * params_.Speed * 10.0 / rate_;
     for (int64_t i = 0; i < count; ++i) {
@@ -116,13 +111,11 @@ void FlangerFx::Process(float *frames, int64_t count)
     }
 }
 
-ReverbFx::ReverbFx(int rate, int channels) : rate_(rate), channels_(channels)
-{
+ReverbFx::ReverbFx(int rate, int channels) : rate_(rate), channels_(channels) {
     Build();
 }
 
-bool ReverbFx::Set(const ReverbParams &params)
-{
+bool ReverbFx::Set(const ReverbParams &params) {
     if (!std::isfinite(params.Level) || params.Level < 0 || params.Level > 1.0f || params.Delay < 1 ||
         params.Delay > 10000 * 4)
         return false;
@@ -133,15 +126,15 @@ bool ReverbFx::Set(const ReverbParams &params)
     return true;
 }
 
-void ReverbFx::Build()
-{
+void ReverbFx::Build() {
     static constexpr double kCombRatio[4] = {1.0, 0.891, 0.787, 0.693};
     static constexpr int kAllpass[2] = {556, 225};
     for (int c = 0; c < 2; ++c) {
         // The right side is a little longer, which widens the stereo image.
         int spread = c == 0 ? 0 : 23;
         for (int k = 0; k < 4; ++k) {
-            combs_[c][k].data.assign(ScaledDelay(static_cast<int>(params_.Delay * kCombRatio[k]) + spread, rate_), 0.0f);
+            combs_[c][k].data.assign(
+                ScaledDelay(static_cast<int>(params_.Delay * kCombRatio[k]) + spread, rate_), 0.0f);
             combs_[c][k].pos = 0;
             combs_[c][k].store = 0;
         }
@@ -152,8 +145,7 @@ void ReverbFx::Build()
     }
 }
 
-void ReverbFx::Process(float *frames, int64_t count)
-{
+void ReverbFx::Process(float *frames, int64_t count) {
     constexpr float kFeedback = 0.78f, kDamp = 0.25f, kAllpassGain = 0.5f, kInput = 0.25f;
     const int sides = std::min(channels_, 2);
     for (int64_t i = 0; i < count; ++i) {

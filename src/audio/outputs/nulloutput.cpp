@@ -5,8 +5,7 @@
 
 namespace Audio {
 
-bool NullOutput::Open(int rate, int, MixFunction mix)
-{
+bool NullOutput::Open(int rate, int, MixFunction mix) {
     {
         std::lock_guard lock(mutex_);
         rate_ = rate;
@@ -17,8 +16,7 @@ bool NullOutput::Open(int rate, int, MixFunction mix)
     return true;
 }
 
-void NullOutput::Close()
-{
+void NullOutput::Close() {
     {
         std::lock_guard lock(mutex_);
         open_ = false;
@@ -29,14 +27,12 @@ void NullOutput::Close()
         thread_.join();
 }
 
-bool NullOutput::Manual() const
-{
+bool NullOutput::Manual() const {
     std::lock_guard lock(mutex_);
     return manual_;
 }
 
-void NullOutput::SetManual(bool manual)
-{
+void NullOutput::SetManual(bool manual) {
     bool stopThread;
     {
         std::lock_guard lock(mutex_);
@@ -55,8 +51,7 @@ void NullOutput::SetManual(bool manual)
     }
 }
 
-void NullOutput::Run()
-{
+void NullOutput::Run() {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     int64_t consumed = 0;

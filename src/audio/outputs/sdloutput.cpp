@@ -7,8 +7,7 @@
 namespace Audio {
 namespace {
 // SDL's audio part is set up once, on first use, and left to the process's end.
-bool InitSdlAudio()
-{
+bool InitSdlAudio() {
     static std::once_flag once;
     static bool ok = false;
     std::call_once(once, [] {
@@ -19,10 +18,11 @@ bool InitSdlAudio()
 }
 } // namespace
 
-bool SdlOutput::Available() { return InitSdlAudio(); }
+bool SdlOutput::Available() {
+    return InitSdlAudio();
+}
 
-std::vector<std::string> SdlOutput::ListDevices()
-{
+std::vector<std::string> SdlOutput::ListDevices() {
     std::vector<std::string> names;
     if (!InitSdlAudio())
         return names;
@@ -33,8 +33,7 @@ std::vector<std::string> SdlOutput::ListDevices()
     return names;
 }
 
-bool SdlOutput::Open(int rate, int bufferFrames, MixFunction mix)
-{
+bool SdlOutput::Open(int rate, int bufferFrames, MixFunction mix) {
     if (!InitSdlAudio())
         return false;
     mix_ = std::move(mix);
@@ -57,16 +56,14 @@ bool SdlOutput::Open(int rate, int bufferFrames, MixFunction mix)
     return true;
 }
 
-void SdlOutput::Close()
-{
+void SdlOutput::Close() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
     }
 }
 
-void SdlOutput::Callback(void *self, uint8_t *stream, int length)
-{
+void SdlOutput::Callback(void *self, uint8_t *stream, int length) {
     auto *output = static_cast<SdlOutput *>(self);
     output->mix_(reinterpret_cast<int16_t *>(stream), length / 4);
 }
