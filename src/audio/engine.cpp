@@ -1,25 +1,751 @@
 #include "audio/engine.h"
 
-#include <atomic>
+#include "audio/channel.h"
+#include "audio/decoders/filedecoder.h"
+#include "audio/dsp/peakeq.h"
+#include "audio/dsp/simpleeffects.h"
+#include "audio/outputs/nulloutput.h"
+#include "audio/outputs/sdloutput.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
 namespace Audio {
 namespace {
-std::atomic<float> masterVolume{1.0f};
+
+constexpr int kNullDevice = 0;
+constexpr int kDefaultDevice = 1;
+constexpr int kMinDeviceBufferMs = 20;
+constexpr int64_t kMixBlockFrames = 4096;
+
+thread_local Error lastError = Error::Ok;
+
+template <typename T> T Fail(Error error, T value) {
+    lastError = error;
+    return value;
+}
+template <typename T> T Ok(T value) {
+    lastError = Error::Ok;
+    return value;
 }
 
-uint32_t GetVersion() { return kVersion; }
-bool SetConfig(ConfigOption, int) { return true; }
-// Stands in for the null output: there is no device to fail.
-bool Init(int device, int, uint32_t) { return device == -1 || device == 0; }
-bool SetDevice(int) { return false; }
-float GetVolume() { return masterVolume.load(); }
-bool SetVolume(float volume)
-{
-    if (volume < 0.0f || volume > 1.0f)
-        return false;
-    masterVolume = volume;
-    return true;
+struct DeviceSlot {
+    std::string name;
+    std::string sdlName; // empty for the default output
+    bool open = false;
+    int rate = 44100;
+    int latency = 0;
+    int64_t clock = 0; // frames mixed since the device opened
+    std::shared_ptr<Output> output;
+    std::vector<float> sum;
+};
+
+// Everything the engine holds, behind one lock: the output threads mix under it, and
+// every call from the player takes it, so a channel never changes while it is mixed.
+class EngineState {
+public:
+    ~EngineState() { CloseAll(); }
+
+    std::mutex mutex;
+    std::unordered_map<Handle, std::shared_ptr<Channel>> channels;
+    std::unordered_map<Handle, Handle> fxOwner; // effect -> channel
+    uint32_t lastHandle = 0;
+    std::vector<DeviceSlot> devices;
+    bool listed = false;
+    int current = -1;
+    bool paused = false;
+    float masterVolume = 1.0f;
+    int deviceBufferMs = 500;
+    int netPlaylist = 0;
+    int netReadTimeout = 0;
+    bool nullManual = false;
+
+    Handle NewHandle() { return ++lastHandle; }
+
+    // The null output and the default are always there; the system's own outputs are
+    // asked for only when a caller looks past them, since SDL's audio start-up costs time
+    // and a hot-plug thread.
+    void ListDevicesLocked(bool withSystemOutputs) {
+        auto add = [this](std::string name, std::string sdlName) {
+            DeviceSlot slot;
+            slot.name = std::move(name);
+            slot.sdlName = std::move(sdlName);
+            devices.push_back(std::move(slot));
+        };
+        if (devices.empty()) {
+            add("No sound", "");
+            add("Default", "");
+        }
+        if (!withSystemOutputs || listed)
+            return;
+        listed = true;
+        for (const std::string &name : SdlOutput::ListDevices())
+            add(name, name);
+    }
+
+    std::shared_ptr<Channel> Find(Handle handle) {
+        if (handle == 0)
+            return nullptr;
+        auto it = channels.find(handle);
+        return it == channels.end() ? nullptr : it->second;
+    }
+
+    // Frees a channel, its effects and (with FreeSource) the source it wraps.
+    bool FreeLocked(Handle handle) {
+        auto channel = Find(handle);
+        if (!channel)
+            return false;
+        for (Handle fx : channel->EffectHandles())
+            fxOwner.erase(fx);
+        channels.erase(handle);
+        if ((channel->Flags() & Flag::FreeSource) && channel->WrappedSource())
+            FreeLocked(channel->WrappedSource()->GetHandle());
+        return true;
+    }
+
+    void StopLocked(const std::shared_ptr<Channel> &channel) {
+        channel->Stop();
+        if (channel->Flags() & Flag::AutoFree)
+            FreeLocked(channel->GetHandle());
+    }
+
+    void Mix(int device, int16_t *out, int64_t frames) {
+        std::lock_guard lock(mutex);
+        if (device < 0 || device >= static_cast<int>(devices.size()) || !devices[device].open || paused) {
+            std::memset(out, 0, static_cast<size_t>(frames) * 4);
+            return;
+        }
+        DeviceSlot &slot = devices[device];
+        for (int64_t done = 0; done < frames;) {
+            int64_t block = std::min(kMixBlockFrames, frames - done);
+            slot.sum.assign(static_cast<size_t>(block * 2), 0.0f);
+            for (auto &[handle, channel] : channels)
+                if (channel->Device() == device && !channel->IsDecodeOnly())
+                    channel->MixInto(slot.sum.data(), block, slot.rate, slot.clock);
+            slot.clock += block;
+            // The master volume, then a saturating clip to 16 bits.
+            int16_t *target = out + done * 2;
+            for (int64_t i = 0; i < block * 2; ++i) {
+                float v = std::nearbyint(slot.sum[static_cast<size_t>(i)] * masterVolume * 32768.0f);
+                target[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+            }
+            done += block;
+            // A stream that ended stops once its last frame has been heard.
+            std::vector<std::shared_ptr<Channel>> finished;
+            for (auto &[handle, channel] : channels)
+                if (channel->Device() == device && channel->Ended() &&
+                    channel->State() == Channel::Run::Playing &&
+                    slot.clock - slot.latency >= channel->EndClock())
+                    finished.push_back(channel);
+            for (auto &channel : finished)
+                StopLocked(channel);
+        }
+    }
+
+    // Opens a device's output; called without the lock, since an output may start mixing
+    // at once.
+    std::shared_ptr<Output> OpenOutput(int device, const std::string &sdlName, int rate, int bufferMs,
+                                       bool manual) {
+        int bufferFrames = std::max(bufferMs, kMinDeviceBufferMs) * rate / 1000;
+        std::shared_ptr<Output> output;
+        if (device == kNullDevice)
+            output = std::make_shared<NullOutput>(manual);
+        else
+            output = std::make_shared<SdlOutput>(sdlName);
+        auto mix = [this, device](int16_t *out, int64_t frames) { Mix(device, out, frames); };
+        if (!output->Open(rate, bufferFrames, mix))
+            return nullptr;
+        return output;
+    }
+
+    void CloseAll() {
+        std::vector<std::shared_ptr<Output>> outputs;
+        {
+            std::lock_guard lock(mutex);
+            channels.clear();
+            fxOwner.clear();
+            for (DeviceSlot &slot : devices) {
+                if (slot.output)
+                    outputs.push_back(std::move(slot.output));
+                slot.output.reset();
+                slot.open = false;
+                slot.clock = 0;
+            }
+            current = -1;
+            paused = false;
+        }
+        for (auto &output : outputs)
+            output->Close();
+    }
+};
+
+EngineState &State() {
+    static EngineState state;
+    return state;
 }
-bool ChannelSlideAttribute(Handle, Attribute, float, uint32_t) { return false; }
+
+// Looks a channel up under the held lock; a miss records the handle error.
+#define VYK_FIND_CHANNEL(var, handle, failValue)                                                             \
+    auto var = state.Find(handle);                                                                           \
+    if (!var)                                                                                                \
+        return Fail(Error::Handle, failValue);
+
+int64_t HeardFrameLocked(EngineState &state, const Channel &channel) {
+    if (channel.IsDecodeOnly() || channel.Device() < 0 ||
+        channel.Device() >= static_cast<int>(state.devices.size()))
+        return const_cast<Channel &>(channel).Source().PositionFrames();
+    const DeviceSlot &slot = state.devices[channel.Device()];
+    return channel.HeardFrame(slot.clock, slot.latency);
+}
+
+Handle AddStream(EngineState &state, std::shared_ptr<Channel> channel) {
+    Handle handle = channel->GetHandle();
+    state.channels.emplace(handle, std::move(channel));
+    return Ok(handle);
+}
+
+} // namespace
+
+uint32_t GetVersion() {
+    return kVersion;
+}
+
+Error ErrorGetCode() {
+    return lastError;
+}
+
+bool SetConfig(ConfigOption option, int value) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    switch (option) {
+    case ConfigOption::DeviceBuffer:
+        if (value < 0)
+            return Fail(Error::IllegalParameter, false);
+        state.deviceBufferMs = value;
+        return Ok(true);
+    case ConfigOption::NetPlaylist:
+        state.netPlaylist = value;
+        return Ok(true);
+    case ConfigOption::NetReadTimeout:
+        state.netReadTimeout = value;
+        return Ok(true);
+    }
+    return Fail(Error::IllegalType, false);
+}
+
+int GetConfig(ConfigOption option) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    switch (option) {
+    case ConfigOption::DeviceBuffer:
+        return state.deviceBufferMs;
+    case ConfigOption::NetPlaylist:
+        return state.netPlaylist;
+    case ConfigOption::NetReadTimeout:
+        return state.netReadTimeout;
+    }
+    return Fail(Error::IllegalType, -1);
+}
+
+std::optional<DeviceInfo> GetDeviceInfo(int device) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    state.ListDevicesLocked(device > 0);
+    if (device < 0 || device >= static_cast<int>(state.devices.size()))
+        return Fail(Error::Device, std::optional<DeviceInfo>());
+    const DeviceSlot &slot = state.devices[device];
+    DeviceInfo info;
+    info.Name = slot.name;
+    info.Default = device == kDefaultDevice;
+    info.Enabled = device == kNullDevice || SdlOutput::Available();
+    info.Initialised = slot.open;
+    return Ok(std::optional<DeviceInfo>(info));
+}
+
+bool Init(int device, int frequency, uint32_t) {
+    EngineState &state = State();
+    bool fallBack = device == -1;
+    if (device == -1)
+        device = kDefaultDevice;
+    if (frequency <= 0)
+        frequency = 44100;
+    if (frequency < 8000 || frequency > 384000)
+        return Fail(Error::IllegalParameter, false);
+    std::string sdlName;
+    int bufferMs;
+    bool manual;
+    {
+        std::lock_guard lock(state.mutex);
+        state.ListDevicesLocked(device > kDefaultDevice);
+        if (device < 0 || device >= static_cast<int>(state.devices.size()))
+            return Fail(Error::Device, false);
+        if (state.devices[device].open)
+            return Fail(Error::Already, false);
+        sdlName = state.devices[device].sdlName;
+        bufferMs = state.deviceBufferMs;
+        manual = state.nullManual;
+    }
+    auto output = state.OpenOutput(device, sdlName, frequency, bufferMs, manual);
+    if (!output && fallBack) {
+        // No sound card here: the null output plays in real time instead.
+        device = kNullDevice;
+        {
+            std::lock_guard lock(state.mutex);
+            if (state.devices[device].open)
+                return Fail(Error::Already, false);
+        }
+        output = state.OpenOutput(device, "", frequency, bufferMs, manual);
+    }
+    if (!output)
+        return Fail(Error::Driver, false);
+    std::lock_guard lock(state.mutex);
+    if (state.devices[device].open) {
+        // Another thread opened it meanwhile; ours is closed again below, unlocked.
+        std::thread([output] { output->Close(); }).detach();
+        return Fail(Error::Already, false);
+    }
+    DeviceSlot &slot = state.devices[device];
+    slot.open = true;
+    slot.rate = frequency;
+    slot.latency = output->LatencyFrames();
+    slot.clock = 0;
+    slot.output = std::move(output);
+    state.current = device;
+    return Ok(true);
+}
+
+bool Free() {
+    EngineState &state = State();
+    bool any;
+    {
+        std::lock_guard lock(state.mutex);
+        any = std::any_of(state.devices.begin(), state.devices.end(),
+                          [](const DeviceSlot &s) { return s.open; });
+    }
+    state.CloseAll();
+    return any ? Ok(true) : Fail(Error::Init, false);
+}
+
+bool SetDevice(int device) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    if (device < 0 || device >= static_cast<int>(state.devices.size()))
+        return Fail(Error::Device, false);
+    if (!state.devices[device].open)
+        return Fail(Error::Init, false);
+    state.current = device;
+    return Ok(true);
+}
+
+int GetDevice() {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    return state.current;
+}
+
+bool Pause() {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.current < 0)
+        return Fail(Error::Init, false);
+    state.paused = true;
+    return Ok(true);
+}
+
+bool Start() {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.current < 0)
+        return Fail(Error::Init, false);
+    state.paused = false;
+    return Ok(true);
+}
+
+float GetVolume() {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    return Ok(state.masterVolume);
+}
+
+bool SetVolume(float volume) {
+    if (!std::isfinite(volume) || volume < 0.0f || volume > 1.0f)
+        return Fail(Error::IllegalParameter, false);
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    state.masterVolume = volume;
+    return Ok(true);
+}
+
+bool SetNullClockManual(bool manual) {
+    EngineState &state = State();
+    std::shared_ptr<Output> output;
+    {
+        std::lock_guard lock(state.mutex);
+        state.nullManual = manual;
+        if (!state.devices.empty())
+            output = state.devices[kNullDevice].output;
+    }
+    if (output)
+        static_cast<NullOutput &>(*output).SetManual(manual);
+    return Ok(true);
+}
+
+bool AdvanceNullFrames(uint32_t frames, std::vector<int16_t> *output) {
+    EngineState &state = State();
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.devices.empty() || !state.devices[kNullDevice].open)
+            return Fail(Error::Init, false);
+        if (!state.nullManual)
+            return Fail(Error::NotAvailable, false);
+    }
+    std::vector<int16_t> block(static_cast<size_t>(kMixBlockFrames * 2));
+    for (uint32_t done = 0; done < frames;) {
+        int64_t count = std::min<int64_t>(kMixBlockFrames, frames - done);
+        state.Mix(kNullDevice, block.data(), count);
+        if (output)
+            output->insert(output->end(), block.begin(), block.begin() + count * 2);
+        done += static_cast<uint32_t>(count);
+    }
+    return Ok(true);
+}
+
+bool AdvanceNullClock(uint32_t milliseconds, std::vector<int16_t> *output) {
+    int rate;
+    {
+        EngineState &state = State();
+        std::lock_guard lock(state.mutex);
+        if (state.devices.empty() || !state.devices[kNullDevice].open)
+            return Fail(Error::Init, false);
+        rate = state.devices[kNullDevice].rate;
+    }
+    return AdvanceNullFrames(static_cast<uint32_t>(static_cast<int64_t>(milliseconds) * rate / 1000), output);
+}
+
+Handle StreamCreateFile(const std::string &utf8Path, uint32_t flags) {
+    EngineState &state = State();
+    int device;
+    {
+        std::lock_guard lock(state.mutex);
+        device = state.current;
+        if (!(flags & Flag::Decode) && device < 0)
+            return Fail(Error::Init, Handle(0));
+    }
+    // Opening and probing a file takes a while: done without the lock.
+    auto decoder = FileDecoder::Open(utf8Path);
+    if (!decoder)
+        return Fail(Error::FileOpen, Handle(0));
+    std::lock_guard lock(state.mutex);
+    Handle handle = state.NewHandle();
+    return AddStream(state, std::make_shared<Channel>(handle, flags, device, std::move(decoder)));
+}
+
+namespace {
+Handle CreateWrapper(Handle source, uint32_t flags, Channel::Kind kind, double blockSeconds) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, source, Handle(0));
+    if (!channel->IsDecodeOnly() || channel->Wrapped())
+        return Fail(Error::NotAvailable, Handle(0));
+    if (!(flags & Flag::Decode) && state.current < 0)
+        return Fail(Error::Init, Handle(0));
+    channel->SetWrapped();
+    Handle handle = state.NewHandle();
+    return AddStream(state,
+                     std::make_shared<Channel>(handle, flags, state.current, kind, channel, blockSeconds));
+}
+} // namespace
+
+Handle TempoCreate(Handle source, uint32_t flags) {
+    return CreateWrapper(source, flags, Channel::Kind::Tempo, 0);
+}
+
+Handle ReverseCreate(Handle source, float blockSeconds, uint32_t flags) {
+    if (!std::isfinite(blockSeconds) || blockSeconds <= 0)
+        return Fail(Error::IllegalParameter, Handle(0));
+    return CreateWrapper(source, flags, Channel::Kind::Reverse, blockSeconds);
+}
+
+bool StreamFree(Handle stream) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    return state.FreeLocked(stream) ? Ok(true) : Fail(Error::Handle, false);
+}
+
+bool ChannelPlay(Handle handle, bool restart) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    if (channel->IsDecodeOnly())
+        return Fail(Error::NotAvailable, false);
+    if (channel->Device() < 0 || !state.devices[channel->Device()].open)
+        return Fail(Error::Init, false);
+    return channel->Play(restart) ? Ok(true) : Fail(Error::Position, false);
+}
+
+bool ChannelStop(Handle handle) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    if (channel->IsDecodeOnly())
+        return Fail(Error::NotAvailable, false);
+    state.StopLocked(channel);
+    return Ok(true);
+}
+
+bool ChannelPause(Handle handle) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    return channel->Pause() ? Ok(true) : Fail(Error::NotAvailable, false);
+}
+
+ActiveState ChannelIsActive(Handle handle) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, ActiveState::Stopped);
+    if (channel->IsDecodeOnly())
+        return Ok(channel->Source().AtEnd() ? ActiveState::Stopped : ActiveState::Playing);
+    switch (channel->State()) {
+    case Channel::Run::Playing:
+        return Ok(state.paused ? ActiveState::Paused : ActiveState::Playing);
+    case Channel::Run::Paused:
+        return Ok(ActiveState::Paused);
+    case Channel::Run::Stopped:
+        break;
+    }
+    return Ok(ActiveState::Stopped);
+}
+
+std::optional<ChannelInfo> ChannelGetInfo(Handle handle) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, std::optional<ChannelInfo>());
+    ChannelInfo info;
+    info.Frequency = static_cast<uint32_t>(channel->Rate());
+    info.Channels = static_cast<uint32_t>(channel->ChannelCount());
+    info.Flags = channel->Flags() & ~Flag::Sample8Bits;
+    info.FileName = channel->Source().Name();
+    return Ok(std::optional<ChannelInfo>(info));
+}
+
+int64_t ChannelGetLength(Handle handle, uint32_t mode) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, int64_t(-1));
+    if (mode != PosMode::Byte)
+        return Fail(Error::NotAvailable, int64_t(-1));
+    return Ok(channel->Source().LengthFrames() * channel->BytesPerFrame());
+}
+
+int64_t ChannelGetPosition(Handle handle, uint32_t mode) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, int64_t(-1));
+    if (mode != PosMode::Byte)
+        return Fail(Error::NotAvailable, int64_t(-1));
+    return Ok(HeardFrameLocked(state, *channel) * channel->BytesPerFrame());
+}
+
+bool ChannelSetPosition(Handle handle, int64_t position, uint32_t mode) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    if (mode != PosMode::Byte && mode != PosMode::DecodeTo)
+        return Fail(Error::NotAvailable, false);
+    int64_t frame = position / channel->BytesPerFrame();
+    if (position < 0 || frame >= channel->Source().LengthFrames())
+        return Fail(Error::Position, false);
+    bool done = mode == PosMode::DecodeTo ? channel->DecodeToFrame(frame) : channel->SeekFrame(frame);
+    return done ? Ok(true) : Fail(Error::Position, false);
+}
+
+double ChannelBytes2Seconds(Handle handle, int64_t bytes) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, -1.0);
+    if (bytes < 0)
+        return Fail(Error::IllegalParameter, -1.0);
+    return Ok(static_cast<double>(bytes / channel->BytesPerFrame()) / channel->Rate());
+}
+
+int64_t ChannelSeconds2Bytes(Handle handle, double seconds) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, int64_t(-1));
+    if (!std::isfinite(seconds) || seconds < 0)
+        return Fail(Error::IllegalParameter, int64_t(-1));
+    auto frames = static_cast<int64_t>(std::floor(seconds * channel->Rate() + 1e-9));
+    return Ok(frames * channel->BytesPerFrame());
+}
+
+bool ChannelSetAttribute(Handle handle, Attribute attribute, float value) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    return channel->SetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalParameter, false);
+}
+
+bool ChannelGetAttribute(Handle handle, Attribute attribute, float *value) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    return channel->GetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalType, false);
+}
+
+bool ChannelSlideAttribute(Handle handle, Attribute attribute, float value, uint32_t milliseconds) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    return channel->Slide(attribute, value, milliseconds) ? Ok(true) : Fail(Error::IllegalParameter, false);
+}
+
+bool ChannelIsSliding(Handle handle, Attribute attribute) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    return Ok(channel->IsSliding(attribute));
+}
+
+uint32_t ChannelGetLevel(Handle handle) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, kLevelError);
+    if (channel->IsDecodeOnly() || channel->State() == Channel::Run::Stopped)
+        return Fail(Error::NotAvailable, kLevelError);
+    if (channel->State() == Channel::Run::Paused || state.paused || channel->Ended())
+        return Ok(0u);
+    // The last 20 ms heard.
+    return Ok(channel->GetMeter().Level(channel->Rate() / 50));
+}
+
+int32_t ChannelGetData(Handle handle, void *buffer, uint32_t length) {
+    EngineState &state = State();
+    if (length & DataFlag::Fft256) {
+        std::array<float, 256> frames{};
+        bool silent;
+        {
+            std::lock_guard lock(state.mutex);
+            VYK_FIND_CHANNEL(channel, handle, int32_t(-1));
+            if (!buffer || channel->IsDecodeOnly() || channel->State() == Channel::Run::Stopped)
+                return Fail(Error::NotAvailable, int32_t(-1));
+            silent = channel->State() == Channel::Run::Paused || state.paused || channel->Ended();
+            if (!silent)
+                frames = channel->GetMeter().Last256();
+        }
+        // The transform runs outside the lock: the meter thread never holds up the mixer.
+        std::array<float, 128> bins{};
+        if (!silent)
+            bins = Fft256(frames);
+        std::memcpy(buffer, bins.data(), sizeof bins);
+        return Ok(static_cast<int32_t>(sizeof bins));
+    }
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, int32_t(-1));
+    if (!buffer || !channel->IsDecodeOnly())
+        return Fail(Error::NotAvailable, int32_t(-1));
+    const bool asFloat = channel->Flags() & Flag::SampleFloat;
+    const int channels = channel->ChannelCount();
+    const int bytesPerFrame = channels * (asFloat ? 4 : 2);
+    int64_t frames = std::min<int64_t>(length, 1 << 28) / bytesPerFrame;
+    if (frames == 0)
+        return Ok(int32_t(0));
+    std::vector<float> decoded(static_cast<size_t>(frames * channels));
+    int64_t got = channel->ReadDecoded(decoded.data(), frames);
+    if (got == 0)
+        return Fail(Error::Ended, int32_t(-1));
+    if (asFloat) {
+        std::memcpy(buffer, decoded.data(), static_cast<size_t>(got * channels) * sizeof(float));
+    } else {
+        auto *out = static_cast<int16_t *>(buffer);
+        for (int64_t i = 0; i < got * channels; ++i) {
+            float v = std::nearbyint(decoded[static_cast<size_t>(i)] * 32768.0f);
+            out[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+        }
+    }
+    return Ok(static_cast<int32_t>(got * bytesPerFrame));
+}
+
+Handle ChannelSetFX(Handle handle, FxType type, int priority) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, Handle(0));
+    Handle fx = state.NewHandle();
+    if (!channel->AddEffect(fx, type, priority))
+        return Fail(Error::IllegalType, Handle(0));
+    state.fxOwner.emplace(fx, handle);
+    return Ok(fx);
+}
+
+bool ChannelRemoveFX(Handle handle, Handle fx) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    auto owner = state.fxOwner.find(fx);
+    if (fx == 0 || owner == state.fxOwner.end() || owner->second != handle)
+        return Fail(Error::Handle, false);
+    state.fxOwner.erase(owner);
+    return channel->RemoveEffect(fx) ? Ok(true) : Fail(Error::Handle, false);
+}
+
+namespace {
+// Runs `apply` on the effect behind `fx` when it is of type E, under the lock.
+template <typename E, typename F> bool WithEffect(Handle fx, FxType type, F apply) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    auto owner = state.fxOwner.find(fx);
+    if (fx == 0 || owner == state.fxOwner.end())
+        return Fail(Error::Handle, false);
+    auto channel = state.Find(owner->second);
+    FxType actual{};
+    Effect *effect = channel ? channel->FindEffect(fx, &actual) : nullptr;
+    if (!effect)
+        return Fail(Error::Handle, false);
+    if (actual != type)
+        return Fail(Error::IllegalType, false);
+    return apply(static_cast<E &>(*effect)) ? Ok(true) : Fail(Error::IllegalParameter, false);
+}
+} // namespace
+
+bool FXSetParameters(Handle fx, const PeakEqParams &params) {
+    return WithEffect<PeakEq>(fx, FxType::PeakEq, [&](PeakEq &e) { return e.SetBand(params); });
+}
+bool FXSetParameters(Handle fx, const VolumeFxParams &params) {
+    return WithEffect<VolumeFx>(fx, FxType::Volume, [&](VolumeFx &e) { return e.Set(params); });
+}
+bool FXSetParameters(Handle fx, const EchoParams &params) {
+    return WithEffect<EchoFx>(fx, FxType::Echo, [&](EchoFx &e) { return e.Set(params); });
+}
+bool FXSetParameters(Handle fx, const FlangerParams &params) {
+    return WithEffect<FlangerFx>(fx, FxType::Flanger, [&](FlangerFx &e) { return e.Set(params); });
+}
+bool FXSetParameters(Handle fx, const ReverbParams &params) {
+    return WithEffect<ReverbFx>(fx, FxType::Reverb, [&](ReverbFx &e) { return e.Set(params); });
+}
+bool FXGetParameters(Handle fx, PeakEqParams *params) {
+    return params &&
+           WithEffect<PeakEq>(fx, FxType::PeakEq, [&](PeakEq &e) { return e.GetBand(params->Band, params); });
+}
+bool FXGetParameters(Handle fx, VolumeFxParams *params) {
+    return params &&
+           WithEffect<VolumeFx>(fx, FxType::Volume, [&](VolumeFx &e) { return *params = e.Get(), true; });
+}
+bool FXGetParameters(Handle fx, EchoParams *params) {
+    return params && WithEffect<EchoFx>(fx, FxType::Echo, [&](EchoFx &e) { return *params = e.Get(), true; });
+}
+bool FXGetParameters(Handle fx, FlangerParams *params) {
+    return params &&
+           WithEffect<FlangerFx>(fx, FxType::Flanger, [&](FlangerFx &e) { return *params = e.Get(), true; });
+}
+bool FXGetParameters(Handle fx, ReverbParams *params) {
+    return params &&
+           WithEffect<ReverbFx>(fx, FxType::Reverb, [&](ReverbFx &e) { return *params = e.Get(), true; });
+}
 
 } // namespace Audio

@@ -1,0 +1,308 @@
+#include "audio/channel.h"
+
+#include "audio/decoders/reversedecoder.h"
+#include "audio/decoders/tempodecoder.h"
+#include "audio/dsp/peakeq.h"
+#include "audio/dsp/simpleeffects.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Audio {
+namespace {
+constexpr size_t kMaxHeardMarks = 256;
+}
+
+Channel::Channel(Handle handle, uint32_t flags, int device, std::unique_ptr<Decoder> decoder)
+    : handle_(handle), flags_(flags), device_(device), ownDecoder_(std::move(decoder)) {
+    decoder_ = ownDecoder_.get();
+}
+
+Channel::Channel(Handle handle, uint32_t flags, int device, Kind kind, std::shared_ptr<Channel> source,
+                 double reverseBlockSeconds)
+    : handle_(handle), flags_(flags), device_(device), kind_(kind), source_(std::move(source)) {
+    if (kind == Kind::Tempo) {
+        tempo_ = std::make_unique<TempoDecoder>(&source_->Source());
+        decoder_ = tempo_.get();
+    } else {
+        reverse_ = std::make_unique<ReverseDecoder>(&source_->Source(), reverseBlockSeconds);
+        decoder_ = reverse_.get();
+    }
+}
+
+Channel::~Channel() = default;
+
+void Channel::Flush() {
+    if (resampler_)
+        resampler_->Reset();
+    heard_.clear();
+}
+
+bool Channel::Play(bool restart) {
+    if (IsDecodeOnly())
+        return false;
+    // A stream that ran to its end starts again, as a restart does.
+    if (restart || ended_) {
+        if (started_ && !decoder_->Seek(0))
+            return false;
+        Flush();
+        ended_ = false;
+    }
+    started_ = true;
+    run_ = Run::Playing;
+    return true;
+}
+
+void Channel::Stop() {
+    run_ = Run::Stopped;
+    Flush();
+}
+
+bool Channel::Pause() {
+    if (run_ != Run::Playing)
+        return false;
+    run_ = Run::Paused;
+    return true;
+}
+
+int64_t Channel::HeardFrame(int64_t deviceClock, int latencyFrames) const {
+    if (heard_.empty())
+        return decoder_->PositionFrames();
+    int64_t target = deviceClock - latencyFrames;
+    for (auto it = heard_.rbegin(); it != heard_.rend(); ++it)
+        if (it->first <= target)
+            return it->second;
+    return heard_.front().second;
+}
+
+bool Channel::SeekFrame(int64_t frame) {
+    if (!decoder_->Seek(frame))
+        return false;
+    Flush();
+    ended_ = false;
+    started_ = true;
+    return true;
+}
+
+bool Channel::DecodeToFrame(int64_t frame) {
+    if (frame < decoder_->PositionFrames() && !decoder_->Seek(0))
+        return false;
+    std::vector<float> scratch(static_cast<size_t>(4096 * ChannelCount()));
+    while (decoder_->PositionFrames() < frame) {
+        int64_t want = std::min<int64_t>(4096, frame - decoder_->PositionFrames());
+        if (decoder_->Read(scratch.data(), want) < want)
+            break;
+    }
+    Flush();
+    ended_ = false;
+    started_ = true;
+    return true;
+}
+
+bool Channel::SetAttribute(Attribute attribute, float value) {
+    if (!std::isfinite(value))
+        return false;
+    switch (attribute) {
+    case Attribute::Volume:
+        if (value < 0)
+            return false;
+        volume_ = value;
+        volumeSlide_.active = false;
+        return true;
+    case Attribute::Pan:
+        if (value < -1 || value > 1)
+            return false;
+        pan_ = value;
+        panSlide_.active = false;
+        return true;
+    case Attribute::Tempo:
+        // Only tempo streams stretch; a reverse stream has no tempo.
+        return tempo_ && tempo_->SetTempo(value);
+    case Attribute::ReverseDir:
+        if (!reverse_)
+            return false;
+        if ((value < 0 ? -1 : 1) != reverse_->Direction()) {
+            reverse_->SetDirection(value < 0 ? -1 : 1);
+            Flush();
+            ended_ = false;
+        }
+        return true;
+    case Attribute::Frequency:
+        return false;
+    }
+    return false;
+}
+
+bool Channel::GetAttribute(Attribute attribute, float *value) const {
+    if (!value)
+        return false;
+    switch (attribute) {
+    case Attribute::Frequency:
+        *value = static_cast<float>(Rate());
+        return true;
+    case Attribute::Volume:
+        *value = volume_;
+        return true;
+    case Attribute::Pan:
+        *value = pan_;
+        return true;
+    case Attribute::Tempo:
+        if (!tempo_)
+            return false;
+        *value = tempo_->Tempo();
+        return true;
+    case Attribute::ReverseDir:
+        if (!reverse_)
+            return false;
+        *value = static_cast<float>(reverse_->Direction());
+        return true;
+    }
+    return false;
+}
+
+bool Channel::Slide(Attribute attribute, float value, uint32_t milliseconds) {
+    if (attribute != Attribute::Volume && attribute != Attribute::Pan)
+        return false;
+    if (milliseconds == 0)
+        return SetAttribute(attribute, value);
+    if (!std::isfinite(value) || (attribute == Attribute::Volume && value < 0) ||
+        (attribute == Attribute::Pan && (value < -1 || value > 1)))
+        return false;
+    SlideState &slide = attribute == Attribute::Volume ? volumeSlide_ : panSlide_;
+    slide.active = true;
+    slide.from = attribute == Attribute::Volume ? volume_ : pan_;
+    slide.to = value;
+    slide.total = std::max<int64_t>(1, static_cast<int64_t>(milliseconds) * Rate() / 1000);
+    slide.done = 0;
+    return true;
+}
+
+bool Channel::IsSliding(Attribute attribute) const {
+    return attribute == Attribute::Volume ? volumeSlide_.active
+                                          : attribute == Attribute::Pan && panSlide_.active;
+}
+
+Handle Channel::AddEffect(Handle fxHandle, FxType type, int priority) {
+    std::unique_ptr<Effect> effect;
+    switch (type) {
+    case FxType::PeakEq:
+        effect = std::make_unique<PeakEq>(Rate(), ChannelCount());
+        break;
+    case FxType::Volume:
+        effect = std::make_unique<VolumeFx>(ChannelCount());
+        break;
+    case FxType::Echo:
+        effect = std::make_unique<EchoFx>(Rate(), ChannelCount());
+        break;
+    case FxType::Flanger:
+        effect = std::make_unique<FlangerFx>(Rate(), ChannelCount());
+        break;
+    case FxType::Reverb:
+        effect = std::make_unique<ReverbFx>(Rate(), ChannelCount());
+        break;
+    default:
+        return 0;
+    }
+    // Higher priority runs first; an equal one goes after those already there.
+    auto at = std::find_if(effects_.begin(), effects_.end(),
+                           [&](const FxSlot &s) { return s.priority < priority; });
+    effects_.insert(at, FxSlot{fxHandle, type, priority, std::move(effect)});
+    return fxHandle;
+}
+
+bool Channel::RemoveEffect(Handle fxHandle) {
+    auto it =
+        std::find_if(effects_.begin(), effects_.end(), [&](const FxSlot &s) { return s.handle == fxHandle; });
+    if (it == effects_.end())
+        return false;
+    effects_.erase(it);
+    return true;
+}
+
+Effect *Channel::FindEffect(Handle fxHandle, FxType *type) {
+    for (FxSlot &slot : effects_)
+        if (slot.handle == fxHandle) {
+            if (type)
+                *type = slot.type;
+            return slot.effect.get();
+        }
+    return nullptr;
+}
+
+std::vector<Handle> Channel::EffectHandles() const {
+    std::vector<Handle> handles;
+    for (const FxSlot &slot : effects_)
+        handles.push_back(slot.handle);
+    return handles;
+}
+
+int64_t Channel::ReadDecoded(float *out, int64_t frames) {
+    int64_t got = decoder_->Read(out, frames);
+    for (FxSlot &slot : effects_)
+        slot.effect->Process(out, got);
+    return got;
+}
+
+float Channel::SlideStep(SlideState &slide, float &value) {
+    if (slide.active) {
+        ++slide.done;
+        if (slide.done >= slide.total) {
+            value = slide.to;
+            slide.active = false;
+        } else {
+            value = slide.from + (slide.to - slide.from) * static_cast<float>(slide.done) / slide.total;
+        }
+    }
+    return value;
+}
+
+void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames) {
+    const bool mono = ChannelCount() == 1;
+    const bool steady = !volumeSlide_.active && !panSlide_.active;
+    float left = volume_ * std::min(1.0f, 1.0f - pan_), right = volume_ * std::min(1.0f, 1.0f + pan_);
+    for (int64_t i = 0; i < frames; ++i) {
+        if (!steady) {
+            float volume = SlideStep(volumeSlide_, volume_);
+            float pan = SlideStep(panSlide_, pan_);
+            left = volume * std::min(1.0f, 1.0f - pan);
+            right = volume * std::min(1.0f, 1.0f + pan);
+        }
+        float l = mono ? in[i] : in[i * 2], r = mono ? in[i] : in[i * 2 + 1];
+        stereo[i * 2] = l * left;
+        stereo[i * 2 + 1] = r * right;
+    }
+}
+
+int64_t Channel::Produce(float *stereo, int64_t frames) {
+    work_.resize(static_cast<size_t>(frames * ChannelCount()));
+    int64_t got = ReadDecoded(work_.data(), frames);
+    ApplyVolumePan(work_.data(), stereo, got);
+    meter_.Push(stereo, got);
+    return got;
+}
+
+void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockBefore) {
+    if (run_ != Run::Playing || ended_)
+        return;
+    stereo_.resize(static_cast<size_t>(frames * 2));
+    int64_t got;
+    if (Rate() == deviceRate) {
+        got = Produce(stereo_.data(), frames);
+    } else {
+        if (!resampler_)
+            resampler_ = std::make_unique<ChannelResampler>(Rate(), deviceRate);
+        got = resampler_->Pull(stereo_.data(), frames,
+                               [this](float *out, int64_t n) { return Produce(out, n); });
+    }
+    for (int64_t i = 0; i < got * 2; ++i)
+        sum[i] += stereo_[static_cast<size_t>(i)];
+    heard_.emplace_back(clockBefore + frames, decoder_->PositionFrames());
+    if (heard_.size() > kMaxHeardMarks)
+        heard_.pop_front();
+    if (got < frames && decoder_->AtEnd()) {
+        ended_ = true;
+        endClock_ = clockBefore + got;
+    }
+}
+
+} // namespace Audio

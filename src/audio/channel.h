@@ -1,0 +1,120 @@
+// channel.h — one stream of the engine: its decoder chain (file, tempo or reverse), play
+// state, volume and pan with their slides, effect chain, meter and the conversion to the
+// device's rate. Not thread-safe on its own: the engine holds its lock around every call.
+#pragma once
+#include "audio/channelresampler.h"
+#include "audio/decoders/decoder.h"
+#include "audio/dsp/effect.h"
+#include "audio/engine.h"
+#include "audio/meter.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace Audio {
+
+class TempoDecoder;
+class ReverseDecoder;
+
+class Channel {
+public:
+    enum class Kind { File, Tempo, Reverse };
+    enum class Run { Stopped, Playing, Paused };
+
+    // A file stream owns its decoder; a tempo or reverse stream wraps the decoder of its
+    // source channel and keeps that channel alive.
+    Channel(Handle handle, uint32_t flags, int device, std::unique_ptr<Decoder> decoder);
+    Channel(Handle handle, uint32_t flags, int device, Kind kind, std::shared_ptr<Channel> source,
+            double reverseBlockSeconds);
+    ~Channel();
+
+    Handle GetHandle() const { return handle_; }
+    uint32_t Flags() const { return flags_; }
+    Kind GetKind() const { return kind_; }
+    int Device() const { return device_; }
+    bool IsDecodeOnly() const { return (flags_ & Flag::Decode) != 0; }
+    Decoder &Source() { return *decoder_; }
+    const std::shared_ptr<Channel> &WrappedSource() const { return source_; }
+    int Rate() const { return decoder_->Rate(); }
+    int ChannelCount() const { return decoder_->Channels(); }
+    int BytesPerFrame() const { return ChannelCount() * 2; }
+
+    Run State() const { return run_; }
+    bool Ended() const { return ended_; }
+    int64_t EndClock() const { return endClock_; }
+    bool Wrapped() const { return wrapped_; }
+    void SetWrapped() { wrapped_ = true; }
+
+    bool Play(bool restart);
+    void Stop();
+    bool Pause();
+
+    // Position in frames: for a playing channel the frame being heard, given the device
+    // clock and the frames the device still holds.
+    int64_t HeardFrame(int64_t deviceClock, int latencyFrames) const;
+    bool SeekFrame(int64_t frame);
+    bool DecodeToFrame(int64_t frame);
+
+    bool SetAttribute(Attribute attribute, float value);
+    bool GetAttribute(Attribute attribute, float *value) const;
+    bool Slide(Attribute attribute, float value, uint32_t milliseconds);
+    bool IsSliding(Attribute attribute) const;
+
+    Handle AddEffect(Handle fxHandle, FxType type, int priority);
+    bool RemoveEffect(Handle fxHandle);
+    Effect *FindEffect(Handle fxHandle, FxType *type);
+    std::vector<Handle> EffectHandles() const;
+
+    // Decode streams: source, then effects; no volume or pan.
+    int64_t ReadDecoded(float *out, int64_t frames);
+
+    // Adds `frames` device frames of this channel to the stereo sum; `clockBefore` is the
+    // device clock at the start of the block. Marks the channel ended when it runs dry.
+    void MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockBefore);
+
+    const Meter &GetMeter() const { return meter_; }
+
+private:
+    struct SlideState {
+        bool active = false;
+        float from = 0, to = 0;
+        int64_t total = 0, done = 0;
+    };
+    struct FxSlot {
+        Handle handle;
+        FxType type;
+        int priority;
+        std::unique_ptr<Effect> effect;
+    };
+    int64_t Produce(float *stereo, int64_t frames);
+    void ApplyVolumePan(const float *in, float *stereo, int64_t frames);
+    void Flush();
+    static float SlideStep(SlideState &slide, float &value);
+
+    Handle handle_;
+    uint32_t flags_;
+    int device_;
+    Kind kind_ = Kind::File;
+    std::unique_ptr<Decoder> ownDecoder_;
+    std::unique_ptr<TempoDecoder> tempo_;
+    std::unique_ptr<ReverseDecoder> reverse_;
+    std::shared_ptr<Channel> source_;
+    Decoder *decoder_ = nullptr;
+
+    Run run_ = Run::Stopped;
+    bool ended_ = false;
+    bool started_ = false;
+    bool wrapped_ = false;
+    int64_t endClock_ = 0;
+
+    float volume_ = 1.0f, pan_ = 0.0f;
+    SlideState volumeSlide_, panSlide_;
+    std::vector<FxSlot> effects_;
+    Meter meter_;
+    std::unique_ptr<ChannelResampler> resampler_;
+    std::deque<std::pair<int64_t, int64_t>> heard_; // (device clock after a block, frame after it)
+    std::vector<float> work_, stereo_;
+};
+
+} // namespace Audio

@@ -1,0 +1,66 @@
+// filedecoder.h — decodes an audio file with FFmpeg into float frames: more than two
+// channels are mixed down to stereo, DSD is delivered as PCM at 88.2 kHz at most.
+#pragma once
+#include "audio/decoders/decoder.h"
+
+#include <memory>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct SwrContext;
+struct AVPacket;
+struct AVFrame;
+
+namespace Audio {
+
+class FileDecoder final : public Decoder {
+public:
+    // nullptr when the file cannot be opened or holds no decodable audio.
+    static std::unique_ptr<FileDecoder> Open(const std::string &path);
+    ~FileDecoder() override;
+    FileDecoder(const FileDecoder &) = delete;
+    FileDecoder &operator=(const FileDecoder &) = delete;
+
+    int Rate() const override { return outRate_; }
+    int Channels() const override { return outChannels_; }
+    int64_t LengthFrames() const override { return length_; }
+    int64_t PositionFrames() const override { return position_; }
+    int64_t Read(float *out, int64_t frames) override;
+    bool Seek(int64_t frame) override;
+    bool AtEnd() override;
+    std::string Name() const override { return path_; }
+
+private:
+    FileDecoder() = default;
+    bool OpenFile(const std::string &path);
+    bool ResetResampler();
+    // Decodes the next packet's worth of frames into pending_; false at the end.
+    bool DecodeMore();
+    bool ConvertFrame(const AVFrame *frame);
+    void Close();
+
+    std::string path_;
+    AVFormatContext *format_ = nullptr;
+    AVCodecContext *codec_ = nullptr;
+    SwrContext *swr_ = nullptr;
+    AVPacket *packet_ = nullptr;
+    AVFrame *frame_ = nullptr;
+    int streamIndex_ = -1;
+    int inRate_ = 0;
+    int outRate_ = 0;
+    int outChannels_ = 0;
+    int64_t length_ = 0;
+    bool lengthExact_ = false;
+    int64_t limit_ = -1;    // frames the container says the stream holds, when decoding pads
+    int64_t position_ = 0;  // frames handed out
+    int64_t originPts_ = 0; // pts of the first frame, in stream time base
+    bool originKnown_ = false;
+    int64_t discard_ = 0; // frames to drop after a seek
+    bool demuxEnded_ = false;
+    bool drained_ = false;
+    std::vector<float> pending_; // decoded, not yet handed out
+    size_t pendingOffset_ = 0;   // in samples
+};
+
+} // namespace Audio

@@ -1,0 +1,92 @@
+#include "audio/decoders/tempodecoder.h"
+
+#include <soundtouch/SoundTouch.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Audio {
+namespace {
+constexpr int64_t kChunkFrames = 2048;
+}
+
+TempoDecoder::TempoDecoder(Decoder *source)
+    : source_(source), stretcher_(std::make_unique<soundtouch::SoundTouch>()) {
+    stretcher_->setSampleRate(static_cast<uint>(source_->Rate()));
+    stretcher_->setChannels(static_cast<uint>(source_->Channels()));
+    // The quick search for the overlap costs a third of the full one, inaudibly on music.
+    stretcher_->setSetting(SETTING_USE_QUICKSEEK, 1);
+    input_.resize(static_cast<size_t>(kChunkFrames * source_->Channels()));
+}
+
+TempoDecoder::~TempoDecoder() = default;
+
+bool TempoDecoder::SetTempo(float percent) {
+    if (!std::isfinite(percent) || percent < -95.0f || percent > 5000.0f)
+        return false;
+    tempo_ = percent;
+    if (percent != 0.0f)
+        stretcher_->setTempo(1.0 + percent / 100.0);
+    return true;
+}
+
+int64_t TempoDecoder::PositionFrames() const {
+    // What the source delivered, less what waits inside the stretcher, counted in
+    // source frames (an output frame stands for `ratio` source frames).
+    double ratio = 1.0 + (tempo_ != 0.0f ? tempo_ : 0.0f) / 100.0;
+    double pending = stretcher_->numUnprocessedSamples() + stretcher_->numSamples() * ratio;
+    return std::max<int64_t>(0, source_->PositionFrames() - static_cast<int64_t>(std::llround(pending)));
+}
+
+int64_t TempoDecoder::Read(float *out, int64_t frames) {
+    const int channels = source_->Channels();
+    int64_t done = 0;
+    while (done < frames) {
+        if (stretcher_->numSamples() > 0) {
+            done += stretcher_->receiveSamples(out + done * channels, static_cast<uint>(frames - done));
+            continue;
+        }
+        if (tempo_ == 0.0f && !flushed_) {
+            // Back at normal speed: what the stretcher still held is played out above;
+            // from here the source passes straight through.
+            stretcher_->clear();
+            int64_t got = source_->Read(out + done * channels, frames - done);
+            done += got;
+            if (done < frames)
+                sourceEnded_ = true;
+            break;
+        }
+        if (sourceEnded_) {
+            if (flushed_)
+                break;
+            stretcher_->flush();
+            flushed_ = true;
+            continue;
+        }
+        int64_t got = source_->Read(input_.data(), kChunkFrames);
+        if (got > 0)
+            stretcher_->putSamples(input_.data(), static_cast<uint>(got));
+        if (got < kChunkFrames)
+            sourceEnded_ = true;
+    }
+    return done;
+}
+
+bool TempoDecoder::Seek(int64_t frame) {
+    if (!source_->Seek(frame))
+        return false;
+    stretcher_->clear();
+    sourceEnded_ = false;
+    flushed_ = false;
+    return true;
+}
+
+bool TempoDecoder::AtEnd() {
+    if (stretcher_->numSamples() > 0)
+        return false;
+    if (tempo_ == 0.0f && !flushed_)
+        return source_->AtEnd();
+    return flushed_;
+}
+
+} // namespace Audio

@@ -1,0 +1,20 @@
+// output.h — a place the mixed 16-bit stereo goes: the null output or a sound card.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace Audio {
+
+class Output {
+public:
+    // Fills `frames` interleaved stereo frames; called on the output's own thread.
+    using MixFunction = std::function<void(int16_t *out, int64_t frames)>;
+    virtual ~Output() = default;
+    virtual bool Open(int rate, int bufferFrames, MixFunction mix) = 0;
+    // Returns only once no further mix call can come.
+    virtual void Close() = 0;
+    // Frames mixed but not yet heard.
+    virtual int LatencyFrames() const = 0;
+};
+
+} // namespace Audio
