@@ -12,4 +12,3 @@ bool TForm1::WriteConfig()
     return false;
 }
 
-void HandleStartupOptions(TForm1 *) { NotBuiltYet("HandleStartupOptions"); }
