@@ -62,6 +62,12 @@ public:
     void CreateGridSelections();
     void FillGenreBox();
 
+    // Browsing (library/ui).
+    void LB_Artist1Clicked();
+    void LB_Artist1DblClick();
+    void LB_PlaylistClick();
+    void LB_PlaylistDblClick();
+
     // Playback (playback/ui).
     void SB_StopClick();
     void LB_ArtiestResize();
@@ -75,6 +81,14 @@ public:
     void SpeedButton33Click();
     QStringList FindLyricsPlugins(const QString &folder);
     void OnSubItemLyricsHasClick();
+    void StringGridRadioAirClick();
+    void StringGridRadioAirDblClick();
+    void StringGridPresetsClick();
+    void StringGridPresetsDblClick();
+
+    // Window frame (core/ui).
+    void SetFullscreen();
+    void ShowCoverPlayerModal(); // the media-mode window FormCoverPlayer
 
     // Remote control (remote/ui).
     void StartListener();
@@ -103,6 +117,9 @@ public:
     TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
     TTCPListenDaemon *ListenDaemon = nullptr;
     QStringList LyricsPluginFiles;
+    // The radio page (PageControl1 page 5) and its own pages: Air, Presets, Recorded.
+    QTabWidget *PageControl4 = nullptr;
+    TStringGrid *StringGridRadioAir = nullptr, *StringGridPresets = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
