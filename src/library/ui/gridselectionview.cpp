@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 // Paints a cell as selected exactly when the cell selection says so, whatever the
@@ -18,6 +19,13 @@ public:
             const bool selected = Selection.ShowsSelected(index.column(), index.row() + 1);
             cell.state.setFlag(QStyle::State_Selected, selected);
             cell.state.setFlag(QStyle::State_HasFocus, false);
+            // The view has already painted its own selection under the cell; an unselected
+            // cell gets its normal colour back.
+            if (!selected) {
+                const bool alternate = cell.features.testFlag(QStyleOptionViewItem::Alternate);
+                painter->fillRect(cell.rect,
+                                  cell.palette.brush(alternate ? QPalette::AlternateBase : QPalette::Base));
+            }
         }
         if (Previous)
             Previous->paint(painter, cell, index);
