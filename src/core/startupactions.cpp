@@ -6,7 +6,9 @@ StartupActions DecideStartupActions(const CommandLine &options, const StartupLis
     actions.ShuffleOn = mediaMode;
     actions.Fullscreen = options.HasOption("fullscreen");
 
-    if (options.HasOption("autoplay") && options.OptionValue('y', "autoplay") == "radio") {
+    // Present under its short letter as well: the letter would be of no use otherwise.
+    const bool autoplay = options.HasOption('y', "autoplay");
+    if (autoplay && options.OptionValue('y', "autoplay") == "radio") {
         actions.Autoplay = StartupAutoplay::Radio;
         const QString number = options.OptionValue('n', "nr");
         if (!number.isEmpty()) {
@@ -29,7 +31,7 @@ StartupActions DecideStartupActions(const CommandLine &options, const StartupLis
         return actions;
     }
 
-    if (options.HasOption("autoplay")) {
+    if (autoplay) {
         actions.Autoplay = StartupAutoplay::Music;
         const QString playlist = options.OptionValue('p', "playlist");
         if (!playlist.isEmpty())
