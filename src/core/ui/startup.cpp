@@ -1,6 +1,6 @@
 // The program's spine: the main window's create, show, activate and close handlers.
-#include "artwork/artworkstate.h"
 #include "audio/engine.h"
+#include "artwork/artworkstate.h"
 #include "core/commandline.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
@@ -33,13 +33,15 @@
 namespace {
 const char *const kConfigFileName = "VYKMusicPlayer.ini";
 
-void ClearSharedLists() {
-    for (QStringList *list : {&TopTracksList, &FilesFound, &M3UFiles, &M3UFilesFound, &DownloadList,
-                              &ArchiveURLs, &ArchiveInfo, &NoLyricsList, &ArtistList, &AlbumList})
+void ClearSharedLists()
+{
+    for (QStringList *list : {&TopTracksList, &FilesFound, &M3UFiles, &M3UFilesFound, &DownloadList, &ArchiveURLs,
+                              &ArchiveInfo, &NoLyricsList, &ArtistList, &AlbumList})
         list->clear();
 }
 
-void SetGlobalStartValues() {
+void SetGlobalStartValues()
+{
     PlaylistMinRating = 0;
     schedulehasstarted = RecordingOn = IsFullscreen = PlayingRecording = CoverBusy = ArtistInfoBusy = false;
     MediaModeActive = ClientConnected = PlayFromFirstRow = SongsChanged = false;
@@ -53,7 +55,8 @@ void SetGlobalStartValues() {
 }
 } // namespace
 
-void TForm1::FormCreate() {
+void TForm1::FormCreate()
+{
     StartingUp = true;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
@@ -106,18 +109,21 @@ void TForm1::FormCreate() {
     CreateGridSelections();
 }
 
-void TForm1::showEvent(QShowEvent *event) {
+void TForm1::showEvent(QShowEvent *event)
+{
     QMainWindow::showEvent(event);
     FormShow();
 }
 
-void TForm1::changeEvent(QEvent *event) {
+void TForm1::changeEvent(QEvent *event)
+{
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
 }
 
-void TForm1::closeEvent(QCloseEvent *event) {
+void TForm1::closeEvent(QCloseEvent *event)
+{
     bool canClose = true;
     FormCloseQuery(canClose);
     if (!canClose) {
@@ -130,7 +136,8 @@ void TForm1::closeEvent(QCloseEvent *event) {
         OnClosed();
 }
 
-void TForm1::FormShow() {
+void TForm1::FormShow()
+{
     if (StartingUp && !HelpShown)
         StartupSequence();
     // Every show: the splash and the wizard are closed when still visible.
@@ -140,32 +147,26 @@ void TForm1::FormShow() {
         FormWizard->close();
 }
 
-void TForm1::ShowSplashProgress(const QString &text) {
+void TForm1::ShowSplashProgress(const QString &text)
+{
     if (FormSplash)
         FormSplash->Label1->setText(Vertaal(text) + " ...");
     QApplication::processEvents();
 }
 
-void TForm1::ApplyTabPosition(QTabWidget *pages, int position) {
+void TForm1::ApplyTabPosition(QTabWidget *pages, int position)
+{
     switch (position) {
-    case 0:
-        pages->setTabPosition(QTabWidget::South);
-        break;
-    case 1:
-        pages->setTabPosition(QTabWidget::West);
-        break;
-    case 2:
-        pages->setTabPosition(QTabWidget::East);
-        break;
-    case 3:
-        pages->setTabPosition(QTabWidget::North);
-        break;
-    default:
-        break; // other values leave it as it is
+    case 0: pages->setTabPosition(QTabWidget::South); break;
+    case 1: pages->setTabPosition(QTabWidget::West); break;
+    case 2: pages->setTabPosition(QTabWidget::East); break;
+    case 3: pages->setTabPosition(QTabWidget::North); break;
+    default: break; // other values leave it as it is
     }
 }
 
-void TForm1::AddLibrariesFromFolderSets() {
+void TForm1::AddLibrariesFromFolderSets()
+{
     const QStringList names = QDir(ConfigDir).entryList({"*.dir"}, QDir::Files, QDir::Name);
     for (const QString &name : names) {
         QString upper = name.toUpper();
@@ -174,11 +175,11 @@ void TForm1::AddLibrariesFromFolderSets() {
     }
 }
 
-void TForm1::ChooseLibraryFromOption() {
+void TForm1::ChooseLibraryFromOption()
+{
     if (Options.HasOption('l', "library")) {
         QString name = Options.OptionValue('l', "library");
-        int index =
-            name.isEmpty() ? -1 : CB_Library->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        int index = name.isEmpty() ? -1 : CB_Library->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         int chosen = std::max(index, 0);
         if (chosen != Settings->LibraryIndex) {
             CB_Library->setCurrentIndex(chosen);
@@ -189,14 +190,15 @@ void TForm1::ChooseLibraryFromOption() {
     CB_Library->setCurrentIndex(Settings->LibraryIndex);
 }
 
-void TForm1::ListLyricsPlugins() {
+void TForm1::ListLyricsPlugins()
+{
     LyricsPluginFiles = FindLyricsPlugins(PluginDir);
     for (int i = 0; i < LyricsPluginFiles.size(); ++i) {
         FormConfig->AddLyricsSource(LyricsPluginFiles.at(i));
         if (LyricsPluginFiles.at(i).contains("Vyk.lpl") && i > 0) {
             LyricsPluginFiles.swapItemsAt(0, i);
-            int row = FormConfig->CLB_Lyrics->row(
-                FormConfig->CLB_Lyrics->findItems(LyricsPluginFiles.at(0), Qt::MatchExactly).value(0));
+            int row = FormConfig->CLB_Lyrics->row(FormConfig->CLB_Lyrics->findItems(
+                LyricsPluginFiles.at(0), Qt::MatchExactly).value(0));
             if (row > 0) {
                 QListWidgetItem *first = FormConfig->CLB_Lyrics->takeItem(0);
                 QListWidgetItem *found = FormConfig->CLB_Lyrics->takeItem(row - 1);
@@ -213,7 +215,8 @@ void TForm1::ListLyricsPlugins() {
     }
 }
 
-void TForm1::StartupSequence() {
+void TForm1::StartupSequence()
+{
     // 1. The help text ends the run before anything is read.
     if (Options.HasOption("h") || Options.HasOption("help")) {
         PrintCommandLineHelp();
@@ -359,16 +362,17 @@ void TForm1::StartupSequence() {
     SequenceCompleted = true;
 }
 
-void TForm1::FormActivate() {
+void TForm1::FormActivate()
+{
     if (!StartingUp || ActivationQueued)
         return;
     StartingUp = false;
     ActivationQueued = true;
-    QMetaObject::invokeMethod(
-        this, [this] { HandleStartupOptions(this); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { HandleStartupOptions(this); }, Qt::QueuedConnection);
 }
 
-void TForm1::FormCloseQuery(bool &canClose) {
+void TForm1::FormCloseQuery(bool &canClose)
+{
     if (Options.Parameter(0) == "-exit" || HelpShown) {
         canClose = true;
         return;
@@ -381,26 +385,26 @@ void TForm1::FormCloseQuery(bool &canClose) {
 
     canClose = true;
     if (Plannedrecordings > 0) {
-        bool hideWindow = FormShowMyDialog->ShowWith(
-            Vertaal("WARNING"), Vertaal("There is a shedule planned."), "", Vertaal("Choose HIDE or QUIT"),
-            Vertaal("HIDE"), Vertaal("QUIT"), false);
+        bool hideWindow = FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("There is a shedule planned."), "",
+                                               Vertaal("Choose HIDE or QUIT"), Vertaal("HIDE"), Vertaal("QUIT"),
+                                               false);
         if (hideWindow) {
             MI_Fullscreen->setText(Vertaal("SHOW"));
             this->hide();
             canClose = false;
             if (Timer1->isActive() &&
-                FormShowMyDialog->ShowWith(
-                    Vertaal("WARNING"), Vertaal("Vyk Music Player is still playing music."),
-                    Vertaal("Do you want the music to STOP?"), Vertaal("Choose STOP or KEEP PLAYING"),
-                    Vertaal("STOP"), Vertaal("KEEP PLAYING"), false))
+                FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("Vyk Music Player is still playing music."),
+                                           Vertaal("Do you want the music to STOP?"),
+                                           Vertaal("Choose STOP or KEEP PLAYING"), Vertaal("STOP"),
+                                           Vertaal("KEEP PLAYING"), false))
                 SB_StopClick();
         }
     }
     // Asked only while the close still goes ahead: after HIDE the download simply goes on.
     if (canClose && DownloadBusy) {
-        bool keepOpen = FormShowMyDialog->ShowWith(
-            Vertaal("WARNING"), Vertaal("You are downloading a PODCAST."), "",
-            Vertaal("Do you want to stop the download?"), Vertaal("NO"), Vertaal("YES"), false);
+        bool keepOpen = FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("You are downloading a PODCAST."), "",
+                                                   Vertaal("Do you want to stop the download?"), Vertaal("NO"),
+                                                   Vertaal("YES"), false);
         canClose = !keepOpen;
     }
     if (!canClose)
@@ -415,7 +419,8 @@ void TForm1::FormCloseQuery(bool &canClose) {
 
 // Writes what was loaded; a failed write is shown, and the user chooses between closing
 // anyway and keeping the window, so no invisible process is left behind.
-bool TForm1::WriteFilesAtClose() {
+bool TForm1::WriteFilesAtClose()
+{
     QStringList failed;
     if (!Settings->InAHurry && DatabaseLoaded && !WriteMusicDatabase())
         failed << Vertaal("the music database");
