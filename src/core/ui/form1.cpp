@@ -64,16 +64,7 @@ void TForm1::BuildControls()
     LB_Playlist = new QListWidget(PageControl1);
     PageControl1->addTab(LB_Playlist, "Playlists");
     PageControl1->addTab(new QWidget(PageControl1), "Files");
-    PageControl4 = new QTabWidget(PageControl1);
-    StringGridRadioAir = new TStringGrid(4, PageControl4);
-    StringGridPresets = new TStringGrid(4, PageControl4);
-    for (TStringGrid *grid : {StringGridRadioAir, StringGridPresets})
-        for (int col = 0; col < 4; ++col)
-            grid->SetCells(col, 0, QStringList{"Nr.", "Name", "Country", "Genres"}.at(col));
-    PageControl4->addTab(StringGridRadioAir, "Air");
-    PageControl4->addTab(StringGridPresets, "Presets");
-    PageControl4->addTab(new QWidget(PageControl4), "Recorded");
-    PageControl1->addTab(PageControl4, "Radio");
+    PageControl1->addTab(BuildRadioPage(PageControl1), "Radio");
     PageControl1->setCurrentIndex(0);
 
     auto *right = new QSplitter(Qt::Vertical, split);
