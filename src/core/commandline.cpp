@@ -5,58 +5,59 @@
 CommandLine Options;
 
 CommandLine::CommandLine(QString programPath, QStringList arguments)
-    : Program(std::move(programPath)), Arguments(std::move(arguments))
-{
-}
+    : Program(std::move(programPath)), Arguments(std::move(arguments)) {}
 
-namespace {
-// Splits "-name=value" or "--name=value" into its name and value; false for a non-option.
-bool SplitOption(const QString &argument, QString &name, QString &value, bool &hasValue)
-{
-    if (!argument.startsWith('-') || argument == "-" || argument == "--")
-        return false;
-    QString body = argument.mid(argument.startsWith("--") ? 2 : 1);
-    int equals = body.indexOf('=');
-    hasValue = equals >= 0;
-    name = hasValue ? body.left(equals) : body;
-    value = hasValue ? body.mid(equals + 1) : QString();
-    return true;
-}
-} // namespace
-
-bool CommandLine::HasOption(const QString &wanted) const
-{
-    for (const QString &argument : Arguments) {
-        QString name, value;
-        bool hasValue;
-        if (SplitOption(argument, name, value, hasValue) && name == wanted)
-            return true;
+CommandLine::Found CommandLine::FindOption(const QString &name) const {
+    // From the last argument backwards, so a later repetition wins.
+    for (int i = Arguments.size() - 1; i >= 0; --i) {
+        const QString &argument = Arguments.at(i);
+        if (argument.size() < 2 || !argument.startsWith('-'))
+            continue;
+        QString body = argument.mid(1);
+        const bool isLong = body.startsWith('-');
+        if (isLong) {
+            body.remove(0, 1);
+            const int equals = body.indexOf('=');
+            if (equals >= 0)
+                body.truncate(equals);
+        }
+        if (body == name)
+            return {i, isLong};
     }
-    return false;
+    return {};
 }
 
-QString CommandLine::OptionValue(QChar letter, const QString &wanted) const
-{
-    for (int i = 0; i < Arguments.size(); ++i) {
-        QString name, value;
-        bool hasValue;
-        if (!SplitOption(Arguments.at(i), name, value, hasValue))
-            continue;
-        bool byName = name == wanted;
-        bool byLetter = !letter.isNull() && name == QString(letter);
-        if (!byName && !byLetter)
-            continue;
-        if (hasValue)
-            return value;
-        if (byLetter && i + 1 < Arguments.size() && !Arguments.at(i + 1).startsWith('-'))
-            return Arguments.at(i + 1);
+QString CommandLine::ValueAt(Found found) const {
+    if (found.Index < 0)
         return QString();
+    if (found.Long) {
+        const QString &argument = Arguments.at(found.Index);
+        const int equals = argument.indexOf('=');
+        return equals >= 0 ? argument.mid(equals + 1) : QString();
     }
+    if (found.Index + 1 < Arguments.size() && !Arguments.at(found.Index + 1).startsWith('-'))
+        return Arguments.at(found.Index + 1);
     return QString();
 }
 
-QString CommandLineHelpText()
-{
+bool CommandLine::HasOption(const QString &name) const {
+    return FindOption(name).Index >= 0;
+}
+
+bool CommandLine::HasOption(QChar letter, const QString &name) const {
+    return (!letter.isNull() && HasOption(QString(letter))) || HasOption(name);
+}
+
+QString CommandLine::OptionValue(QChar letter, const QString &name) const {
+    Found found;
+    if (!letter.isNull())
+        found = FindOption(QString(letter));
+    if (found.Index < 0)
+        found = FindOption(name);
+    return ValueAt(found);
+}
+
+QString CommandLineHelpText() {
     static const char *const lines[] = {
         "",
         "Usage:",
@@ -78,7 +79,8 @@ QString CommandLineHelpText()
         "  --artist=\"artist\": Stars playing the artist specified",
         "  --playlist=\"playlist\": Select the songs from \"playlist\"",
         "  --mediamode: Select the fullscreen Mediamode (not yet for streams)",
-        "  --library=\"library\": Select the library with name \"library\", when not found, the previous used "
+        "  --library=\"library\": Select the library with name \"library\", when not found, the previous "
+        "used "
         "library is used",
         "",
         "-autoplay=radio [options]: Starts to play Radiostream",
@@ -92,8 +94,7 @@ QString CommandLineHelpText()
     return text;
 }
 
-void PrintCommandLineHelp()
-{
+void PrintCommandLineHelp() {
     std::fputs(CommandLineHelpText().toUtf8().constData(), stdout);
     std::fflush(stdout);
 }

@@ -79,6 +79,12 @@ public:
     void CreateGridSelections();
     void FillGenreBox();
 
+    // Browsing (library/ui).
+    void LB_Artist1Clicked();
+    void LB_Artist1DblClick();
+    void LB_PlaylistClick();
+    void LB_PlaylistDblClick();
+
     // Playback (playback/ui).
     void SB_StopClick();
     void LB_ArtiestResize();
@@ -92,6 +98,14 @@ public:
     void SpeedButton33Click();
     QStringList FindLyricsPlugins(const QString &folder);
     void OnSubItemLyricsHasClick();
+    void StringGridRadioAirClick();
+    void StringGridRadioAirDblClick();
+    void StringGridPresetsClick();
+    void StringGridPresetsDblClick();
+
+    // Window frame (core/ui).
+    void SetFullscreen();
+    void ShowCoverPlayerModal(); // the media-mode window FormCoverPlayer
 
     // Radio stations and presets (online/ui).
     QWidget *BuildRadioPage(QWidget *parent);

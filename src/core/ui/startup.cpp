@@ -178,7 +178,7 @@ void TForm1::AddLibrariesFromFolderSets()
 
 void TForm1::ChooseLibraryFromOption()
 {
-    if (Options.HasOption("library")) {
+    if (Options.HasOption('l', "library")) {
         QString name = Options.OptionValue('l', "library");
         int index = name.isEmpty() ? -1 : CB_Library->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         int chosen = std::max(index, 0);

@@ -49,6 +49,53 @@ void StringGridModel::SetCell(int col, int row, const QString &text)
         emit dataChanged(index(row - 1, col), index(row - 1, col));
 }
 
+bool StringGridModel::InsertRow(int row)
+{
+    if (row < 1 || row > Rows.size())
+        return false;
+    beginInsertRows({}, row - 1, row - 1);
+    Rows.insert(row, QStringList(QVector<QString>(Columns)));
+    endInsertRows();
+    return true;
+}
+
+bool StringGridModel::DeleteRow(int row)
+{
+    if (row < 1 || row >= Rows.size())
+        return false;
+    beginRemoveRows({}, row - 1, row - 1);
+    Rows.remove(row);
+    endRemoveRows();
+    return true;
+}
+
+bool StringGridModel::MoveRow(int from, int to)
+{
+    if (from < 1 || to < 1 || from >= Rows.size() || to >= Rows.size())
+        return false;
+    if (from == to)
+        return true;
+    // Qt names the position before which the row goes, counted before the move.
+    const int destination = to > from ? to : to - 1;
+    beginMoveRows({}, from - 1, from - 1, {}, destination);
+    Rows.move(from, to);
+    endMoveRows();
+    return true;
+}
+
+bool StringGridModel::ExchangeRows(int first, int second)
+{
+    if (first < 1 || second < 1 || first >= Rows.size() || second >= Rows.size())
+        return false;
+    if (first == second)
+        return true;
+    Rows.swapItemsAt(first, second);
+    emit dataChanged(index(first - 1, 0), index(first - 1, Columns - 1));
+    emit dataChanged(index(second - 1, 0), index(second - 1, Columns - 1));
+    emit RowsExchanged(first, second);
+    return true;
+}
+
 int StringGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : Rows.size() - 1;

@@ -19,7 +19,18 @@ public:
     void SetColCount(int count);
     QString Cell(int col, int row) const;
     void SetCell(int col, int row, const QString &text);
+    // Row edits in grid numbering (data rows 1..RowCount()-1); each tells its views, so
+    // whatever follows the rows (the cell selection) stays in step. False when out of range.
+    bool InsertRow(int row); // an empty row at row (RowCount() appends)
+    bool DeleteRow(int row);
+    bool MoveRow(int from, int to); // the row ends up at index to
+    bool ExchangeRows(int first, int second);
 
+signals:
+    // Two rows swapped their contents (the toolkit has no signal of its own for it).
+    void RowsExchanged(int first, int second);
+
+public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

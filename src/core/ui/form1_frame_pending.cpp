@@ -1,0 +1,11 @@
+// Main-window methods of the window frame whose work is not built yet. Each says so in
+// the debug log; none pretends to have done its work.
+#include "core/debuglog.h"
+#include "core/ui/form1.h"
+
+void TForm1::SetFullscreen() {
+    NotBuiltYet("SetFullscreen");
+}
+void TForm1::ShowCoverPlayerModal() {
+    NotBuiltYet("ShowCoverPlayerModal");
+}

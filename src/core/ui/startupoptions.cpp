@@ -1,0 +1,69 @@
+// The start-up actions: run once after the main window is first activated, they start
+// what the command line asked for (full screen, media mode, autoplay, minimized).
+#include "core/commandline.h"
+#include "core/settings.h"
+#include "core/startupactions.h"
+#include "core/ui/form1.h"
+
+namespace {
+StartupLists ListsOf(const TForm1 &form) {
+    StartupLists lists;
+    for (int i = 0; i < form.LB_Artist1->count(); ++i)
+        lists.Artists << form.LB_Artist1->item(i)->text();
+    for (int i = 0; i < form.LB_Playlist->count(); ++i)
+        lists.Playlists << form.LB_Playlist->item(i)->text();
+    for (int row = 1; row < form.StringGridRadioAir->RowCount(); ++row)
+        lists.StationNumbers << form.StringGridRadioAir->Cells(0, row);
+    lists.PresetRowCount = form.StringGridPresets->RowCount();
+    return lists;
+}
+
+void RunRadio(TForm1 &form, const StartupActions &actions) {
+    form.PageControl1->setCurrentIndex(5);
+    if (actions.StationRow > 0) {
+        form.StringGridRadioAir->SetRow(actions.StationRow);
+        form.StringGridRadioAirClick();
+        form.StringGridRadioAirDblClick();
+    }
+    if (actions.ShowPresetsPage)
+        form.PageControl4->setCurrentIndex(1);
+    if (actions.PresetRow > 0) {
+        form.StringGridPresets->SetRow(actions.PresetRow);
+        form.StringGridPresetsClick();
+        form.StringGridPresetsDblClick();
+    }
+}
+
+void RunMusic(TForm1 &form, const StartupActions &actions) {
+    if (actions.PlaylistIndex >= 0) {
+        form.PageControl1->setCurrentIndex(3);
+        form.LB_Playlist->setCurrentRow(actions.PlaylistIndex);
+        form.LB_PlaylistClick();
+        form.LB_PlaylistDblClick();
+    }
+    if (actions.ArtistIndex >= 0) {
+        form.LB_Artist1->clearSelection();
+        form.LB_Artist1->setCurrentRow(actions.ArtistIndex);
+        form.LB_Artist1Clicked();
+        form.LB_Artist1DblClick();
+    }
+}
+} // namespace
+
+void HandleStartupOptions(TForm1 *form) {
+    if (!form)
+        return;
+    const StartupActions actions = DecideStartupActions(Options, ListsOf(*form));
+    if (actions.ShuffleOn && Settings)
+        Settings->Shuffle = true;
+    if (actions.Fullscreen)
+        form->SetFullscreen();
+    if (actions.Autoplay == StartupAutoplay::Radio)
+        RunRadio(*form, actions);
+    else if (actions.Autoplay == StartupAutoplay::Music)
+        RunMusic(*form, actions);
+    if (actions.MediaModeWindow)
+        form->ShowCoverPlayerModal();
+    if (actions.Minimize)
+        form->setWindowState(form->windowState() | Qt::WindowMinimized);
+}

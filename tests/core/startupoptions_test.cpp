@@ -1,0 +1,104 @@
+// The start-up actions run on the real main window (offscreen): the rows and items they
+// select and the handlers they call, in order. The handlers of other parts of the window
+// record themselves in the debug log.
+#include "core/commandline.h"
+#include "core/debuglog.h"
+#include "core/settings.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+#include "library/gridselection.h"
+#include "support/qtapp.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class StartupOptions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Root.isValid());
+        qputenv("HOME", Root.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
+        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        CreateForms();
+        Form1->LB_Artist1->addItems({"All", "ABBA", "Queen"});
+        Form1->LB_Playlist->addItems({"Chill", "Party"});
+        TStringGrid *stations = Form1->StringGridRadioAir;
+        stations->SetRowCount(4);
+        for (int row = 1; row < 4; ++row)
+            stations->SetCells(0, row, QString::number(row * 6)); // 6, 12, 18
+        Form1->StringGridPresets->SetRowCount(3);
+        SetDebugLogSink([this](const QString &line, bool) {
+            if (line.startsWith("Not built yet: "))
+                Calls << line.mid(15);
+        });
+    }
+
+    void TearDown() override {
+        SetDebugLogSink(nullptr);
+        DestroyForms();
+    }
+
+    void Run(const QStringList &arguments) {
+        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", arguments);
+        HandleStartupOptions(Form1);
+    }
+
+    QTemporaryDir Root;
+    QStringList Calls;
+};
+} // namespace
+
+TEST_F(StartupOptions, RadioNumberSelectsThatStationAndPlaysIt) {
+    Run({"--autoplay=radio", "--nr=12"});
+    EXPECT_EQ(Form1->PageControl1->currentIndex(), 5);
+    EXPECT_EQ(Form1->StringGridRadioAir->Row(), 2);
+    EXPECT_EQ(Calls, (QStringList{"StringGridRadioAirClick", "StringGridRadioAirDblClick"}));
+}
+
+TEST_F(StartupOptions, PresetOutsideTheGridShowsThePageButPlaysNothing) {
+    Run({"--autoplay=radio", "--preset=99", "-minimized"});
+    EXPECT_EQ(Form1->PageControl4->currentIndex(), 1);
+    EXPECT_TRUE(Calls.isEmpty()) << Calls.join(", ").toStdString();
+    EXPECT_FALSE(Form1->windowState().testFlag(Qt::WindowMinimized));
+}
+
+TEST_F(StartupOptions, PresetRowIsSelectedAndPlayed) {
+    Run({"-autoplay", "radio", "-preset", "2"});
+    EXPECT_EQ(Form1->StringGridPresets->Row(), 2);
+    EXPECT_EQ(Calls, (QStringList{"StringGridPresetsClick", "StringGridPresetsDblClick"}));
+}
+
+TEST_F(StartupOptions, PlaylistOpensThenAllArtistsPlayInFullScreenMediaMode) {
+    Settings->Shuffle = false;
+    Run({"--autoplay", "--playlist=Party", "-fullscreen", "-mediamode", "-minimized"});
+    EXPECT_TRUE(Settings->Shuffle);
+    EXPECT_EQ(Form1->PageControl1->currentIndex(), 3);
+    EXPECT_EQ(Form1->LB_Playlist->currentRow(), 1);
+    EXPECT_EQ(Form1->LB_Artist1->currentRow(), 0);
+    EXPECT_EQ(Calls, (QStringList{"SetFullscreen", "LB_PlaylistClick", "LB_PlaylistDblClick",
+                                  "LB_Artist1Clicked", "LB_Artist1DblClick", "ShowCoverPlayerModal"}));
+    EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowMinimized));
+}
+
+TEST_F(StartupOptions, ArtistByNameIsTheOnlySelectedItem) {
+    Run({"--autoplay", "--artist=Queen"});
+    EXPECT_EQ(Form1->LB_Artist1->currentRow(), 2);
+    ASSERT_EQ(Form1->LB_Artist1->selectedItems().size(), 1);
+    EXPECT_EQ(Form1->LB_Artist1->selectedItems().at(0)->text(), "Queen");
+}
+
+TEST_F(StartupOptions, NothingAskedNothingDone) {
+    Run({"-shuffle", "--library=Jazz"});
+    EXPECT_TRUE(Calls.isEmpty()) << Calls.join(", ").toStdString();
+}
+
+TEST_F(StartupOptions, BothGridsHaveTheirCellSelection) {
+    ASSERT_NE(Form1->GridSelectionAll, nullptr);
+    ASSERT_NE(Form1->GridSelectionPlay, nullptr);
+    Form1->SG_Play->SetRowCount(4);
+    Form1->SG_Play->SetRow(3);
+    Form1->GridSelectionPlay->Reset();
+    EXPECT_TRUE(Form1->GridSelectionPlay->IsSelected(1, 3));
+    EXPECT_FALSE(Form1->GridSelectionAll->IsSelected(1, 3));
+}
