@@ -1,0 +1,85 @@
+// The main window's music-database routines: reading at start-up and switch, writing at close.
+#include "core/debuglog.h"
+#include "core/folders.h"
+#include "core/settings.h"
+#include "core/ui/form1.h"
+#include "library/libraryglobals.h"
+#include "library/musicdatabase.h"
+#include "library/namelist.h"
+#include "library/pathprefix.h"
+#include "library/ui/libraryprogress.h"
+
+#include <QDir>
+
+namespace {
+DatabaseSetup CurrentDatabaseSetup(const QComboBox *chooser) {
+    DatabaseSetup setup;
+    setup.ConfigDir = ConfigDir;
+    setup.LibraryIndex = Settings->LibraryIndex;
+    setup.ChooserText = chooser ? chooser->currentText() : QString();
+    setup.SaveDbOnExternal = Settings->SaveDbOnExternal;
+    setup.CacheExternal = Settings->CacheExternal;
+    setup.ExternalDirs = Settings->IncludeExternalDirs;
+    return setup;
+}
+} // namespace
+
+void TForm1::ReadDatabase() {
+    ArtistList.clear();
+    AlbumList.clear();
+    LibrarySplashStatus("Reading DB");
+
+    const DatabaseSetup setup = CurrentDatabaseSetup(CB_Library);
+    DebugLog(">>BEGIN<< TForm1.ReadDatabase;");
+    DebugLog("max_records (before library chosen)=" + QString::number(max_records));
+    DebugLog("librarychosen=" +
+             DatabaseNamesFor(setup.ConfigDir, setup.LibraryIndex, setup.ChooserText).Library);
+
+    DatabaseRead read = ReadMusicDatabases(setup);
+    for (const QString &line : read.Log)
+        DebugLogAlways(line);
+    // An existing database that could not be read must not be replaced at close by a
+    // library built without it.
+    DatabaseLoaded = read.LibraryLoaded;
+    DBSongs = std::move(read.Records);
+    max_records = static_cast<int>(DBSongs.size());
+    DBSongs.resize(DBSongs.size() + 1);
+
+    if (Settings->InAHurry) {
+        NameList artists, albums;
+        for (int i = 0; i < max_records; ++i) {
+            artists.Add(DBSongs[static_cast<std::size_t>(i)].Artist.Text());
+            albums.Add(DBSongs[static_cast<std::size_t>(i)].Album.Text());
+        }
+        ArtistList = artists.Sorted();
+        AlbumList = albums.Sorted();
+    }
+    DebugLog("max_records (after External)=" + QString::number(max_records));
+    DebugLog(">>END<< TForm1.ReadDatabase;");
+}
+
+void TForm1::UseDatabaseAsLibrary() {
+    Songs = DBSongs;
+    SongCount = max_records;
+    if (Songs.size() < static_cast<std::size_t>(SongCount) + 2)
+        Songs.resize(static_cast<std::size_t>(SongCount) + 2);
+    LocalSongCount = 0;
+    const QStringList external = Settings->IncludeExternalDirs.List();
+    for (int i = 0; i < SongCount; ++i) {
+        TSong &song = Songs[static_cast<std::size_t>(i)];
+        const QString path = QDir::cleanPath(song.Path.Text());
+        song.External = std::any_of(external.begin(), external.end(), [&](const QString &dir) {
+            return PathIsUnder(path, QDir::cleanPath(dir));
+        });
+        if (!song.External)
+            ++LocalSongCount;
+    }
+}
+
+bool TForm1::WriteMusicDatabase() {
+    const DatabaseWrite write =
+        WriteMusicDatabases(CurrentDatabaseSetup(CB_Library), Songs, SongCount, CarriedExternalSongs);
+    for (const QString &failure : write.Failures)
+        DebugLogAlways("Could not write the music database " + failure);
+    return write.Ok;
+}
