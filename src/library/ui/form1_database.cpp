@@ -28,6 +28,11 @@ void TForm1::ReadDatabase() {
     ArtistList.clear();
     AlbumList.clear();
     LibrarySplashStatus("Reading DB");
+    // A stored position beyond the chooser's libraries means the Default library.
+    if (CB_Library && Settings->LibraryIndex >= CB_Library->count()) {
+        CB_Library->setCurrentIndex(0);
+        LoadLibraryFolderSet(0);
+    }
 
     const DatabaseSetup setup = CurrentDatabaseSetup(CB_Library);
     DebugLog(">>BEGIN<< TForm1.ReadDatabase;");
