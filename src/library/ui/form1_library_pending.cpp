@@ -3,24 +3,8 @@
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
 
-void TForm1::GetAllMusicFiles() {
-    NotBuiltYet("GetAllMusicFiles");
-}
-void TForm1::GetMusicDetails() {
-    NotBuiltYet("GetMusicDetails");
-}
-void TForm1::FillVirtualFSTree() {
-    NotBuiltYet("FillVirtualFSTree");
-}
-void TForm1::LaadSpeellijsten() {
-    NotBuiltYet("LaadSpeellijsten");
-}
-void TForm1::SB_ReloadPlaylistClick() {
-    NotBuiltYet("SB_ReloadPlaylistClick");
-}
-void TForm1::CreateGridSelections() {
-    NotBuiltYet("CreateGridSelections");
-}
-void TForm1::FillGenreBox() {
-    NotBuiltYet("FillGenreBox");
-}
+void TForm1::FillVirtualFSTree() { NotBuiltYet("FillVirtualFSTree"); }
+void TForm1::LaadSpeellijsten() { NotBuiltYet("LaadSpeellijsten"); }
+void TForm1::SB_ReloadPlaylistClick() { NotBuiltYet("SB_ReloadPlaylistClick"); }
+void TForm1::CreateGridSelections() { NotBuiltYet("CreateGridSelections"); }
+void TForm1::FillGenreBox() { NotBuiltYet("FillGenreBox"); }
