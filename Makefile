@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test-deps configure build run test bench clean
+.PHONY: all deps test-deps configure build run test sanitized-tests bench clean
 
 all: build
 
@@ -26,10 +26,17 @@ run: deps
 test: test-deps
 	$(MAKE) build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) sanitized-tests
+
+# The tag readers take files from anywhere: their tests also run under ASan and UBSan.
+sanitized-tests:
+	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=address,undefined $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target tests_tags
+	cd $(BUILD_DIR)-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L '^tags$$'
 
 bench: test-deps
 	$(MAKE) build
 	bash bench/run-all $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan

@@ -1,5 +1,13 @@
 # Helpers that let each subsystem folder describe itself in a few lines.
 
+# VYK_SANITIZE=address,undefined (or thread) builds everything with those sanitizers; the
+# test target runs the tag tests that way, where malformed files must never crash.
+set(VYK_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address,undefined")
+if(VYK_SANITIZE)
+  add_compile_options(-fsanitize=${VYK_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${VYK_SANITIZE})
+endif()
+
 # vyk_subsystem(NAME [QT Core Network ...] [DEPS other-targets ...] [PKG pkgconfig-targets ...])
 # Builds every .cpp directly in the folder (and its format sub-folders, but not ui/) into
 # the library vyk_NAME. The window code in ui/ becomes the object library vyk_NAME_ui;
@@ -39,6 +47,10 @@ function(vyk_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  # tests_<folder> builds just this folder's tests, for the sanitizer runs.
+  if(NOT TARGET tests_${folder})
+    add_custom_target(tests_${folder})
+  endif()
   foreach(test_source ${tests})
     get_filename_component(test_name ${test_source} NAME_WE)
     set(target ${folder}_${test_name})
@@ -46,7 +58,8 @@ function(vyk_tests)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target} PRIVATE VYK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    add_dependencies(tests_${folder} ${target})
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${folder})
   endforeach()
 endfunction()

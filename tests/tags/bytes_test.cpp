@@ -1,6 +1,6 @@
 // The shared byte helpers: integer codecs and the bounds-checked reader.
 #include "tags/common/bytes.h"
-#include "tags/common/siblingfile.h"
+#include "tags/common/safereplace.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +38,31 @@ TEST(TagBytes, ReaderRefusesToReadPastTheEnd)
     EXPECT_TRUE(reader.AtEnd());
 }
 
-TEST(TagBytes, SiblingReplaceKeepsTheOriginalWhenWritingFails)
+TEST(TagBytes, SafeReplaceKeepsTheOriginalWhenWritingFails)
 {
     QTemporaryDir dir;
     QString path = dir.path() + "/song.mp3";
     ASSERT_TRUE(WriteBytes(path, "old"));
-    EXPECT_FALSE(ReplaceThroughSibling(path, [](QIODevice &out) { out.write("half"); return false; }));
+    ASSERT_TRUE(WriteBytes(path + "~", "a neighbour that must survive"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+    EXPECT_FALSE(ReplaceFileSafely(path, [](QIODevice &out) { out.write("half"); return false; }));
     EXPECT_EQ(ReadBytes(path), "old");
-    EXPECT_FALSE(QFile::exists(SiblingPath(path)));
-    EXPECT_TRUE(ReplaceThroughSibling(path, [](QIODevice &out) { return out.write("new") == 3; }));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "the temporary is removed";
+
+    EXPECT_TRUE(ReplaceFileSafely(path, [](QIODevice &out) { return out.write("new") == 3; }));
     EXPECT_EQ(ReadBytes(path), "new");
-    EXPECT_FALSE(QFile::exists(SiblingPath(path)));
+    EXPECT_EQ(ReadBytes(path + "~"), "a neighbour that must survive");
+    const QFile::Permissions modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                        QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(path) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(TagBytes, SafeReplaceRefusesAMissingFile)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(ReplaceFileSafely(dir.path() + "/none.mp3", [](QIODevice &) { return true; }));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/none.mp3"));
 }

@@ -1,6 +1,8 @@
 #include "core/ui/form1.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -11,6 +13,8 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle("Vyk Music Player");
     resize(984, 695);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     BuildControls();
     FormCreate();
 }
