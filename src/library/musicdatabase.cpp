@@ -64,9 +64,18 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
         return result;
     }
     const qint64 count = file.size() / static_cast<qint64>(kSongRecordSize);
-    result.Records.reserve(static_cast<std::size_t>(count));
+    // One spare slot: the reader's caller keeps one record past the last.
+    result.Records.reserve(static_cast<std::size_t>(count) + 1);
     QByteArray block(static_cast<qsizetype>(kRecordsPerBlock * kSongRecordSize), Qt::Uninitialized);
-    TSong song;
+    // Decoded in place, so a large library is not copied record by record.
+    auto take = [&](const char *bytes) {
+        TSong &song = result.Records.emplace_back();
+        DecodeSongRecord(bytes, song);
+        if (!HasValidLocation(song) || !LiesUnderOneOf(song, under)) {
+            result.Records.pop_back();
+            ++result.Rejected;
+        }
+    };
     for (qint64 done = 0; done < count;) {
         const qint64 want = std::min(kRecordsPerBlock, count - done) * static_cast<qint64>(kSongRecordSize);
         const qint64 got = file.read(block.data(), want);
@@ -75,23 +84,13 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
             result.Error = got < 0 ? file.errorString() : QString("the file ended early");
             // Whole records read before the fault are still good.
             const qint64 whole = std::max<qint64>(got, 0) / static_cast<qint64>(kSongRecordSize);
-            for (qint64 i = 0; i < whole; ++i) {
-                DecodeSongRecord(block.constData() + i * kSongRecordSize, song);
-                if (HasValidLocation(song) && LiesUnderOneOf(song, under))
-                    result.Records.push_back(song);
-                else
-                    ++result.Rejected;
-            }
+            for (qint64 i = 0; i < whole; ++i)
+                take(block.constData() + i * kSongRecordSize);
             return result;
         }
         const qint64 records = want / static_cast<qint64>(kSongRecordSize);
-        for (qint64 i = 0; i < records; ++i) {
-            DecodeSongRecord(block.constData() + i * kSongRecordSize, song);
-            if (HasValidLocation(song) && LiesUnderOneOf(song, under))
-                result.Records.push_back(song);
-            else
-                ++result.Rejected;
-        }
+        for (qint64 i = 0; i < records; ++i)
+            take(block.constData() + i * kSongRecordSize);
         done += records;
     }
     result.Status = FileReadStatus::Read;

@@ -7,22 +7,35 @@
 #include "library/musicdatabase.h"
 #include "library/namelist.h"
 #include "library/pathprefix.h"
+#include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
 
 #include <QDir>
 
 namespace {
-DatabaseSetup CurrentDatabaseSetup(const QComboBox *chooser) {
+DatabaseSetup DatabaseSetupOf(int libraryIndex, const QString &chooserText) {
     DatabaseSetup setup;
     setup.ConfigDir = ConfigDir;
-    setup.LibraryIndex = Settings->LibraryIndex;
-    setup.ChooserText = chooser ? chooser->currentText() : QString();
+    setup.LibraryIndex = libraryIndex;
+    setup.ChooserText = chooserText;
     setup.SaveDbOnExternal = Settings->SaveDbOnExternal;
     setup.CacheExternal = Settings->CacheExternal;
     setup.ExternalDirs = Settings->IncludeExternalDirs;
     return setup;
 }
+
+DatabaseSetup CurrentDatabaseSetup(const QComboBox *chooser) {
+    return DatabaseSetupOf(Settings->LibraryIndex, chooser ? chooser->currentText() : QString());
+}
 } // namespace
+
+bool WriteMusicDatabaseOf(int libraryIndex, const QString &chooserText) {
+    const DatabaseWrite write = WriteMusicDatabases(DatabaseSetupOf(libraryIndex, chooserText), Songs,
+                                                    SongCount, CarriedExternalSongs);
+    for (const QString &failure : write.Failures)
+        DebugLogAlways("Could not write the music database " + failure);
+    return write.Ok;
+}
 
 void TForm1::ReadDatabase() {
     ArtistList.clear();
@@ -82,9 +95,5 @@ void TForm1::UseDatabaseAsLibrary() {
 }
 
 bool TForm1::WriteMusicDatabase() {
-    const DatabaseWrite write =
-        WriteMusicDatabases(CurrentDatabaseSetup(CB_Library), Songs, SongCount, CarriedExternalSongs);
-    for (const QString &failure : write.Failures)
-        DebugLogAlways("Could not write the music database " + failure);
-    return write.Ok;
+    return WriteMusicDatabaseOf(Settings->LibraryIndex, CB_Library ? CB_Library->currentText() : QString());
 }
