@@ -7,4 +7,3 @@ void TForm1::FillVirtualFSTree() { NotBuiltYet("FillVirtualFSTree"); }
 void TForm1::LaadSpeellijsten() { NotBuiltYet("LaadSpeellijsten"); }
 void TForm1::SB_ReloadPlaylistClick() { NotBuiltYet("SB_ReloadPlaylistClick"); }
 void TForm1::CreateGridSelections() { NotBuiltYet("CreateGridSelections"); }
-void TForm1::FillGenreBox() { NotBuiltYet("FillGenreBox"); }
