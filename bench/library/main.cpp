@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <random>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -95,19 +94,6 @@ void DatabaseFigures(const QString &dir) {
     Figure("library.dbread_100k", read, "s");
     Figure("library.cat_100k", cat, "s");
     Figure("library.dbread_vs_cat", read / cat, "ratio");
-    // What holding the records costs before any decoding: touching as much fresh memory as
-    // the records take. On machines where first-touch page faults are slow this, not the
-    // reading, is most of dbread.
-    const double touch = BestSeconds([] {
-        const std::size_t size = kDatabaseRecords * kSongRecordSize;
-        std::unique_ptr<char[]> memory(new char[size]);
-        volatile char sink = 0;
-        for (std::size_t i = 0; i < size; i += 4096) {
-            memory[i] = static_cast<char>(i);
-            sink = sink + memory[i];
-        }
-    });
-    Figure("library.touch_records_memory_100k", touch, "s");
     QFile::remove(file);
 }
 
