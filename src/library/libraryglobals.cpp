@@ -10,3 +10,7 @@ bool SongsChanged = false;
 bool PlayFromFirstRow = false;
 QStringList FilesFound, M3UFiles, M3UFilesFound, ArtistList, AlbumList;
 bool DatabaseLoaded = false;
+std::vector<TSong> Songs(2), DBSongs(1);
+int LocalSongCount = 0;
+TSong FileSong;
+std::vector<TSong> CarriedExternalSongs;

@@ -1,11 +1,14 @@
 // libraryglobals.h — the library's shared state: song counts, the current song and row,
 // and the lists the scan and the start-up fill.
 #pragma once
+#include "library/songrecord.h"
+
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
-extern int SongCount;   // songs in the library in memory
-extern int max_records; // records read from the music database
+extern int SongCount;      // songs in the library in memory
+extern int max_records;    // records read from the music database
 extern int songplaying;    // song number of the playing song
 extern int songrowplaying; // queue row of the playing song
 extern int QueueCount;
@@ -17,3 +20,13 @@ extern QStringList FilesFound, M3UFiles, M3UFilesFound, ArtistList, AlbumList;
 // Whether the music database was read at start-up (or created by the wizard): only then
 // may the close write it, so an unread library never overwrites the file on disk.
 extern bool DatabaseLoaded;
+
+// The library in memory: a song number is an index into Songs. After a scan its length is
+// the number of files found plus 2 (at least 2); the records past SongCount are spare.
+extern std::vector<TSong> Songs;
+// The records read from the database files, in file order; length max_records + 1.
+extern std::vector<TSong> DBSongs;
+extern int LocalSongCount; // songs of the last scan that came from local folders
+extern TSong FileSong;     // song number -1: a file played from outside the library
+// Records of external folders that were absent at the last scan; the copy file keeps them.
+extern std::vector<TSong> CarriedExternalSongs;

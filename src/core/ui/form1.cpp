@@ -88,6 +88,8 @@ void TForm1::BuildControls()
     auto *bottom = new QHBoxLayout;
     CB_Library = new QComboBox(central);
     CB_Library->addItems({"Default", "Check out"});
+    connect(CB_Library, &QComboBox::currentIndexChanged, this, [this] { CB_LibraryChange(); });
+    connect(CB_Library, &QComboBox::activated, this, [this] { CB_LibrarySelect(); });
     CB_Genre = new QComboBox(central);
     bottom->addWidget(CB_Library);
     bottom->addWidget(CB_Genre);

@@ -75,6 +75,8 @@ public:
     void LaadSpeellijsten();
     void SB_ReloadPlaylistClick();
     void LoadLibraryFolderSet(int libraryIndex);
+    void CB_LibraryChange(); // switches the song collection to the chosen library
+    void CB_LibrarySelect();
     void UseDatabaseAsLibrary(); // hurry mode: the database's records are the library
     void CreateGridSelections();
     void FillGenreBox();

@@ -1,0 +1,393 @@
+#include "library/folderscan.h"
+
+#include "library/namelist.h"
+#include "library/pathprefix.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+bool HasMusicExtension(const QString &name, FolderKind kind) {
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot < 0)
+        return false;
+    const QStringView ext = QStringView(name).mid(dot + 1);
+    static const char *const kLocal[] = {"mp3", "flac", "ogg", "m4a", "mp4", "ape",
+                                         "aac", "opus", "dff", "wav", "wma"};
+    const int count = kind == FolderKind::Local ? 11 : 10; // external folders take no "wma"
+    for (int i = 0; i < count; ++i)
+        if (ext.compare(QLatin1String(kLocal[i]), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString FileNameOf(const QString &path) {
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Removes the paths in `paths` that lie in `folder` (whole components, case counts).
+void RemoveUnder(QStringList &paths, std::vector<bool> &external, const QString &folder) {
+    const QString clean = QDir::cleanPath(folder);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (PathIsUnder(paths.at(i), clean))
+            continue;
+        if (kept != i) {
+            paths[kept] = std::move(paths[i]);
+            external[static_cast<std::size_t>(kept)] = external[static_cast<std::size_t>(i)];
+        }
+        ++kept;
+    }
+    paths.resize(kept);
+    external.resize(static_cast<std::size_t>(kept));
+}
+
+void LogCounts(ScanObserver &observer, qsizetype found, qsizetype total) {
+    observer.Log("FilesTemp.count=" + QString::number(found) + "  (* Temp Var *)");
+    observer.Log("FilesFound.count=" + QString::number(total) + "  (* Holds all songfiles *)");
+}
+
+void Append(QStringList &paths, std::vector<bool> &external, const QStringList &found, bool isExternal) {
+    paths += found;
+    external.resize(static_cast<std::size_t>(paths.size()), isExternal);
+}
+
+} // namespace
+
+ScanFolders ScanFoldersOf(const TSettings &settings) {
+    ScanFolders folders;
+    folders.IncludeLocal = settings.IncludeLocaleDirs;
+    folders.ExcludeLocal = settings.ExcludeLocaleDirs;
+    folders.IncludeExternal = settings.IncludeExternalDirs;
+    folders.ExcludeExternal = settings.ExcludeExternalDirs;
+    folders.SambaWorkaround = settings.SambaWorkaround;
+    folders.DeleteDotUnderscoreFiles = settings.DeleteDotUnderscoreFiles;
+    return folders;
+}
+
+QStringList ListFolderFiles(const QString &root, FolderKind kind) {
+    QStringList files;
+    std::set<std::pair<dev_t, ino_t>> visited;
+    QStringList pending{QDir::cleanPath(root)};
+    while (!pending.isEmpty()) {
+        const QString folder = pending.takeLast();
+        struct stat info {};
+        if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+            continue;
+        if (!visited.insert({info.st_dev, info.st_ino}).second)
+            continue; // reached again through a link
+        QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QFileInfo entry = it.fileInfo();
+            if (entry.isDir())
+                pending.append(path);
+            else if (HasMusicExtension(entry.fileName(), kind))
+                files.append(path);
+        }
+    }
+    return files;
+}
+
+QStringList ListFolderWithFind(const QString &root, ScanObserver &observer) {
+    // An absolute folder can never be taken for one of find's options.
+    const QString folder = QDir(root).absolutePath();
+    QProcess find;
+    find.setProgram("find");
+    find.setArguments({folder, "-type", "f", "-print0"});
+    find.setStandardErrorFile(QProcess::nullDevice());
+    find.start(QIODevice::ReadOnly);
+    if (!find.waitForStarted())
+        return {};
+    QByteArray output;
+    while (find.state() != QProcess::NotRunning) {
+        find.waitForFinished(50);
+        output += find.readAllStandardOutput();
+        observer.KeepResponsive();
+    }
+    output += find.readAllStandardOutput();
+    QStringList files;
+    static const QStringList kAccepted{".MP3", ".OGG", ".FLAC", ".M4A", ".APE",
+                                       ".AAC", ".MP4", ".OPUS", ".DFF", ".WAV"};
+    for (const QByteArray &entry : output.split('\0')) {
+        if (entry.isEmpty())
+            continue;
+        const QString path = QFile::decodeName(entry);
+        const QString name = FileNameOf(path);
+        const qsizetype dot = name.lastIndexOf('.');
+        if (dot < 0 || !kAccepted.contains(AsciiUpper(name.mid(dot))))
+            continue;
+        files.append(path);
+    }
+    return files;
+}
+
+FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
+    observer.Log(">> BEGIN << TForm1.GetAllMusicFiles");
+    observer.Log("Settings.IncludeLocaleDirs.Count=" + QString::number(folders.IncludeLocal.Count()));
+    observer.Log("Settings.ExcludeLocaleDirs.Count=" + QString::number(folders.ExcludeLocal.Count()));
+    observer.Log("Settings.IncludeExternalDirs.Count=" + QString::number(folders.IncludeExternal.Count()));
+    observer.Log("Settings.ExcludeExternalDirs.Count=" + QString::number(folders.ExcludeExternal.Count()));
+    observer.Status("Loading all MUSIC files");
+
+    QStringList paths;
+    std::vector<bool> external;
+    if (folders.IncludeLocal.Count() > 0) {
+        for (int i = 0; i < folders.IncludeLocal.Count(); ++i) {
+            if (!folders.IncludeLocal.IsEnabled(i))
+                continue;
+            observer.Log("INCLUDELOCALEDIR: CheckThisDir=" + folders.IncludeLocal.Dir(i));
+            const QStringList found = ListFolderFiles(folders.IncludeLocal.Dir(i), FolderKind::Local);
+            Append(paths, external, found, false);
+            LogCounts(observer, found.size(), paths.size());
+            observer.KeepResponsive();
+        }
+        for (int i = 0; i < folders.ExcludeLocal.Count(); ++i) {
+            if (!folders.ExcludeLocal.IsEnabled(i))
+                continue;
+            observer.Log("EXCLUDELOCALEDIR: CheckThisDir=" + folders.ExcludeLocal.Dir(i));
+            RemoveUnder(paths, external, folders.ExcludeLocal.Dir(i));
+            observer.Log("FilesFound.count=" + QString::number(paths.size()) + "  (* Holds all songfiles *)");
+        }
+    }
+    const int localCount = static_cast<int>(paths.size());
+
+    if (folders.IncludeExternal.Count() > 0) {
+        for (int i = 0; i < folders.IncludeExternal.Count(); ++i) {
+            const QString folder = folders.IncludeExternal.Dir(i);
+            QStringList found;
+            if (!folders.SambaWorkaround) {
+                observer.Status("Loading all MUSIC files on external devices");
+                if (!folders.IncludeExternal.IsEnabled(i))
+                    continue;
+                observer.Log("INCLUDEEXTERNALDIR (without NAS bug): CheckThisDir=" + folder);
+                found = ListFolderFiles(folder, FolderKind::External);
+            } else {
+                observer.Status("Loading all MUSIC files on external devices (NAS bug workaround)");
+                if (!folders.IncludeExternal.IsEnabled(i))
+                    continue;
+                observer.Log("INCLUDEEXTERNALDIR (with NAS bug): CheckThisDir=" + folder);
+                observer.Log("Should only happen in LINUX");
+                found = ListFolderWithFind(folder, observer);
+            }
+            QStringList kept;
+            kept.reserve(found.size());
+            for (const QString &path : found) {
+                if (!FileNameOf(path).startsWith("._")) {
+                    kept.append(path);
+                    continue;
+                }
+                // Only a plain file is ever deleted, never what a link points to, and never
+                // from the find listing.
+                const QFileInfo dotFile(path);
+                if (folders.DeleteDotUnderscoreFiles && !folders.SambaWorkaround && !dotFile.isSymLink() &&
+                    dotFile.isFile())
+                    QFile::remove(path);
+                observer.Log("._file found and removed from list: " + path);
+            }
+            Append(paths, external, kept, true);
+            LogCounts(observer, kept.size(), paths.size());
+            observer.KeepResponsive();
+        }
+        for (int i = 0; i < folders.ExcludeExternal.Count(); ++i) {
+            if (!folders.ExcludeExternal.IsEnabled(i))
+                continue;
+            observer.Log("EXCLUDEEXTERNALDIR (with NAS bug): CheckThisDir=" + folders.ExcludeExternal.Dir(i));
+            RemoveUnder(paths, external, folders.ExcludeExternal.Dir(i));
+            observer.Log("FilesFound.count=" + QString::number(paths.size()) + "  (* Holds all songfiles *)");
+        }
+    }
+
+    // Sorted without regard to case, ties by the exact text so that the order is fixed and
+    // byte-equal doubles (a file under two configured folders) stand side by side.
+    std::vector<qsizetype> order(static_cast<std::size_t>(paths.size()));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<qsizetype>(i);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int folded = paths.at(a).compare(paths.at(b), Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : paths.at(a) < paths.at(b);
+    });
+    FileListing listing;
+    listing.LocalCount = localCount;
+    listing.Paths.reserve(paths.size());
+    listing.External.reserve(order.size());
+    for (qsizetype index : order) {
+        if (!listing.Paths.isEmpty() && listing.Paths.last() == paths.at(index))
+            continue; // the first kept is the one listed first: local before external
+        listing.Paths.append(paths.at(index));
+        listing.External.push_back(external[static_cast<std::size_t>(index)]);
+    }
+    listing.LocalCount =
+        static_cast<int>(std::count(listing.External.begin(), listing.External.end(), false));
+    observer.Log(">> END << TForm1.GetAllMusicFiles");
+    return listing;
+}
+
+namespace {
+
+enum SongState : uint8_t { Pending, FromTags, FromFileName, ReaderFailed };
+
+SongState FillNewSong(TSong &song, const SongFiller &filler) {
+    SongState state = FromTags;
+    const TSong before = song;
+    try {
+        if (filler.FromTags)
+            filler.FromTags(song);
+    } catch (...) {
+        song = before; // whatever the reader had set is not trusted
+        state = ReaderFailed;
+    }
+    if (song.Artist.IsEmpty()) {
+        if (state != ReaderFailed)
+            state = FromFileName;
+        if (filler.FromFileName)
+            filler.FromFileName(song);
+    }
+    song.Fade = 255;
+    song.Mono = false;
+    song.TrimStart = song.TrimEnd = false;
+    song.StartAt = song.EndAt = 0;
+    return state;
+}
+
+} // namespace
+
+SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &database, int databaseCount,
+                      const SongFiller &filler, const QStringList &externalFolders, ScanObserver &observer,
+                      int threads) {
+    observer.Log(">>BEGIN<< TForm1.GetMusicDetails;");
+    SongsBuilt built;
+    const auto count = static_cast<std::size_t>(listing.Paths.size());
+    built.SongCount = static_cast<int>(count);
+    built.LocalSongCount = listing.LocalCount;
+    built.Songs.resize(std::max<std::size_t>(count + 2, 2));
+
+    const std::size_t records =
+        std::min(database.size(), static_cast<std::size_t>(std::max(databaseCount, 0)));
+    QHash<QByteArray, std::size_t> byPath;
+    byPath.reserve(static_cast<qsizetype>(records));
+    for (std::size_t j = 0; j < records; ++j) {
+        QByteArray key = database[j].PathKey();
+        if (!byPath.contains(key)) // the first record of a path wins
+            byPath.insert(std::move(key), j);
+    }
+    std::vector<bool> matched(records, false);
+
+    const int maximum = static_cast<int>(count);
+    observer.Progress(QString(), 0, maximum);
+    observer.Log("FilesFound.Count=" + QString::number(count));
+
+    std::vector<std::size_t> toRead;
+    std::vector<bool> needsRead(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        TSong &song = built.Songs[i];
+        song.SetFullPath(listing.Paths.at(static_cast<qsizetype>(i)));
+        const auto found = byPath.constFind(song.PathKey());
+        if (found != byPath.constEnd()) {
+            song = database[*found];
+            matched[*found] = true;
+            // A file that is here is not deleted, whatever the copy of its record says.
+            song.Deleted = false;
+        }
+        song.External = i < listing.External.size() && listing.External[i];
+        if (song.Artist.IsEmpty()) {
+            toRead.push_back(i);
+            needsRead[i] = true;
+        }
+    }
+    built.TagReads = static_cast<int>(toRead.size());
+    built.Changed = !toRead.empty();
+
+    std::vector<std::atomic<uint8_t>> state(count);
+    std::atomic<std::size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable doneSignal;
+    auto work = [&] {
+        for (std::size_t k = next++; k < toRead.size(); k = next++) {
+            const std::size_t i = toRead[k];
+            state[i].store(FillNewSong(built.Songs[i], filler), std::memory_order_release);
+            doneSignal.notify_one();
+        }
+    };
+    int workers =
+        threads > 0 ? threads : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(workers), toRead.size()));
+    std::vector<std::thread> pool;
+    if (workers > 1)
+        for (int w = 0; w < workers; ++w)
+            pool.emplace_back(work);
+
+    NameList artists, albums;
+    auto lastRepaint = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TSong &song = built.Songs[i];
+        if (needsRead[i]) {
+            if (workers <= 1) {
+                state[i].store(FillNewSong(built.Songs[i], filler), std::memory_order_relaxed);
+            } else {
+                while (state[i].load(std::memory_order_acquire) == Pending) {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    doneSignal.wait_for(lock, std::chrono::milliseconds(10));
+                    lock.unlock();
+                    if (std::chrono::steady_clock::now() - lastRepaint > std::chrono::milliseconds(40)) {
+                        observer.KeepResponsive();
+                        lastRepaint = std::chrono::steady_clock::now();
+                    }
+                }
+            }
+            const QString path = listing.Paths.at(static_cast<qsizetype>(i));
+            observer.Log("New file found: " + path);
+            observer.Log("Trying ID3 TAG for Artist name");
+            const uint8_t how = state[i].load(std::memory_order_acquire);
+            if (how == ReaderFailed)
+                observer.Log("Reading the tags failed, details taken from the file name: " + path);
+            else if (how == FromFileName)
+                observer.Log("ID3 TAG for artist not found, trying to guess from filename:");
+        }
+        artists.Add(song.Artist.Text());
+        albums.Add(song.Album.Text());
+        if (i % 80 == 0) {
+            observer.Progress(song.Artist.Text() + " (" + QString::number(i) + "/" +
+                                  QString::number(maximum) + ")",
+                              static_cast<int>(i), maximum);
+            lastRepaint = std::chrono::steady_clock::now();
+        }
+    }
+    for (std::thread &thread : pool)
+        thread.join();
+
+    // Records of external folders that are not there now stay known for the copy file.
+    QStringList absent;
+    for (const QString &folder : externalFolders)
+        if (!QFileInfo(folder).isDir())
+            absent << QDir::cleanPath(folder);
+    if (!absent.isEmpty())
+        for (std::size_t j = 0; j < records; ++j) {
+            if (matched[j])
+                continue;
+            const QString path = QDir::cleanPath(database[j].Path.Text());
+            if (std::any_of(absent.begin(), absent.end(),
+                            [&](const QString &f) { return PathIsUnder(path, f); })) {
+                built.CarriedExternal.push_back(database[j]);
+                built.CarriedExternal.back().External = true;
+            }
+        }
+
+    built.Artists = artists.Sorted();
+    built.Albums = albums.Sorted();
+    observer.Log(">>END<< TForm1.GetMusicDetails;");
+    return built;
+}

@@ -1,0 +1,163 @@
+#include "library/foldersets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const char *const kHeaders[4] = {"[Local]", "[ExtLocal]", "[Offline]", "[ExtOffline]"};
+
+QStringList SplitLines(const QByteArray &text) {
+    QString all = QString::fromUtf8(text);
+    all.replace("\r\n", "\n");
+    all.replace('\r', '\n');
+    QStringList lines = all.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the line feed that ends the last line starts no line
+    return lines;
+}
+
+FolderList *Section(FolderSet &set, int index) {
+    FolderList *lists[4] = {&set.IncludeLocal, &set.ExcludeLocal, &set.IncludeExternal, &set.ExcludeExternal};
+    return lists[index];
+}
+
+const FolderList &Section(const FolderSet &set, int index) {
+    const FolderList *lists[4] = {&set.IncludeLocal, &set.ExcludeLocal, &set.IncludeExternal,
+                                  &set.ExcludeExternal};
+    return *lists[index];
+}
+
+} // namespace
+
+QString FolderSetFileName(const QString &configDir, int libraryIndex, const QString &libraryName) {
+    if (libraryIndex == 0)
+        return configDir + "/default.dir";
+    if (libraryIndex == 1)
+        return configDir + "/work.dir";
+    return configDir + "/" + libraryName + ".dir";
+}
+
+FolderSet ParseFolderSet(const QByteArray &text) {
+    FolderSet set;
+    const QStringList lines = SplitLines(text);
+    qsizetype at = 1; // the first line is the first header, not checked
+    for (int section = 0; section < 4; ++section) {
+        if (section > 0) {
+            while (at < lines.size() && lines.at(at) != kHeaders[section])
+                ++at;
+            if (at >= lines.size())
+                break;
+            ++at;
+        }
+        for (; at < lines.size() && !lines.at(at).isEmpty(); ++at) {
+            const QString &line = lines.at(at);
+            if (line.size() <= 2)
+                continue;
+            const qsizetype semicolon = line.indexOf(';');
+            const QString flag = semicolon < 0 ? QString() : line.left(semicolon);
+            const QString path = semicolon < 0 ? line : line.mid(semicolon + 1);
+            Section(set, section)->Add(path, flag != "0");
+        }
+    }
+    return set;
+}
+
+QByteArray FormatFolderSet(const FolderSet &set) {
+    QByteArray text;
+    for (int section = 0; section < 4; ++section) {
+        if (section > 0)
+            text += '\n';
+        text += kHeaders[section];
+        text += '\n';
+        const FolderList &list = Section(set, section);
+        for (int i = 0; i < list.Count(); ++i) {
+            text += list.IsEnabled(i) ? "-1;" : "0;";
+            text += list.Dir(i).toUtf8();
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+std::optional<FolderSet> ReadFolderSetFile(const QString &path, QString *error) {
+    QFile file(path);
+    if (!file.exists())
+        return FolderSet{};
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = path + ": " + file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray text = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = path + ": " + file.errorString();
+        return std::nullopt;
+    }
+    return ParseFolderSet(text);
+}
+
+bool WriteFolderSetFile(const QString &path, const FolderSet &set, QString *error) {
+    for (int section = 0; section < 4; ++section) {
+        const FolderList &list = Section(set, section);
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.Dir(i).contains('\n') || list.Dir(i).contains('\r')) {
+                if (error)
+                    *error = path + ": a folder name holds a line break";
+                return false;
+            }
+    }
+    QSaveFile file(path);
+    const QByteArray text = FormatFolderSet(set);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (error)
+            *error = path + ": " + file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+QStringList UserLibraryNames(const QString &configDir) {
+    QStringList names;
+    const QStringList files = QDir(configDir).entryList({"*.dir"}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const QString upper = file.toUpper();
+        if (upper != "DEFAULT.DIR" && upper != "WORK.DIR")
+            names << file.left(file.size() - 4);
+    }
+    return names;
+}
+
+QString LibraryNameProblem(const QString &name, const QStringList &listedNames) {
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return "The name is empty";
+    if (trimmed != name || name.contains('/') || name.contains('\\') || name.startsWith('.') ||
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        return "The name cannot be used as a file name";
+    const QString lower = name.toLower();
+    for (const char *reserved : {"default", "work", "music", "check out"})
+        if (lower == reserved)
+            return "The name is used by another library";
+    if (lower.endsWith("_external"))
+        return "The name is used by another library";
+    for (const QString &listed : listedNames)
+        if (listed.toLower() == lower)
+            return "The name is used by another library";
+    return {};
+}
+
+void ApplyFolderSet(const FolderSet &set, TSettings &settings) {
+    settings.IncludeLocaleDirs = set.IncludeLocal;
+    settings.ExcludeLocaleDirs = set.ExcludeLocal;
+    settings.IncludeExternalDirs = set.IncludeExternal;
+    settings.ExcludeExternalDirs = set.ExcludeExternal;
+}
+
+FolderSet FolderSetOf(const TSettings &settings) {
+    return {settings.IncludeLocaleDirs, settings.ExcludeLocaleDirs, settings.IncludeExternalDirs,
+            settings.ExcludeExternalDirs};
+}

@@ -1,0 +1,42 @@
+// foldersets.h — the folder-set files ("default.dir", "work.dir", "<name>.dir"): the four
+// folder lists of a music library with their on/off flags.
+#pragma once
+#include "core/settings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct FolderSet {
+    FolderList IncludeLocal, ExcludeLocal, IncludeExternal, ExcludeExternal;
+};
+
+// The folder-set file of the library at a chooser position: 0 "default.dir", 1 "work.dir",
+// any other the library's name + ".dir".
+QString FolderSetFileName(const QString &configDir, int libraryIndex, const QString &libraryName);
+
+// The file's text by the reading rules: the first line is not checked; a section's entries
+// run to an empty line, lines of one or two characters skipped; "flag;path" split at the
+// first ";", only the flag "0" meaning off; the later sections start at their exact header.
+FolderSet ParseFolderSet(const QByteArray &text);
+QByteArray FormatFolderSet(const FolderSet &set);
+
+// A missing file is an empty set; nullopt (and why) when the file exists but cannot be read.
+std::optional<FolderSet> ReadFolderSetFile(const QString &path, QString *error = nullptr);
+// Written through a temporary sibling. Refused (false) for a path holding a line break,
+// which the format cannot carry.
+bool WriteFolderSetFile(const QString &path, const FolderSet &set, QString *error = nullptr);
+
+// The user libraries: the "*.dir" files of the configuration folder other than
+// DEFAULT.DIR and WORK.DIR (any letter case), without their ".dir".
+QStringList UserLibraryNames(const QString &configDir);
+
+// Why a new library may not have this name, or empty when it may. Names whose files would
+// be those of another library ("music" is the Default library's database, "x_external"
+// the copy file of library x) or that are already listed are refused, in any letter case.
+QString LibraryNameProblem(const QString &name, const QStringList &listedNames);
+
+// Copies a folder set into the settings object's lists and back.
+void ApplyFolderSet(const FolderSet &set, TSettings &settings);
+FolderSet FolderSetOf(const TSettings &settings);

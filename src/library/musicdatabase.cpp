@@ -1,0 +1,222 @@
+#include "library/musicdatabase.h"
+
+#include "library/pathprefix.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr qint64 kRecordsPerBlock = 512; // read and write in blocks of this many records
+
+bool LiesUnderOneOf(const TSong &song, const QStringList &folders) {
+    if (folders.isEmpty())
+        return true;
+    const QString path = QDir::cleanPath(song.Path.Text());
+    for (const QString &folder : folders)
+        if (PathIsUnder(path, QDir::cleanPath(folder)))
+            return true;
+    return false;
+}
+
+void Append(DatabaseRead &into, SongFileRead &&file) {
+    into.Records.insert(into.Records.end(), std::make_move_iterator(file.Records.begin()),
+                        std::make_move_iterator(file.Records.end()));
+}
+
+} // namespace
+
+QString LibraryKey(int libraryIndex, const QString &chooserText) {
+    if (libraryIndex == 0)
+        return "Default";
+    if (libraryIndex == 1)
+        return "Check out";
+    return chooserText;
+}
+
+DatabaseFileNames DatabaseNamesFor(const QString &configDir, int libraryIndex, const QString &chooserText) {
+    const QString key = LibraryKey(libraryIndex, chooserText);
+    DatabaseFileNames names;
+    if (libraryIndex == 0) {
+        names.Library = configDir + "/music.db";
+        names.ExternalName = "unixmusic.db";
+    } else if (libraryIndex == 1) {
+        names.Library = configDir + "/work.db";
+        names.ExternalName = "unix_work.db";
+    } else {
+        names.Library = configDir + "/" + key + ".db";
+        names.ExternalName = "unix_" + key + ".db";
+    }
+    names.Copy = configDir + "/" + key + "_external.db";
+    return names;
+}
+
+SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
+    SongFileRead result;
+    QFile file(path);
+    if (!file.exists())
+        return result;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.Status = FileReadStatus::Failed;
+        result.Error = file.errorString();
+        return result;
+    }
+    const qint64 count = file.size() / static_cast<qint64>(kSongRecordSize);
+    // One spare slot: the reader's caller keeps one record past the last.
+    result.Records.reserve(static_cast<std::size_t>(count) + 1);
+    QByteArray block(static_cast<qsizetype>(kRecordsPerBlock * kSongRecordSize), Qt::Uninitialized);
+    // Decoded in place, so a large library is not copied record by record.
+    auto take = [&](const char *bytes) {
+        TSong &song = result.Records.emplace_back();
+        DecodeSongRecord(bytes, song);
+        if (!HasValidLocation(song) || !LiesUnderOneOf(song, under)) {
+            result.Records.pop_back();
+            ++result.Rejected;
+        }
+    };
+    for (qint64 done = 0; done < count;) {
+        const qint64 want = std::min(kRecordsPerBlock, count - done) * static_cast<qint64>(kSongRecordSize);
+        const qint64 got = file.read(block.data(), want);
+        if (got != want) {
+            result.Status = FileReadStatus::Failed;
+            result.Error = got < 0 ? file.errorString() : QString("the file ended early");
+            // Whole records read before the fault are still good.
+            const qint64 whole = std::max<qint64>(got, 0) / static_cast<qint64>(kSongRecordSize);
+            for (qint64 i = 0; i < whole; ++i)
+                take(block.constData() + i * kSongRecordSize);
+            return result;
+        }
+        const qint64 records = want / static_cast<qint64>(kSongRecordSize);
+        for (qint64 i = 0; i < records; ++i)
+            take(block.constData() + i * kSongRecordSize);
+        done += records;
+    }
+    result.Status = FileReadStatus::Read;
+    return result;
+}
+
+DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup) {
+    DatabaseRead read;
+    const DatabaseFileNames names = DatabaseNamesFor(setup.ConfigDir, setup.LibraryIndex, setup.ChooserText);
+    read.LibraryFile = names.Library;
+
+    SongFileRead library = ReadSongFile(names.Library);
+    if (library.Status == FileReadStatus::Failed) {
+        read.LibraryLoaded = false;
+        read.Log << "Could not read " + names.Library + " fully: " + library.Error;
+    }
+    if (library.Rejected > 0)
+        read.Log << QString("%1 damaged records left out of %2").arg(library.Rejected).arg(names.Library);
+    Append(read, std::move(library));
+
+    if (setup.ExternalDirs.Count() == 0 || !setup.SaveDbOnExternal)
+        return read;
+
+    if (setup.CacheExternal && QFile::exists(names.Copy)) {
+        SongFileRead copy = ReadSongFile(names.Copy, setup.ExternalDirs.List());
+        if (copy.Status == FileReadStatus::Failed)
+            read.Log << "Could not read " + names.Copy + " fully: " + copy.Error;
+        if (copy.Rejected > 0)
+            read.Log << QString("%1 records outside the external folders left out of %2")
+                            .arg(copy.Rejected)
+                            .arg(names.Copy);
+        Append(read, std::move(copy));
+        return read;
+    }
+    for (int i = 0; i < setup.ExternalDirs.Count(); ++i) {
+        if (!setup.ExternalDirs.IsEnabled(i))
+            continue;
+        const QString folder = setup.ExternalDirs.Dir(i);
+        const QString file = folder + "/" + names.ExternalName;
+        SongFileRead external = ReadSongFile(file, {folder});
+        if (external.Status == FileReadStatus::Failed)
+            read.Log << "Could not read " + file + " fully: " + external.Error;
+        if (external.Rejected > 0)
+            read.Log
+                << QString("%1 records outside %2 left out of %3").arg(external.Rejected).arg(folder, file);
+        Append(read, std::move(external));
+    }
+    return read;
+}
+
+bool WriteSongFile(const QString &path, const std::vector<const TSong *> &songs, QString *error,
+                   const RecordSink &sink) {
+    QSaveFile file(path);
+    auto fail = [&](const QString &why) {
+        file.cancelWriting();
+        if (error)
+            *error = path + ": " + why;
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    QByteArray block(static_cast<qsizetype>(kRecordsPerBlock * kSongRecordSize), Qt::Uninitialized);
+    std::size_t inBlock = 0;
+    auto flush = [&] {
+        const qint64 size = static_cast<qint64>(inBlock * kSongRecordSize);
+        inBlock = 0;
+        if (sink)
+            return sink(file, block.constData(), size);
+        return file.write(block.constData(), size) == size;
+    };
+    for (const TSong *song : songs) {
+        EncodeSongRecord(*song, block.data() + inBlock * kSongRecordSize);
+        if (++inBlock == static_cast<std::size_t>(kRecordsPerBlock) && !flush())
+            return fail(file.errorString());
+    }
+    if (inBlock > 0 && !flush())
+        return fail(file.errorString());
+    if (!file.commit()) {
+        if (error)
+            *error = path + ": " + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+DatabaseWrite WriteMusicDatabases(const DatabaseSetup &setup, const std::vector<TSong> &songs, int songCount,
+                                  const std::vector<TSong> &carried, const RecordSink &sink) {
+    DatabaseWrite result;
+    const DatabaseFileNames names = DatabaseNamesFor(setup.ConfigDir, setup.LibraryIndex, setup.ChooserText);
+    const int count = std::clamp(songCount, 0, static_cast<int>(songs.size()));
+    const bool split = setup.SaveDbOnExternal && setup.ExternalDirs.Count() > 0;
+
+    std::vector<const TSong *> library, external;
+    for (int i = 0; i < count; ++i) {
+        const TSong &song = songs[static_cast<std::size_t>(i)];
+        if (split && song.External)
+            external.push_back(&song);
+        else if (!song.Deleted)
+            library.push_back(&song);
+    }
+    QString error;
+    if (!WriteSongFile(names.Library, library, &error, sink)) {
+        result.Ok = false;
+        result.Failures << error;
+    }
+    if (!split)
+        return result;
+
+    std::vector<const TSong *> copy = external;
+    for (const TSong &song : carried)
+        copy.push_back(&song);
+    if (!WriteSongFile(names.Copy, copy, &error, sink)) {
+        result.Ok = false;
+        result.Failures << error;
+    }
+    for (int d = 0; d < setup.ExternalDirs.Count(); ++d) {
+        const QString folder = setup.ExternalDirs.Dir(d);
+        if (!QFileInfo(folder).isDir())
+            continue; // an unplugged drive keeps its old database
+        const QString cleanFolder = QDir::cleanPath(folder);
+        std::vector<const TSong *> inFolder;
+        for (const TSong *song : external)
+            if (PathIsUnder(QDir::cleanPath(song->Path.Text()), cleanFolder))
+                inFolder.push_back(song);
+        if (!WriteSongFile(folder + "/" + names.ExternalName, inFolder, &error, sink))
+            result.Failures << error;
+    }
+    return result;
+}

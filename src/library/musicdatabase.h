@@ -1,0 +1,80 @@
+// musicdatabase.h — the music database files: the library database in the configuration
+// folder, the database inside each external folder and the copy of the external songs.
+#pragma once
+#include "core/settings.h"
+#include "library/songrecord.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// The key that names a library in file names. Positions 0 and 1 always use their fixed
+// untranslated names, so a translated chooser never renames the copy file.
+QString LibraryKey(int libraryIndex, const QString &chooserText);
+
+struct DatabaseFileNames {
+    QString Library;      // full path of the library database
+    QString ExternalName; // file name of the database inside each external folder
+    QString Copy;         // full path of the copy of the external songs
+};
+DatabaseFileNames DatabaseNamesFor(const QString &configDir, int libraryIndex, const QString &chooserText);
+
+// What the database routines need to know of the settings.
+struct DatabaseSetup {
+    QString ConfigDir;
+    int LibraryIndex = 0;
+    QString ChooserText;
+    bool SaveDbOnExternal = true;
+    bool CacheExternal = false;
+    FolderList ExternalDirs; // the external include folders with their enable flags
+};
+
+enum class FileReadStatus { Read, Missing, Failed };
+
+struct SongFileRead {
+    FileReadStatus Status = FileReadStatus::Missing;
+    std::vector<TSong> Records;
+    int Rejected = 0; // records that did not name a file in their folder
+    QString Error;
+};
+
+// Reads a database file: records back to back, a trailing partial record ignored. Each
+// record must name a file (HasValidLocation) and, when `under` holds folders, lie in one
+// of them; others are left out and counted. A file that exists but cannot be read fully
+// gives Failed with the records read before the fault.
+SongFileRead ReadSongFile(const QString &path, const QStringList &under = {});
+
+struct DatabaseRead {
+    std::vector<TSong> Records; // library records first, then the external ones in file order
+    bool LibraryLoaded = true;  // false when an existing library database could not be read
+    QString LibraryFile;
+    QStringList Log; // lines for the debug log
+};
+
+// Reads the library database and then, when the songs of external folders are kept apart,
+// either the copy file (CacheExternal and present) or each enabled folder's database.
+DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup);
+
+// Writes one block of bytes; the seam through which tests inject a failing disk.
+using RecordSink = std::function<bool(QIODevice &out, const char *bytes, qint64 size)>;
+
+// Writes the records through a temporary sibling that replaces the file only when all of
+// it was written, so a failure leaves the old file as it was.
+bool WriteSongFile(const QString &path, const std::vector<const TSong *> &songs, QString *error = nullptr,
+                   const RecordSink &sink = {});
+
+struct DatabaseWrite {
+    bool Ok = true;       // the library database and the copy file were written
+    QStringList Failures; // what could not be written, with the reason
+};
+
+// Writes songs 0..songCount-1: the library database gets the songs that are not deleted
+// (only the local ones when external songs are kept apart); the copy file and each
+// existing external folder's database get the external songs, deleted ones included.
+// `carried` are records of external folders that were absent at the scan; they go on in
+// the copy file so that a drive that is not plugged in loses nothing. A failing external
+// folder (read-only share) is reported in Failures but does not clear Ok.
+DatabaseWrite WriteMusicDatabases(const DatabaseSetup &setup, const std::vector<TSong> &songs, int songCount,
+                                  const std::vector<TSong> &carried = {}, const RecordSink &sink = {});

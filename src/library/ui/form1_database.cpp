@@ -1,0 +1,99 @@
+// The main window's music-database routines: reading at start-up and switch, writing at close.
+#include "core/debuglog.h"
+#include "core/folders.h"
+#include "core/settings.h"
+#include "core/ui/form1.h"
+#include "library/libraryglobals.h"
+#include "library/musicdatabase.h"
+#include "library/namelist.h"
+#include "library/pathprefix.h"
+#include "library/ui/librarydatabase.h"
+#include "library/ui/libraryprogress.h"
+
+#include <QDir>
+
+namespace {
+DatabaseSetup DatabaseSetupOf(int libraryIndex, const QString &chooserText) {
+    DatabaseSetup setup;
+    setup.ConfigDir = ConfigDir;
+    setup.LibraryIndex = libraryIndex;
+    setup.ChooserText = chooserText;
+    setup.SaveDbOnExternal = Settings->SaveDbOnExternal;
+    setup.CacheExternal = Settings->CacheExternal;
+    setup.ExternalDirs = Settings->IncludeExternalDirs;
+    return setup;
+}
+
+DatabaseSetup CurrentDatabaseSetup(const QComboBox *chooser) {
+    return DatabaseSetupOf(Settings->LibraryIndex, chooser ? chooser->currentText() : QString());
+}
+} // namespace
+
+bool WriteMusicDatabaseOf(int libraryIndex, const QString &chooserText) {
+    const DatabaseWrite write = WriteMusicDatabases(DatabaseSetupOf(libraryIndex, chooserText), Songs,
+                                                    SongCount, CarriedExternalSongs);
+    for (const QString &failure : write.Failures)
+        DebugLogAlways("Could not write the music database " + failure);
+    return write.Ok;
+}
+
+void TForm1::ReadDatabase() {
+    ArtistList.clear();
+    AlbumList.clear();
+    LibrarySplashStatus("Reading DB");
+    // A stored position beyond the chooser's libraries means the Default library.
+    if (CB_Library && Settings->LibraryIndex >= CB_Library->count()) {
+        CB_Library->setCurrentIndex(0);
+        LoadLibraryFolderSet(0);
+    }
+
+    const DatabaseSetup setup = CurrentDatabaseSetup(CB_Library);
+    DebugLog(">>BEGIN<< TForm1.ReadDatabase;");
+    DebugLog("max_records (before library chosen)=" + QString::number(max_records));
+    DebugLog("librarychosen=" +
+             DatabaseNamesFor(setup.ConfigDir, setup.LibraryIndex, setup.ChooserText).Library);
+
+    DatabaseRead read = ReadMusicDatabases(setup);
+    for (const QString &line : read.Log)
+        DebugLogAlways(line);
+    // An existing database that could not be read must not be replaced at close by a
+    // library built without it.
+    DatabaseLoaded = read.LibraryLoaded;
+    DBSongs = std::move(read.Records);
+    max_records = static_cast<int>(DBSongs.size());
+    DBSongs.resize(DBSongs.size() + 1);
+
+    if (Settings->InAHurry) {
+        NameList artists, albums;
+        for (int i = 0; i < max_records; ++i) {
+            artists.Add(DBSongs[static_cast<std::size_t>(i)].Artist.Text());
+            albums.Add(DBSongs[static_cast<std::size_t>(i)].Album.Text());
+        }
+        ArtistList = artists.Sorted();
+        AlbumList = albums.Sorted();
+    }
+    DebugLog("max_records (after External)=" + QString::number(max_records));
+    DebugLog(">>END<< TForm1.ReadDatabase;");
+}
+
+void TForm1::UseDatabaseAsLibrary() {
+    Songs = DBSongs;
+    SongCount = max_records;
+    if (Songs.size() < static_cast<std::size_t>(SongCount) + 2)
+        Songs.resize(static_cast<std::size_t>(SongCount) + 2);
+    LocalSongCount = 0;
+    const QStringList external = Settings->IncludeExternalDirs.List();
+    for (int i = 0; i < SongCount; ++i) {
+        TSong &song = Songs[static_cast<std::size_t>(i)];
+        const QString path = QDir::cleanPath(song.Path.Text());
+        song.External = std::any_of(external.begin(), external.end(), [&](const QString &dir) {
+            return PathIsUnder(path, QDir::cleanPath(dir));
+        });
+        if (!song.External)
+            ++LocalSongCount;
+    }
+}
+
+bool TForm1::WriteMusicDatabase() {
+    return WriteMusicDatabaseOf(Settings->LibraryIndex, CB_Library ? CB_Library->currentText() : QString());
+}

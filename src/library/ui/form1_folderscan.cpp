@@ -1,0 +1,75 @@
+// The main window's folder scan: lists the library's folders and builds the song array.
+#include "core/debuglog.h"
+#include "core/settings.h"
+#include "core/ui/form1.h"
+#include "core/ui/formsplash.h"
+#include "library/folderscan.h"
+#include "library/libraryglobals.h"
+#include "library/songdetails.h"
+#include "library/ui/libraryprogress.h"
+
+#include <QApplication>
+
+namespace {
+
+// Which of the paths in FilesFound came from external folders, kept from the listing to
+// the record building that follows it.
+std::vector<bool> FoundExternal;
+
+class SplashObserver : public ScanObserver {
+public:
+    explicit SplashObserver(const TForm1 *form) : Form(form) {}
+    void Status(const QString &text) override { LibrarySplashStatus(Form->Vertaal(text)); }
+    void Progress(const QString &text, int position, int maximum) override {
+        LibrarySplashProgress(text, position, maximum);
+    }
+    void Log(const QString &line) override { DebugLog(line); }
+    void KeepResponsive() override { LibraryRepaint(); }
+
+private:
+    const TForm1 *Form;
+};
+
+} // namespace
+
+void TForm1::GetAllMusicFiles() {
+    SplashObserver observer(this);
+    FileListing listing = ListMusicFiles(ScanFoldersOf(*Settings), observer);
+    FilesFound = std::move(listing.Paths);
+    FoundExternal = std::move(listing.External);
+    LocalSongCount = listing.LocalCount;
+    SongCount = static_cast<int>(FilesFound.size());
+    Songs.assign(std::max<std::size_t>(static_cast<std::size_t>(SongCount) + 2, 2), TSong{});
+    QApplication::restoreOverrideCursor();
+}
+
+void TForm1::GetMusicDetails() {
+    SplashObserver observer(this);
+    FileListing listing;
+    listing.Paths = FilesFound;
+    listing.External = FoundExternal;
+    listing.External.resize(static_cast<std::size_t>(FilesFound.size()), false);
+    listing.LocalCount = LocalSongCount;
+
+    const TagReaders readers = BuiltInTagReaders();
+    SongFiller filler;
+    filler.FromTags = [&readers](TSong &song) { GetId3FromFilename(song, readers); };
+    filler.FromFileName = [](TSong &song) { GetDetailsFromFilename(song); };
+
+    if (FormSplash)
+        FormSplash->ProgressBar1->setVisible(true);
+    SongsBuilt built =
+        BuildSongs(listing, DBSongs, max_records, filler, Settings->IncludeExternalDirs.List(), observer);
+    if (FormSplash)
+        FormSplash->ProgressBar1->setVisible(false);
+
+    Songs = std::move(built.Songs);
+    SongCount = built.SongCount;
+    LocalSongCount = built.LocalSongCount;
+    CarriedExternalSongs = std::move(built.CarriedExternal);
+    if (built.Changed)
+        SongsChanged = true;
+    LB_Artist1->addItems(built.Artists);
+    LB_Artist1->insertItem(0, Vertaal("All"));
+    LB_Albums1->addItems(built.Albums);
+}

@@ -1,0 +1,115 @@
+// The main window's music libraries: loading the chosen library's folders, switching libraries.
+#include "core/debuglog.h"
+#include "core/folders.h"
+#include "core/globals.h"
+#include "core/settings.h"
+#include "core/ui/form1.h"
+#include "core/ui/formsplash.h"
+#include "library/foldersets.h"
+#include "library/libraryglobals.h"
+#include "library/ui/librarydatabase.h"
+#include "library/ui/libraryprogress.h"
+
+void TForm1::LoadLibraryFolderSet(int libraryIndex) {
+    Settings->IncludeLocaleDirs.Clear();
+    Settings->ExcludeLocaleDirs.Clear();
+    Settings->IncludeExternalDirs.Clear();
+    Settings->ExcludeExternalDirs.Clear();
+    // A stored position that names no library any more falls back to the Default library.
+    if (libraryIndex < 0 || libraryIndex >= CB_Library->count() || libraryIndex > 255)
+        libraryIndex = 0;
+    Settings->LibraryIndex = static_cast<uint8_t>(libraryIndex);
+
+    const QString file = FolderSetFileName(ConfigDir, libraryIndex, CB_Library->itemText(libraryIndex));
+    QString error;
+    const std::optional<FolderSet> set = ReadFolderSetFile(file, &error);
+    if (!set) {
+        DebugLogAlways("Could not read the music folders: " + error);
+        return; // the library has no folders this run; the file stays as it is
+    }
+    ApplyFolderSet(*set, *Settings);
+}
+
+void TForm1::CB_LibrarySelect() {
+    if (!StartingUp && CB_Library->currentIndex() >= 0)
+        Settings->LibraryIndex = static_cast<uint8_t>(CB_Library->currentIndex());
+}
+
+void TForm1::CB_LibraryChange() {
+    // Events run while the library is rebuilt; a second change then waits for none.
+    static bool switching = false;
+    if (StartingUp || switching || CB_Library->currentIndex() < 0)
+        return;
+    switching = true;
+    const bool timerWasRunning = Timer1->isActive();
+    Timer1->stop();
+
+    // The library being left keeps what changed in this session (ratings, play counts):
+    // only the library in use at close would be written otherwise.
+    const int leaving = Settings->LibraryIndex;
+    if (DatabaseLoaded && !Settings->InAHurry && leaving < CB_Library->count() &&
+        !WriteMusicDatabaseOf(leaving, CB_Library->itemText(leaving)))
+        DebugLogAlways("The music database of the library left could not be written");
+
+    LoadLibraryFolderSet(CB_Library->currentIndex());
+    if (FormSplash) {
+        FormSplash->show();
+        FormSplash->Label1->setText(Vertaal("Reloading ..."));
+    }
+    LibraryRepaint();
+
+    // The playing song stays in the queue, alone, as row 1.
+    bool carry = false;
+    TSong carried;
+    QString carriedNumber;
+    if (SG_Play->RowCount() > 1) {
+        const int row = songrowplaying >= 1 && songrowplaying < SG_Play->RowCount() ? songrowplaying : 1;
+        for (int col = 0; col < SG_Play->ColCount(); ++col)
+            SG_Play->SetCells(col, 1, SG_Play->Cells(col, row));
+        bool isNumber = false;
+        const int number = SG_Play->Cells(6, 1).toInt(&isNumber);
+        if (isNumber && number >= 0 && number < static_cast<int>(Songs.size())) {
+            carried = Songs[static_cast<std::size_t>(number)];
+            carry = true;
+        } else {
+            carriedNumber = isNumber && number == -1 ? "-1" : QString(); // the outside file stays -1
+        }
+        SG_Play->SetRowCount(2);
+    }
+
+    LB_Artist1->clear();
+    LB_Albums1->clear();
+    // The grid holds song numbers of the old array; they name other songs after the rebuild.
+    SG_All->SetRowCount(1);
+    LocalSongCount = 0;
+    Songs.assign(2, TSong{});
+    DBSongs.assign(1, TSong{});
+    FilesFound.clear();
+    max_records = 0;
+
+    ReadDatabase();
+    GetAllMusicFiles();
+    GetMusicDetails();
+    FillVirtualFSTree();
+
+    if (carry) {
+        if (Songs.size() < static_cast<std::size_t>(SongCount) + 1)
+            Songs.resize(static_cast<std::size_t>(SongCount) + 1);
+        Songs[static_cast<std::size_t>(SongCount)] = carried;
+        SG_Play->SetCells(6, 1, QString::number(SongCount));
+        songplaying = SongCount;
+        songrowplaying = 1;
+    } else if (SG_Play->RowCount() > 1) {
+        SG_Play->SetCells(6, 1, carriedNumber);
+        songplaying = carriedNumber == "-1" ? -1 : songplaying;
+        songrowplaying = 1;
+    }
+    if (LB_Artist1->count() > 0)
+        LB_Artist1->setCurrentRow(0);
+
+    if (FormSplash)
+        FormSplash->hide();
+    if (timerWasRunning)
+        Timer1->start();
+    switching = false;
+}

@@ -1,0 +1,6 @@
+// librarydatabase.h — writing the music database of a library other than the one the
+// chooser shows now (the library being left at a switch).
+#pragma once
+#include <QString>
+
+bool WriteMusicDatabaseOf(int libraryIndex, const QString &chooserText);

@@ -1,0 +1,261 @@
+// The folder scan: what is listed, what is excluded, and how records are matched and built.
+#include "library/folderscan.h"
+#include "support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+class RecordingObserver : public ScanObserver {
+public:
+    QStringList Progressed, Logged;
+    void Progress(const QString &text, int position, int) override {
+        if (!text.isEmpty())
+            Progressed << text + "@" + QString::number(position);
+    }
+    void Log(const QString &line) override { Logged << line; }
+};
+
+class FolderScan : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    RecordingObserver Observer;
+
+    QString Make(const QString &relative, const QByteArray &bytes = "x") {
+        const QString path = Dir.path() + "/" + relative;
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+    QString Root(const QString &relative) const { return Dir.path() + "/" + relative; }
+    QStringList Relative(const QStringList &paths) const {
+        QStringList names;
+        for (const QString &p : paths)
+            names << p.mid(Dir.path().size() + 1);
+        return names;
+    }
+};
+
+TEST_F(FolderScan, NoFoldersGiveAnEmptyLibraryWithTwoSpareSlots) {
+    FileListing listing = ListMusicFiles(ScanFolders{}, Observer);
+    EXPECT_TRUE(listing.Paths.isEmpty());
+    EXPECT_EQ(listing.LocalCount, 0);
+    SongsBuilt built = BuildSongs(listing, {}, 0, {}, {}, Observer);
+    EXPECT_EQ(built.SongCount, 0);
+    EXPECT_EQ(built.Songs.size(), 2u);
+}
+
+TEST_F(FolderScan, MasksOfLocalAndExternalFolders) {
+    for (const char *name : {"local/a.MP3", "local/b.wma", "local/c.txt", "local/sub/d.Flac", "ext/a.MP3",
+                             "ext/b.wma", "ext/c.txt", "ext/d.Flac", "ext/._e.mp3"})
+        Make(name);
+    ScanFolders folders;
+    folders.IncludeLocal.Add(Root("local"), true);
+    folders.IncludeExternal.Add(Root("ext"), true);
+    FileListing listing = ListMusicFiles(folders, Observer);
+    EXPECT_EQ(Relative(listing.Paths),
+              QStringList({"ext/a.MP3", "ext/d.Flac", "local/a.MP3", "local/b.wma", "local/sub/d.Flac"}));
+    EXPECT_EQ(listing.External, std::vector<bool>({true, true, false, false, false}));
+    EXPECT_EQ(listing.LocalCount, 3);
+    EXPECT_TRUE(QFile::exists(Root("ext/._e.mp3"))); // dropped from the list, kept on disk
+
+    folders.DeleteDotUnderscoreFiles = true;
+    ListMusicFiles(folders, Observer);
+    EXPECT_FALSE(QFile::exists(Root("ext/._e.mp3")));
+}
+
+TEST_F(FolderScan, DotUnderscoreDeletionNeverFollowsALink) {
+    const QString target = Make("elsewhere/keep.mp3");
+    QDir().mkpath(Root("ext"));
+    ASSERT_TRUE(QFile::link(target, Root("ext/._link.mp3")));
+    ScanFolders folders;
+    folders.IncludeExternal.Add(Root("ext"), true);
+    folders.DeleteDotUnderscoreFiles = true;
+    EXPECT_TRUE(ListMusicFiles(folders, Observer).Paths.isEmpty());
+    EXPECT_TRUE(QFile::exists(target));
+}
+
+TEST_F(FolderScan, ExclusionsCompareWholeComponentsAndLetterCase) {
+    Make("music/a/x.mp3");
+    Make("music/abc/x.mp3");
+    Make("music/b/y.mp3");
+    ScanFolders folders;
+    folders.IncludeLocal.Add(Root("music"), true);
+    folders.ExcludeLocal.Add(Root("music/a"), true);
+    folders.ExcludeLocal.Add(Root("music/B"), true); // other letter case: removes nothing
+    EXPECT_EQ(Relative(ListMusicFiles(folders, Observer).Paths),
+              QStringList({"music/abc/x.mp3", "music/b/y.mp3"}));
+
+    folders.ExcludeLocal.SetEnabled(0, false);
+    EXPECT_EQ(ListMusicFiles(folders, Observer).Paths.size(), 3);
+}
+
+TEST_F(FolderScan, ExternalExclusionAlsoRemovesLocalFilesAndLocalNeedsLocalFolders) {
+    Make("music/a/x.mp3");
+    Make("music/b/y.mp3");
+    Make("ext/z.mp3");
+    ScanFolders folders;
+    folders.IncludeLocal.Add(Root("music"), true);
+    folders.IncludeExternal.Add(Root("ext"), true);
+    folders.ExcludeExternal.Add(Root("music/a"), true);
+    FileListing listing = ListMusicFiles(folders, Observer);
+    EXPECT_EQ(Relative(listing.Paths), QStringList({"ext/z.mp3", "music/b/y.mp3"}));
+
+    ScanFolders externalOnly;
+    externalOnly.IncludeExternal.Add(Root("music"), true);
+    externalOnly.ExcludeLocal.Add(Root("music/a"), true); // no local folders: not applied
+    EXPECT_EQ(ListMusicFiles(externalOnly, Observer).Paths.size(), 2);
+}
+
+TEST_F(FolderScan, NamesDifferingInCaseAreBothKeptAndALinkLoopEnds) {
+    Make("m/a.mp3");
+    Make("m/A.mp3");
+    ASSERT_TRUE(QFile::link(Root("m"), Root("m/loop")));
+    ScanFolders folders;
+    folders.IncludeLocal.Add(Root("m"), true);
+    folders.IncludeLocal.Add(Root("m"), true); // the same folder twice lists each file once
+    EXPECT_EQ(Relative(ListMusicFiles(folders, Observer).Paths), QStringList({"m/A.mp3", "m/a.mp3"}));
+}
+
+TEST_F(FolderScan, FindListingTakesAnyFolderNameAsOneArgument) {
+    const QString odd = "ext \"q\" $(touch pwned) 'x'";
+    Make(odd + "/song.mp3");
+    Make(odd + "/._song.mp3");
+    Make(odd + "/notes.txt");
+    ScanFolders folders;
+    folders.IncludeExternal.Add(Root(odd), true);
+    folders.SambaWorkaround = true;
+    folders.DeleteDotUnderscoreFiles = true;
+    FileListing listing = ListMusicFiles(folders, Observer);
+    EXPECT_EQ(Relative(listing.Paths), QStringList({odd + "/song.mp3"}));
+    EXPECT_TRUE(QFile::exists(Root(odd + "/._song.mp3"))); // never deleted from the find listing
+    EXPECT_FALSE(QFile::exists("pwned"));
+    EXPECT_FALSE(QFile::exists(Root("pwned")));
+}
+
+// Builds a listing from paths as the lister would give them.
+FileListing ListingOf(const QStringList &paths) {
+    FileListing listing;
+    listing.Paths = paths;
+    listing.External.assign(static_cast<std::size_t>(paths.size()), false);
+    listing.LocalCount = static_cast<int>(paths.size());
+    return listing;
+}
+
+TSong Known(const QString &path, const char *artist) {
+    TSong song;
+    song.SetFullPath(path);
+    song.Artist = artist;
+    song.Title = "Edited title";
+    song.Rating = 4;
+    song.PlayCount = 9;
+    song.Fade = 0;
+    song.Mono = true;
+    song.TrimStart = true;
+    song.StartAt = 12;
+    return song;
+}
+
+struct CountingFiller {
+    std::atomic<int> Calls{0};
+    SongFiller Filler() {
+        return {[this](TSong &song) {
+                    ++Calls;
+                    if (song.FileName == "bad.mp3")
+                        throw std::runtime_error("broken tag");
+                    song.Artist = "Tagged";
+                    song.Album = "From tag";
+                },
+                [](TSong &song) { song.Artist = "From name"; }};
+    }
+};
+
+TEST_F(FolderScan, KnownFilesKeepTheirRecordWholeInAnyDatabaseOrder) {
+    const QStringList paths{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"};
+    // Reverse order, as after renames: every record is still found.
+    std::vector<TSong> database{Known("/m/c.mp3", "C"), Known("/m/b.mp3", "B"), Known("/m/a.mp3", "A")};
+    database[0].Deleted = true; // the file is there, so the song is visible again
+    CountingFiller fill;
+    SongsBuilt built = BuildSongs(ListingOf(paths), database, 3, fill.Filler(), {}, Observer);
+    EXPECT_EQ(fill.Calls, 0);
+    EXPECT_FALSE(built.Changed);
+    ASSERT_EQ(built.SongCount, 3);
+    EXPECT_EQ(built.Songs[0].Artist, "A");
+    EXPECT_EQ(built.Songs[2].Rating, 4);
+    EXPECT_EQ(built.Songs[2].PlayCount, 9);
+    EXPECT_EQ(built.Songs[2].Title, "Edited title");
+    EXPECT_FALSE(built.Songs[2].Deleted);
+    EXPECT_EQ(built.Songs.size(), 5u);
+}
+
+TEST_F(FolderScan, LongPathsMatchByTheFullJoinOfFolderAndName) {
+    const QString folder = "/m/" + QString(200, 'f') + "/";
+    const QString path = folder + QString(100, 'n') + ".mp3"; // over 255 bytes in all
+    CountingFiller fill;
+    SongsBuilt built = BuildSongs(ListingOf({path}), {Known(path, "Known")}, 1, fill.Filler(), {}, Observer);
+    EXPECT_EQ(fill.Calls, 0);
+    EXPECT_EQ(built.Songs[0].Artist, "Known");
+}
+
+TEST_F(FolderScan, RecordWithoutArtistIsReadAgainKeepingRatingAndPlayCount) {
+    CountingFiller fill;
+    SongsBuilt built =
+        BuildSongs(ListingOf({"/m/a.mp3"}), {Known("/m/a.mp3", "")}, 1, fill.Filler(), {}, Observer);
+    EXPECT_EQ(fill.Calls, 1);
+    const TSong &song = built.Songs[0];
+    EXPECT_EQ(song.Artist, "Tagged");
+    EXPECT_EQ(song.Rating, 4);
+    EXPECT_EQ(song.PlayCount, 9);
+    EXPECT_EQ(song.Fade, 255);
+    EXPECT_FALSE(song.Mono);
+    EXPECT_FALSE(song.TrimStart);
+    EXPECT_EQ(song.StartAt, 0);
+    EXPECT_TRUE(built.Changed);
+}
+
+class ScanWorkers : public ::testing::TestWithParam<int> {};
+TEST_P(ScanWorkers, AFailingReaderCostsOnlyItsOwnSongAndOrderIsKept) {
+    QStringList paths;
+    for (int i = 0; i < 200; ++i)
+        paths << QString("/m/%1.mp3").arg(i, 3, 10, QChar('0'));
+    paths[100] = "/m/bad.mp3";
+    paths.sort();
+    RecordingObserver observer;
+    CountingFiller fill;
+    SongsBuilt built = BuildSongs(ListingOf(paths), {}, 0, fill.Filler(), {}, observer, GetParam());
+    EXPECT_EQ(fill.Calls, 200);
+    ASSERT_EQ(built.SongCount, 200);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(built.Songs[i].FullPath(), paths[i]);
+    const auto bad = static_cast<std::size_t>(paths.indexOf("/m/bad.mp3"));
+    EXPECT_EQ(built.Songs[bad].Artist, "From name");
+    EXPECT_EQ(built.Songs[bad].Album, "");
+    EXPECT_EQ(built.Songs[0].Album, "From tag");
+    EXPECT_EQ(built.Songs[0].Fade, 255);
+    EXPECT_EQ(observer.Progressed,
+              QStringList({"Tagged (0/200)@0", "Tagged (80/200)@80", "Tagged (160/200)@160"}));
+    EXPECT_EQ(observer.Logged.count("New file found: /m/bad.mp3"), 1);
+    EXPECT_EQ(built.Artists, QStringList({"From name", "Tagged"}));
+}
+INSTANTIATE_TEST_SUITE_P(Threads, ScanWorkers, ::testing::Values(1, 4));
+
+TEST_F(FolderScan, ArtistsDifferingInCaseAreListedOnceInTheFirstSpelling) {
+    std::vector<TSong> database{Known("/m/a.mp3", "ABBA"), Known("/m/b.mp3", "Abba"),
+                                Known("/m/c.mp3", "Queen")};
+    SongsBuilt built =
+        BuildSongs(ListingOf({"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}), database, 3, {}, {}, Observer);
+    EXPECT_EQ(built.Artists, QStringList({"ABBA", "Queen"}));
+}
+
+TEST_F(FolderScan, RecordsOfAnAbsentExternalFolderAreCarried) {
+    const QString gone = Root("unplugged");
+    std::vector<TSong> database{Known(gone + "/x.mp3", "X"), Known("/m/old.mp3", "Old")};
+    SongsBuilt built = BuildSongs(ListingOf({}), database, 2, {}, {gone}, Observer);
+    ASSERT_EQ(built.CarriedExternal.size(), 1u);
+    EXPECT_EQ(built.CarriedExternal[0].FullPath(), gone + "/x.mp3");
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// The folder-set files: reading rules, round trip with the writer, library names.
+#include "library/foldersets.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FolderSets, ReadsTheFourSectionsInOrder) {
+    const FolderSet set = ParseFolderSet("[Local]\n-1;/home/user/Music\n0;/home/user/Old\n\n[ExtLocal]\n\n"
+                                         "[Offline]\n-1;/mnt/nas/music\n\n[ExtOffline]\n-1;/mnt/nas/music/x");
+    ASSERT_EQ(set.IncludeLocal.Count(), 2);
+    EXPECT_EQ(set.IncludeLocal.Dir(1), "/home/user/Old");
+    EXPECT_FALSE(set.IncludeLocal.IsEnabled(1));
+    EXPECT_EQ(set.ExcludeLocal.Count(), 0);
+    ASSERT_EQ(set.IncludeExternal.Count(), 1);
+    EXPECT_EQ(set.IncludeExternal.Dir(0), "/mnt/nas/music");
+    ASSERT_EQ(set.ExcludeExternal.Count(), 1);
+}
+
+struct EntryCase {
+    const char *line;
+    bool listed;
+    const char *path;
+    bool enabled;
+};
+class FolderSetEntry : public ::testing::TestWithParam<EntryCase> {};
+TEST_P(FolderSetEntry, SplitsAtTheFirstSemicolon) {
+    const EntryCase &c = GetParam();
+    // The entry sits between two others, so a skipped line must not end the section.
+    const FolderSet set = ParseFolderSet(QByteArray("[Local]\n-1;/first\n") + c.line + "\n-1;/last\n");
+    ASSERT_EQ(set.IncludeLocal.Count(), c.listed ? 3 : 2);
+    EXPECT_EQ(set.IncludeLocal.Dir(set.IncludeLocal.Count() - 1), "/last");
+    if (c.listed) {
+        EXPECT_EQ(set.IncludeLocal.Dir(1), c.path);
+        EXPECT_EQ(set.IncludeLocal.IsEnabled(1), c.enabled);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FolderSetEntry,
+    ::testing::Values(EntryCase{"x;/a/b", true, "/a/b", true}, EntryCase{"0;/a/b", true, "/a/b", false},
+                      EntryCase{"/a/b", true, "/a/b", true}, EntryCase{"ab", false, "", false},
+                      EntryCase{"-1;/a;b", true, "/a;b", true}, EntryCase{"00;/a", true, "/a", true}));
+
+TEST(FolderSets, MissingHeaderLeavesTheLaterSectionsEmpty) {
+    const FolderSet set = ParseFolderSet("[Local]\n-1;/m\n\n[ExtLocal]\n-1;/m/x\n\n[ExtOffline]\n-1;/n\n");
+    EXPECT_EQ(set.IncludeLocal.Count(), 1);
+    EXPECT_EQ(set.ExcludeLocal.Count(), 1);
+    EXPECT_EQ(set.IncludeExternal.Count(), 0);
+    EXPECT_EQ(set.ExcludeExternal.Count(), 0);
+}
+
+TEST(FolderSets, CarriageReturnLineEndsAndManyEntries) {
+    QByteArray text = "[Local]\r\n";
+    for (int i = 0; i < 300; ++i)
+        text += "-1;/music/" + QByteArray::number(i) + "\r\n";
+    const FolderSet set = ParseFolderSet(text);
+    ASSERT_EQ(set.IncludeLocal.Count(), 300);
+    EXPECT_EQ(set.IncludeLocal.Dir(299), "/music/299");
+}
+
+TEST(FolderSets, WrittenFileHasTheLayoutAndReadsBackEqual) {
+    QTemporaryDir dir;
+    FolderSet set;
+    set.IncludeLocal.Add("/home/user/Music", true);
+    set.IncludeLocal.Add("/home/user/Old", false);
+    set.IncludeExternal.Add("/mnt/nas/müsic;2", true);
+    const QString file = dir.path() + "/default.dir";
+    ASSERT_TRUE(WriteFolderSetFile(file, set));
+    EXPECT_EQ(ReadBytes(file), QByteArray("[Local]\n-1;/home/user/Music\n0;/home/user/Old\n\n[ExtLocal]\n\n"
+                                          "[Offline]\n-1;/mnt/nas/m\xC3\xBCsic;2\n\n[ExtOffline]\n"));
+    const std::optional<FolderSet> read = ReadFolderSetFile(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->IncludeLocal.List(), set.IncludeLocal.List());
+    EXPECT_EQ(read->IncludeLocal.Flags(), set.IncludeLocal.Flags());
+    EXPECT_EQ(read->IncludeExternal.List(), set.IncludeExternal.List());
+
+    set.ExcludeLocal.Add("/bad\nname", true);
+    EXPECT_FALSE(WriteFolderSetFile(file, set));
+    EXPECT_TRUE(ReadFolderSetFile(file)->ExcludeLocal.Count() == 0); // old file kept
+    EXPECT_EQ(ReadFolderSetFile(dir.path() + "/none.dir")->IncludeLocal.Count(), 0);
+}
+
+TEST(FolderSets, FileNamesAndUserLibraries) {
+    EXPECT_EQ(FolderSetFileName("/c", 0, "Default"), "/c/default.dir");
+    EXPECT_EQ(FolderSetFileName("/c", 1, "Check out"), "/c/work.dir");
+    EXPECT_EQ(FolderSetFileName("/c", 2, "Jazz"), "/c/Jazz.dir");
+    QTemporaryDir dir;
+    for (const char *name : {"DEFAULT.DIR", "Work.dir", "Jazz.dir", "notes.txt", "Rock.dir"})
+        WriteBytes(dir.path() + "/" + name, "[Local]\n");
+    EXPECT_EQ(UserLibraryNames(dir.path()), QStringList({"Jazz", "Rock"}));
+}
+
+TEST(FolderSets, NamesThatWouldShareAnotherLibrarysFilesAreRefused) {
+    const QStringList listed{"Jazz"};
+    for (const char *name :
+         {"music", "Music", "work", "DEFAULT", "check out", "Jazz_external", "jazz", "", "a/b", " x"})
+        EXPECT_FALSE(LibraryNameProblem(name, listed).isEmpty()) << name;
+    EXPECT_TRUE(LibraryNameProblem("Rock", listed).isEmpty());
+}
+
+} // namespace

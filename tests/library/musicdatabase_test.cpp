@@ -1,0 +1,247 @@
+// The database files: names, reading rules, the local/external split and safe writing.
+#include "library/musicdatabase.h"
+#include "support/tempdir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TSong SongAt(const QString &fullPath, bool external = false, bool deleted = false) {
+    TSong song;
+    song.SetFullPath(fullPath);
+    song.Artist = "Artist";
+    song.External = external;
+    song.Deleted = deleted;
+    return song;
+}
+
+QByteArray RecordsBytes(const std::vector<TSong> &songs) {
+    QByteArray bytes;
+    for (const TSong &song : songs) {
+        const SongRecordBytes record = EncodeSongRecord(song);
+        bytes.append(record.data(), static_cast<qsizetype>(record.size()));
+    }
+    return bytes;
+}
+
+QStringList PathsIn(const QString &file) {
+    SongFileRead read = ReadSongFile(file);
+    QStringList paths;
+    for (const TSong &song : read.Records)
+        paths << song.FullPath();
+    return paths;
+}
+
+class MusicDatabase : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Config() const { return Dir.path() + "/config"; }
+    QString Folder(const QString &name) const { return Dir.path() + "/" + name; }
+    void SetUp() override { QDir().mkpath(Config()); }
+
+    DatabaseSetup Setup(bool saveOnExternal, const QStringList &external = {}) const {
+        DatabaseSetup setup;
+        setup.ConfigDir = Config();
+        setup.LibraryIndex = 0;
+        setup.ChooserText = "Default";
+        setup.SaveDbOnExternal = saveOnExternal;
+        for (const QString &folder : external)
+            setup.ExternalDirs.Add(folder, true);
+        return setup;
+    }
+};
+
+struct NameCase {
+    int index;
+    const char *chooser, *library, *external, *copy;
+};
+class DatabaseNames : public ::testing::TestWithParam<NameCase> {};
+TEST_P(DatabaseNames, FollowTheLibraryPosition) {
+    const NameCase &c = GetParam();
+    const DatabaseFileNames names = DatabaseNamesFor("/cfg", c.index, c.chooser);
+    EXPECT_EQ(names.Library, QString("/cfg/") + c.library);
+    EXPECT_EQ(names.ExternalName, c.external);
+    EXPECT_EQ(names.Copy, QString("/cfg/") + c.copy);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, DatabaseNames,
+    ::testing::Values(NameCase{2, "Jazz", "Jazz.db", "unix_Jazz.db", "Jazz_external.db"},
+                      NameCase{0, "Default", "music.db", "unixmusic.db", "Default_external.db"},
+                      NameCase{1, "Check out", "work.db", "unix_work.db", "Check out_external.db"},
+                      // A translated chooser text does not rename the copy file.
+                      NameCase{0, "Standaard", "music.db", "unixmusic.db", "Default_external.db"}));
+
+TEST_F(MusicDatabase, RecordCountIsFileSizeOverRecordSizeAndEmptyFileHasNone) {
+    const QString file = Config() + "/music.db";
+    ASSERT_TRUE(WriteBytes(file, {}));
+    DatabaseRead empty = ReadMusicDatabases(Setup(false));
+    EXPECT_TRUE(empty.LibraryLoaded);
+    EXPECT_TRUE(empty.Records.empty());
+
+    QByteArray bytes = RecordsBytes({SongAt("/m/a.mp3"), SongAt("/m/b.mp3"), SongAt("/m/c.mp3")});
+    bytes.append(QByteArray(100, 'x'));
+    ASSERT_TRUE(WriteBytes(file, bytes));
+    DatabaseRead read = ReadMusicDatabases(Setup(false));
+    EXPECT_TRUE(read.LibraryLoaded);
+    ASSERT_EQ(read.Records.size(), 3u);
+    EXPECT_EQ(read.Records[2].FullPath(), "/m/c.mp3");
+}
+
+TEST_F(MusicDatabase, MissingLibraryIsNotAFailureButAnUnreadableOneIs) {
+    EXPECT_TRUE(ReadMusicDatabases(Setup(false)).LibraryLoaded);
+    const QString file = Config() + "/music.db";
+    ASSERT_TRUE(WriteBytes(file, RecordsBytes({SongAt("/m/a.mp3")})));
+    QFile::setPermissions(file, QFileDevice::Permissions());
+    if (QFile(file).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with rights that read any file";
+    EXPECT_FALSE(ReadMusicDatabases(Setup(false)).LibraryLoaded);
+}
+
+TEST_F(MusicDatabase, GarbageRecordsAreLeftOutAndTheRestLoads) {
+    QByteArray bytes = RecordsBytes({SongAt("/m/a.mp3")});
+    QByteArray garbage(static_cast<qsizetype>(kSongRecordSize), '\xFF');
+    bytes += garbage;
+    bytes += RecordsBytes({SongAt("/m/b.mp3")});
+    ASSERT_TRUE(WriteBytes(Config() + "/music.db", bytes));
+    DatabaseRead read = ReadMusicDatabases(Setup(false));
+    ASSERT_EQ(read.Records.size(), 2u);
+    EXPECT_EQ(read.Records[1].FullPath(), "/m/b.mp3");
+    EXPECT_TRUE(read.LibraryLoaded);
+}
+
+TEST_F(MusicDatabase, LibraryThenEachFolderDatabaseInListOrder) {
+    const QString a = Folder("ext1"), b = Folder("ext2");
+    QDir().mkpath(a);
+    QDir().mkpath(b);
+    std::vector<TSong> local, first, second;
+    for (int i = 0; i < 10; ++i)
+        local.push_back(SongAt(QString("/m/%1.mp3").arg(i)));
+    for (int i = 0; i < 5; ++i)
+        first.push_back(SongAt(a + QString("/%1.mp3").arg(i)));
+    for (int i = 0; i < 7; ++i)
+        second.push_back(SongAt(b + QString("/%1.mp3").arg(i)));
+    ASSERT_TRUE(WriteBytes(Config() + "/music.db", RecordsBytes(local)));
+    ASSERT_TRUE(WriteBytes(a + "/unixmusic.db", RecordsBytes(first)));
+    ASSERT_TRUE(WriteBytes(b + "/unixmusic.db", RecordsBytes(second)));
+
+    DatabaseRead read = ReadMusicDatabases(Setup(true, {a, b}));
+    ASSERT_EQ(read.Records.size(), 22u);
+    EXPECT_EQ(read.Records[9].FullPath(), "/m/9.mp3");
+    EXPECT_EQ(read.Records[10].FullPath(), a + "/0.mp3");
+    EXPECT_EQ(read.Records[15].FullPath(), b + "/0.mp3");
+
+    // A disabled folder's database is not read.
+    DatabaseSetup setup = Setup(true, {a, b});
+    setup.ExternalDirs.SetEnabled(0, false);
+    EXPECT_EQ(ReadMusicDatabases(setup).Records.size(), 17u);
+    // Without the split, no external database is read at all.
+    EXPECT_EQ(ReadMusicDatabases(Setup(false, {a, b})).Records.size(), 10u);
+}
+
+TEST_F(MusicDatabase, CopyFileAloneWhenCachedAndPresent) {
+    const QString a = Folder("ext1");
+    QDir().mkpath(a);
+    ASSERT_TRUE(WriteBytes(a + "/unixmusic.db", RecordsBytes({SongAt(a + "/x.mp3")})));
+    ASSERT_TRUE(WriteBytes(Config() + "/Default_external.db",
+                           RecordsBytes({SongAt(a + "/y.mp3"), SongAt(a + "/z.mp3")})));
+    DatabaseSetup setup = Setup(true, {a});
+    setup.CacheExternal = true;
+    DatabaseRead read = ReadMusicDatabases(setup);
+    ASSERT_EQ(read.Records.size(), 2u);
+    EXPECT_EQ(read.Records[0].FullPath(), a + "/y.mp3");
+}
+
+TEST_F(MusicDatabase, ExternalRecordsMustLieInTheirFolder) {
+    const QString a = Folder("ext1");
+    QDir().mkpath(a);
+    ASSERT_TRUE(
+        WriteBytes(a + "/unixmusic.db", RecordsBytes({SongAt(a + "/ok.mp3"), SongAt("/home/user/secret.mp3"),
+                                                      SongAt(a + "/../escape.mp3")})));
+    DatabaseRead read = ReadMusicDatabases(Setup(true, {a}));
+    ASSERT_EQ(read.Records.size(), 1u);
+    EXPECT_EQ(read.Records[0].FullPath(), a + "/ok.mp3");
+}
+
+TEST_F(MusicDatabase, WithoutSplitEveryLiveSongGoesToTheLibraryAndNothingElseIsTouched) {
+    const QString a = Folder("ext1");
+    QDir().mkpath(a);
+    std::vector<TSong> songs{SongAt("/m/1.mp3"), SongAt(a + "/2.mp3", true), SongAt("/m/3.mp3", false, true)};
+    DatabaseWrite write = WriteMusicDatabases(Setup(false, {a}), songs, 3);
+    EXPECT_TRUE(write.Ok);
+    EXPECT_EQ(PathsIn(Config() + "/music.db"), QStringList({"/m/1.mp3", a + "/2.mp3"}));
+    EXPECT_FALSE(QFile::exists(a + "/unixmusic.db"));
+    EXPECT_FALSE(QFile::exists(Config() + "/Default_external.db"));
+}
+
+TEST_F(MusicDatabase, SplitWritesExternalSongsToTheirFolderByWholeComponents) {
+    const QString a = Folder("media/a"), ab = Folder("media/ab");
+    QDir().mkpath(a);
+    QDir().mkpath(ab);
+    std::vector<TSong> songs{SongAt("/m/1.mp3"), SongAt("/m/gone.mp3", false, true),
+                             SongAt(a + "/2.mp3", true), SongAt(ab + "/3.mp3", true),
+                             SongAt(ab + "/deleted.mp3", true, true)};
+    DatabaseWrite write = WriteMusicDatabases(Setup(true, {a, ab}), songs, 5);
+    EXPECT_TRUE(write.Ok) << write.Failures.join("; ").toStdString();
+    EXPECT_EQ(PathsIn(Config() + "/music.db"), QStringList({"/m/1.mp3"}));
+    EXPECT_EQ(PathsIn(a + "/unixmusic.db"), QStringList({a + "/2.mp3"}));
+    EXPECT_EQ(PathsIn(ab + "/unixmusic.db"), QStringList({ab + "/3.mp3", ab + "/deleted.mp3"}));
+    EXPECT_EQ(PathsIn(Config() + "/Default_external.db"),
+              QStringList({a + "/2.mp3", ab + "/3.mp3", ab + "/deleted.mp3"}));
+}
+
+TEST_F(MusicDatabase, AbsentFolderKeepsItsOldDatabaseAndItsSongsStayInTheCopy) {
+    const QString gone = Folder("unplugged"), here = Folder("here");
+    QDir().mkpath(here);
+    TSong old = SongAt(gone + "/old.mp3", true);
+    old.Rating = 4;
+    // The old database of the unplugged drive is elsewhere now; it must not be created.
+    std::vector<TSong> songs{SongAt(here + "/1.mp3", true)};
+    DatabaseWrite write = WriteMusicDatabases(Setup(true, {gone, here}), songs, 1, {old});
+    EXPECT_TRUE(write.Ok);
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_EQ(PathsIn(Config() + "/Default_external.db"), QStringList({here + "/1.mp3", gone + "/old.mp3"}));
+
+    // An existing old file inside a folder that is not a directory any more stays byte-identical.
+    QDir().mkpath(gone);
+    const QByteArray before = RecordsBytes({old});
+    ASSERT_TRUE(WriteBytes(gone + "/unixmusic.db", before));
+    QDir(gone).rename(gone, gone + ".away");
+    WriteMusicDatabases(Setup(true, {gone, here}), songs, 1);
+    EXPECT_EQ(ReadBytes(gone + ".away/unixmusic.db"), before);
+}
+
+TEST_F(MusicDatabase, FailedWriteKeepsTheOldDatabase) {
+    const QString file = Config() + "/music.db";
+    std::vector<TSong> old;
+    for (int i = 0; i < 600; ++i)
+        old.push_back(SongAt(QString("/m/%1.mp3").arg(i)));
+    const QByteArray before = RecordsBytes(old);
+    ASSERT_TRUE(WriteBytes(file, before));
+
+    int blocks = 0;
+    RecordSink failSecondBlock = [&](QIODevice &out, const char *bytes, qint64 size) {
+        return ++blocks < 2 && out.write(bytes, size) == size;
+    };
+    std::vector<TSong> changed(old.begin(), old.end());
+    changed[0].Rating = 5;
+    DatabaseWrite write = WriteMusicDatabases(Setup(false), changed, 600, {}, failSecondBlock);
+    EXPECT_FALSE(write.Ok);
+    ASSERT_EQ(write.Failures.size(), 1);
+    EXPECT_TRUE(write.Failures[0].contains("music.db"));
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(QDir(Config()).entryList(QDir::Files), QStringList({"music.db"})); // no leftovers
+}
+
+TEST_F(MusicDatabase, WrittenRecordsReadBackEqual) {
+    TSong song = SongAt("/m/x.mp3");
+    song.Rating = 3;
+    song.PlayCount = 9;
+    song.Title = "Título";
+    ASSERT_TRUE(WriteMusicDatabases(Setup(false), {song}, 1).Ok);
+    DatabaseRead read = ReadMusicDatabases(Setup(false));
+    ASSERT_EQ(read.Records.size(), 1u);
+    EXPECT_EQ(read.Records[0], song);
+}
+
+} // namespace

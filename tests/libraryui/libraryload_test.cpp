@@ -1,0 +1,101 @@
+// The real main window loading a library at start-up and writing its database at close.
+#include "core/commandline.h"
+#include "core/folders.h"
+#include "core/settings.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "library/libraryglobals.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class LibraryLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Root.isValid());
+        Config = Root.path() + "/config/vykmusicplayer";
+        Music = Root.path() + "/music";
+        qputenv("HOME", Root.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
+        SetMessageHandler([](const QString &) {});
+        TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+        ASSERT_TRUE(WriteBytes(Music + "/Artist/Album/05 - Title.mp3", "not really audio"));
+        ASSERT_TRUE(WriteBytes(Music + "/Name - (Record) - 04) Song.ogg", "not really audio"));
+        ASSERT_TRUE(WriteBytes(Config + "/work.dir", ("[Local]\n-1;" + Music + "\n").toUtf8()));
+    }
+    void TearDown() override {
+        DestroyForms();
+        TFormShowMyDialog::SetAnswerer(nullptr);
+        SetMessageHandler(nullptr);
+    }
+    void Start() {
+        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {"--library=Check out"});
+        CreateForms();
+        Form1->show();
+        QApplication::processEvents();
+    }
+    void Close() {
+        Form1->close();
+        QApplication::processEvents();
+        DestroyForms();
+    }
+    const TSong *SongNamed(const char *name) const {
+        for (int i = 0; i < SongCount; ++i)
+            if (Songs[static_cast<std::size_t>(i)].FileName == name)
+                return &Songs[static_cast<std::size_t>(i)];
+        return nullptr;
+    }
+
+    QTemporaryDir Root;
+    QString Config, Music;
+};
+
+TEST_F(LibraryLoad, ScansTheChosenLibraryWritesItAtCloseAndKeepsKnownRecords) {
+    Start();
+    ASSERT_EQ(SongCount, 2);
+    EXPECT_EQ(Settings->LibraryIndex, 1);
+    const TSong *rip = SongNamed("Name - (Record) - 04) Song.ogg");
+    ASSERT_TRUE(rip);
+    EXPECT_EQ(rip->Album, "Record");
+    EXPECT_EQ(rip->Fade, 255);
+    EXPECT_EQ(Form1->LB_Artist1->item(0)->text(), "All");
+    Close();
+
+    const QByteArray db = ReadBytes(Config + "/work.db");
+    ASSERT_EQ(db.size(), 2 * 2784);
+    // Sorted without regard to case: "Artist/..." before "Name - ...".
+    EXPECT_EQ(db.mid(SongOffset::Artist + 1, static_cast<unsigned char>(db[SongOffset::Artist])), "Title");
+    EXPECT_EQ(db.mid(SongOffset::Album + 1, static_cast<unsigned char>(db[SongOffset::Album])), "Album");
+    EXPECT_EQ(db[SongOffset::Track], 5);
+
+    // A rating given in the last run survives the next scan: the record is known.
+    QByteArray rated = db;
+    rated[SongOffset::Rating] = 4;
+    ASSERT_TRUE(WriteBytes(Config + "/work.db", rated));
+    Start();
+    ASSERT_EQ(SongCount, 2);
+    EXPECT_EQ(SongNamed("05 - Title.mp3")->Rating, 4);
+    Close();
+    EXPECT_EQ(ReadBytes(Config + "/work.db"), rated);
+}
+
+TEST_F(LibraryLoad, DamagedDatabaseLoadsWhatIsValid) {
+    TSong known;
+    known.SetFullPath(Music + "/Artist/Album/05 - Title.mp3");
+    known.Artist = "Known";
+    const SongRecordBytes record = EncodeSongRecord(known);
+    QByteArray damaged(record.data(), static_cast<qsizetype>(record.size()));
+    damaged += QByteArray(2784, '\x7F'); // a garbage record
+    damaged += QByteArray(100, '\0');    // a cut-off record
+    ASSERT_TRUE(WriteBytes(Config + "/work.db", damaged));
+    Start();
+    ASSERT_EQ(SongCount, 2);
+    EXPECT_EQ(SongNamed("05 - Title.mp3")->Artist, "Known");
+    EXPECT_TRUE(DatabaseLoaded);
+}
+
+} // namespace
