@@ -167,6 +167,7 @@ TEST_F(ApeTagTest, BinaryCoverAndUnsetItemsAreCarriedWithTheirFlags) {
     tag.SetField("TITLE", "New");
     ASSERT_TRUE(tag.SaveToFile(path));
     TAPETag back;
+    back.ReadBinaryData = true;
     ASSERT_TRUE(back.ReadFromFile(path));
     ASSERT_EQ(back.Fields.size(), 3);
     EXPECT_EQ(back.GetField("title"), "New") << "the set name replaces the old item of that name";
@@ -175,6 +176,24 @@ TEST_F(ApeTagTest, BinaryCoverAndUnsetItemsAreCarriedWithTheirFlags) {
     EXPECT_EQ(back.Fields[1].Data, cover);
     EXPECT_EQ(back.Fields[2].Flags, 1u);
     EXPECT_EQ(back.GetField("ReplayGain_Track_Gain"), "-6.5 dB");
+}
+
+TEST_F(ApeTagTest, AFileReadWithoutPicturesSavesThemBackFromTheFile) {
+    const QByteArray cover = "c.png" + QByteArray(1, '\0') + QByteArray(70000, '\x89');
+    Write(Audio() +
+          Tag({Item("Title", "Old"), Item("Cover Art (Front)", cover, 2), Item("Cover Art (Back)", "b", 2)}));
+    TAPETag tag;
+    ASSERT_TRUE(tag.ReadFromFile(path));
+    ASSERT_EQ(tag.Fields.size(), 3);
+    EXPECT_TRUE(tag.Fields[1].DataSkipped);
+    EXPECT_TRUE(tag.Fields[1].Data.isEmpty()) << "a scan does not pull pictures through memory";
+    tag.Fields.removeFirst();
+    tag.SetField("Title", "New");
+    ASSERT_TRUE(tag.SaveToFile(path));
+    EXPECT_EQ(
+        ReadBytes(path).mid(Audio().size()).toHex(),
+        Tag({Item("Cover Art (Front)", cover, 2), Item("Cover Art (Back)", "b", 2), Item("Title", "New")})
+            .toHex());
 }
 
 TEST_F(ApeTagTest, SecondSaveIsIdempotent) {

@@ -26,6 +26,7 @@ QString MimeOf(const QByteArray &bytes) {
 
 QJsonObject ReadApe(const QString &path) {
     TAPETag tag;
+    tag.ReadBinaryData = true;
     const bool read = tag.ReadFromFile(path);
     QJsonArray fields;
     for (const RField &item : tag.Fields) {

@@ -1,11 +1,14 @@
 #include "tags/ape/apetag.h"
 
 #include "tags/common/bytes.h"
+#include "tags/common/filewindow.h"
 #include "tags/common/safereplace.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -14,11 +17,12 @@ constexpr int64_t kFooterSize = 32;
 constexpr int64_t kID3v1Size = 128;
 constexpr int64_t kItemHeaderSize = 8;
 constexpr int kMaxNameLength = 255;
+// A tag larger than the window at the end is read in small steps: after a large picture
+// value the next items are read without pulling in a whole window for each.
+constexpr int64_t kItemReadAhead = 4096;
 constexpr uint32_t kHasHeader = 0x80000000u;
 constexpr uint32_t kIsHeader = 0x20000000u;
 constexpr uint32_t kWrittenVersion = 2000;
-// One read at the end of the file usually holds the footer, the ID3v1 block and all items.
-constexpr int64_t kTailChunk = 64 * 1024;
 
 // Where the tag of one file stands, as found by one look at its end.
 struct TagLayout {
@@ -28,76 +32,53 @@ struct TagLayout {
     int64_t FileSize = 0;
     int64_t TagEnd = 0;   // end of the footer, where an ID3v1 block would start
     int64_t TagStart = 0; // first byte of the header, or of the items without one
+    int64_t ItemsStart = 0;
     uint32_t Version = 0, Size = 0, Count = 0;
-    QByteArray ItemBytes; // the items region
-    QByteArray ID3v1;     // the trailing block, if any
+    QByteArray ID3v1; // the trailing block, if any
 };
 
-bool ReadAt(QFile &file, int64_t offset, int64_t length, QByteArray &out) {
-    if (offset < 0 || length < 0 || !file.seek(offset))
-        return false;
-    out = file.read(length);
-    return out.size() == length;
-}
-
-bool IsFooterMagic(const QByteArray &bytes, int64_t at) {
-    return at >= 0 && at + 8 <= bytes.size() && bytes.mid(at, 8) == "APETAGEX";
+bool IsMagic(const char *p) {
+    return p && std::memcmp(p, "APETAGEX", 8) == 0;
 }
 
 // Reads the end of the file once and checks every footer value against the file before
 // anything is taken from it: a damaged size would otherwise put the cut point into the audio.
-bool LocateTag(QFile &file, TagLayout &layout) {
+bool LocateTag(tagbytes::FileWindow &file, TagLayout &layout) {
     layout = TagLayout{};
-    layout.FileSize = file.size();
-    const int64_t tailStart = std::max<int64_t>(0, layout.FileSize - kTailChunk);
-    QByteArray tail;
-    if (!ReadAt(file, tailStart, layout.FileSize - tailStart, tail))
+    layout.FileSize = file.Size();
+    if (!file.Load(std::max<int64_t>(0, layout.FileSize - tagbytes::FileWindow::kWindow)))
         return false;
-    auto tailOffset = [&](int64_t fileOffset) { return fileOffset - tailStart; };
 
     // A footer right at the end wins over "TAG" 128 bytes before it, which may be item text.
     int64_t dataShift = 0;
-    if (!IsFooterMagic(tail, tailOffset(layout.FileSize - kFooterSize)) && layout.FileSize > kID3v1Size &&
-        tail.mid(tailOffset(layout.FileSize - kID3v1Size), 3) == "TAG") {
-        dataShift = kID3v1Size;
-        layout.ID3v1 = tail.mid(tailOffset(layout.FileSize - kID3v1Size));
+    if (layout.FileSize > kID3v1Size && !IsMagic(file.Peek(layout.FileSize - kFooterSize, 8))) {
+        const char *block = file.Peek(layout.FileSize - kID3v1Size, kID3v1Size);
+        if (block && std::memcmp(block, "TAG", 3) == 0) {
+            dataShift = kID3v1Size;
+            layout.ID3v1 = QByteArray(block, kID3v1Size);
+        }
     }
     layout.TagEnd = layout.FileSize - dataShift;
     if (layout.TagEnd <= kFooterSize)
         return false;
+    const char *footer = file.Peek(layout.TagEnd - kFooterSize, kFooterSize);
+    if (!footer)
+        return false;
     layout.Readable = true;
-
-    const int64_t footerAt = tailOffset(layout.TagEnd - kFooterSize);
-    if (!IsFooterMagic(tail, footerAt))
+    if (!IsMagic(footer))
         return true;
-    const char *footer = tail.constData() + footerAt;
     layout.Version = tagbytes::UInt32LE(footer + 8);
     layout.Size = tagbytes::UInt32LE(footer + 12);
     layout.Count = tagbytes::UInt32LE(footer + 16);
-    const uint32_t flags = tagbytes::UInt32LE(footer + 20);
-    const bool hasHeader = (flags & kHasHeader) != 0;
+    const bool hasHeader = (tagbytes::UInt32LE(footer + 20) & kHasHeader) != 0;
 
     const int64_t room = layout.TagEnd - (hasHeader ? kFooterSize : 0);
     const bool sizeFits = layout.Size >= kFooterSize && int64_t(layout.Size) <= room &&
                           layout.Size <= uint32_t(std::numeric_limits<int32_t>::max());
-    if (!sizeFits || layout.Count > layout.Size / 11) {
-        layout.Damaged = true;
-        return true;
-    }
-    const int64_t itemsStart = layout.TagEnd - layout.Size;
-    layout.TagStart = itemsStart - (hasHeader ? kFooterSize : 0);
-    const int64_t itemsLength = layout.Size - kFooterSize;
-    if (layout.TagStart >= tailStart) {
-        layout.ItemBytes = tail.mid(tailOffset(itemsStart), itemsLength);
-        if (hasHeader && !IsFooterMagic(tail, tailOffset(layout.TagStart)))
-            layout.Damaged = true;
-    } else {
-        QByteArray header;
-        if (hasHeader && (!ReadAt(file, layout.TagStart, 8, header) || header != "APETAGEX"))
-            layout.Damaged = true;
-        else if (!ReadAt(file, itemsStart, itemsLength, layout.ItemBytes))
-            return false;
-    }
+    layout.ItemsStart = layout.TagEnd - layout.Size;
+    layout.TagStart = layout.ItemsStart - (hasHeader ? kFooterSize : 0);
+    layout.Damaged = !sizeFits || layout.Count > layout.Size / 11 ||
+                     (hasHeader && !IsMagic(file.Peek(layout.TagStart, 8, kItemReadAhead)));
     layout.Exists = !layout.Damaged;
     return true;
 }
@@ -113,24 +94,34 @@ QString TrimmedText(const QByteArray &bytes) {
 
 // Items are read until the count is reached or one does not fit what is left of the tag;
 // the items before it are kept.
-QList<RField> ParseItems(const QByteArray &bytes, uint32_t count) {
+QList<RField> ParseItems(tagbytes::FileWindow &file, const TagLayout &layout, bool readBinary) {
     QList<RField> items;
-    tagbytes::ByteReader reader(bytes);
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t valueLength = 0, flags = 0;
-        if (!reader.U32LE(valueLength) || !reader.U32LE(flags))
+    const int64_t end = layout.TagEnd - kFooterSize;
+    int64_t pos = layout.ItemsStart;
+    for (uint32_t i = 0; i < layout.Count && end - pos >= kItemHeaderSize + 1; ++i) {
+        char header[kItemHeaderSize + kMaxNameLength + 1];
+        if (!file.Copy(pos, std::min<int64_t>(end - pos, sizeof header), header))
             break;
-        const qsizetype nameEnd = bytes.indexOf('\0', reader.Pos);
-        if (nameEnd < 0 || nameEnd - reader.Pos > kMaxNameLength)
+        const int64_t valueLength = tagbytes::UInt32LE(header);
+        const uint32_t flags = tagbytes::UInt32LE(header + 4);
+        const int64_t nameRoom = std::min<int64_t>(end - pos - kItemHeaderSize, kMaxNameLength + 1);
+        const char *name = header + kItemHeaderSize;
+        const char *nameEnd = static_cast<const char *>(std::memchr(name, '\0', size_t(nameRoom)));
+        if (!nameEnd)
             break;
         RField item;
-        item.Name = QString::fromLatin1(bytes.constData() + reader.Pos, nameEnd - reader.Pos);
-        reader.Pos = nameEnd + 1;
-        if (!reader.Bytes(valueLength, item.Data))
-            break;
+        item.Name = QString::fromLatin1(name, nameEnd - name);
         item.Flags = flags;
+        pos += kItemHeaderSize + (nameEnd - name) + 1;
+        if (valueLength > end - pos)
+            break;
+        if (item.IsBinary() && !readBinary)
+            item.DataSkipped = true;
+        else if (!file.Read(pos, valueLength, item.Data, kItemReadAhead))
+            break;
         if (!item.IsBinary())
             item.Value = TrimmedText(item.Data);
+        pos += valueLength;
         items.append(std::move(item));
     }
     return items;
@@ -158,15 +149,12 @@ bool IsWritableFile(const QString &path) {
     return probe.open(QIODevice::ReadWrite);
 }
 
-bool CopyRange(QFile &from, int64_t length, QIODevice &to) {
+bool CopyRange(tagbytes::FileWindow &from, int64_t length, QIODevice &to) {
     constexpr int64_t kChunk = 1 << 20;
-    if (!from.seek(0))
-        return false;
-    for (int64_t done = 0; done < length;) {
-        const QByteArray chunk = from.read(std::min(kChunk, length - done));
-        if (chunk.isEmpty() || to.write(chunk) != chunk.size())
+    QByteArray chunk;
+    for (int64_t done = 0; done < length; done += chunk.size()) {
+        if (!from.Read(done, std::min(kChunk, length - done), chunk) || to.write(chunk) != chunk.size())
             return false;
-        done += chunk.size();
     }
     return true;
 }
@@ -183,8 +171,8 @@ void TAPETag::ResetData() {
 
 bool TAPETag::ReadFromFile(const QString &fileName) {
     ResetData();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    tagbytes::FileWindow file(fileName);
+    if (!file.IsOpen())
         return false;
     TagLayout layout;
     const bool readable = LocateTag(file, layout);
@@ -195,7 +183,7 @@ bool TAPETag::ReadFromFile(const QString &fileName) {
         Exists = true;
         Version = int32_t(layout.Version);
         Size = int32_t(layout.Size);
-        Fields = ParseItems(layout.ItemBytes, layout.Count);
+        Fields = ParseItems(file, layout, ReadBinaryData);
     }
     return true;
 }
@@ -229,26 +217,42 @@ bool TAPETag::IsValidKey(const QString &name) {
 bool TAPETag::SaveToFile(const QString &fileName) {
     if (!QFileInfo(fileName).isFile() || !IsWritableFile(fileName))
         return false;
-    QFile original(fileName);
-    if (!original.open(QIODevice::ReadOnly))
+    tagbytes::FileWindow original(fileName);
+    if (!original.IsOpen())
         return false;
     TagLayout layout;
     if (!LocateTag(original, layout) || layout.Damaged)
         return false;
+    const QList<RField> oldItems = layout.Exists ? ParseItems(original, layout, true) : QList<RField>{};
 
     // The caller's items first, then the old ones it did not name, so nothing it does not
     // know about (pictures, ReplayGain, disc numbers) is lost and a second save is the same.
-    QList<RField> items = Fields;
+    // A binary value the caller's read left in the file is taken from the old item of that
+    // name, the n-th such item from the n-th old one.
+    QList<RField> items;
     QSet<QString> setNames;
+    QHash<QString, qsizetype> oldUsed;
     for (const RField &item : Fields) {
         if (!IsValidKey(item.Name))
             return false;
-        setNames.insert(AsciiUpper(item.Name));
+        const QString upper = AsciiUpper(item.Name);
+        setNames.insert(upper);
+        if (!item.DataSkipped) {
+            items.append(item);
+            continue;
+        }
+        for (qsizetype n = 0, i = 0; i < oldItems.size(); ++i) {
+            if (AsciiUpper(oldItems[i].Name) == upper && n++ == oldUsed[upper]) {
+                items.append(oldItems[i]);
+                items.last().Name = item.Name;
+                ++oldUsed[upper];
+                break;
+            }
+        }
     }
-    if (layout.Exists)
-        for (const RField &old : ParseItems(layout.ItemBytes, layout.Count))
-            if (!setNames.contains(AsciiUpper(old.Name)))
-                items.append(old);
+    for (const RField &old : oldItems)
+        if (!setNames.contains(AsciiUpper(old.Name)))
+            items.append(old);
 
     QByteArray body;
     for (const RField &item : items) {

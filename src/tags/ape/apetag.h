@@ -15,6 +15,8 @@ struct RField {
     QString Value;
     uint32_t Flags = 0; // bits 1-2: 0 UTF-8 text, 1 binary, 2 external link
     QByteArray Data;
+    // A binary value left in the file (see TAPETag::ReadBinaryData); a save copies it from there.
+    bool DataSkipped = false;
 
     bool IsBinary() const { return ((Flags >> 1) & 3) == 1; }
 };
@@ -28,7 +30,11 @@ public:
     int32_t Version = 0;  // the footer's version word (1000 APEv1, 2000 APEv2)
     int32_t Size = 0;     // the footer's tag size: items plus footer, header not counted
     int64_t FileSize = 0; // size of the examined file in bytes
+    // Binary values (cover pictures) are read only on request: the player reads text items,
+    // and a library scan should not pull every picture through memory.
+    bool ReadBinaryData = false;
 
+    // Empties the items and the footer values; ReadBinaryData stays as set.
     void ResetData();
 
     // True when the 32 bytes before the end of the file (before a trailing ID3v1 block)

@@ -1,79 +1,61 @@
 #include "tags/mp4/mp4file.h"
 
 #include "tags/common/bytes.h"
+#include "tags/common/filewindow.h"
 
-#include <QFile>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// Reads through a window of the file, so a walk over many small atom headers costs a few
-// reads rather than one per header; media data is never read, only stepped over.
-class WindowedReader {
-public:
-    WindowedReader(QFile &file, int64_t fileSize) : File(file), FileSize(fileSize) {}
-
-    // A pointer to `length` bytes at `offset`, valid until the next call; null when they are
-    // not all in the file or the read fails.
-    const char *Peek(int64_t offset, int64_t length) {
-        if (offset < 0 || length < 0 || length > kWindow || offset > FileSize || length > FileSize - offset)
-            return nullptr;
-        if (offset < WindowStart || offset + length > WindowStart + Window.size()) {
-            if (!File.seek(offset))
-                return nullptr;
-            Window = File.read(std::min(kWindow, FileSize - offset));
-            WindowStart = offset;
-            if (Window.size() < length)
-                return nullptr;
-        }
-        return Window.constData() + (offset - WindowStart);
-    }
-
-    bool Read(int64_t offset, int64_t length, QByteArray &out) {
-        if (length <= kWindow) {
-            const char *p = Peek(offset, length);
-            if (p)
-                out = QByteArray(p, length);
-            return p != nullptr;
-        }
-        if (offset < 0 || offset > FileSize || length > FileSize - offset || !File.seek(offset))
-            return false;
-        out = File.read(length);
-        return out.size() == length;
-    }
-
-private:
-    static constexpr int64_t kWindow = 64 * 1024;
-    QFile &File;
-    int64_t FileSize;
-    QByteArray Window;
-    int64_t WindowStart = 0;
-};
-
 // Of the four type bytes only the ASCII letters are kept, upper-cased: ©nam becomes NAM.
-QString NormalisedName(const char *type) {
-    QString name;
+// The result is packed into one number so the walk compares names without making strings.
+uint32_t NormalisedKey(const char *type) {
+    uint32_t key = 0;
     for (int i = 0; i < 4; ++i) {
-        const char c = type[i];
+        char c = type[i];
         if (c >= 'a' && c <= 'z')
-            name += QChar(c - 32);
-        else if (c >= 'A' && c <= 'Z')
-            name += QChar(c);
+            c = char(c - 32);
+        if (c >= 'A' && c <= 'Z')
+            key = key << 8 | uint8_t(c);
     }
+    return key;
+}
+
+constexpr uint32_t Key(const char *name) {
+    uint32_t key = 0;
+    for (; *name; ++name)
+        key = key << 8 | uint8_t(*name);
+    return key;
+}
+
+QString KeyName(uint32_t key) {
+    QString name;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        if (const char c = char(key >> shift))
+            name += QChar(c);
     return name;
 }
 
-bool IsItemName(const QString &name) {
-    static const QStringList kItems{"AART", "AKID", "ALB",  "APID", "ATID", "ART",  "CMT",  "CNID",
-                                    "COVR", "CPIL", "CPRT", "DAY",  "DISK", "GEID", "GEN",  "GNRE",
-                                    "GRP",  "NAM",  "PLID", "RTNG", "TMPO", "TOO",  "TRKN", "WRT"};
-    return kItems.contains(name);
+bool IsItemKey(uint32_t key) {
+    static constexpr uint32_t kItems[] = {Key("AART"), Key("AKID"), Key("ALB"),  Key("APID"), Key("ATID"),
+                                          Key("ART"),  Key("CMT"),  Key("CNID"), Key("COVR"), Key("CPIL"),
+                                          Key("CPRT"), Key("DAY"),  Key("DISK"), Key("GEID"), Key("GEN"),
+                                          Key("GNRE"), Key("GRP"),  Key("NAM"),  Key("PLID"), Key("RTNG"),
+                                          Key("TMPO"), Key("TOO"),  Key("TRKN"), Key("WRT")};
+    for (uint32_t item : kItems)
+        if (item == key)
+            return true;
+    return false;
 }
 
-bool IsContainerName(const QString &name) {
-    static const QStringList kContainers{"ILST", "MDIA", "MINF", "MOOV", "STBL", "TRAK", "UDTA"};
-    return kContainers.contains(name);
+bool IsContainerKey(uint32_t key) {
+    static constexpr uint32_t kContainers[] = {Key("ILST"), Key("MDIA"), Key("MINF"), Key("MOOV"),
+                                               Key("STBL"), Key("TRAK"), Key("UDTA")};
+    for (uint32_t container : kContainers)
+        if (container == key)
+            return true;
+    return false;
 }
 
 // The number of an implicit (type 0) value: the first byte, the 16-bit number, or the 32-bit
@@ -112,7 +94,7 @@ struct MovieTime {
 
 class AtomWalker {
 public:
-    AtomWalker(WindowedReader &reader, QStringList &items) : Reader(reader), Items(items) {}
+    AtomWalker(tagbytes::FileWindow &reader, QStringList &items) : Reader(reader), Items(items) {}
     MovieTime Movie;
 
     // Reads the atoms in [start, end). False only for a damaged atom header (a truncated or
@@ -124,7 +106,7 @@ public:
             if (!header)
                 return false;
             const uint32_t size32 = tagbytes::UInt32BE(header);
-            const QString name = NormalisedName(header + 4);
+            const uint32_t key = NormalisedKey(header + 4);
             int64_t size = size32, headerLength = 8;
             if (size32 == 1) {
                 const char *large = Reader.Peek(pos + 8, 8);
@@ -143,7 +125,7 @@ public:
             if (size > end - pos)
                 return true;
             const int64_t payload = pos + headerLength, payloadEnd = pos + size;
-            if (!Dispatch(name, payload, payloadEnd, depth))
+            if (!Dispatch(key, payload, payloadEnd, depth))
                 return false;
             pos = payloadEnd;
         }
@@ -151,20 +133,20 @@ public:
     }
 
 private:
-    WindowedReader &Reader;
+    tagbytes::FileWindow &Reader;
     QStringList &Items;
 
-    bool Dispatch(const QString &name, int64_t payload, int64_t payloadEnd, int depth) {
-        if (IsItemName(name)) {
-            ReadItem(name, payload, payloadEnd - payload);
+    bool Dispatch(uint32_t key, int64_t payload, int64_t payloadEnd, int depth) {
+        if (IsItemKey(key)) {
+            ReadItem(key, payload, payloadEnd - payload);
             return true;
         }
-        if (name == "MVHD") {
+        if (key == Key("MVHD")) {
             ReadMovieHeader(payload, payloadEnd - payload);
             return true;
         }
-        const bool isMeta = name == "META";
-        if (!isMeta && !IsContainerName(name))
+        const bool isMeta = key == Key("META");
+        if (!isMeta && !IsContainerKey(key))
             return true; // MDAT, STSD and everything unknown are stepped over
         if (depth + 1 >= TMP4file::kMaxDepth)
             return true; // deeper nesting only comes from damaged or crafted files
@@ -178,8 +160,8 @@ private:
         return Walk(childStart, payloadEnd, depth + 1);
     }
 
-    void ReadItem(const QString &name, int64_t payload, int64_t length) {
-        if (length < 16 || name == "COVR")
+    void ReadItem(uint32_t key, int64_t payload, int64_t length) {
+        if (length < 16 || key == Key("COVR"))
             return; // too short for a data atom; pictures give no line
         const char *data = Reader.Peek(payload, 16);
         if (!data)
@@ -188,6 +170,7 @@ private:
         const uint32_t dataType = tagbytes::UInt32BE(data + 8) & 0xFF;
         if (dataSize < 16 || dataSize > length || (dataType != 0 && dataType != 1 && dataType != 21))
             return;
+        const QString name = KeyName(key);
         QByteArray value;
         if (dataSize == 16 || !Reader.Read(payload + 16, dataSize - 16, value))
             return;
@@ -195,12 +178,12 @@ private:
             Items.append(name + '=' + QString::fromUtf8(value));
         } else if (dataType == 21) {
             Items.append(name + '=' + QString::number(SignedNumber(value)));
-        } else if (name == "GNRE" || name == "GEN") {
+        } else if (key == Key("GNRE") || key == Key("GEN")) {
             // The stored number is the ID3v1 genre plus one; outside the list there is no genre.
             const int64_t n = value.size() >= 2 ? tagbytes::UInt16BE(value.constData()) : uint8_t(value[0]);
             if (n >= 1 && n <= 148)
                 Items.append("GNRE=" + QString::number(n - 1));
-        } else if (name == "TRKN") {
+        } else if (key == Key("TRKN")) {
             int64_t track = 0, count = 0;
             if (value.size() == 8) {
                 track = tagbytes::UInt32BE(value.constData());
@@ -234,7 +217,7 @@ private:
     }
 };
 
-bool AsciiEqualIgnoringCase(const QString &a, const QString &b) {
+bool AsciiEqualIgnoringCase(QStringView a, QStringView b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -264,7 +247,7 @@ void TMP4file::ResetData() {
 QString TMP4file::ItemValue(const QString &name) const {
     for (const QString &line : Items) {
         const qsizetype equals = line.indexOf('=');
-        if (equals >= 0 && AsciiEqualIgnoringCase(line.left(equals), name))
+        if (equals >= 0 && AsciiEqualIgnoringCase(QStringView(line).left(equals), name))
             return line.mid(equals + 1);
     }
     return {};
@@ -272,11 +255,10 @@ QString TMP4file::ItemValue(const QString &name) const {
 
 bool TMP4file::ReadFromFile(const QString &fileName) {
     ResetData();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    tagbytes::FileWindow reader(fileName);
+    if (!reader.IsOpen())
         return false;
-    FileSize = file.size();
-    WindowedReader reader(file, FileSize);
+    FileSize = reader.Size();
     const char *start = reader.Peek(0, 12);
     if (!start || QByteArray(start + 4, 4) != "ftyp")
         return false;
