@@ -87,6 +87,8 @@ TEST_F(Startup, FreshStartCreatesTheConfigFoldersAndSetsTheStartValues)
     EXPECT_EQ(ScheduleSettings.CopyFolder, Root.path());
     EXPECT_EQ(songrowplaying, 1);
     EXPECT_EQ(MaxRadioStation, 2000);
+    ASSERT_EQ(Form1->CB_Genre->count(), 148);
+    EXPECT_EQ(Form1->CB_Genre->itemText(12), "Other");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("; ").toStdString();
 }
 

@@ -19,6 +19,7 @@
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
 #include "remote/remotestate.h"
+#include "tags/genres.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -360,6 +361,12 @@ void TForm1::StartupSequence()
     StartVuThread();
     StartingUp = false;
     SequenceCompleted = true;
+}
+
+void TForm1::FillGenreBox()
+{
+    for (const char *genre : ID3v1Genres)
+        CB_Genre->addItem(QString::fromLatin1(genre));
 }
 
 void TForm1::FormActivate()

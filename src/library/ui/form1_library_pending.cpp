@@ -17,4 +17,3 @@ void TForm1::SB_ReloadPlaylistClick() { NotBuiltYet("SB_ReloadPlaylistClick"); }
 void TForm1::LoadLibraryFolderSet(int) { NotBuiltYet("LoadLibraryFolderSet"); }
 void TForm1::UseDatabaseAsLibrary() { NotBuiltYet("UseDatabaseAsLibrary"); }
 void TForm1::CreateGridSelections() { NotBuiltYet("CreateGridSelections"); }
-void TForm1::FillGenreBox() { NotBuiltYet("FillGenreBox"); }

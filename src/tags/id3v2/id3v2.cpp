@@ -1,0 +1,608 @@
+#include "tags/id3v2/id3v2.h"
+
+#include "tags/common/bytes.h"
+#include "tags/common/safereplace.h"
+#include "tags/common/textencoding.h"
+#include "tags/id3v2/id3v2frames.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <array>
+#include <limits>
+
+using id3v2::Frame;
+using id3v2::TagHeader;
+using tagtext::TrimControl;
+
+namespace {
+
+// The frames this class reads into fields, by slot, with their version 2.2 ids.
+enum Slot {
+    kTitle,
+    kArtist,
+    kAlbum,
+    kTrack,
+    kYear,
+    kGenre,
+    kComment,
+    kComposer,
+    kEncoder,
+    kCopyright,
+    kLanguage,
+    kLink,
+    kRecordingTime,
+    kOrigArtist,
+    kGroupTitle,
+    kOrigTitle,
+    kSoftware,
+    kSizeText,
+    kLyrics,
+    kSubTitle,
+    kOrigYear,
+    kOrchestra,
+    kConductor,
+    kInterpreted,
+    kPicture,
+    kOrigReleaseTime,
+    kSlotCount
+};
+struct SlotIds {
+    const char *Id;   // versions 2.3 and 2.4
+    const char *Id22; // version 2.2
+};
+constexpr std::array<SlotIds, kSlotCount> kSlots{{
+    {"TIT2", "TT2"}, {"TPE1", "TP1"}, {"TALB", "TAL"}, {"TRCK", "TRK"}, {"TYER", "TYE"}, {"TCON", "TCO"},
+    {"COMM", "COM"}, {"TCOM", "TCM"}, {"TENC", "TEN"}, {"TCOP", "TCR"}, {"TLAN", "TLA"}, {"WXXX", "WXX"},
+    {"TDRC", "TOR"}, {"TOPE", "TOA"}, {"TIT1", "TT1"}, {"TOAL", "TOT"}, {"TSSE", "TSE"}, {"TSIZ", "TSI"},
+    {"USLT", "USL"}, {"TIT3", "TT3"}, {"TORY", "TRY"}, {"TPE2", "TP2"}, {"TPE3", "TP3"}, {"TPE4", "TP4"},
+    {"APIC", "PIC"}, {"TDOR", "TOR"},
+}};
+
+// Texts are read whole up to this bound; a larger frame is not decoded (a save still
+// carries it, or replaces it when its field is set).
+constexpr int64_t kMaxTextFrame = 16 * 1024 * 1024;
+constexpr int64_t kMaxSyncSafe = 0x0FFFFFFF;
+constexpr int64_t kMaxCoverBytes = 809999;
+
+// A bounded view into `bytes`: positions past the end give an empty view.
+QByteArrayView Slice(const QByteArray &bytes, qsizetype from, qsizetype count = -1) {
+    from = std::clamp<qsizetype>(from, 0, bytes.size());
+    const qsizetype left = bytes.size() - from;
+    return QByteArrayView(bytes).sliced(from, count < 0 || count > left ? left : count);
+}
+
+bool SlotMatches(int slot, const QByteArray &id, int version) {
+    if (version == 2)
+        return id == kSlots[slot].Id22 || (slot == kLyrics && id == "ULT"); // ULT is the standard 2.2 id
+    return id == kSlots[slot].Id;
+}
+
+// The version 2.4 id a frame of an older tag becomes on a save; empty when it has none.
+QByteArray SavedId(const QByteArray &id, int version) {
+    if (version == 2) {
+        // Only these 2.2 frames have a safe 2.4 form; the table's text frames are written from fields.
+        static const QHash<QByteArray, QByteArray> k22{{"COM", "COMM"}, {"ULT", "USLT"}, {"USL", "USLT"},
+                                                       {"WXX", "WXXX"}, {"TLA", "TLAN"}, {"PIC", "APIC"}};
+        return k22.value(id);
+    }
+    if (version == 3) {
+        // 2.3-only frames without a 2.4 counterpart are dropped, as converters do.
+        static const QSet<QByteArray> kDropped{"TDAT", "TIME", "TRDA", "TSIZ", "RVAD", "EQUA"};
+        if (kDropped.contains(id))
+            return {};
+        if (id == "IPLS")
+            return "TIPL";
+    }
+    return id;
+}
+
+// Frames written from fields on every save, so their old copies never go through.
+bool IsFieldFrame(const QByteArray &id) {
+    static const QSet<QByteArray> kIds{"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "TCOM",
+                                       "TENC", "TCOP", "TDRC", "TOPE", "TIT1", "TOAL", "TSSE",
+                                       "TSIZ", "TIT3", "TORY", "TPE2", "TPE3", "TPE4", "TDOR"};
+    return kIds.contains(id);
+}
+
+// Where a terminated string that starts at `from` ends: the first 00 for one-byte
+// encodings, the first 00 00 at an even distance from `from` for UTF-16. -1 when none.
+qsizetype FindTerminator(const QByteArray &bytes, qsizetype from, int encoding) {
+    if (encoding == 1 || encoding == 2) {
+        for (qsizetype i = from; i + 1 < bytes.size(); i += 2)
+            if (bytes[i] == 0 && bytes[i + 1] == 0)
+                return i;
+        return -1;
+    }
+    return bytes.indexOf('\0', from);
+}
+int TerminatorLength(int encoding) {
+    return encoding == 1 || encoding == 2 ? 2 : 1;
+}
+
+QString DecodeText(QByteArrayView bytes, int encoding) {
+    switch (encoding) {
+    case 0:
+        return tagtext::DecodeLatin1(bytes);
+    case 1:
+        return tagtext::DecodeUtf16(bytes, false);
+    case 2:
+        return tagtext::DecodeUtf16(bytes, true);
+    default:
+        return tagtext::DecodeUtf8(bytes);
+    }
+}
+
+// COMM and USLT (language, description, text) and WXXX (description, URL).
+struct DescribedText {
+    QString Description, Text;
+};
+std::optional<DescribedText> ParseDescribed(const QByteArray &content, bool hasLanguage) {
+    const qsizetype start = hasLanguage ? 4 : 1;
+    if (content.size() <= start || static_cast<uint8_t>(content[0]) > 3)
+        return std::nullopt;
+    const int encoding = content[0];
+    const qsizetype end = FindTerminator(content, start, encoding);
+    if (end < 0)
+        return DescribedText{TrimControl(DecodeText(Slice(content, start), encoding)), {}};
+    DescribedText result;
+    result.Description = TrimControl(DecodeText(Slice(content, start, end - start), encoding));
+    const QByteArrayView rest = Slice(content, end + TerminatorLength(encoding));
+    // URLs are always ISO-8859-1, whatever the description's encoding.
+    result.Text = TrimControl(hasLanguage ? DecodeText(rest, encoding) : tagtext::DecodeLatin1(rest));
+    return result;
+}
+
+// Which COMM, USLT or WXXX frames the class edits: for comments and lyrics, those without
+// a description (others belong to other programs, like iTunes' iTunNORM), else the first
+// one not made by iTunes; for links, the first. `Chosen` is the one read into the field.
+struct Selection {
+    int Chosen = -1;
+    QSet<int> Edited;
+};
+Selection SelectDescribed(const std::vector<Frame> &frames, const TagHeader &header,
+                          const QByteArray &savedId) {
+    Selection selection;
+    const bool hasLanguage = savedId != "WXXX";
+    int fallback = -1;
+    for (int i = 0; i < int(frames.size()); ++i) {
+        if (SavedId(frames[i].Id, header.Version) != savedId)
+            continue;
+        const auto content = id3v2::FrameContent(frames[i], header);
+        const auto parsed = content ? ParseDescribed(*content, hasLanguage) : std::nullopt;
+        if (!parsed)
+            continue;
+        if (!hasLanguage) {
+            selection.Chosen = i;
+            break;
+        }
+        if (parsed->Description.isEmpty()) {
+            if (selection.Chosen < 0)
+                selection.Chosen = i;
+            selection.Edited.insert(i);
+        } else if (fallback < 0 && !parsed->Description.startsWith("iTun")) {
+            fallback = i;
+        }
+    }
+    if (selection.Chosen < 0)
+        selection.Chosen = fallback;
+    if (selection.Chosen >= 0)
+        selection.Edited.insert(selection.Chosen);
+    return selection;
+}
+
+QString DescribedTextOf(const std::vector<Frame> &frames, const TagHeader &header, int index,
+                        bool hasLanguage) {
+    if (index < 0)
+        return {};
+    const auto content = id3v2::FrameContent(frames[index], header);
+    const auto parsed = content ? ParseDescribed(*content, hasLanguage) : std::nullopt;
+    return parsed ? parsed->Text : QString();
+}
+
+QString LinkDescription(const std::vector<Frame> &frames, const TagHeader &header) {
+    const int index = SelectDescribed(frames, header, "WXXX").Chosen;
+    const auto content = index >= 0 ? id3v2::FrameContent(frames[index], header) : std::nullopt;
+    const auto parsed = content ? ParseDescribed(*content, false) : std::nullopt;
+    return parsed ? parsed->Description : QString();
+}
+
+// The text of the first frame of a slot that holds anything.
+QString SlotText(const std::vector<Frame> &frames, const TagHeader &header, int slot) {
+    for (const Frame &frame : frames) {
+        if (!SlotMatches(slot, frame.Id, header.Version))
+            continue;
+        const auto content = id3v2::FrameContent(frame, header);
+        if (content && !content->isEmpty())
+            return TID3v2::DecodeFrameText(*content);
+    }
+    return {};
+}
+
+// A version 2.2 PIC body names its format in 3 letters where APIC has a MIME type.
+std::optional<QByteArray> PictureFromPic(const QByteArray &content) {
+    if (content.size() < 5)
+        return std::nullopt;
+    const QByteArray format = content.mid(1, 3).toUpper();
+    const QByteArray mime = format == "JPG"   ? "image/jpeg"
+                            : format == "PNG" ? "image/png"
+                                              : "image/" + format.toLower();
+    return content.left(1) + mime + '\0' + content.mid(4);
+}
+
+// Percent-encodes what ISO-8859-1 URLs cannot hold, instead of losing it.
+QByteArray UrlBytes(const QString &url) {
+    QByteArray out;
+    for (const char c : url.toUtf8()) {
+        if (static_cast<uint8_t>(c) >= 0x80)
+            out += '%' + QByteArray::number(static_cast<uint8_t>(c), 16).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool CopyRange(QIODevice &in, int64_t from, int64_t count, QIODevice &out) {
+    if (!in.seek(from))
+        return false;
+    constexpr int64_t kChunk = 1 << 20;
+    while (count > 0) {
+        const QByteArray chunk = in.read(std::min(count, kChunk));
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+        count -= chunk.size();
+    }
+    return true;
+}
+
+} // namespace
+
+void TID3v2::ResetData() {
+    Exists = false;
+    Version = 0;
+    Size = 0;
+    Track = 0;
+    for (QString *text : {&GroupTitle,  &Title,      &SubTitle, &Artist,    &Orchestra, &Conductor,
+                          &Interpreted, &OrigArtist, &Album,    &OrigTitle, &TrackText, &Year,
+                          &OrigYear,    &Genre,      &Comment,  &Composer,  &Encoder,   &Copyright,
+                          &Language,    &Link,       &Software, &SizeText,  &Lyrics,    &PictureMimeType})
+        text->clear();
+    Picture.clear();
+    PictureEdit = PictureChange::Keep;
+}
+
+QString TID3v2::DecodeFrameText(const QByteArray &content) {
+    if (content.isEmpty())
+        return {};
+    const auto encoding = static_cast<uint8_t>(content[0]);
+    if (encoding > 3) // no encoding byte at all: some writers store bare text
+        return TrimControl(tagtext::DecodeUtf8(content));
+    // Version 2.4 frames may hold several values, each ended by a terminator.
+    QStringList values;
+    qsizetype start = 1;
+    while (start < content.size()) {
+        qsizetype end = FindTerminator(content, start, encoding);
+        if (end < 0)
+            end = content.size();
+        const QString value = TrimControl(DecodeText(Slice(content, start, end - start), encoding));
+        if (!value.isEmpty())
+            values.append(value);
+        start = end + TerminatorLength(encoding);
+    }
+    return values.join('/');
+}
+
+int TID3v2::TrackFromText(const QString &text) {
+    const QString number = TrimControl(TrimControl(text).section('/', 0, 0));
+    if (number.isEmpty())
+        return 0;
+    for (const QChar c : number)
+        if (!c.isDigit() || c.unicode() > '9')
+            return 0;
+    bool ok = false;
+    const int value = number.toInt(&ok);
+    return ok ? value : 0;
+}
+
+QString TID3v2::GenreFromText(const QString &text) {
+    QString rest = TrimControl(text);
+    QString firstNumber, firstWord;
+    // Version 2.3 references: "(13)", "(RX)" remix, "(CR)" cover, and "((" for a literal "(".
+    while (rest.startsWith('(') && !rest.startsWith("((")) {
+        const qsizetype close = rest.indexOf(')');
+        if (close < 0)
+            break;
+        const QString reference = rest.mid(1, close - 1);
+        bool isNumber = !reference.isEmpty();
+        for (const QChar c : reference)
+            isNumber = isNumber && c >= '0' && c <= '9';
+        if (!isNumber && reference != "RX" && reference != "CR")
+            break;
+        if (isNumber && firstNumber.isEmpty())
+            firstNumber = QString::number(reference.toInt());
+        if (!isNumber && firstWord.isEmpty())
+            firstWord = reference == "RX" ? "Remix" : "Cover";
+        rest = rest.mid(close + 1);
+    }
+    if (rest.startsWith("(("))
+        rest.remove(0, 1);
+    rest = TrimControl(rest);
+    if (!rest.isEmpty())
+        return rest;
+    return !firstNumber.isEmpty() ? firstNumber : firstWord;
+}
+
+bool TID3v2::ReadFromFile(const QString &fileName) {
+    ResetData();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray first = file.read(id3v2::kTagHeaderSize);
+    if (first.size() < id3v2::kTagHeaderSize)
+        return false;
+    FileSize = file.size();
+    const auto header = id3v2::ParseTagHeader(first);
+    if (!header)
+        return true;
+    Exists = true;
+    Version = header->Version;
+    Size = id3v2::TagSizeOf(*header, FileSize);
+    if (Size == 0 || !id3v2::HasReadableFrames(*header))
+        return true;
+
+    const int version = header->Version;
+    auto wanted = [version](const QByteArray &id) {
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            if (slot != kPicture && SlotMatches(slot, id, version))
+                return true;
+        return false;
+    };
+    const std::vector<Frame> frames = id3v2::WalkFrames(file, *header, wanted, kMaxTextFrame);
+    auto text = [&](int slot) { return SlotText(frames, *header, slot); };
+
+    GroupTitle = text(kGroupTitle);
+    Title = text(kTitle);
+    Artist = text(kArtist);
+    Album = text(kAlbum);
+    TrackText = text(kTrack);
+    Track = TrackFromText(TrackText);
+    Year = text(kYear);
+    if (Year.isEmpty())
+        Year = text(kRecordingTime);
+    Genre = GenreFromText(text(kGenre));
+    Comment = DescribedTextOf(frames, *header, SelectDescribed(frames, *header, "COMM").Chosen, true);
+    Composer = text(kComposer);
+    Encoder = text(kEncoder);
+    Copyright = text(kCopyright);
+    Language = text(kLanguage);
+    Link = DescribedTextOf(frames, *header, SelectDescribed(frames, *header, "WXXX").Chosen, false);
+    OrigArtist = text(kOrigArtist);
+    OrigTitle = text(kOrigTitle);
+    Software = text(kSoftware);
+    SizeText = text(kSizeText);
+    Lyrics = DescribedTextOf(frames, *header, SelectDescribed(frames, *header, "USLT").Chosen, true);
+    SubTitle = text(kSubTitle);
+    OrigYear = text(kOrigYear);
+    if (OrigYear.isEmpty())
+        OrigYear = text(kOrigReleaseTime);
+    Orchestra = text(kOrchestra);
+    Conductor = text(kConductor);
+    Interpreted = text(kInterpreted);
+    if (Encoder.startsWith("iTunes"))
+        Software = "iTunes";
+    return true;
+}
+
+bool TID3v2::SaveToFile(const QString &fileName) {
+    QFile in(fileName);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const int64_t fileSize = in.size();
+    const QByteArray first = in.read(id3v2::kTagHeaderSize);
+    if (first.size() < id3v2::kTagHeaderSize)
+        return false;
+
+    // The old tag: where the audio starts, and the frames to carry over.
+    int64_t audioStart = 0;
+    TagHeader old;
+    std::vector<Frame> oldFrames;
+    if (const auto header = id3v2::ParseTagHeader(first)) {
+        audioStart = id3v2::TagSizeOf(*header, fileSize);
+        if (audioStart > 0) {
+            old = *header;
+            oldFrames = id3v2::WalkFrames(
+                in, old, [](const QByteArray &) { return true; }, std::numeric_limits<int64_t>::max());
+        }
+    }
+
+    QByteArray body;
+    bool fits = true;
+    auto addFrame = [&](const QByteArray &id, uint16_t flags, const QByteArray &payload) {
+        if (payload.size() > kMaxSyncSafe) {
+            fits = false;
+            return;
+        }
+        body +=
+            id + tagbytes::IntToSyncSafe(uint32_t(payload.size())) + tagbytes::FromUInt16BE(flags) + payload;
+    };
+    auto addText = [&](const char *id, const QByteArray &bytes) {
+        if (!bytes.isEmpty())
+            addFrame(id, 0, '\x03' + bytes);
+    };
+    auto utf8 = [](const QString &text) { return text.toUtf8(); };
+
+    // The track text as it was ("5/12") survives while the number stays the same.
+    QString trackText;
+    if (Track > 0) {
+        const QString oldText = SlotText(oldFrames, old, kTrack);
+        trackText = TrackFromText(TrackText) == Track ? TrimControl(TrackText)
+                    : TrackFromText(oldText) == Track ? oldText
+                                                      : QString::number(Track);
+    }
+    addText("TIT2", utf8(Title));
+    addText("TPE1", utf8(Artist));
+    addText("TALB", utf8(Album));
+    addText("TRCK", utf8(trackText));
+    addText("TCON", utf8(Genre));
+    if (!Comment.isEmpty())
+        addText("COMM", "eng" + QByteArray(1, '\0') + utf8(Comment));
+    addText("TCOM", utf8(Composer));
+    addText("TENC", utf8(Encoder));
+    addText("TCOP", utf8(Copyright));
+    addText("TLAN", utf8(Language));
+    if (!Link.isEmpty()) // the replaced link's description stays with it
+        addText("WXXX", utf8(LinkDescription(oldFrames, old)) + '\0' + UrlBytes(Link));
+    addText("TDRC", utf8(Year));
+    addText("TOPE", utf8(OrigArtist));
+    addText("TIT1", utf8(GroupTitle));
+    addText("TOAL", utf8(OrigTitle));
+    addText("TSSE", utf8(Software));
+    if (!Lyrics.isEmpty())
+        addText("USLT", "eng" + QByteArray(1, '\0') + utf8(Lyrics));
+    addText("TIT3", utf8(SubTitle));
+    addText("TPE2", utf8(Orchestra));
+    addText("TPE3", utf8(Conductor));
+    addText("TPE4", utf8(Interpreted));
+    if (PictureEdit == PictureChange::Replace)
+        addText("APIC", Picture);
+    addText("TDOR", utf8(OrigYear));
+
+    // Everything else of the old tag goes through unchanged, converted only where 2.4 needs it.
+    const Selection comments = SelectDescribed(oldFrames, old, "COMM");
+    const Selection lyrics = SelectDescribed(oldFrames, old, "USLT");
+    const Selection links = SelectDescribed(oldFrames, old, "WXXX");
+    for (int i = 0; i < int(oldFrames.size()); ++i) {
+        const Frame &frame = oldFrames[i];
+        const QByteArray id = SavedId(frame.Id, old.Version);
+        if (id.isEmpty() || IsFieldFrame(id) || (id == "TLAN" && !Language.isEmpty()) ||
+            (id == "COMM" && comments.Edited.contains(i)) || (id == "USLT" && lyrics.Edited.contains(i)) ||
+            (id == "WXXX" && links.Edited.contains(i)) ||
+            (id == "APIC" && PictureEdit != PictureChange::Keep))
+            continue;
+        if (old.Version == 4) {
+            if (!frame.Loaded)
+                continue;
+            // Compressed or encrypted bodies go through as they are; only the unsynchronisation,
+            // which the new tag does not use, is undone.
+            const bool unsynchronised =
+                (frame.Flags & id3v2::kV24Unsynchronised) || (old.Flags & id3v2::kTagUnsynchronised);
+            addFrame(id, frame.Flags & ~id3v2::kV24Unsynchronised,
+                     unsynchronised ? id3v2::UndoUnsynchronisation(frame.Payload) : frame.Payload);
+            continue;
+        }
+        auto content = id3v2::FrameContent(frame, old); // compressed and encrypted 2.3 frames are dropped
+        if (content && frame.Id == "PIC")
+            content = PictureFromPic(*content);
+        if (content)
+            addFrame(id, 0, *content);
+    }
+    if (!fits || body.size() > kMaxSyncSafe)
+        return false;
+
+    const QByteArray tag =
+        "ID3" + QByteArray("\x04\x00\x00", 3) + tagbytes::IntToSyncSafe(uint32_t(body.size())) + body;
+    return tagbytes::ReplaceFileSafely(fileName, [&](QIODevice &out) {
+        return out.write(tag) == tag.size() && CopyRange(in, audioStart, fileSize - audioStart, out);
+    });
+}
+
+int TID3v2::LoadCoverFromFile(const QString &imageFileName) {
+    Picture.clear();
+    PictureMimeType.clear();
+    PictureEdit = PictureChange::Keep;
+    QFile file(imageFileName);
+    if (!QFileInfo(imageFileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return 2;
+    if (file.size() > kMaxCoverBytes)
+        return 1;
+    const QByteArray image = file.readAll();
+    if (image.size() != file.size())
+        return 2;
+    // The content decides, not the file name: names lie and differ in case.
+    QString mime;
+    if (image.startsWith("\xFF\xD8\xFF"))
+        mime = "image/jpeg";
+    else if (image.startsWith("\x89PNG"))
+        mime = "image/png";
+    else if (image.startsWith("GIF8"))
+        mime = "image/gif";
+    else if (image.startsWith("BM"))
+        mime = "image/bmp";
+    else
+        mime = "application/octet-stream";
+    PictureMimeType = mime;
+    Picture = mime.toLatin1() + '\0' + '\x03' + "CD Cover" + '\0' + image;
+    PictureEdit = PictureChange::Replace;
+    return 0;
+}
+
+void TID3v2::ClearPicture() {
+    Picture.clear();
+    PictureMimeType.clear();
+    PictureEdit = PictureChange::Remove;
+}
+
+void TID3v2::SetGroupTitle(const QString &value) {
+    GroupTitle = TrimControl(value);
+}
+void TID3v2::SetTitle(const QString &value) {
+    Title = TrimControl(value);
+}
+void TID3v2::SetSubTitle(const QString &value) {
+    SubTitle = TrimControl(value);
+}
+void TID3v2::SetArtist(const QString &value) {
+    Artist = TrimControl(value);
+}
+void TID3v2::SetAlbum(const QString &value) {
+    Album = TrimControl(value);
+}
+void TID3v2::SetOrigTitle(const QString &value) {
+    OrigTitle = TrimControl(value);
+}
+void TID3v2::SetTrack(int value) {
+    Track = std::max(0, value);
+}
+void TID3v2::SetYear(const QString &value) {
+    Year = TrimControl(value);
+}
+void TID3v2::SetOrigYear(const QString &value) {
+    OrigYear = TrimControl(value);
+}
+void TID3v2::SetGenre(const QString &value) {
+    Genre = TrimControl(value);
+}
+void TID3v2::SetComment(const QString &value) {
+    Comment = TrimControl(value);
+}
+void TID3v2::SetComposer(const QString &value) {
+    Composer = TrimControl(value);
+}
+void TID3v2::SetEncoder(const QString &value) {
+    Encoder = TrimControl(value);
+}
+void TID3v2::SetCopyright(const QString &value) {
+    Copyright = TrimControl(value);
+}
+void TID3v2::SetLink(const QString &value) {
+    Link = TrimControl(value);
+}
+void TID3v2::SetOrigArtist(const QString &value) {
+    OrigArtist = TrimControl(value);
+}
+void TID3v2::SetSoftware(const QString &value) {
+    Software = TrimControl(value);
+}
+void TID3v2::SetLyrics(const QString &value) {
+    Lyrics = TrimControl(value);
+}
+void TID3v2::SetOrchestra(const QString &value) {
+    Orchestra = TrimControl(value);
+}
+void TID3v2::SetConductor(const QString &value) {
+    Conductor = TrimControl(value);
+}
+void TID3v2::SetInterpreted(const QString &value) {
+    Interpreted = TrimControl(value);
+}

@@ -1,0 +1,201 @@
+#include "tags/id3v2/id3v2frames.h"
+
+#include "tags/common/bytes.h"
+
+namespace id3v2 {
+namespace {
+
+bool IsIdChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool IsFrameId(const char *p, int length) {
+    if (!(p[0] >= 'A' && p[0] <= 'Z'))
+        return false;
+    for (int i = 1; i < length; ++i)
+        if (!IsIdChar(p[i]))
+            return false;
+    return true;
+}
+
+// The tag body (everything between the header and the footer), either held in memory
+// (unsynchronised tags must be decoded whole) or read from the file on demand, so that
+// large pictures are skipped by seeking instead of being read.
+class TagBody {
+public:
+    TagBody(QIODevice &file, int64_t length) : Length(length), File(&file) {}
+    explicit TagBody(QByteArray data) : Length(data.size()), File(nullptr), Data(std::move(data)) {}
+
+    const int64_t Length;
+
+    bool Read(int64_t pos, int64_t count, QByteArray &out) const {
+        if (pos < 0 || count < 0 || pos > Length || count > Length - pos)
+            return false;
+        if (!File) {
+            out = Data.mid(pos, count);
+            return true;
+        }
+        if (!File->seek(kTagHeaderSize + pos))
+            return false;
+        out = File->read(count);
+        return out.size() == count;
+    }
+
+private:
+    QIODevice *File;
+    QByteArray Data;
+};
+
+// Where the first frame starts: after the extended header when there is one. -1 when the
+// extended header does not fit.
+int64_t FirstFramePos(const TagBody &body, const TagHeader &header) {
+    if (header.Version < 3 || !(header.Flags & kTagExtendedHeader))
+        return 0;
+    QByteArray size;
+    if (!body.Read(0, 4, size))
+        return -1;
+    // Version 2.3 counts the bytes after the size field; 2.4 counts the whole header.
+    const int64_t skip = header.Version == 3 ? 4 + int64_t(tagbytes::UInt32BE(size.constData()))
+                                             : int64_t(tagbytes::SyncSafeToInt(size.constData()));
+    if (skip < 4 || skip > body.Length)
+        return -1;
+    return skip;
+}
+
+// A frame ends well when the tag ends there, padding or a further frame id follows.
+bool EndsWell(const TagBody &body, int64_t pos, int idLength) {
+    if (pos == body.Length)
+        return true;
+    QByteArray next;
+    if (!body.Read(pos, std::min<int64_t>(idLength, body.Length - pos), next) || next.isEmpty())
+        return false;
+    if (next[0] == 0)
+        return true;
+    return next.size() == idLength && IsFrameId(next.constData(), idLength);
+}
+
+} // namespace
+
+std::optional<TagHeader> ParseTagHeader(const QByteArray &first10) {
+    if (first10.size() < kTagHeaderSize || !first10.startsWith("ID3"))
+        return std::nullopt;
+    TagHeader header;
+    header.Version = static_cast<uint8_t>(first10[3]);
+    header.Revision = static_cast<uint8_t>(first10[4]);
+    header.Flags = static_cast<uint8_t>(first10[5]);
+    header.BodySize = tagbytes::SyncSafeToInt(first10.constData() + 6);
+    return header;
+}
+
+int64_t TagSizeOf(const TagHeader &header, int64_t fileSize) {
+    const int64_t size = header.TagSize();
+    return size > fileSize ? 0 : size;
+}
+
+bool HasReadableFrames(const TagHeader &header) {
+    if (header.Version < 2 || header.Version > 4)
+        return false;
+    return !(header.Version == 2 && (header.Flags & kTagExtendedHeader));
+}
+
+QByteArray UndoUnsynchronisation(const QByteArray &bytes) {
+    QByteArray out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        out.append(bytes[i]);
+        if (static_cast<uint8_t>(bytes[i]) == 0xFF && i + 1 < bytes.size() && bytes[i + 1] == 0)
+            ++i;
+    }
+    return out;
+}
+
+std::vector<Frame> WalkFrames(QIODevice &file, const TagHeader &header,
+                              const std::function<bool(const QByteArray &id)> &wanted, int64_t maxPayload) {
+    std::vector<Frame> frames;
+    if (!HasReadableFrames(header))
+        return frames;
+    const int64_t bodyLength = header.BodySize;
+    std::optional<TagBody> body;
+    if (header.Version <= 3 && (header.Flags & kTagUnsynchronised)) {
+        // Versions 2.2 and 2.3 unsynchronise the whole body, so sizes only make sense after undoing it.
+        if (!file.seek(kTagHeaderSize))
+            return frames;
+        QByteArray raw = file.read(bodyLength);
+        if (raw.size() != bodyLength)
+            return frames;
+        body.emplace(UndoUnsynchronisation(raw));
+    } else {
+        body.emplace(file, bodyLength);
+    }
+
+    const int idLength = header.Version == 2 ? 3 : 4;
+    const int headerLength = header.Version == 2 ? 6 : 10;
+    int64_t pos = FirstFramePos(*body, header);
+    if (pos < 0)
+        return frames;
+    while (pos + headerLength <= body->Length) {
+        QByteArray frameHeader;
+        if (!body->Read(pos, headerLength, frameHeader) || !IsFrameId(frameHeader.constData(), idLength))
+            break;
+        const char *p = frameHeader.constData();
+        const int64_t left = body->Length - pos - headerLength;
+        int64_t size = 0;
+        if (header.Version == 2) {
+            size = tagbytes::UInt24BE(p + 3);
+        } else if (header.Version == 3) {
+            size = tagbytes::UInt32BE(p + 4);
+        } else {
+            size = tagbytes::SyncSafeToInt(p + 4);
+            // Some writers put plain sizes into 2.4 tags; trust the plain size when only it
+            // lands on a sound frame end.
+            const int64_t plain = tagbytes::UInt32BE(p + 4);
+            if (plain != size && plain <= left &&
+                (size > left || !EndsWell(*body, pos + headerLength + size, idLength)) &&
+                EndsWell(*body, pos + headerLength + plain, idLength))
+                size = plain;
+        }
+        if (size > left)
+            break; // a frame cannot end past its tag
+        Frame frame;
+        frame.Id = frameHeader.left(idLength);
+        frame.Flags = header.Version == 2 ? 0 : uint16_t(tagbytes::UInt16BE(p + 8));
+        frame.StoredSize = uint32_t(size);
+        if (size <= maxPayload && wanted(frame.Id)) {
+            if (!body->Read(pos + headerLength, size, frame.Payload))
+                break;
+            frame.Loaded = true;
+        }
+        frames.push_back(std::move(frame));
+        pos += headerLength + size;
+    }
+    return frames;
+}
+
+std::optional<QByteArray> FrameContent(const Frame &frame, const TagHeader &header) {
+    if (!frame.Loaded)
+        return std::nullopt;
+    if (header.Version == 2)
+        return frame.Payload;
+    if (header.Version == 3) {
+        if (frame.Flags & (kV23Compressed | kV23Encrypted))
+            return std::nullopt;
+        if (frame.Flags & kV23Grouped)
+            return frame.Payload.isEmpty() ? std::nullopt : std::optional(frame.Payload.mid(1));
+        return frame.Payload;
+    }
+    if (frame.Flags & (kV24Compressed | kV24Encrypted))
+        return std::nullopt;
+    QByteArray data = (frame.Flags & kV24Unsynchronised) || (header.Flags & kTagUnsynchronised)
+                          ? UndoUnsynchronisation(frame.Payload)
+                          : frame.Payload;
+    qsizetype skip = 0;
+    if (frame.Flags & kV24Grouped)
+        skip += 1;
+    if (frame.Flags & kV24DataLength)
+        skip += 4;
+    if (skip > data.size())
+        return std::nullopt;
+    return data.mid(skip);
+}
+
+} // namespace id3v2

@@ -1,0 +1,239 @@
+// TID3v2 against independent readers and writers (mutagen, TagLib) and real MP3 files made
+// by lame: what they write we read, what we write they read the same, and the audio of a
+// saved file is byte-identical and still decodes.
+#include "tags/id3v2/id3v2.h"
+
+#include "id3v2_fixtures.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#ifdef VYK_HAVE_TAGLIB
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tpropertymap.h>
+#endif
+
+namespace {
+
+const QString kMutagenScript = QStringLiteral(VYK_SOURCE_DIR "/tests/tags/id3v2_mutagen.py");
+
+QString Python() {
+    // mutagen comes with the system's python3; a python3 earlier on PATH may lack it.
+    return QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+bool RunTool(const QString &program, const QStringList &args, QByteArray *out = nullptr,
+             QByteArray *err = nullptr) {
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000))
+        return false;
+    if (out)
+        *out = process.readAllStandardOutput();
+    if (err)
+        *err = process.readAllStandardError();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+bool MutagenWrite(const QString &path, int version) {
+    return RunTool(Python(), {kMutagenScript, "write", path, QString::number(version)});
+}
+
+QJsonObject MutagenDump(const QString &path) {
+    QByteArray out;
+    EXPECT_TRUE(RunTool(Python(), {kMutagenScript, "dump", path}, &out)) << path.toStdString();
+    return QJsonDocument::fromJson(out).object();
+}
+
+class Id3v2Oracle : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Mp3;
+
+    void SetUp() override {
+        if (!RunTool(Python(), {"-c", "import mutagen"}))
+            GTEST_SKIP() << "python3-mutagen is missing";
+        // A real MP3 from lame, without a tag of its own.
+        const QString wav = Dir.filePath("tone.wav");
+        Mp3 = Dir.filePath("tone.mp3");
+        ASSERT_TRUE(
+            RunTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", wav}));
+        ASSERT_TRUE(RunTool("lame", {"--quiet", "-b", "64", wav, Mp3}));
+    }
+
+    // The bytes after the tag.
+    static QByteArray AudioOf(const QString &path) {
+        TID3v2 tag;
+        EXPECT_TRUE(tag.ReadFromFile(path));
+        return ReadBytes(path).mid(tag.Size);
+    }
+
+    static void ExpectDecodes(const QString &path) {
+        QByteArray err;
+        EXPECT_TRUE(
+            RunTool("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a", "-f", "null", "-"}, nullptr, &err));
+        // The made-up cover pictures draw complaints of their own; only the audio decoder counts.
+        EXPECT_FALSE(err.contains("[mp3")) << err.toStdString();
+    }
+};
+
+class Id3v2MutagenWritten : public Id3v2Oracle, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Id3v2MutagenWritten, FieldsReadAsMutagenWroteThem) {
+    ASSERT_TRUE(MutagenWrite(Mp3, GetParam()));
+    TID3v2 tag;
+    ASSERT_TRUE(tag.ReadFromFile(Mp3));
+    EXPECT_EQ(tag.Version, GetParam());
+    EXPECT_EQ(tag.Title, QString::fromUtf8("Ünïcode \U0001F600 title"));
+    EXPECT_EQ(tag.Artist, QString::fromUtf8("Björk"));
+    EXPECT_EQ(tag.Album, QString::fromUtf8("Café"));
+    EXPECT_EQ(tag.Track, 5);
+    EXPECT_EQ(tag.TrackText, "5/12");
+    EXPECT_EQ(tag.Genre, "17");
+    EXPECT_EQ(tag.Year, "1999");
+    EXPECT_EQ(tag.Language, "isl");
+    EXPECT_EQ(tag.Comment, "A comment");
+    EXPECT_EQ(tag.Lyrics, "Line one\nLine two");
+    EXPECT_EQ(tag.Link, "http://example.org/");
+}
+
+TEST_P(Id3v2MutagenWritten, SaveKeepsEveryFrameItDoesNotEdit) {
+    ASSERT_TRUE(MutagenWrite(Mp3, GetParam()));
+    const QByteArray audio = AudioOf(Mp3);
+    QJsonObject before = MutagenDump(Mp3)["frames"].toObject();
+
+    TID3v2 tag; // a fresh object, as the savers use it
+    tag.SetTitle("New title");
+    tag.SetArtist(QString::fromUtf8("Björk"));
+    tag.SetTrack(5);
+    ASSERT_TRUE(tag.SaveToFile(Mp3));
+
+    const QJsonObject after = MutagenDump(Mp3);
+    EXPECT_EQ(after["version"].toArray(), (QJsonArray{2, 4, 0}));
+    QJsonObject frames = after["frames"].toObject();
+    EXPECT_EQ(frames["TIT2"].toString(), "New title");
+    EXPECT_EQ(frames["TRCK"].toString(), "5/12");
+    for (const char *key : {"TPOS", "TXXX:replaygain_track_gain", "POPM:rater@example.org", "APIC:front",
+                            "COMM:iTunNORM:eng", "TLAN"})
+        EXPECT_EQ(frames[key], before[key]) << key;
+    // Fields this object left empty are gone, as a saver that sets them all expects.
+    EXPECT_FALSE(frames.contains("TALB"));
+    EXPECT_FALSE(frames.contains("COMM::eng"));
+    EXPECT_EQ(AudioOf(Mp3), audio);
+    ExpectDecodes(Mp3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Id3v2, Id3v2MutagenWritten, ::testing::Values(3, 4),
+                         [](const auto &info) { return "V2" + std::to_string(info.param); });
+
+TEST_F(Id3v2Oracle, MutagenReadsWhatWeWrite) {
+    const QByteArray audio = ReadBytes(Mp3);
+    const QString cover = Dir.filePath("cover.jpg");
+    const QByteArray image = "\xFF\xD8\xFF\xE0" + QByteArray(5000, '\x7F');
+    ASSERT_TRUE(WriteBytes(cover, image));
+
+    TID3v2 tag;
+    tag.SetTitle(QString::fromUtf8("Tïtle \U0001F3B5"));
+    tag.SetArtist("Artist");
+    tag.SetAlbum("Album");
+    tag.SetTrack(7);
+    tag.SetYear("2001");
+    tag.SetOrigYear("1970");
+    tag.SetGenre("Jazz");
+    tag.SetComment(QString::fromUtf8("Ça va"));
+    tag.SetComposer("Composer");
+    tag.SetLyrics("One\nTwo");
+    tag.SetLink("http://example.org/a");
+    tag.SetOrchestra("Band");
+    ASSERT_EQ(tag.LoadCoverFromFile(cover), 0);
+    ASSERT_TRUE(tag.SaveToFile(Mp3));
+
+    const QJsonObject dump = MutagenDump(Mp3);
+    EXPECT_EQ(dump["version"].toArray(), (QJsonArray{2, 4, 0}));
+    const QJsonObject frames = dump["frames"].toObject();
+    EXPECT_EQ(frames["TIT2"].toString(), QString::fromUtf8("Tïtle \U0001F3B5"));
+    EXPECT_EQ(frames["TPE1"].toString(), "Artist");
+    EXPECT_EQ(frames["TRCK"].toString(), "7");
+    EXPECT_EQ(frames["TDRC"].toString(), "2001");
+    EXPECT_EQ(frames["TDOR"].toString(), "1970");
+    EXPECT_EQ(frames["TCON"].toString(), "Jazz");
+    EXPECT_EQ(frames["COMM::eng"].toString(), QString::fromUtf8("Ça va"));
+    EXPECT_EQ(frames["USLT::eng"].toString(), "One\nTwo");
+    EXPECT_EQ(frames["WXXX:"].toString(), "http://example.org/a");
+    EXPECT_EQ(frames["TPE2"].toString(), "Band");
+    const QJsonObject picture = frames["APIC:CD Cover"].toObject();
+    EXPECT_EQ(picture["mime"].toString(), "image/jpeg");
+    EXPECT_EQ(picture["type"].toInt(), 3);
+    EXPECT_EQ(picture["sha256"].toString(), QString(fixture::Sha256(image).toHex()));
+    EXPECT_EQ(AudioOf(Mp3), audio);
+    ExpectDecodes(Mp3);
+}
+
+TEST_F(Id3v2Oracle, ReadThenSaveTwiceIsIdempotent) {
+    ASSERT_TRUE(MutagenWrite(Mp3, 3));
+    auto readAndSave = [&] {
+        TID3v2 tag;
+        ASSERT_TRUE(tag.ReadFromFile(Mp3));
+        ASSERT_TRUE(tag.SaveToFile(Mp3));
+    };
+    readAndSave();
+    const QByteArray once = ReadBytes(Mp3);
+    readAndSave();
+    EXPECT_EQ(ReadBytes(Mp3), once);
+}
+
+#ifdef VYK_HAVE_TAGLIB
+TEST_F(Id3v2Oracle, TagLibReadsWhatWeWrite) {
+    TID3v2 tag;
+    tag.SetTitle(QString::fromUtf8("Größe"));
+    tag.SetArtist("Someone");
+    tag.SetTrack(12);
+    tag.SetComment("Hello");
+    ASSERT_TRUE(tag.SaveToFile(Mp3));
+
+    TagLib::MPEG::File file(QFile::encodeName(Mp3).constData());
+    ASSERT_TRUE(file.isValid());
+    ASSERT_TRUE(file.hasID3v2Tag());
+    TagLib::ID3v2::Tag *id3 = file.ID3v2Tag();
+    EXPECT_EQ(id3->header()->majorVersion(), 4u);
+    EXPECT_EQ(QString::fromStdString(id3->title().to8Bit(true)), QString::fromUtf8("Größe"));
+    EXPECT_EQ(QString::fromStdString(id3->artist().to8Bit(true)), "Someone");
+    EXPECT_EQ(id3->track(), 12u);
+    EXPECT_EQ(QString::fromStdString(id3->comment().to8Bit(true)), "Hello");
+}
+
+TEST_F(Id3v2Oracle, WeReadWhatTagLibWrites) {
+    {
+        TagLib::MPEG::File file(QFile::encodeName(Mp3).constData());
+        ASSERT_TRUE(file.isValid());
+        TagLib::Tag *t = file.ID3v2Tag(true);
+        t->setTitle(TagLib::String("Ünïcode", TagLib::String::UTF8));
+        t->setArtist("TagLib artist");
+        t->setTrack(9);
+        t->setYear(1987);
+        t->setGenre("Rock");
+        t->setComment("From TagLib");
+        // Version 2.3 with UTF-16, so both text encodings TagLib uses are read.
+        ASSERT_TRUE(file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripOthers, TagLib::ID3v2::v3));
+    }
+    TID3v2 tag;
+    ASSERT_TRUE(tag.ReadFromFile(Mp3));
+    EXPECT_EQ(tag.Version, 3);
+    EXPECT_EQ(tag.Title, QString::fromUtf8("Ünïcode"));
+    EXPECT_EQ(tag.Artist, "TagLib artist");
+    EXPECT_EQ(tag.Track, 9);
+    EXPECT_EQ(tag.Year, "1987");
+    EXPECT_EQ(tag.Genre, "Rock");
+    EXPECT_EQ(tag.Comment, "From TagLib");
+}
+#endif
+
+} // namespace
