@@ -3,6 +3,7 @@
 #include "tags/common/bytes.h"
 #include "tags/common/filewindow.h"
 #include "tags/common/safereplace.h"
+#include "tags/common/textencoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,15 +84,6 @@ bool LocateTag(tagbytes::FileWindow &file, TagLayout &layout) {
     return true;
 }
 
-QString TrimmedText(const QByteArray &bytes) {
-    qsizetype begin = 0, end = bytes.size();
-    while (begin < end && uint8_t(bytes[begin]) <= 32)
-        ++begin;
-    while (end > begin && uint8_t(bytes[end - 1]) <= 32)
-        --end;
-    return QString::fromUtf8(bytes.constData() + begin, end - begin);
-}
-
 // Items are read until the count is reached or one does not fit what is left of the tag;
 // the items before it are kept.
 QList<RField> ParseItems(tagbytes::FileWindow &file, const TagLayout &layout, bool readBinary) {
@@ -110,7 +102,7 @@ QList<RField> ParseItems(tagbytes::FileWindow &file, const TagLayout &layout, bo
         if (!nameEnd)
             break;
         RField item;
-        item.Name = QString::fromLatin1(name, nameEnd - name);
+        item.Name = tagtext::DecodeLatin1(QByteArrayView(name, nameEnd - name));
         item.Flags = flags;
         pos += kItemHeaderSize + (nameEnd - name) + 1;
         if (valueLength > end - pos)
@@ -120,7 +112,7 @@ QList<RField> ParseItems(tagbytes::FileWindow &file, const TagLayout &layout, bo
         else if (!file.Read(pos, valueLength, item.Data, kItemReadAhead))
             break;
         if (!item.IsBinary())
-            item.Value = TrimmedText(item.Data);
+            item.Value = tagtext::TrimControl(tagtext::DecodeUtf8(item.Data));
         pos += valueLength;
         items.append(std::move(item));
     }

@@ -2,6 +2,7 @@
 
 #include "tags/common/bytes.h"
 #include "tags/common/filewindow.h"
+#include "tags/common/textencoding.h"
 
 #include <cmath>
 #include <limits>
@@ -175,7 +176,7 @@ private:
         if (dataSize == 16 || !Reader.Read(payload + 16, dataSize - 16, value))
             return;
         if (dataType == 1) {
-            Items.append(name + '=' + QString::fromUtf8(value));
+            Items.append(name + '=' + tagtext::DecodeUtf8(value));
         } else if (dataType == 21) {
             Items.append(name + '=' + QString::number(SignedNumber(value)));
         } else if (key == Key("GNRE") || key == Key("GEN")) {
