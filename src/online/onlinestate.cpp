@@ -1,7 +1,8 @@
 #include "online/onlinestate.h"
 
-uint8_t Plannedrecordings = 0;
+int Plannedrecordings = 0;
 bool schedulehasstarted = false, RecordingOn = false, PlayingRecording = false, ArtistInfoBusy = false;
 bool DownloadBusy = false;
 int MaxRadioStation = 2000;
+QString ProductSite;
 QStringList TopTracksList, DownloadList, ArchiveURLs, ArchiveInfo, NoLyricsList;

@@ -3,8 +3,11 @@
 #include <QStringList>
 #include <cstdint>
 
-extern uint8_t Plannedrecordings; // rows of the recording plan
+extern int Plannedrecordings; // rows of the recording plan
 extern bool schedulehasstarted, RecordingOn, PlayingRecording, ArtistInfoBusy;
 extern bool DownloadBusy; // the download thread works
 extern int MaxRadioStation;
+// The product's web site ("https://host[:port]"), source of the station list. Empty
+// means no site is known and the list is never fetched.
+extern QString ProductSite;
 extern QStringList TopTracksList, DownloadList, ArchiveURLs, ArchiveInfo, NoLyricsList;

@@ -64,7 +64,7 @@ void TForm1::BuildControls()
     LB_Playlist = new QListWidget(PageControl1);
     PageControl1->addTab(LB_Playlist, "Playlists");
     PageControl1->addTab(new QWidget(PageControl1), "Files");
-    PageControl1->addTab(new QWidget(PageControl1), "Radio");
+    PageControl1->addTab(BuildRadioPage(PageControl1), "Radio");
     PageControl1->setCurrentIndex(0);
 
     auto *right = new QSplitter(Qt::Vertical, split);

@@ -76,6 +76,28 @@ public:
     QStringList FindLyricsPlugins(const QString &folder);
     void OnSubItemLyricsHasClick();
 
+    // Radio stations and presets (online/ui).
+    QWidget *BuildRadioPage(QWidget *parent);
+    void SB_RadioUpdateClick();
+    bool UpdateStationList(); // false when the list could not be fetched or was refused
+    void RadioStationsOpslaan();
+    void SavePresets();
+    void SB_PresetsClick();
+    void SB_DeletePresetClick();
+    void SpeedButton20Click();
+    void SpeedButton21Click();
+    void MenuItem47Click();
+    void MenuItem48Click();
+    void SB_RadioAddClick();
+    void StringGridRadioAirMouseDown(const QPoint &pos);
+    QTabWidget *PageControl4 = nullptr; // Air, Presets, Podcasts
+    TStringGrid *StringGridRadioAir = nullptr, *StringGridPresets = nullptr, *SG_Podcast = nullptr;
+    QToolButton *SB_RadioUpdate = nullptr, *SB_Presets = nullptr, *SB_RadioAdd = nullptr,
+                *SB_DeletePreset = nullptr, *SpeedButton20 = nullptr, *SpeedButton21 = nullptr;
+    QMenu *PM_Radio = nullptr;
+    QAction *MI_AddToPresets = nullptr, *MI_RadioAdd = nullptr, *MenuItem47 = nullptr, *MenuItem48 = nullptr,
+            *MI_RecordFromRadio = nullptr, *MI_UpdateRadio = nullptr;
+
     // Remote control (remote/ui).
     void StartListener();
     void StopListener();

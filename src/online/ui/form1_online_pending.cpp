@@ -3,8 +3,5 @@
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
 
-void TForm1::ReadRadioFilesAtStartup() { NotBuiltYet("radio station readers"); }
-void TForm1::ReadScheduleAtStartup() { NotBuiltYet("recording schedule reader"); }
-void TForm1::ReadPodcastsAtStartup() { NotBuiltYet("podcast list reader"); }
 void TForm1::SpeedButton33Click() { NotBuiltYet("internet-archive lists"); }
 void TForm1::OnSubItemLyricsHasClick() { NotBuiltYet("lyrics from one site"); }

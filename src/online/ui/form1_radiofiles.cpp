@@ -1,0 +1,77 @@
+// The start-up readers of the station files, the presets, the recording plan and the
+// podcast list. A damaged file never ends the start-up: what can't be read is left out
+// and logged, the rest is shown.
+#include "core/settings.h"
+#include "core/ui/form1.h"
+#include "online/onlinestate.h"
+#include "online/podcastlist.h"
+#include "online/radiofileio.h"
+#include "online/schedulefile.h"
+#include "online/stationfiles.h"
+#include "online/ui/formplanrecording.h"
+#include "online/ui/stationgrid.h"
+
+#include <QApplication>
+#include <QFile>
+
+void TForm1::ReadRadioFilesAtStartup() {
+    // A missing list is fetched; the fetch reads the own stations with it. When it can't
+    // be fetched, the own stations are still read here.
+    if (QFile::exists(Settings->RadioDir + "radio.lst") || !UpdateStationList())
+        FillStationGrid(StringGridRadioAir, LoadStationTable(Settings->RadioDir));
+
+    StringGridPresets->SetRowCount(1);
+    if (std::optional<QByteArray> bytes = ReadRadioFile(Settings->RadioDir + "presets")) {
+        QStringList skipped;
+        const QVector<PresetLine> presets = ParsePresets(*bytes, &skipped);
+        LogSkippedEntries("presets", skipped);
+        StringGridPresets->SetRowCount(int(presets.size()) + 1);
+        for (qsizetype i = 0; i < presets.size(); ++i) {
+            const int row = int(i) + 1;
+            const TRadioStation &station = RadioStations[presets.at(i).Number];
+            StringGridPresets->SetCells(0, row, presets.at(i).Text);
+            StringGridPresets->SetCells(1, row, station.Name);
+            StringGridPresets->SetCells(2, row, station.Country);
+            StringGridPresets->SetCells(3, row, station.Genre);
+        }
+    }
+    StringGridPresets->resizeColumnsToContents();
+}
+
+void TForm1::ReadScheduleAtStartup() {
+    TStringGrid *plan = FormPlanRecording->StringGrid1;
+    plan->SetRowCount(1);
+    Plannedrecordings = 0;
+    std::optional<QByteArray> bytes = ReadRadioFile(Settings->RadioDir + "schedule");
+    if (!bytes)
+        return;
+    const ScheduleFileContents schedule = ParseSchedule(*bytes);
+    LogSkippedEntries("schedule", schedule.Skipped);
+    plan->SetRowCount(int(schedule.Jobs.size()) + 1);
+    for (const ScheduleJob &job : schedule.Jobs) {
+        ++Plannedrecordings;
+        for (int field = 0; field < kScheduleFields; ++field)
+            plan->SetCells(kPlanColumnOfField[field], Plannedrecordings, job.Fields.at(field));
+        plan->SetCells(2, Plannedrecordings, RadioStations[job.Station].Name);
+    }
+    if (Plannedrecordings > 0) {
+        FormPlanRecording->SortSchedule();
+        QApplication::processEvents();
+        if (TimerSchedule->interval() == 0)
+            TimerSchedule->setInterval(1000); // the plan is looked at once a second
+        TimerSchedule->start();
+    }
+}
+
+void TForm1::ReadPodcastsAtStartup() {
+    SG_Podcast->SetRowCount(1);
+    if (std::optional<QByteArray> bytes = ReadRadioFile(Settings->RadioDir + "podcastnew")) {
+        const QVector<PodcastEntry> podcasts = ParsePodcastList(*bytes);
+        SG_Podcast->SetRowCount(int(podcasts.size()) + 1);
+        for (qsizetype i = 0; i < podcasts.size(); ++i) {
+            SG_Podcast->SetCells(0, int(i) + 1, podcasts.at(i).Name);
+            SG_Podcast->SetCells(1, int(i) + 1, podcasts.at(i).Url);
+        }
+    }
+    SG_Podcast->resizeColumnsToContents();
+}

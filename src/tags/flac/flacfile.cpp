@@ -1,0 +1,459 @@
+#include "tags/flac/flacfile.h"
+
+#include "tags/common/bytes.h"
+#include "tags/common/imageheader.h"
+#include "tags/common/safereplace.h"
+#include "tags/common/utf8text.h"
+#include "tags/flac/flacpicture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+using namespace tagbytes;
+
+namespace {
+
+constexpr int kHeaderSize = 42; // "fLaC", the STREAMINFO header and its 34 data bytes
+constexpr int64_t kRebuildPadding = 2048;
+
+QByteArray BlockHeader(uint8_t typeByte, uint32_t length) {
+    return char(typeByte) + FromUInt24BE(length);
+}
+
+bool CopyRange(QIODevice &from, QIODevice &to, int64_t count) {
+    QByteArray chunk;
+    while (count > 0) {
+        chunk = from.read(std::min<int64_t>(count, 1 << 20));
+        if (chunk.isEmpty() || to.write(chunk) != chunk.size())
+            return false;
+        count -= chunk.size();
+    }
+    return true;
+}
+
+// Vorbis comment names are ASCII 0x20 to 0x7D without "=".
+bool IsValidFieldName(const QString &name) {
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7D || c == '=')
+            return false;
+    return !name.isEmpty();
+}
+
+} // namespace
+
+TFLACfile::TFLACfile() {
+    ResetData(true, true);
+}
+
+const QList<TFLACfile::FieldName> &TFLACfile::FieldTable() {
+    static const QList<FieldName> table = {
+        {"TRACKNUMBER", &TFLACfile::TrackString},
+        {"ARTIST", &TFLACfile::Artist},
+        {"ALBUM", &TFLACfile::Album},
+        {"TITLE", &TFLACfile::Title},
+        {"DATE", &TFLACfile::Year},
+        {"GENRE", &TFLACfile::Genre},
+        {"COMMENT", &TFLACfile::Comment},
+        {"COMPOSER", &TFLACfile::Composer},
+        {"LANGUAGE", &TFLACfile::Language},
+        {"COPYRIGHT", &TFLACfile::Copyright},
+        {"URL", &TFLACfile::Link},
+        {"ENCODER", &TFLACfile::Encoder},
+        {"TONES", &TFLACfile::Tones},
+        {"STYLES", &TFLACfile::Styles},
+        {"MOOD", &TFLACfile::Mood},
+        {"SITUATION", &TFLACfile::Situation},
+        {"RATING", &TFLACfile::Rating},
+        {"QUALITY", &TFLACfile::Quality},
+        {"TEMPO", &TFLACfile::Tempo},
+        {"TYPE", &TFLACfile::SongType},
+        {"PERFORMER", &TFLACfile::Performer},
+        {"LICENSE", &TFLACfile::License},
+        {"ORGANIZATION", &TFLACfile::Organization},
+        {"DESCRIPTION", &TFLACfile::Description},
+        {"LOCATION", &TFLACfile::Location},
+        {"CONTACT", &TFLACfile::Contact},
+        {"ISRC", &TFLACfile::ISRC},
+        {"LYRICS", &TFLACfile::Lyrics},
+        {"ORCHESTRA", &TFLACfile::Orchestra},
+        {"CONDUCTOR", &TFLACfile::Conductor},
+        {"REMIXER", &TFLACfile::Remixer},
+        {"GROUPING", &TFLACfile::GroupTitle},
+        {"SUBTITLE", &TFLACfile::SubTitle},
+        {"ORIGINAL TITLE", &TFLACfile::OrigTitle},
+        {"ORIGINAL YEAR", &TFLACfile::OrigYear},
+    };
+    return table;
+}
+
+void TFLACfile::ResetData(bool clearInfo, bool clearTags) {
+    if (clearInfo) {
+        Header = QByteArray(kHeaderSize, '\0');
+        FileName.clear();
+        Padding = 0;
+        PaddingLast = PaddingFragments = CommentFragments = false;
+        Channels = BitsPerSample = 0;
+        SampleRate = Bitrate = 0;
+        FileLength = Samples = 0;
+        VCommentIndex = PaddingIndex = 0;
+        VCommentOffset = AudioOffset = OtherBlocksBytes = 0;
+        OtherBlocks.clear();
+        Pictures.clear();
+    }
+    if (clearTags) {
+        Vendor.clear();
+        VCommentLength = 0;
+        HasTags = false;
+        for (const FieldName &entry : FieldTable())
+            (this->*entry.Field).clear();
+        ExtraFields.clear();
+        RawValues.clear();
+    }
+}
+
+bool TFLACfile::ReadFromFile(const QString &fileName) {
+    ResetData(true, true);
+    return GetInfo(fileName, true);
+}
+
+bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
+    ResetData(true, false);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    FileLength = file.size();
+    FileName = fileName;
+    Header = file.read(kHeaderSize);
+    const bool complete = Header.size() == kHeaderSize;
+    Header.resize(kHeaderSize, '\0');
+    if (!complete || !Header.startsWith("fLaC"))
+        return false;
+
+    const auto *info = reinterpret_cast<const uint8_t *>(Header.constData() + 8);
+    SampleRate = int32_t(info[10]) * 4096 + info[11] * 16 + (info[12] >> 4);
+    Channels = uint8_t(((info[12] >> 1) & 7) + 1);
+    BitsPerSample = uint8_t(((info[12] & 1) << 4 | info[13] >> 4) + 1);
+    Samples = int64_t(info[13] & 0x0F) << 32 | int64_t(UInt32BE(Header.constData() + 8 + 14));
+
+    int64_t pos = kHeaderSize;
+    bool last = (static_cast<uint8_t>(Header[4]) & 0x80) != 0;
+    int32_t blockNumber = 0;
+    while (!last) {
+        if (!file.seek(pos))
+            break;
+        const QByteArray header = file.read(4);
+        if (header.size() < 4)
+            break;
+        ++blockNumber;
+        const uint32_t length = UInt24BE(header.constData() + 1);
+        const int type = static_cast<uint8_t>(header[0]) & 0x7F;
+        last = (static_cast<uint8_t>(header[0]) & 0x80) != 0;
+        const int64_t dataStart = pos + 4;
+        if (type > kPicture || int64_t(length) > FileLength - dataStart) {
+            Samples = 0; // an unknown block type or a block cut off: not a file we can write
+            break;
+        }
+        pos = dataStart + length; // the walk always resumes at the block end
+        if (length == 0) {
+            OtherBlocksBytes += 4;
+            continue;
+        }
+        if (type == kVorbisComment) {
+            CommentFragments = VCommentIndex != 0;
+            VCommentOffset = dataStart;
+            VCommentLength = length;
+            VCommentIndex = blockNumber;
+            ReadTag(file.read(length), readAll);
+            continue;
+        }
+        if (type == kPadding && PaddingIndex == 0) {
+            Padding = length;
+            PaddingLast = last;
+            PaddingIndex = blockNumber;
+            continue;
+        }
+        if (type == kPadding)
+            PaddingFragments = true;
+        OtherBlocksBytes += int64_t(length) + 4;
+        TMetaData block{header, file.read(length), {}};
+        if (block.Data.size() != qsizetype(length)) {
+            Samples = 0;
+            break;
+        }
+        if (type == kPicture && readAll) {
+            Pictures.append(block);
+            if (GetPictureInfo(int(Pictures.size() - 1), Pictures.last().CoverArtInfo))
+                continue;
+            Pictures.removeLast(); // damaged: not a picture, but carried through as it is
+            block.CoverArtInfo = {};
+        }
+        OtherBlocks.append(block);
+    }
+
+    if (!IsValid())
+        return false;
+    AudioOffset = pos;
+    const double seconds = GetDuration();
+    if (seconds > 0)
+        Bitrate = int32_t(std::nearbyint(double(FileLength - AudioOffset) / 1000.0 * 8.0 / seconds));
+    return true;
+}
+
+bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
+    ByteReader reader(data);
+    uint32_t vendorLength = 0, count = 0;
+    QByteArray vendor;
+    if (!reader.U32LE(vendorLength) || !reader.Bytes(qsizetype(vendorLength), vendor))
+        return false;
+    Vendor = VendorDefault = Utf8OrLatin1(vendor);
+    if (!IsValidUtf8(vendor))
+        RawValues.insert(Vendor, vendor);
+    if (!reader.U32LE(count))
+        return false;
+    HasTags = count > 0;
+    if (!parseFields)
+        return true;
+    // No cap on the count: each field takes at least its 4 length bytes, so the block's own
+    // length bounds the loop.
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t length = 0;
+        QByteArray field;
+        if (!reader.U32LE(length) || !reader.Bytes(qsizetype(length), field))
+            break;
+        const qsizetype equals = field.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QString name = QString::fromLatin1(field.left(equals).toUpper());
+        const QByteArray raw = field.mid(equals + 1);
+        const QString value = Utf8OrLatin1(raw);
+        if (!IsValidUtf8(raw))
+            RawValues.insert(value, raw);
+        QString *target = nullptr;
+        for (const FieldName &entry : FieldTable())
+            if (name == QLatin1String(entry.Name))
+                target = &(this->*entry.Field);
+        if (name == QLatin1String("ENSEMBLE"))
+            target = &Orchestra;
+        if (target && target->isEmpty())
+            *target = value;
+        else
+            AddExtraField(name, value);
+    }
+    return true;
+}
+
+void TFLACfile::AddExtraField(const QString &name, const QString &value) {
+    ExtraFields.append({name, value});
+}
+
+bool TFLACfile::IsValid() const {
+    return Header.startsWith("fLaC") && Channels > 0 && SampleRate > 0 && BitsPerSample > 0 && Samples > 0;
+}
+
+double TFLACfile::GetDuration() const {
+    return IsValid() && SampleRate > 0 ? double(Samples) / SampleRate : 0.0;
+}
+
+QString TFLACfile::GetChannelMode() const {
+    if (!IsValid())
+        return {};
+    return Channels == 1 ? "Mono" : Channels == 2 ? "Stereo" : "Multi Channel";
+}
+
+bool TFLACfile::GetPictureInfo(int index, TFlacTagCoverArtInfo &info) const {
+    info = TFlacTagCoverArtInfo{};
+    FlacPictureBlock block;
+    if (index < 0 || index >= Pictures.size() || !ParseFlacPicture(Pictures[index].Data, block))
+        return false;
+    info.PictureType = block.PictureType;
+    info.MIMEType = QString::fromLatin1(block.MIMEType);
+    info.Description = Utf8OrLatin1(block.Description);
+    info.Width = block.Width;
+    info.Height = block.Height;
+    info.ColorDepth = block.ColorDepth;
+    info.Colors = block.Colors;
+    info.DataSize = block.DataSize;
+    info.DataPointer = Pictures[index].Data.constData() + block.DataOffset;
+    return true;
+}
+
+bool TFLACfile::SavePicture(int index, QIODevice &stream, TFlacTagCoverArtInfo &info) const {
+    const char *callerPointer = info.DataPointer;
+    if (!GetPictureInfo(index, info)) {
+        info.DataPointer = callerPointer;
+        return false;
+    }
+    if (stream.write(info.DataPointer, info.DataSize) != qint64(info.DataSize))
+        return false;
+    return stream.seek(0);
+}
+
+bool TFLACfile::AddPictureFromFile(uint32_t pictureType, const QString &imageFile,
+                                   [[maybe_unused]] int32_t width, [[maybe_unused]] int32_t height) {
+    QFile file(imageFile);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    // The picture's own header tells what it is; a made-up size would be written as a fact.
+    const ImageHeader image = ReadImageHeader(bytes);
+    NewPicture = TFlacTagCoverArtInfo{};
+    NewPicture.PictureType = pictureType;
+    NewPicture.MIMEType =
+        image.MIMEType.isEmpty() ? QStringLiteral("application/octet-stream") : image.MIMEType;
+    NewPicture.Description = QStringLiteral("CD Cover");
+    NewPicture.Width = image.Width;
+    NewPicture.Height = image.Height;
+    NewPicture.ColorDepth = image.ColorDepth;
+    NewPicture.DataSize = uint32_t(std::min<qsizetype>(bytes.size(), UINT32_MAX));
+    NewPicture.SourceFile = imageFile;
+    NewPictureData = bytes;
+    return true;
+}
+
+int64_t TFLACfile::CalculateMetaBlocksSize(bool withPadding) const {
+    int64_t size = 0;
+    for (const TMetaData &block : OtherBlocks)
+        if (withPadding || block.Type() != kPadding)
+            size += block.Data.size() + 4;
+    return size;
+}
+
+QByteArray TFLACfile::EncodeValue(const QString &value) const {
+    auto raw = RawValues.constFind(value);
+    return raw != RawValues.constEnd() ? *raw : value.toUtf8();
+}
+
+bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
+    // Whatever the outcome, a prepared picture belongs to this one save.
+    struct ClearPicture {
+        TFLACfile &f;
+        ~ClearPicture() {
+            f.WritePicture = f.RemovePictures = false;
+            f.NewPicture = TFlacTagCoverArtInfo{};
+            f.NewPictureData.clear();
+        }
+    } clearPicture{*this};
+
+    if (!GetInfo(fileName, false))
+        return false;
+
+    QByteArray fields;
+    uint32_t count = 0;
+    auto writeField = [&](const QString &name, const QString &value) {
+        if (value.isEmpty())
+            return;
+        const QByteArray field = name.toLatin1() + '=' + EncodeValue(value);
+        fields += FromUInt32LE(uint32_t(field.size())) + field;
+        ++count;
+    };
+    const QList<FieldName> &table = FieldTable();
+    for (qsizetype i = 0; i < table.size() && (i < 20 || !basicOnly); ++i)
+        writeField(QLatin1String(table[i].Name), this->*table[i].Field);
+    if (!basicOnly) {
+        for (const auto &[name, value] : ExtraFields) {
+            const QString trimmed = name.trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            if (!IsValidFieldName(name))
+                return false; // would be read back under another name, or not at all
+            writeField(name.toUpper(), value);
+        }
+    }
+    TagSize = fields.size();
+
+    QByteArray pictureBlock;
+    const bool writePicture = WritePicture && !basicOnly;
+    if (writePicture) {
+        FlacPictureBlock info;
+        info.PictureType = NewPicture.PictureType;
+        info.MIMEType = NewPicture.MIMEType.toLatin1();
+        info.Description = NewPicture.Description.toUtf8();
+        info.Width = NewPicture.Width;
+        info.Height = NewPicture.Height;
+        info.ColorDepth = NewPicture.ColorDepth;
+        info.Colors = NewPicture.Colors;
+        const QByteArray data = BuildFlacPicture(info, NewPictureData);
+        if (NewPictureData.isEmpty() || data.size() > qsizetype(kMaxBlockLength))
+            return false; // a longer block cannot be described by its 24-bit length
+        pictureBlock = BlockHeader(kPicture, uint32_t(data.size())) + data;
+    }
+
+    if (Vendor.isEmpty())
+        Vendor = VendorDefault;
+    if (Vendor.isEmpty())
+        Vendor = QLatin1String(kDefaultVendor);
+    const QByteArray vendor = EncodeValue(Vendor);
+    const QByteArray commentData =
+        FromUInt32LE(uint32_t(vendor.size())) + vendor + FromUInt32LE(count) + fields;
+    if (commentData.size() > qsizetype(kMaxBlockLength))
+        return false;
+
+    // Pictures already in the file are carried through unless the caller replaces or drops them.
+    const qsizetype blocksBefore = OtherBlocks.size();
+    OtherBlocks.removeIf([&](const TMetaData &block) {
+        if (block.Type() != kPicture)
+            return false;
+        if (RemovePictures)
+            return true;
+        FlacPictureBlock picture;
+        return writePicture && ParseFlacPicture(block.Data, picture) &&
+               picture.PictureType == NewPicture.PictureType;
+    });
+    const bool result = RebuildFile(fileName, commentData, pictureBlock, OtherBlocks.size() != blocksBefore);
+    HasTags = result && !fields.isEmpty();
+    return result;
+}
+
+bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentData,
+                            const QByteArray &pictureBlock, bool dropsBlocks) {
+    if (!QFile::exists(fileName))
+        return false;
+    const int64_t length = commentData.size();
+    const int64_t growth = length - VCommentLength;
+    const bool writePicture = !pictureBlock.isEmpty();
+    const bool rebuildMeta = VCommentIndex + 1 != PaddingIndex || Padding <= growth ||
+                             OtherBlocksBytes != CalculateMetaBlocksSize(true) || PaddingFragments ||
+                             CommentFragments || writePicture || dropsBlocks;
+
+    QByteArray blocks; // the kept blocks, when the metadata is written again after STREAMINFO
+    if (rebuildMeta)
+        for (const TMetaData &block : OtherBlocks)
+            if (block.Type() != kPadding)
+                blocks += char(block.Header[0] & 0x7F) + block.Header.mid(1) + block.Data;
+    const QByteArray commentBlock = BlockHeader(kVorbisComment, uint32_t(length)) + commentData;
+
+    // In place the metadata must end exactly where the audio starts.
+    int64_t padding =
+        rebuildMeta ? AudioOffset - kHeaderSize - blocks.size() - commentBlock.size() - 4 : Padding - growth;
+    const bool newFile = writePicture || VCommentIndex == 0 || PaddingIndex == 0 || Padding <= growth ||
+                         padding < 0 || padding > int64_t(kMaxBlockLength);
+
+    if (newFile) {
+        padding = writePicture ? 0 : kRebuildPadding;
+        QByteArray metadata = Header;
+        metadata[4] = char(metadata[4] & 0x7F);
+        metadata += blocks + commentBlock + pictureBlock + BlockHeader(0x81, uint32_t(padding)) +
+                    QByteArray(padding, '\0');
+        return ReplaceFileSafely(fileName, [&](QIODevice &out) {
+            QFile source(fileName);
+            if (!source.open(QIODevice::ReadOnly) || source.size() != FileLength || !source.seek(AudioOffset))
+                return false;
+            return out.write(metadata) == metadata.size() && CopyRange(source, out, FileLength - AudioOffset);
+        });
+    }
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadWrite) || file.size() != FileLength)
+        return false;
+    const uint8_t paddingType = rebuildMeta || PaddingLast ? 0x81 : 0x01;
+    QByteArray out = blocks + commentBlock + BlockHeader(paddingType, uint32_t(padding));
+    if (padding != Padding || rebuildMeta)
+        out += QByteArray(padding, '\0');
+    const int64_t start = rebuildMeta ? kHeaderSize : VCommentOffset - 4;
+    if (!file.seek(start) || file.write(out) != out.size() || !file.flush())
+        return false;
+    return true;
+}

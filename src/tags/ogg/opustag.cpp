@@ -1,0 +1,531 @@
+#include "tags/ogg/opustag.h"
+
+#include "tags/common/bytes.h"
+#include "tags/common/safereplace.h"
+#include "tags/common/utf8text.h"
+#include "tags/flac/flacpicture.h"
+#include "tags/ogg/base64.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+using namespace tagbytes;
+
+namespace {
+
+const QByteArray kOpusHead("OpusHead");
+const QByteArray kOpusTags("OpusTags");
+const QByteArray kVorbisId("\x01vorbis", 7);
+const QByteArray kVorbisComment("\x03vorbis", 7);
+const QByteArray kTheoraId("\x80theora", 7);
+const QByteArray kTheoraComment("\x81theora", 7);
+const QString kPictureField = QStringLiteral("METADATA_BLOCK_PICTURE");
+
+QByteArray CommentMagic(int32_t type) {
+    switch (type) {
+    case TOpusTag::kStreamOpus:
+        return kOpusTags;
+    case TOpusTag::kStreamVorbis:
+        return kVorbisComment;
+    case TOpusTag::kStreamTheora:
+        return kTheoraComment;
+    default:
+        return {};
+    }
+}
+
+QByteArray AsciiUpper(const QString &name) {
+    return name.toUtf8().toUpper();
+}
+
+bool SameName(const QString &a, const QString &b) {
+    return AsciiUpper(a) == AsciiUpper(b);
+}
+
+bool IsValidFieldName(const QByteArray &name) {
+    for (char c : name)
+        if (static_cast<uint8_t>(c) < 0x20 || static_cast<uint8_t>(c) > 0x7D || c == '=')
+            return false;
+    return !name.isEmpty();
+}
+
+int64_t GetID3Size(QIODevice &in) {
+    in.seek(0);
+    const QByteArray header = in.read(10);
+    if (header.size() < 10 || !header.startsWith("ID3"))
+        return 0;
+    int64_t size = 10 + int64_t(SyncSafeToInt(header.constData() + 6));
+    if (static_cast<uint8_t>(header[5]) & 0x10)
+        size += 10; // footer
+    return size > in.size() ? 0 : size;
+}
+
+} // namespace
+
+QString ByteSizeText(int64_t count) {
+    if (count < 1024)
+        return QString::number(count) + " Byte";
+    static const char *const units[] = {"KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
+    double value = double(count) / 1024.0;
+    int unit = 0;
+    while (value >= 1024.0 && unit < 7) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return QString::number(value, 'f', 2) + " " + units[unit];
+}
+
+QString TOpusTagFrame::GetAsText() const {
+    switch (Format) {
+    case kText:
+        return Utf8OrLatin1(Stream);
+    case kCoverArt:
+        return "COVER ART BINARY " + ByteSizeText(Stream.size());
+    case kBinary:
+        return "BINARY " + ByteSizeText(Stream.size());
+    default:
+        return {};
+    }
+}
+
+bool TOpusTagFrame::SetAsText(const QString &text) {
+    Stream = text.toUtf8();
+    Format = kText;
+    return true;
+}
+
+TOpusTag::TOpusTag() {
+    PageHeader.Sequence = 1;
+    PageHeader.Lacing = QByteArray(1, char(19));
+}
+
+void TOpusTag::Clear() {
+    Frames.clear();
+    FileName.clear();
+    Vendor.clear();
+    VendorBytes.clear();
+    TrailingData.clear();
+    HeaderRest.clear();
+    FirstPageData.clear();
+    Exists = false;
+    Multiplexed = false;
+    HeaderPagesClean = true;
+    FileSize = TotalSize = ID3Size = 0;
+    FieldCount = 0;
+    CommentPagesStart = 47;
+    CommentPagesEnd = 0;
+    CommentPageCount = PagesRead = 0;
+    Samples = 0;
+    Duration = 0;
+    Bitrate = 0;
+    StreamType = kStreamNone;
+    OpusHead = {};
+    VorbisHead = {};
+}
+
+int TOpusTag::LoadFromFile(const QString &fileName) {
+    Clear(); // also for a missing file: a batch object must not keep the previous file's tags
+    QFile file(fileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return kFileError;
+    FileSize = file.size();
+    if (!ReadStream(file)) {
+        const int64_t size = FileSize;
+        Clear();
+        FileSize = size;
+        return kOtherError;
+    }
+    Exists = true;
+    FileName = fileName;
+    return kOk;
+}
+
+bool TOpusTag::ReadStream(QIODevice &in) {
+    ID3Size = GetID3Size(in);
+    TotalSize = in.size();
+    if (!in.seek(ID3Size))
+        return false;
+
+    OggPageHeader first;
+    QByteArray page;
+    if (!ReadOggPage(in, first, &page) || first.Lacing.isEmpty() ||
+        static_cast<uint8_t>(first.Lacing.back()) == 255)
+        return false; // the identification packet ends on the first page
+    ++PagesRead;
+    FirstPageData = page.mid(first.HeaderSize());
+    Serial = first.Serial;
+    FirstSequence = first.Sequence;
+    CommentPagesStart = CommentPagesEnd = in.pos();
+
+    ByteReader id(FirstPageData);
+    int needed = 2; // comment and setup packets
+    if (FirstPageData.startsWith(kOpusHead)) {
+        StreamType = kStreamOpus;
+        needed = 1;
+        if (FirstPageData.size() < 19)
+            return false;
+        const char *p = FirstPageData.constData();
+        OpusHead = {uint8_t(p[8]),
+                    uint8_t(p[9]),
+                    uint16_t(UInt16LE(p + 10)),
+                    UInt32LE(p + 12),
+                    int16_t(UInt16LE(p + 16)),
+                    uint8_t(p[18])};
+    } else if (FirstPageData.startsWith(kVorbisId)) {
+        StreamType = kStreamVorbis;
+        uint32_t version, channels, rate, maxRate, nominal, minRate, blocks, framing;
+        if (!id.Skip(7) || !id.U32LE(version) || !id.U8(channels) || !id.U32LE(rate) || !id.U32LE(maxRate) ||
+            !id.U32LE(nominal) || !id.U32LE(minRate) || !id.U8(blocks) || !id.U8(framing))
+            return false;
+        VorbisHead = {1,
+                      version,
+                      uint8_t(channels),
+                      rate,
+                      int32_t(maxRate),
+                      int32_t(nominal),
+                      int32_t(minRate),
+                      uint8_t(blocks),
+                      uint8_t(framing)};
+    } else if (FirstPageData.startsWith(kTheoraId)) {
+        StreamType = kStreamTheora;
+    } else {
+        StreamType = kStreamNone;
+        return false;
+    }
+
+    // Gather the header packets from this stream's pages only; pages of other streams that
+    // start beside it make the file multiplexed.
+    std::vector<QByteArray> packets;
+    QByteArray current;
+    bool inPacket = false, started = false;
+    while (int(packets.size()) < needed) {
+        const int64_t start = in.pos();
+        OggPageHeader header;
+        if (!ReadOggPage(in, header, &page))
+            return false; // damaged or cut off before the headers end
+        ++PagesRead;
+        if (header.Serial != Serial) {
+            if (header.HeaderType & OggPageHeader::kFirstPage)
+                Multiplexed = true;
+            continue;
+        }
+        if (!started) {
+            CommentPagesStart = start;
+            started = true;
+        }
+        ++CommentPageCount;
+        if (bool(header.HeaderType & OggPageHeader::kContinued) != inPacket)
+            return false;
+        qsizetype offset = header.HeaderSize();
+        for (qsizetype i = 0; i < header.Lacing.size(); ++i) {
+            const int value = static_cast<uint8_t>(header.Lacing[i]);
+            if (int(packets.size()) >= needed) {
+                HeaderPagesClean = false; // audio shares the last header page
+                break;
+            }
+            current += page.mid(offset, value);
+            offset += value;
+            inPacket = value == 255;
+            if (!inPacket) {
+                packets.push_back(current);
+                current.clear();
+            }
+        }
+        CommentPagesEnd = in.pos();
+    }
+
+    const QByteArray magic = CommentMagic(StreamType);
+    if (!packets[0].startsWith(magic) || !ReadComment(packets[0], magic.size()))
+        return false;
+    if (needed > 1)
+        HeaderRest = packets[1];
+    if (ReadAudioInfo && StreamType != kStreamTheora)
+        ReadAudioInformation(in);
+    return true;
+}
+
+bool TOpusTag::ReadComment(const QByteArray &packet, qsizetype start) {
+    ByteReader reader(packet, start);
+    uint32_t vendorLength = 0, count = 0;
+    if (!reader.U32LE(vendorLength) || !reader.Bytes(qsizetype(vendorLength), VendorBytes) ||
+        !reader.U32LE(count))
+        return false;
+    Vendor = Utf8OrLatin1(VendorBytes);
+    if (qsizetype(count) > reader.Remaining() / 4)
+        return false; // each field needs at least its 4 length bytes
+    FieldCount = count;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t length = 0;
+        QByteArray field;
+        if (!reader.U32LE(length) || !reader.Bytes(qsizetype(length), field))
+            return false;
+        AddFrameFromText(field);
+    }
+    // Opus editors keep trailing data whose first byte has its lowest bit set.
+    const QByteArray rest = packet.mid(reader.Pos);
+    if (StreamType == kStreamOpus && !rest.isEmpty() && (rest[0] & 1))
+        TrailingData = rest;
+    return true;
+}
+
+void TOpusTag::AddFrameFromText(const QByteArray &field) {
+    const qsizetype equals = field.indexOf('=');
+    if (equals < 0)
+        return;
+    TOpusTagFrame &frame = AddFrame(Utf8OrLatin1(field.left(equals).toUpper()));
+    frame.Stream = field.mid(equals + 1);
+    frame.Format = frame.Name == kPictureField ? TOpusTagFrame::kCoverArt : TOpusTagFrame::kText;
+}
+
+void TOpusTag::ReadAudioInformation(QIODevice &in) {
+    // The last page of this stream tells the samples; look for it in the last 64 KiB.
+    const int64_t tail = std::min<int64_t>(TotalSize - CommentPagesEnd, 65536);
+    if (tail > 0 && in.seek(TotalSize - tail)) {
+        const QByteArray bytes = in.read(tail);
+        for (qsizetype at = bytes.lastIndexOf("OggS"); at >= 0;
+             at = at ? bytes.lastIndexOf("OggS", at - 1) : -1) {
+            OggPageHeader header;
+            if (in.seek(TotalSize - tail + at) && ReadOggPage(in, header, nullptr) &&
+                header.Serial == Serial && header.Granule >= 0) {
+                Samples = header.Granule;
+                break;
+            }
+        }
+    }
+    if (StreamType == kStreamOpus && Samples > OpusHead.PreSkip)
+        Duration = double(Samples - OpusHead.PreSkip) / 48000.0;
+    else if (StreamType == kStreamVorbis && Samples > 0 && VorbisHead.SampleRate > 0)
+        Duration = double(Samples) / VorbisHead.SampleRate;
+    if (StreamType == kStreamVorbis && VorbisHead.BitRateNominal > 0)
+        Bitrate = VorbisHead.BitRateNominal / 1000;
+    else if (Duration > 0)
+        Bitrate = int32_t(std::lround(double(TotalSize - CommentPagesEnd) / Duration / 125.0));
+}
+
+int TOpusTag::FrameExists(const QString &name) const {
+    for (size_t i = 0; i < Frames.size(); ++i)
+        if (SameName(Frames[i].Name, name))
+            return int(i);
+    return -1;
+}
+
+QString TOpusTag::GetText(const QString &name) const {
+    const int index = FrameExists(name);
+    return index < 0 ? QString() : Frames[index].GetAsText();
+}
+
+int TOpusTag::SetText(const QString &name, const QString &text) {
+    AddFrame(name).SetAsText(text);
+    return Count() - 1;
+}
+
+void TOpusTag::ReplaceText(const QString &name, const QString &text) {
+    const int index = FrameExists(name);
+    if (index < 0)
+        SetText(name, text);
+    else
+        Frames[index].SetAsText(text);
+}
+
+TOpusTagFrame &TOpusTag::AddFrame(const QString &name) {
+    TOpusTagFrame frame;
+    frame.Name = name;
+    frame.Index = Count();
+    Frames.push_back(frame);
+    return Frames.back();
+}
+
+bool TOpusTag::DeleteFrame(int index) {
+    if (index < 0 || index >= Count())
+        return false;
+    Frames.erase(Frames.begin() + index);
+    return true;
+}
+
+bool TOpusTag::DeleteFrameByName(const QString &name) {
+    return DeleteFrame(FrameExists(name));
+}
+
+void TOpusTag::DeleteEmptyFrames() {
+    for (int i = Count() - 1; i >= 0; --i)
+        if (Frames[i].Stream.isEmpty())
+            DeleteFrame(i);
+}
+
+int TOpusTag::CoverArtCount() const {
+    int count = 0;
+    for (const TOpusTagFrame &frame : Frames)
+        count += frame.IsCoverArt();
+    return count;
+}
+
+QByteArray TOpusTag::BuildCommentPacket(int64_t zeroCount) const {
+    QByteArray packet = CommentMagic(StreamType);
+    packet += FromUInt32LE(uint32_t(VendorBytes.size())) + VendorBytes;
+    packet += FromUInt32LE(uint32_t(Frames.size()));
+    for (const TOpusTagFrame &frame : Frames) {
+        const QByteArray name = UpperCaseNames ? AsciiUpper(frame.Name) : frame.Name.toUtf8();
+        packet += FromUInt32LE(uint32_t(name.size() + 1 + frame.Stream.size())) + name + '=' + frame.Stream;
+    }
+    if (StreamType == kStreamOpus)
+        packet += TrailingData;
+    if (StreamType == kStreamVorbis)
+        packet += char(1);
+    return packet + QByteArray(zeroCount, '\0');
+}
+
+int TOpusTag::SaveToFile(const QString &fileName) {
+    QFile probe(fileName);
+    if (!probe.exists() || !probe.open(QIODevice::ReadOnly))
+        return kFileError;
+    probe.close();
+
+    TOpusTag onDisk;
+    const int loaded = onDisk.LoadFromFile(fileName);
+    if (loaded == kFileError)
+        return kFileError;
+    // Theora headers and multiplexed files are left alone: other streams' pages would need
+    // renumbering that this class cannot do safely.
+    if (loaded != kOk || onDisk.StreamType == kStreamTheora || onDisk.Multiplexed || !onDisk.HeaderPagesClean)
+        return kNoCommentHeader;
+
+    StreamType = onDisk.StreamType;
+    if (!onDisk.Vendor.isEmpty()) {
+        Vendor = onDisk.Vendor;
+        VendorBytes = onDisk.VendorBytes;
+    } else {
+        if (Vendor.isEmpty())
+            Vendor = QStringLiteral("Unknown vendor");
+        VendorBytes = Vendor.toUtf8();
+    }
+    HeaderRest = onDisk.HeaderRest;
+    TrailingData = onDisk.TrailingData;
+    DeleteFrameByName(QStringLiteral("PADDING"));
+    for (const TOpusTagFrame &frame : Frames)
+        if (!IsValidFieldName(UpperCaseNames ? AsciiUpper(frame.Name) : frame.Name.toUtf8()))
+            return kOtherError; // such a name would be read back as another field
+
+    const int64_t oldSize = onDisk.CommentPagesEnd - onDisk.CommentPagesStart;
+    TOGGStream layout(nullptr);
+    layout.FirstPage.Serial = onDisk.Serial;
+    const uint32_t firstSequence = onDisk.FirstSequence + 1;
+    QBuffer pages;
+    pages.open(QIODevice::WriteOnly);
+    std::optional<int> written;
+    bool inPlace = false;
+    if (StreamType == kStreamOpus) {
+        const QByteArray packet = BuildCommentPacket(0);
+        int count = 0;
+        inPlace = TOGGStream::CalculatePagesSize(packet.size(), &count) == oldSize &&
+                  count == onDisk.CommentPageCount;
+        written = layout.WritePackets(packet, pages, firstSequence);
+    } else {
+        // Vorbis: comment and setup share the pages. With the padding option, zero bytes after
+        // the framing bit may make the new pages fill the old bytes exactly.
+        const int64_t comment = BuildCommentPacket(0).size(), rest = HeaderRest.size();
+        int64_t zeros = 0;
+        const int64_t maxZeros = UsePadding ? std::max<int32_t>(PaddingSize, 0) : 0;
+        for (int64_t z = 0; z <= maxZeros; ++z) {
+            int count = 0;
+            const auto size = TOGGStream::CalculatePagesSize2(comment + z, comment + z + rest, &count);
+            if (!size || *size > oldSize)
+                break;
+            if (*size == oldSize && count == onDisk.CommentPageCount) {
+                inPlace = true;
+                zeros = z;
+                break;
+            }
+        }
+        const QByteArray packet = BuildCommentPacket(zeros);
+        layout.FirstPage.Sequence = firstSequence;
+        written = layout.WriteTwoPackets(packet.size(), packet + HeaderRest, pages);
+    }
+    if (!written)
+        return kOtherError;
+    PagesWritten = *written;
+    inPlace = inPlace && pages.data().size() == oldSize && PagesWritten == onDisk.CommentPageCount;
+    return WriteNewPages(fileName, pages.data(), inPlace, onDisk, PagesWritten - onDisk.CommentPageCount);
+}
+
+int TOpusTag::WriteNewPages(const QString &fileName, const QByteArray &pages, bool inPlace,
+                            const TOpusTag &onDisk, int64_t pageShift) {
+    if (!QFile::exists(fileName))
+        return kFileError;
+    if (inPlace) {
+        // Same bytes and same page count: nothing after the header pages moves or changes.
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadWrite) || file.size() != onDisk.FileSize ||
+            !file.seek(onDisk.CommentPagesStart) || file.write(pages) != pages.size() || !file.flush())
+            return kOtherError;
+        return kOk;
+    }
+    {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadWrite) || !QFileInfo(QFileInfo(fileName).absolutePath()).isWritable())
+            return kNotWritable;
+    }
+    const bool replaced = ReplaceFileSafely(fileName, [&](QIODevice &out) {
+        QFile source(fileName);
+        if (!source.open(QIODevice::ReadOnly) || source.size() != onDisk.FileSize)
+            return false;
+        const QByteArray front = source.read(onDisk.CommentPagesStart); // an ID3v2 tag and the first page
+        if (front.size() != onDisk.CommentPagesStart || out.write(front) != front.size() ||
+            out.write(pages) != pages.size() || !source.seek(onDisk.ID3Size))
+            return false;
+        TOGGStream stream(&source);
+        return source.seek(onDisk.CommentPagesEnd) && stream.ShiftSequence(pageShift, source, out);
+    });
+    return replaced ? kOk : kOtherError;
+}
+
+bool TOpusTag::SetCoverArt(int index, const QByteArray *image, TOpusVorbisCoverArtInfo &info) {
+    if (index < 0 || index >= Count() || Frames[index].Name != kPictureField)
+        return false;
+    TOpusTagFrame &frame = Frames[index];
+    frame.Format = TOpusTagFrame::kCoverArt;
+    info.MIMEType = info.MIMEType.toLower();
+    FlacPictureBlock block;
+    block.PictureType = info.PictureType;
+    block.MIMEType = info.MIMEType.toUtf8();
+    block.Description = info.Description.toUtf8();
+    block.Width = info.Width;
+    block.Height = info.Height;
+    block.ColorDepth = info.ColorDepth;
+    block.Colors = info.Colors;
+    const QByteArray bytes = image ? *image : QByteArray();
+    info.DataSize = uint32_t(bytes.size());
+    frame.Stream = EncodeBase64(BuildFlacPicture(block, bytes));
+    return true;
+}
+
+int TOpusTag::AddCoverArt(const QByteArray *image, TOpusVorbisCoverArtInfo &info) {
+    AddFrame(kPictureField);
+    const int index = Count() - 1;
+    if (SetCoverArt(index, image, info))
+        return index;
+    DeleteFrame(index);
+    return -1;
+}
+
+bool TOpusTag::GetCoverArt(int index, QIODevice &stream, TOpusVorbisCoverArtInfo &info) const {
+    info = TOpusVorbisCoverArtInfo{};
+    if (index < 0 || index >= Count() || Frames[index].Name != kPictureField)
+        return false;
+    const QByteArray block = DecodeBase64(Frames[index].Stream);
+    FlacPictureBlock picture;
+    if (!ParseFlacPicture(block, picture))
+        return false; // a length that runs past the decoded bytes
+    info.PictureType = picture.PictureType;
+    info.MIMEType = Utf8OrLatin1(picture.MIMEType);
+    info.Description = Utf8OrLatin1(picture.Description);
+    info.Width = picture.Width;
+    info.Height = picture.Height;
+    info.ColorDepth = picture.ColorDepth;
+    info.Colors = picture.Colors;
+    info.DataSize = picture.DataSize;
+    if (stream.write(block.constData() + picture.DataOffset, picture.DataSize) != qint64(picture.DataSize))
+        return false;
+    return stream.seek(0);
+}

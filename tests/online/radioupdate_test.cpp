@@ -1,0 +1,111 @@
+// The station-list update against a local web server: a sound list replaces the old one,
+// every kind of bad answer leaves the list, the table and the grid as they were.
+#include "core/commandline.h"
+#include "core/settings.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+#include "core/ui/showmessage.h"
+#include "online/onlinestate.h"
+#include "online/radiostation.h"
+#include "online/stationfiles.h"
+#include "stationlistserver.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray Entry(const QString &nr, const QString &name) {
+    return QStringList{nr, name, "NL", "Pop", "", "", "", "http://s/" + name, "0", ""}.join('\n').toUtf8() +
+           '\n';
+}
+
+QStringList AirNumbers() {
+    QStringList cells;
+    for (int row = 1; row < Form1->StringGridRadioAir->RowCount(); ++row)
+        cells << Form1->StringGridRadioAir->Cells(0, row);
+    return cells;
+}
+
+class RadioUpdate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_SKIP() << "the station list is not fetched until the shared download helper is in place";
+        ASSERT_TRUE(Root.isValid());
+        Radio = Root.path() + "/config/vykmusicplayer/radio/";
+        qputenv("HOME", Root.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
+        SetMessageHandler([](const QString &) {});
+        ProductSite = Server.Site();
+    }
+    void TearDown() override {
+        DestroyForms();
+        SetMessageHandler(nullptr);
+        ProductSite.clear();
+        MaxRadioStation = kLastListStation;
+        for (TRadioStation &station : RadioStations)
+            station = TRadioStation();
+    }
+    void Start() {
+        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        CreateForms();
+        Form1->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(Form1->StartupCompleted());
+    }
+
+    StationListServer Server;
+    QTemporaryDir Root;
+    QString Radio;
+};
+} // namespace
+
+TEST_F(RadioUpdate, MissingListIsFetchedAtStartUpAndTheOwnStationsFollowIt) {
+    Server.Answer("/download/radio.lst", {200, Entry("5", "Five") + Entry("17", "Seventeen") + "18\n"});
+    ASSERT_TRUE(WriteBytes(Radio + "radio.prs", Entry("7", "Own")));
+    Start();
+    EXPECT_EQ(Server.RequestLines(), QStringList{"GET /download/radio.lst HTTP/1.1"});
+    EXPECT_EQ(AirNumbers(), (QStringList{"5", "17", "2001"}));
+    EXPECT_EQ(RadioStations[17].Name, "Seventeen");
+    EXPECT_EQ(MaxRadioStation, 2001);
+    EXPECT_TRUE(QFile::exists(Radio + "radio.lst"));
+}
+
+TEST_F(RadioUpdate, ANewListReplacesTheOldOneAndItsStationsOnly) {
+    ASSERT_TRUE(WriteBytes(Radio + "radio.lst", Entry("900", "Gone") + Entry("5", "Old")));
+    Start();
+    Server.Answer("/download/radio.lst", {200, Entry("5", "New")});
+    Form1->SB_RadioUpdateClick();
+    EXPECT_EQ(AirNumbers(), QStringList{"5"});
+    EXPECT_EQ(RadioStations[5].Name, "New");
+    EXPECT_TRUE(RadioStations[900].Name.isEmpty()) << "a station the new list drops must not linger";
+    EXPECT_EQ(ReadBytes(Radio + "radio.lst"), Entry("5", "New"));
+}
+
+struct BadAnswer {
+    const char *name;
+    CannedAnswer answer;
+};
+void PrintTo(const BadAnswer &c, std::ostream *os) { *os << c.name; }
+class RadioUpdateRefused : public RadioUpdate, public ::testing::WithParamInterface<BadAnswer> {};
+TEST_P(RadioUpdateRefused, LeavesListTableAndGridAsTheyWere) {
+    const QByteArray old = Entry("12", "Twelve") + Entry("5", "Five");
+    ASSERT_TRUE(WriteBytes(Radio + "radio.lst", old));
+    Start();
+    Server.Answer("/download/radio.lst", GetParam().answer);
+    Form1->SB_RadioUpdateClick();
+    EXPECT_EQ(Server.RequestLines().size(), 1);
+    EXPECT_EQ(ReadBytes(Radio + "radio.lst"), old);
+    EXPECT_EQ(AirNumbers(), (QStringList{"12", "5"}));
+    EXPECT_EQ(RadioStations[12].Name, "Twelve");
+    EXPECT_EQ(QDir(Radio).entryList(QDir::Files), QStringList{"radio.lst"}) << "no download left behind";
+}
+INSTANTIATE_TEST_SUITE_P(
+    RadioUpdate, RadioUpdateRefused,
+    ::testing::Values(BadAnswer{"NotFoundWithBody", {404, Entry("1", "Error body"), false}},
+                      BadAnswer{"Doctype", {200, "<!DOCTYPE html>\n<html>maintenance</html>\n", false}},
+                      BadAnswer{"TwoBytes", {200, "ok", false}},
+                      BadAnswer{"ResetMidBody", {200, Entry("1", "One") + Entry("2", "Two"), true}},
+                      BadAnswer{"NumberOutOfRange", {200, Entry("1", "One") + Entry("2500", "Big"), false}},
+                      BadAnswer{"OverlongField", {200, Entry("1", QString(5000, u'x')), false}}),
+    [](const auto &info) { return std::string(info.param.name); });

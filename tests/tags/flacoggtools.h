@@ -1,0 +1,97 @@
+// flacoggtools.h — running the outside tools that make and check FLAC and Ogg fixtures.
+#pragma once
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+struct ToolResult {
+    int ExitCode = -1;
+    QByteArray Out, Err;
+    bool Ok() const { return ExitCode == 0; }
+};
+
+inline ToolResult RunTool(const QString &program, const QStringList &args) {
+    QProcess process;
+    process.start(program, args);
+    ToolResult result;
+    if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
+        return result;
+    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.Out = process.readAllStandardOutput();
+    result.Err = process.readAllStandardError();
+    return result;
+}
+
+inline bool HaveTool(const QString &name) {
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+// The system's python3, which carries python3-mutagen, before any other on the PATH.
+inline QString Python3() {
+    return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
+
+inline bool HaveMutagen() {
+    return RunTool(Python3(), {"-c", "import mutagen"}).Ok();
+}
+
+// Runs a short mutagen script; sys.argv[1:] are the given arguments.
+inline ToolResult Mutagen(const QString &script, const QStringList &args) {
+    return RunTool(Python3(), QStringList{"-c", script} + args);
+}
+
+#define REQUIRE_TOOLS(...)                                                                                   \
+    do {                                                                                                     \
+        for (const char *tool : {__VA_ARGS__})                                                               \
+            if (QString(tool) == "mutagen" ? !HaveMutagen() : !HaveTool(tool))                               \
+                GTEST_SKIP() << tool << " is not installed";                                                 \
+    } while (0)
+
+// A 0.1-second stereo tone, the source of every encoded fixture.
+inline QString MakeWav(const QString &dir, double seconds = 0.1) {
+    const QString path = dir + "/tone.wav";
+    if (!QFile::exists(path))
+        RunTool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", QString::number(seconds),
+                        "sine", "440"});
+    return path;
+}
+
+inline QString MakeFlac(const QString &dir, const QString &name, const QStringList &extra = {}) {
+    const QString path = dir + "/" + name;
+    RunTool("flac", QStringList{"-s", "-f"} + extra + QStringList{"-o", path, MakeWav(dir)});
+    return path;
+}
+
+inline QString MakeVorbis(const QString &dir, const QString &name, const QStringList &extra = {}) {
+    const QString path = dir + "/" + name;
+    RunTool("oggenc", QStringList{"-Q"} + extra + QStringList{"-o", path, MakeWav(dir)});
+    return path;
+}
+
+inline QString MakeOpus(const QString &dir, const QString &name, const QStringList &extra = {}) {
+    const QString path = dir + "/" + name;
+    RunTool("opusenc", QStringList{"--quiet"} + extra + QStringList{MakeWav(dir), path});
+    return path;
+}
+
+inline QByteArray Sha256(const QByteArray &bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A few hundred copies of `bytes`, each with one byte changed at a spread of positions;
+// the same copies on every run.
+template <typename Load> void ForEachMutation(const QByteArray &bytes, int count, Load load) {
+    uint32_t state = 0x9E3779B9u;
+    for (int i = 0; i < count && !bytes.isEmpty(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        QByteArray copy = bytes;
+        const qsizetype at = qsizetype(state % uint32_t(std::min<qsizetype>(copy.size(), 1 << 16)));
+        copy[at] = char(copy[at] ^ char(1 + (state >> 24) % 255));
+        load(copy);
+    }
+}
