@@ -2,7 +2,10 @@
 // and with a bare open + read of the first 64 KiB + close, warm cache, and prints files per
 // second for each and the two ratios as `name value unit` lines.
 #include "tags/ape/apetag.h"
+#include "tags/flac/flacfile.h"
+#include "tags/id3v2/id3v2.h"
 #include "tags/mp4/mp4file.h"
+#include "tags/ogg/opustag.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -109,6 +112,86 @@ bool MakeM4aTemplate(const QString &path, bool withPicture) {
     return file.save();
 }
 
+bool RunQuietly(const QString &program, const QStringList &args) {
+    QProcess process;
+    process.start(program, args);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// A one-second 16-bit tone for the encoders, made once.
+QString ToneWav(const QString &folder) {
+    const QString wav = folder + "/tone.wav";
+    if (!QFile::exists(wav))
+        RunQuietly("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "1", "sine", "440"});
+    return wav;
+}
+
+QString PictureFile(const QString &folder) {
+    const QString path = folder + "/cover.jpg";
+    if (!QFile::exists(path))
+        WriteFile(path, Picture());
+    return path;
+}
+
+bool MakeMp3Template(const QString &path, bool withPicture) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!RunQuietly("lame", {"--quiet", "-b", "64", ToneWav(folder), path}))
+        return false;
+    TID3v2 tag;
+    tag.SetTitle("A title of moderate length");
+    tag.SetArtist("Some Artist");
+    tag.SetAlbum("Some Album");
+    tag.SetTrack(7);
+    tag.SetYear("2004");
+    tag.SetGenre("Rock");
+    if (withPicture && tag.LoadCoverFromFile(PictureFile(folder)) != 0)
+        return false;
+    return tag.SaveToFile(path);
+}
+
+bool MakeFlacTemplate(const QString &path, bool withPicture) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!RunQuietly("flac", {"-s", "-f", "-o", path, ToneWav(folder)}))
+        return false;
+    TFLACfile flac;
+    if (!flac.ReadFromFile(path))
+        return false;
+    flac.Title = "A title of moderate length";
+    flac.Artist = "Some Artist";
+    flac.Album = "Some Album";
+    flac.TrackString = "7";
+    flac.Year = "2004";
+    flac.Genre = "Rock";
+    if (withPicture && !flac.AddPictureFromFile(3, PictureFile(folder)))
+        return false;
+    return flac.SaveToFile(path);
+}
+
+bool MakeOggTemplate(const QString &path, bool withPicture, bool opus) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool encoded = opus ? RunQuietly("opusenc", {"--quiet", ToneWav(folder), path})
+                              : RunQuietly("oggenc", {"-Q", "-o", path, ToneWav(folder)});
+    TOpusTag tag;
+    if (!encoded || tag.LoadFromFile(path) != TOpusTag::kOk)
+        return false;
+    tag.ReplaceText("TITLE", "A title of moderate length");
+    tag.ReplaceText("ARTIST", "Some Artist");
+    tag.ReplaceText("ALBUM", "Some Album");
+    tag.ReplaceText("TRACKNUMBER", "7");
+    tag.ReplaceText("DATE", "2004");
+    tag.ReplaceText("GENRE", "Rock");
+    if (withPicture) {
+        const QByteArray jpeg = Picture();
+        TOpusVorbisCoverArtInfo info;
+        info.PictureType = 3;
+        info.MIMEType = "image/jpeg";
+        if (tag.AddCoverArt(&jpeg, info) < 0)
+            return false;
+    }
+    return tag.SaveToFile(path) == TOpusTag::kOk;
+}
+
 // One entry per format whose class this tree has; the corpus is spread evenly over them.
 struct Format {
     const char *Extension;
@@ -134,9 +217,13 @@ double BestOf(int rounds, const std::function<void()> &run) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
-    const QList<Format> formats{{"ape", MakeApeTemplate}, {"m4a", MakeM4aTemplate}};
-    Note("the corpus covers APE and M4A only: the MP3, FLAC and Ogg/Opus readers are not part of this "
-         "build yet");
+    const QList<Format> formats{
+        {"mp3", MakeMp3Template},
+        {"flac", MakeFlacTemplate},
+        {"ogg", [](const QString &p, bool pic) { return MakeOggTemplate(p, pic, false); }},
+        {"opus", [](const QString &p, bool pic) { return MakeOggTemplate(p, pic, true); }},
+        {"m4a", MakeM4aTemplate},
+        {"ape", MakeApeTemplate}};
 
     QTemporaryDir dir;
     if (!dir.isValid()) {
@@ -177,12 +264,23 @@ int main(int argc, char *argv[]) {
              .arg(kPictureBytes / 1000));
 
     int found = 0;
+    // One reader object per class for the whole batch, as the library scan uses them.
     auto ours = [&] {
+        TID3v2 id3v2;
+        TFLACfile flac;
+        TOpusTag ogg;
         TAPETag ape;
         TMP4file mp4;
         found = 0;
         for (const QString &path : files) {
-            if (path.endsWith(".ape"))
+            const QString suffix = path.mid(path.lastIndexOf('.') + 1);
+            if (suffix == "mp3")
+                found += id3v2.ReadFromFile(path) && !id3v2.Title.isEmpty();
+            else if (suffix == "flac")
+                found += flac.ReadFromFile(path) && !flac.Title.isEmpty();
+            else if (suffix == "ogg" || suffix == "opus")
+                found += ogg.LoadFromFile(path) == TOpusTag::kOk && !ogg.GetText("TITLE").isEmpty();
+            else if (suffix == "ape")
                 found += ape.ReadFromFile(path) && !ape.GetField("Title").isEmpty();
             else
                 found += mp4.ReadFromFile(path) && !mp4.Title.isEmpty();
@@ -214,23 +312,6 @@ int main(int argc, char *argv[]) {
         Note(QString("titles found: ours %1, TagLib %2 of %3").arg(found).arg(taglibFound).arg(files.size()));
     const double oursTime = BestOf(3, ours), taglibTime = BestOf(3, taglib), bareTime = BestOf(3, bare);
     const double n = files.size();
-    if (qEnvironmentVariableIsSet("BENCH_TAGS_DETAIL")) {
-        for (const char *ext : {".ape", ".m4a"}) {
-            for (int picture = 0; picture < 2; ++picture) {
-                QStringList some;
-                for (int i = 0; i < files.size(); ++i)
-                    if (files[i].endsWith(ext) && ((i % 4 == 0) == bool(picture)))
-                        some.append(files[i]);
-                TAPETag ape;
-                TMP4file mp4;
-                const double t = BestOf(3, [&] {
-                    for (const QString &path : some)
-                        path.endsWith(".ape") ? ape.ReadFromFile(path) : mp4.ReadFromFile(path);
-                });
-                Note(QString("%1 picture=%2: %3 us/file").arg(ext).arg(picture).arg(t / some.size() * 1e6));
-            }
-        }
-    }
     std::printf("tags.ours_files_per_s %.0f files/s\n", n / oursTime);
     std::printf("tags.taglib_files_per_s %.0f files/s\n", n / taglibTime);
     std::printf("tags.bare_files_per_s %.0f files/s\n", n / bareTime);
