@@ -1,16 +1,41 @@
 // The tag readers behind the song details: each call reads with its own tag object, so
-// the scan may read on several threads. A format whose tag class is not part of the
-// program yet (APE, MP4) reads as "no tag", so its files get their details from the
-// file name.
+// the scan may read on several threads.
 #include "library/songdetails.h"
+#include "tags/ape/apetag.h"
 #include "tags/flac/flacfile.h"
 #include "tags/id3v2/id3v2.h"
+#include "tags/mp4/mp4file.h"
 #include "tags/ogg/opustag.h"
 
 namespace {
 
-TagFields NoTagReaderYet(const QString &) {
-    return {};
+// Every text item by its name; the first item of a name counts, as the tag's own lookup has it.
+TagFields ReadApe(const QString &path) {
+    TAPETag tag;
+    TagFields f;
+    if (!tag.ReadFromFile(path) || !tag.Exists)
+        return f;
+    for (const RField &field : tag.Fields)
+        if (!field.IsBinary() && f.Get(field.Name).isEmpty())
+            f.Set(field.Name, field.Value);
+    return f;
+}
+
+TagFields ReadMp4(const QString &path) {
+    TMP4file file;
+    TagFields f;
+    if (!file.ReadFromFile(path))
+        return f;
+    f.Set("ARTIST", file.Artist);
+    f.Set("TITLE", file.Title);
+    f.Set("ALBUM", file.Album);
+    f.Set("TRACK", QString::number(file.Track));
+    f.Set("YEAR", file.Year);
+    f.Set("GENRE", file.Genre);
+    f.Set("COMPOSER", file.Composer);
+    f.Set("ENCODER", file.Encoder);
+    f.Set("COPYRIGHT", file.Copyright);
+    return f;
 }
 
 TagFields ReadId3v2(const QString &path) {
@@ -85,8 +110,8 @@ TagFields ReadOggOpus(const QString &path) {
 TagReaders BuiltInTagReaders() {
     TagReaders readers;
     readers.OggOpus = ReadOggOpus;
-    readers.Ape = NoTagReaderYet;
-    readers.Mp4 = NoTagReaderYet;
+    readers.Ape = ReadApe;
+    readers.Mp4 = ReadMp4;
     readers.Id3v2 = ReadId3v2;
     readers.Flac = ReadFlac;
     return readers;

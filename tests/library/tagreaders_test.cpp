@@ -9,11 +9,14 @@ namespace {
 
 struct FormatCase {
     const char *extension, *codec;
+    const char *genre = "Rock";  // MP4 names a genre only by its number
+    const char *written = nullptr; // the extension ffmpeg writes, when the song's differs
 };
 class BuiltInReaders : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(BuiltInReaders, FillTheSongFromTheFilesTag) {
     QTemporaryDir dir;
     const QString file = dir.path() + "/song." + GetParam().extension;
+    const QString made = GetParam().written ? dir.path() + "/song." + GetParam().written : file;
     QStringList args{"-v",
                      "quiet",
                      "-y",
@@ -37,11 +40,14 @@ TEST_P(BuiltInReaders, FillTheSongFromTheFilesTag) {
                      "composer=Comp"};
     if (*GetParam().codec)
         args << "-c:a" << GetParam().codec;
-    args << file;
+    args << made;
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", args);
     if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
         GTEST_SKIP() << "ffmpeg could not make the file";
+    if (made != file) {
+        ASSERT_TRUE(QFile::rename(made, file));
+    }
 
     TSong song;
     song.SetFullPath(file);
@@ -52,12 +58,15 @@ TEST_P(BuiltInReaders, FillTheSongFromTheFilesTag) {
     EXPECT_EQ(song.Album, "The Album");
     EXPECT_EQ(song.Track, 3);
     EXPECT_EQ(song.Year, "2001");
-    EXPECT_EQ(song.Genre, "Rock");
+    EXPECT_EQ(song.Genre, GetParam().genre);
     EXPECT_EQ(song.Composer, "Comp");
 }
 INSTANTIATE_TEST_SUITE_P(Formats, BuiltInReaders,
                          ::testing::Values(FormatCase{"mp3", ""}, FormatCase{"flac", ""},
-                                           FormatCase{"ogg", "libvorbis"}, FormatCase{"opus", "libopus"}),
+                                           FormatCase{"ogg", "libvorbis"}, FormatCase{"opus", "libopus"},
+                                           FormatCase{"m4a", "aac", ""},
+                                           // WavPack carries an APEv2 tag, which is what is read.
+                                           FormatCase{"ape", "wavpack", "Rock", "wv"}),
                          [](const auto &info) { return std::string(info.param.extension); });
 
 } // namespace
