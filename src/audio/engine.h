@@ -208,7 +208,8 @@ bool FXGetParameters(Handle fx, ReverbParams *params);
 // ---- Audio CD ----
 // Drive 0 is the only drive: the optical device ("/dev/sr0") or a disc image (a CUE sheet,
 // whose samples are read from the .bin file of the same base name). Other drive numbers
-// fail. Tracks are zero-based; lengths count 2352 bytes a sector (44100 Hz 16-bit stereo).
+// fail; until set it is "/dev/sr0". Tracks are zero-based; lengths count 2352 bytes a sector (44100 Hz 16-bit
+// stereo).
 bool CdSetDrive(const std::string &deviceOrImage);
 // The CD database server as "host[:port][/path]" over HTTP (the path defaults to
 // /~cddb/cddb.cgi), and the time-out of one look-up, connecting included.

@@ -1,6 +1,10 @@
 // The CD drive read from a BIN/CUE image: tracks, lengths, ids, CD-Text and the PCM of
 // the track streams, which must be the image's sectors byte for byte.
+#include "audio/cd/cddisc.h"
 #include "cd_fixture.h"
+#include "support/tempdir.h"
+
+#include <algorithm>
 
 #include <cstring>
 #include <memory>
@@ -103,6 +107,31 @@ TEST_F(CdImageTest, CdTextListsTitlesAndPerformersEndedByAnEmptyText) {
     ASSERT_TRUE(CdSetDrive(plain.cue.toStdString()));
     EXPECT_EQ(CdGetTracks(0), 4);
     EXPECT_FALSE(CdGetID(0, CdId::Text).has_value()) << "a disc without CD-Text gives no list";
+}
+
+TEST_F(CdImageTest, Latin1CdTextBecomesUtf8) {
+    CdFixture::Image latin;
+    ASSERT_TRUE(CdFixture::MakeImage(*dir, "latin", true, &latin, &image));
+    QByteArray cue = ReadBytes(latin.cue);
+    cue.replace("\"First\"", "\"Caf\xe9\"");
+    cue.replace("\"Second\"", "\"Se\xc3\xb1or\"");
+    ASSERT_TRUE(WriteBytes(latin.cue, cue));
+    ASSERT_TRUE(CdSetDrive(latin.cue.toStdString()));
+    const auto texts = SplitTexts(CdGetID(0, CdId::Text).value_or(""));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "TITLE1=Caf\xc3\xa9"), texts.end())
+        << "Latin-1 converted";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "TITLE2=Se\xc3\xb1or"), texts.end()) << "UTF-8 kept";
+}
+
+TEST(CdSessionGap, LastAudioTrackOfAnEnhancedCdLosesTheGapBeforeTheDataSession) {
+    // An enhanced CD: audio, then the data session 11400 sectors after the audio ends.
+    CdToc toc;
+    toc.Tracks = {{1, 0, 20000, true}, {2, 20000, 30000, true}, {3, 50000, 5000, false}};
+    toc.LeadOutLsn = 55000;
+    EXPECT_EQ(CdTrackAudioSectors(toc, 0, 50000), 20000) << "not before the data track";
+    EXPECT_EQ(CdTrackAudioSectors(toc, 1, 50000), 30000 - 11400);
+    EXPECT_EQ(CdTrackAudioSectors(toc, 2, 50000), 5000);
+    EXPECT_EQ(CdTrackAudioSectors(toc, 1, 0), 30000) << "a single-session disc keeps its lengths";
 }
 
 TEST_F(CdImageTest, MissingDriveFailsQuietly) {

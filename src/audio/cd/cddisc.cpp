@@ -5,23 +5,43 @@
 #include <cdio/logging.h>
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 namespace Audio {
 namespace {
 // The gap a multi-session (enhanced) disc leaves between the audio and the data session.
 constexpr int32_t kSessionGapSectors = 11400;
 
-// CD-Text from images may be Latin-1 rather than UTF-8; the rest of the player wants UTF-8.
+std::optional<QString> StrictUtf8(const QByteArray &bytes) {
+    // Stateless: a sequence cut off at the end is an error, not held back for more input.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// libcdio hands out CD-Text as UTF-8, but it reads a CUE sheet's texts as Latin-1, so a
+// sheet saved as UTF-8 (the usual case today) comes out encoded twice: undo that.
 std::string ToUtf8(const char *text) {
     if (!text)
         return {};
-    QByteArray bytes(text);
-    QString decoded = QString::fromUtf8(bytes);
-    if (decoded.contains(QChar::ReplacementCharacter))
-        decoded = QString::fromLatin1(bytes);
-    return decoded.toStdString();
+    const QByteArray bytes(text);
+    auto decoded = StrictUtf8(bytes);
+    if (!decoded)
+        return QString::fromLatin1(bytes).toStdString();
+    bool latin1 = true, wide = false;
+    for (QChar c : *decoded) {
+        latin1 = latin1 && c.unicode() <= 0xFF;
+        wide = wide || c.unicode() >= 0x80;
+    }
+    if (latin1 && wide)
+        if (auto once = StrictUtf8(decoded->toLatin1()))
+            return once->toStdString();
+    return decoded->toStdString();
 }
 
 void QuietLog(cdio_log_level_t level, const char *message) {

@@ -44,7 +44,7 @@ private:
     CdDisc *DiscLocked(Error *error, bool needDisc = true);
 
     std::mutex mutex_;
-    std::string path_;
+    std::string path_ = "/dev/sr0"; // the player's default optical device
     std::unique_ptr<CdDisc> disc_;
     CddbServer server_;
     int timeoutMs_ = 10000;
