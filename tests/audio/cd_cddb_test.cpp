@@ -137,23 +137,13 @@ std::string ReadAnswer(const std::string &command) {
                 Entry(category) + ".\r\n");
 }
 
-class CddbTest : public ::testing::Test {
+class CddbTest : public CdFixture::ImageSuite {
 protected:
-    static void SetUpTestSuite() {
-        dir = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(dir->isValid());
-        ASSERT_TRUE(CdFixture::MakeImage(*dir, "disc", true, &image));
-    }
-    static void TearDownTestSuite() { dir.reset(); }
     void SetUp() override {
-        ASSERT_TRUE(CdSetDrive(image.cue.toStdString()));
+        ImageSuite::SetUp();
         ASSERT_TRUE(CdSetCddbTimeout(2000));
     }
-    static std::unique_ptr<QTemporaryDir> dir;
-    static CdFixture::Image image;
 };
-std::unique_ptr<QTemporaryDir> CddbTest::dir;
-CdFixture::Image CddbTest::image;
 
 struct AnswerCase {
     const char *name;

@@ -15,27 +15,15 @@ using CdFixture::kTrackSectors;
 
 namespace {
 
-class CdImageTest : public ::testing::Test {
+class CdImageTest : public CdFixture::ImageSuite {
 protected:
-    static void SetUpTestSuite() {
-        dir = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(dir->isValid());
-        ASSERT_TRUE(CdFixture::MakeImage(*dir, "disc", true, &image));
-        ASSERT_TRUE(CdFixture::MakeImage(*dir, "plain", false, &plain, &image));
-    }
-    static void TearDownTestSuite() { dir.reset(); }
     void SetUp() override {
-        ASSERT_TRUE(CdSetDrive(image.cue.toStdString()));
+        ImageSuite::SetUp();
         SetNullClockManual(true);
         ASSERT_TRUE(Init(0, 44100, 0));
     }
     void TearDown() override { Free(); }
-
-    static std::unique_ptr<QTemporaryDir> dir;
-    static CdFixture::Image image, plain;
 };
-std::unique_ptr<QTemporaryDir> CdImageTest::dir;
-CdFixture::Image CdImageTest::image, CdImageTest::plain;
 
 // The CD database id as the database defines it, written out again here from the
 // sector counts of the image alone.

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
+#include <memory>
+
 namespace CdFixture {
 
 // Sectors of the tracks in image order, the last one data: start lba 150 525 1050 1350,
@@ -93,5 +95,22 @@ inline bool MakeImage(const QTemporaryDir &dir, const QString &name, bool withCd
     return binFile.open(QIODevice::WriteOnly) && binFile.write(bin) == bin.size() &&
            cueFile.open(QIODevice::WriteOnly) && cueFile.write(cue.toUtf8()) > 0;
 }
+
+// A suite that shares one image with CD-Text ("disc") and one without ("plain"), with
+// drive 0 set to "disc" before each test.
+class ImageSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(dir->isValid());
+        ASSERT_TRUE(MakeImage(*dir, "disc", true, &image));
+        ASSERT_TRUE(MakeImage(*dir, "plain", false, &plain, &image));
+    }
+    static void TearDownTestSuite() { dir.reset(); }
+    void SetUp() override { ASSERT_TRUE(Audio::CdSetDrive(image.cue.toStdString())); }
+
+    inline static std::unique_ptr<QTemporaryDir> dir;
+    inline static Image image, plain;
+};
 
 } // namespace CdFixture

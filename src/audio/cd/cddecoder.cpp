@@ -28,9 +28,7 @@ std::unique_ptr<CdDecoder> CdDecoder::Open(const std::string &path, int trackInd
     // A CdIo_t of our own: the stream reads on the output thread, apart from the
     // disc information the player asks for.
     std::unique_ptr<CdDecoder> decoder(new CdDecoder);
-    decoder->cdio_ = OpenCdSource(path);
-    if (!decoder->cdio_)
-        return nullptr;
+    decoder->cdio_ = disc->TakeSource();
     decoder->drive_ = cdio_cddap_identify_cdio(decoder->cdio_.get(), CDDA_MESSAGE_FORGETIT, nullptr);
     if (!decoder->drive_)
         return nullptr;

@@ -141,7 +141,7 @@ void CdDisc::ReadDisc() {
 }
 
 bool CdDisc::MediaChanged() {
-    return cdio_get_media_changed(cdio_.get()) == 1;
+    return cdio_ && cdio_get_media_changed(cdio_.get()) == 1;
 }
 
 int32_t CdTrackAudioSectors(const CdToc &toc, size_t index, int32_t lastSessionLsn) {

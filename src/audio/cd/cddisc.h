@@ -48,6 +48,8 @@ public:
     bool HasCdText() const { return hasCdText_; }
     // True when the drive reports another disc since it was opened.
     bool MediaChanged();
+    // Hands the open drive over (to a track reader); the disc's values stay readable.
+    CdIoPtr TakeSource() { return std::move(cdio_); }
 
 private:
     void ReadDisc();
