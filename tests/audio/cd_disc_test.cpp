@@ -151,6 +151,7 @@ TEST_P(CdTrackPcm, DecodeStreamGivesTheImageSectors) {
     const QByteArray pcm = ReadAllBytes(stream);
     EXPECT_EQ(pcm.size(), qsizetype(kTrackSectors[track]) * kSectorBytes);
     EXPECT_TRUE(pcm == image.Track(track)) << "the PCM differs from the image";
+    EXPECT_EQ(ChannelGetPosition(stream), ChannelGetLength(stream)) << "the rip progress reaches 100 %";
     EXPECT_EQ(ChannelIsActive(stream), ActiveState::Stopped);
     char byte[4];
     EXPECT_EQ(ChannelGetData(stream, byte, sizeof byte), -1);
