@@ -1,5 +1,6 @@
 #include "audio/engine.h"
 
+#include "audio/cd/cddrive.h"
 #include "audio/channel.h"
 #include "audio/decoders/filedecoder.h"
 #include "audio/dsp/peakeq.h"
@@ -746,6 +747,102 @@ bool FXGetParameters(Handle fx, FlangerParams *params) {
 bool FXGetParameters(Handle fx, ReverbParams *params) {
     return params &&
            WithEffect<ReverbFx>(fx, FxType::Reverb, [&](ReverbFx &e) { return *params = e.Get(), true; });
+}
+
+// ---- Audio CD ----
+namespace {
+constexpr int kCdDrive = 0;
+Handle lastCdStream = 0; // the newest CD stream of drive 0; guarded by the engine lock
+
+template <typename T> T CdResult(Error error, T value) {
+    return error == Error::Ok ? Ok(std::move(value)) : Fail(error, std::move(value));
+}
+} // namespace
+
+bool CdSetDrive(const std::string &deviceOrImage) {
+    return CdDriveZero().SetPath(deviceOrImage) ? Ok(true) : Fail(Error::IllegalParameter, false);
+}
+
+bool CdSetCddbServer(const std::string &server) {
+    return CdDriveZero().SetCddbServer(server) ? Ok(true) : Fail(Error::IllegalParameter, false);
+}
+
+bool CdSetCddbTimeout(int milliseconds) {
+    return CdDriveZero().SetCddbTimeout(milliseconds) ? Ok(true) : Fail(Error::IllegalParameter, false);
+}
+
+std::optional<CdInfo> CdGetInfo(int drive) {
+    if (drive != kCdDrive)
+        return Fail(Error::Device, std::optional<CdInfo>());
+    Error error = Error::Ok;
+    auto identity = CdDriveZero().Identity(&error);
+    if (!identity)
+        return Fail(error, std::optional<CdInfo>());
+    return Ok(
+        std::optional(CdInfo{identity->Vendor, identity->Product, identity->Revision, identity->CdText}));
+}
+
+int CdGetTracks(int drive) {
+    if (drive != kCdDrive)
+        return Fail(Error::Device, -1);
+    Error error = Error::Ok;
+    int tracks = CdDriveZero().Tracks(&error);
+    return CdResult(error, tracks);
+}
+
+int64_t CdGetTrackLength(int drive, int track) {
+    if (drive != kCdDrive)
+        return Fail(Error::Device, int64_t(-1));
+    Error error = Error::Ok;
+    int64_t length = CdDriveZero().TrackLengthBytes(track, &error);
+    return CdResult(error, length);
+}
+
+std::optional<std::string> CdGetID(int drive, uint32_t id) {
+    if (drive != kCdDrive)
+        return Fail(Error::Device, std::optional<std::string>());
+    CdDrive &cd = CdDriveZero();
+    Error error = Error::Ok;
+    std::optional<std::string> text;
+    if (id == CdId::Upc) {
+        text = cd.Upc(&error);
+    } else if (id == CdId::Cddb) {
+        text = cd.CddbQueryText(&error);
+    } else if (id == CdId::Text) {
+        if (auto texts = cd.Texts(&error))
+            text = PackCdText(*texts);
+    } else if (id == CdId::CddbQuery) {
+        text = cd.QueryCddb(&error);
+    } else if (id >= CdId::CddbRead && id < CdId::CddbRead + 0x100) {
+        text = cd.ReadCddb(static_cast<int>(id - CdId::CddbRead), &error);
+    } else {
+        error = Error::IllegalType;
+    }
+    return CdResult(error, std::move(text));
+}
+
+Handle CdStreamCreate(int drive, int track, uint32_t flags) {
+    EngineState &state = State();
+    if (drive != kCdDrive)
+        return Fail(Error::Device, Handle(0));
+    {
+        std::lock_guard lock(state.mutex);
+        if (!(flags & Flag::Decode) && state.current < 0)
+            return Fail(Error::Init, Handle(0));
+    }
+    // Opening the track touches the drive: done without the lock.
+    Error error = Error::Ok;
+    auto decoder = CdDriveZero().OpenTrack(track, &error);
+    if (!decoder)
+        return Fail(error, Handle(0));
+    std::lock_guard lock(state.mutex);
+    // One stream a drive: the drive reads one place at a time, and the player never
+    // frees the stream of the track it leaves.
+    if (lastCdStream)
+        state.FreeLocked(lastCdStream);
+    Handle handle = state.NewHandle();
+    lastCdStream = handle;
+    return AddStream(state, std::make_shared<Channel>(handle, flags, state.current, std::move(decoder)));
 }
 
 } // namespace Audio

@@ -36,6 +36,9 @@ enum class Error : int {
     Handle = 5,
     Device = 23,
     Ended = 45,
+    NoCd = 12,     // no readable disc in the CD drive
+    CdTrack = 13,  // no such track on the disc
+    NotAudio = 17, // a data track
     Unknown = -1,
 };
 Error ErrorGetCode();
@@ -201,5 +204,39 @@ bool FXGetParameters(Handle fx, VolumeFxParams *params);
 bool FXGetParameters(Handle fx, EchoParams *params);
 bool FXGetParameters(Handle fx, FlangerParams *params);
 bool FXGetParameters(Handle fx, ReverbParams *params);
+
+// ---- Audio CD ----
+// Drive 0 is the only drive: the optical device ("/dev/sr0") or a disc image (a CUE sheet,
+// whose samples are read from the .bin file of the same base name). Other drive numbers
+// fail; until set it is "/dev/sr0". Tracks are zero-based; lengths count 2352 bytes a sector (44100 Hz 16-bit
+// stereo).
+bool CdSetDrive(const std::string &deviceOrImage);
+// The CD database server as "host[:port][/path]" over HTTP (the path defaults to
+// /~cddb/cddb.cgi), and the time-out of one look-up, connecting included.
+bool CdSetCddbServer(const std::string &server);
+bool CdSetCddbTimeout(int milliseconds);
+
+struct CdInfo {
+    std::string Vendor, Product, Revision;
+    bool CdText = false; // the drive reads CD-Text
+};
+std::optional<CdInfo> CdGetInfo(int drive);
+int CdGetTracks(int drive);                     // -1 without a drive or a readable disc
+int64_t CdGetTrackLength(int drive, int track); // bytes; -1 for a data track or on error
+
+namespace CdId {
+constexpr uint32_t Upc = 1;           // the catalogue number (MCN)
+constexpr uint32_t Cddb = 2;          // "discid count offsets... seconds"
+constexpr uint32_t Text = 4;          // CD-Text: "TITLE0=...\0PERFORMER1=...\0...\0\0"
+constexpr uint32_t CddbQuery = 0x200; // the server's answer, lines ending in CR LF
+constexpr uint32_t CddbRead = 0x201;  // + k: the xmcd entry of match k of the last query
+} // namespace CdId
+// nullopt when the disc has none of it or the server gave no answer. The Text form holds
+// zero bytes: each text ends in one, and an empty text ends the list.
+std::optional<std::string> CdGetID(int drive, uint32_t id);
+
+// A stream of one track: 44100 Hz 16-bit stereo. A track that cannot be read gives a
+// stream that ends at once. A new CD stream frees the one made before it on the drive.
+Handle CdStreamCreate(int drive, int track, uint32_t flags);
 
 } // namespace Audio

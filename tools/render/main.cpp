@@ -1,6 +1,7 @@
 // vyk-render — renders an audio file through the player's engine offline (the same chain
 // as playback: tempo or reverse, pre-amp, equalizer, balance, echo, reverb, flanger, the
 // mix and the 16-bit clip) into a 16-bit WAV at the file's own rate.
+// IN is a file, or a CD track as "cd:IMAGE.cue#N" (N counted from 1; a drive path works too).
 #include "audio/engine.h"
 #include "renderoptions.h"
 
@@ -58,6 +59,23 @@ void AddEffects(Handle channel, const RenderOptions &o) {
         FXSetParameters(ChannelSetFX(channel, FxType::Flanger, 1),
                         FlangerParams{o.flanger->first / 100.0f, o.flanger->second / 10000.0f, -1});
 }
+// "cd:IMAGE.cue#N" (or a drive for the image) names track N, counted from 1, of a disc;
+// anything else is a file. A track with no audio counts as unreadable.
+Handle OpenInput(const std::string &input, uint32_t flags) {
+    const size_t hash = input.rfind('#');
+    if (input.rfind("cd:", 0) != 0 || hash == std::string::npos || hash <= 3)
+        return StreamCreateFile(input, flags);
+    const std::string number = input.substr(hash + 1);
+    if (number.empty() || number.size() > 2 || number.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    CdSetDrive(input.substr(3, hash - 3));
+    Handle stream = CdStreamCreate(0, std::stoi(number) - 1, flags);
+    if (stream && ChannelGetLength(stream) <= 0) {
+        StreamFree(stream);
+        return 0;
+    }
+    return stream;
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -68,7 +86,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     // The file's own rate becomes the output rate, so nothing is resampled.
-    Handle probe = StreamCreateFile(options->input, Flag::Decode);
+    Handle probe = OpenInput(options->input, Flag::Decode);
     if (!probe) {
         std::fprintf(stderr, "vyk-render: cannot read %s as audio\n", options->input.c_str());
         return 1;
@@ -80,7 +98,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "vyk-render: cannot open the null output\n");
         return 1;
     }
-    Handle source = StreamCreateFile(options->input, Flag::Decode);
+    Handle source = OpenInput(options->input, Flag::Decode);
     Handle channel = options->reverse ? ReverseCreate(source, 2.0f, Flag::FreeSource | Flag::AutoFree)
                                       : TempoCreate(source, Flag::FreeSource | Flag::AutoFree);
     if (!channel) {
