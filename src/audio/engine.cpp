@@ -519,13 +519,24 @@ bool StreamFree(Handle stream) {
 
 bool ChannelPlay(Handle handle, bool restart) {
     EngineState &state = State();
-    std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     if (channel->IsDecodeOnly())
         return Fail(Error::NotAvailable, false);
     if (channel->Device() < 0 || !state.devices[channel->Device()].open)
         return Fail(Error::Init, false);
-    return channel->Play(restart) ? Ok(true) : Fail(Error::Position, false);
+    const bool fromStart = restart || channel->Ended();
+    if (!channel->Play(restart))
+        return Fail(Error::Position, false);
+    if (auto *net = NetStreamOf(*channel); net && fromStart) {
+        // A restarted network stream decodes its kept bytes again; wait for the first
+        // frames outside the lock, so that play does not begin with a stall.
+        int waitMs = state.netReadTimeout;
+        auto keep = channel;
+        lock.unlock();
+        net->WaitReady(waitMs);
+    }
+    return Ok(true);
 }
 
 bool ChannelStop(Handle handle) {
@@ -673,7 +684,8 @@ uint32_t ChannelGetLevel(Handle handle) {
     VYK_FIND_CHANNEL(channel, handle, kLevelError);
     if (channel->IsDecodeOnly() || channel->State() == Channel::Run::Stopped)
         return Fail(Error::NotAvailable, kLevelError);
-    if (channel->State() == Channel::Run::Paused || state.paused || channel->Ended())
+    if (channel->State() == Channel::Run::Paused || state.paused || channel->Ended() ||
+        IsStalledNetStream(*channel))
         return Ok(0u);
     // The last 20 ms heard.
     return Ok(channel->GetMeter().Level(channel->Rate() / 50));
@@ -689,7 +701,8 @@ int32_t ChannelGetData(Handle handle, void *buffer, uint32_t length) {
             VYK_FIND_CHANNEL(channel, handle, int32_t(-1));
             if (!buffer || channel->IsDecodeOnly() || channel->State() == Channel::Run::Stopped)
                 return Fail(Error::NotAvailable, int32_t(-1));
-            silent = channel->State() == Channel::Run::Paused || state.paused || channel->Ended();
+            silent = channel->State() == Channel::Run::Paused || state.paused || channel->Ended() ||
+                     IsStalledNetStream(*channel);
             if (!silent)
                 frames = channel->GetMeter().Last256();
         }

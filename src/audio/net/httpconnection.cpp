@@ -91,7 +91,8 @@ void HttpConnection::ArmDeadline(int milliseconds) {
     deadline_.store(NowNs() + static_cast<int64_t>(std::max(milliseconds, 1)) * 1000000);
 }
 
-std::unique_ptr<HttpConnection> HttpConnection::Open(const Url &url, uint64_t offset, const NetSettings &settings,
+std::unique_ptr<HttpConnection> HttpConnection::Open(const Url &url, uint64_t offset,
+                                                     const NetSettings &settings,
                                                      const std::atomic<bool> *abort, std::string *error) {
     std::unique_ptr<HttpConnection> connection(new HttpConnection());
     connection->settings_ = settings;
@@ -113,7 +114,8 @@ HttpConnection::~HttpConnection() {
 
 bool HttpConnection::Connect(const Url &url, std::string *error) {
     std::string host = url.Host.find(':') != std::string::npos ? "[" + url.Host + "]" : url.Host;
-    std::string address = std::string(url.Https ? "tls://" : "tcp://") + host + ":" + std::to_string(url.Port);
+    std::string address =
+        std::string(url.Https ? "tls://" : "tcp://") + host + ":" + std::to_string(url.Port);
     AVDictionary *options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "http,https,tcp,tls", 0);
     if (url.Https) {
@@ -149,13 +151,15 @@ bool HttpConnection::SendRequest(const Url &url, uint64_t offset) {
         std::string credentials = PercentDecoded(url.UserInfo);
         std::string encoded(AV_BASE64_SIZE(credentials.size()), '\0');
         av_base64_encode(encoded.data(), static_cast<int>(encoded.size()),
-                         reinterpret_cast<const uint8_t *>(credentials.data()), static_cast<int>(credentials.size()));
+                         reinterpret_cast<const uint8_t *>(credentials.data()),
+                         static_cast<int>(credentials.size()));
         encoded.resize(std::strlen(encoded.c_str()));
         request += "Authorization: Basic " + encoded + "\r\n";
     }
     request += "Connection: close\r\n\r\n";
     ArmDeadline(settings_.ReadTimeoutMs);
-    avio_write(io_, reinterpret_cast<const unsigned char *>(request.data()), static_cast<int>(request.size()));
+    avio_write(io_, reinterpret_cast<const unsigned char *>(request.data()),
+               static_cast<int>(request.size()));
     avio_flush(io_);
     return io_->error == 0;
 }

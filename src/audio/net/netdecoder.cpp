@@ -43,8 +43,8 @@ struct NetDecoder::Session {
     std::function<bool()> stop;
     static int Read(void *opaque, uint8_t *buffer, int size) {
         auto *session = static_cast<Session *>(opaque);
-        int64_t got = session->self->download_->ReadAt(session->offset, reinterpret_cast<char *>(buffer), size,
-                                                       session->stop);
+        int64_t got = session->self->download_->ReadAt(session->offset, reinterpret_cast<char *>(buffer),
+                                                       size, session->stop);
         if (got == 0)
             return AVERROR_EOF;
         if (got < 0)
@@ -56,8 +56,9 @@ struct NetDecoder::Session {
     static int Interrupt(void *opaque) { return static_cast<Session *>(opaque)->stop() ? 1 : 0; }
 };
 
-std::unique_ptr<NetDecoder> NetDecoder::Open(std::unique_ptr<NetDownload> download, bool blockingReads, int waitMs,
-                                             std::string *error) {
+std::unique_ptr<NetDecoder> NetDecoder::Open(std::unique_ptr<NetDownload> download, bool blockingReads,
+                                             int waitMs, std::string *error) {
+    av_log_set_level(AV_LOG_QUIET);
     std::unique_ptr<NetDecoder> decoder(new NetDecoder());
     decoder->formatHint_ = FormatForType(download->ContentType());
     decoder->download_ = std::move(download);
@@ -84,9 +85,7 @@ std::unique_ptr<NetDecoder> NetDecoder::Open(std::unique_ptr<NetDownload> downlo
 
 NetDecoder::~NetDecoder() {
     quit_ = true;
-    {
-        std::lock_guard lock(mutex_);
-    }
+    { std::lock_guard lock(mutex_); }
     changed_.notify_all();
     download_->WakeReaders();
     if (thread_.joinable())
@@ -123,7 +122,8 @@ void NetDecoder::DecodePass(uint64_t generation, int64_t target, bool first) {
     if (download_->FirstHeldByte() > 0)
         return fail();
     auto *ioBuffer = static_cast<uint8_t *>(av_malloc(kIoBufferBytes));
-    AVIOContext *io = avio_alloc_context(ioBuffer, kIoBufferBytes, 0, &session, &Session::Read, nullptr, nullptr);
+    AVIOContext *io =
+        avio_alloc_context(ioBuffer, kIoBufferBytes, 0, &session, &Session::Read, nullptr, nullptr);
     AVFormatContext *format = avformat_alloc_context();
     AVCodecContext *codec = nullptr;
     SwrContext *swr = nullptr;
@@ -195,7 +195,8 @@ void NetDecoder::DecodePass(uint64_t generation, int64_t target, bool first) {
         if (decoded && (decoded->sample_rate != swrRate || decoded->format != swrFormat ||
                         av_channel_layout_compare(&decoded->ch_layout, &swrLayout) != 0)) {
             swr_free(&swr);
-            if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, rate_, const_cast<AVChannelLayout *>(&decoded->ch_layout),
+            if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, rate_,
+                                    const_cast<AVChannelLayout *>(&decoded->ch_layout),
                                     static_cast<AVSampleFormat>(decoded->format), decoded->sample_rate, 0,
                                     nullptr) < 0 ||
                 swr_init(swr) < 0)
@@ -213,8 +214,9 @@ void NetDecoder::DecodePass(uint64_t generation, int64_t target, bool first) {
             return true;
         converted.resize(static_cast<size_t>(room) * static_cast<size_t>(channels_));
         uint8_t *planes[1] = {reinterpret_cast<uint8_t *>(converted.data())};
-        int got = swr_convert(swr, planes, room, decoded ? const_cast<const uint8_t **>(decoded->extended_data) : nullptr,
-                              inSamples);
+        int got =
+            swr_convert(swr, planes, room,
+                        decoded ? const_cast<const uint8_t **>(decoded->extended_data) : nullptr, inSamples);
         if (got <= 0)
             return true;
         int64_t skip = std::clamp<int64_t>(target - fromStart, 0, got);
@@ -226,7 +228,8 @@ void NetDecoder::DecodePass(uint64_t generation, int64_t target, bool first) {
             changed_.wait(lock, [&] { return stop() || pcm_.size() < capacity; });
             if (stop())
                 return false;
-            auto take = std::min<std::ptrdiff_t>(end - begin, static_cast<std::ptrdiff_t>(capacity - pcm_.size()));
+            auto take =
+                std::min<std::ptrdiff_t>(end - begin, static_cast<std::ptrdiff_t>(capacity - pcm_.size()));
             pcm_.insert(pcm_.end(), begin, begin + take);
             begin += take;
             changed_.notify_all();
@@ -286,7 +289,8 @@ int64_t NetDecoder::Read(float *out, int64_t frames) {
     if (blocking_)
         changed_.wait_for(lock, std::chrono::milliseconds(readTimeoutMs_ * 2),
                           [&] { return pcm_.size() >= wanted || done_ || openFailed_ || quit_; });
-    size_t take = std::min(wanted, pcm_.size() / static_cast<size_t>(channels_) * static_cast<size_t>(channels_));
+    size_t take =
+        std::min(wanted, pcm_.size() / static_cast<size_t>(channels_) * static_cast<size_t>(channels_));
     std::copy(pcm_.begin(), pcm_.begin() + static_cast<std::ptrdiff_t>(take), out);
     pcm_.erase(pcm_.begin(), pcm_.begin() + static_cast<std::ptrdiff_t>(take));
     changed_.notify_all();
@@ -325,8 +329,9 @@ bool NetDecoder::Stalled() {
 
 bool NetDecoder::WaitReady(int timeoutMs) {
     std::unique_lock lock(mutex_);
+    const size_t enough = static_cast<size_t>(rate_ / 4) * static_cast<size_t>(channels_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                             [&] { return !pcm_.empty() || done_ || openFailed_; });
+                             [&] { return pcm_.size() >= enough || done_ || openFailed_; });
 }
 
 } // namespace Audio::Net

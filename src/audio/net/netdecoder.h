@@ -20,8 +20,8 @@ class NetDecoder final : public Decoder {
 public:
     // Blocks until the first frames are decoded (or `waitMs` passes). With
     // `blockingReads`, Read waits for frames while the download runs (decode streams).
-    static std::unique_ptr<NetDecoder> Open(std::unique_ptr<NetDownload> download, bool blockingReads, int waitMs,
-                                            std::string *error);
+    static std::unique_ptr<NetDecoder> Open(std::unique_ptr<NetDownload> download, bool blockingReads,
+                                            int waitMs, std::string *error);
     ~NetDecoder() override;
     NetDecoder(const NetDecoder &) = delete;
     NetDecoder &operator=(const NetDecoder &) = delete;
@@ -39,7 +39,8 @@ public:
 
     NetDownload &Download() { return *download_; }
     bool Stalled();
-    // Waits until frames at the last seek target are ready or decoding has ended.
+    // Waits until a quarter second of frames from the last seek target is ready, or
+    // decoding has ended.
     bool WaitReady(int timeoutMs);
     int64_t CacheReadPosition() const { return readOffset_.load(); }
 
@@ -66,9 +67,9 @@ private:
     std::condition_variable changed_;
     std::deque<float> pcm_;
     int64_t target_ = 0;
-    bool opened_ = false;   // the first pass found the format
+    bool opened_ = false; // the first pass found the format
     bool openFailed_ = false;
-    bool done_ = false;     // this generation decoded to the end of the download
+    bool done_ = false; // this generation decoded to the end of the download
     int64_t totalFrames_ = -1;
     std::thread thread_;
 };

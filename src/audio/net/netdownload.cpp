@@ -14,8 +14,8 @@ constexpr int64_t kMaxPlaylistBytes = 64 * 1024;
 constexpr int kBlockBytes = 16 * 1024;
 } // namespace
 
-std::unique_ptr<NetDownload> NetDownload::Open(const std::string &url, const NetOptions &options, DownloadProc proc,
-                                               std::string *error) {
+std::unique_ptr<NetDownload> NetDownload::Open(const std::string &url, const NetOptions &options,
+                                               DownloadProc proc, std::string *error) {
     std::unique_ptr<NetDownload> download(new NetDownload());
     download->options_ = options;
     download->proc_ = std::move(proc);
@@ -178,9 +178,7 @@ int64_t NetDownload::FirstHeldByte() const {
 }
 
 void NetDownload::WakeReaders() {
-    {
-        std::lock_guard lock(mutex_);
-    }
+    { std::lock_guard lock(mutex_); }
     changed_.notify_all();
 }
 

@@ -32,8 +32,8 @@ class NetDownload {
 public:
     using DownloadProc = std::function<void(const void *buffer, uint32_t length)>;
 
-    static std::unique_ptr<NetDownload> Open(const std::string &url, const NetOptions &options, DownloadProc proc,
-                                             std::string *error);
+    static std::unique_ptr<NetDownload> Open(const std::string &url, const NetOptions &options,
+                                             DownloadProc proc, std::string *error);
     ~NetDownload(); // aborts and waits for the thread and every callback
     NetDownload(const NetDownload &) = delete;
     NetDownload &operator=(const NetDownload &) = delete;

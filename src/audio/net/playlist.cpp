@@ -44,7 +44,8 @@ std::optional<std::string> FirstPlaylistEntry(std::string_view body) {
     size_t start = 0;
     while (start < body.size()) {
         size_t end = body.find('\n', start);
-        std::string_view line = Trim(body.substr(start, end == std::string_view::npos ? body.npos : end - start));
+        std::string_view line =
+            Trim(body.substr(start, end == std::string_view::npos ? body.npos : end - start));
         start = end == std::string_view::npos ? body.size() : end + 1;
         if (line.empty())
             continue;
@@ -56,8 +57,9 @@ std::optional<std::string> FirstPlaylistEntry(std::string_view body) {
             if (eq == std::string_view::npos || eq == 4)
                 continue;
             std::string digits(line.substr(4, eq - 4));
-            if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(),
-                                                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+                    return std::isdigit(static_cast<unsigned char>(c));
+                }))
                 continue;
             long number = std::stol(digits);
             if (number < bestNumber) {

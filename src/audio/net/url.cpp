@@ -90,8 +90,9 @@ std::optional<Url> ParseUrl(std::string_view input) {
               c == '%'))
             return std::nullopt;
     if (!portText.empty()) {
-        if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(),
-                                                [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        if (portText.size() > 5 || !std::all_of(portText.begin(), portText.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            }))
             return std::nullopt;
         url.Port = std::stoi(std::string(portText));
         if (url.Port < 1 || url.Port > 65535)

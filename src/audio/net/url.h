@@ -10,7 +10,7 @@ namespace Audio::Net {
 
 struct Url {
     bool Https = false;
-    std::string Host;     // without brackets for IPv6
+    std::string Host; // without brackets for IPv6
     int Port = 80;
     std::string UserInfo; // "user:password" before the host, percent-encoded as given
     std::string Target;   // path and query, at least "/"
