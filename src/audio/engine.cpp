@@ -73,19 +73,23 @@ public:
 
     Handle NewHandle() { return ++lastHandle; }
 
-    void ListDevicesLocked() {
-        if (listed)
-            return;
-        listed = true;
-        devices.clear();
+    // The null output and the default are always there; the system's own outputs are
+    // asked for only when a caller looks past them, since SDL's audio start-up costs time
+    // and a hot-plug thread.
+    void ListDevicesLocked(bool withSystemOutputs) {
         auto add = [this](std::string name, std::string sdlName) {
             DeviceSlot slot;
             slot.name = std::move(name);
             slot.sdlName = std::move(sdlName);
             devices.push_back(std::move(slot));
         };
-        add("No sound", "");
-        add("Default", "");
+        if (devices.empty()) {
+            add("No sound", "");
+            add("Default", "");
+        }
+        if (!withSystemOutputs || listed)
+            return;
+        listed = true;
         for (const std::string &name : SdlOutput::ListDevices())
             add(name, name);
     }
@@ -293,7 +297,7 @@ int GetConfig(ConfigOption option) {
 std::optional<DeviceInfo> GetDeviceInfo(int device) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
-    state.ListDevicesLocked();
+    state.ListDevicesLocked(device > 0);
     if (device < 0 || device >= static_cast<int>(state.devices.size()))
         return Fail(Error::Device, std::optional<DeviceInfo>());
     const DeviceSlot &slot = state.devices[device];
@@ -319,7 +323,7 @@ bool Init(int device, int frequency, uint32_t) {
     bool manual;
     {
         std::lock_guard lock(state.mutex);
-        state.ListDevicesLocked();
+        state.ListDevicesLocked(device > kDefaultDevice);
         if (device < 0 || device >= static_cast<int>(state.devices.size()))
             return Fail(Error::Device, false);
         if (state.devices[device].open)

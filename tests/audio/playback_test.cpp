@@ -289,3 +289,25 @@ TEST_F(Playback, ReverseTurnedForwardPlaysOnToTheEnd) {
     EXPECT_EQ(RampIndex(forward[2], forward[3]), 44100 * 2 - 22050 + 1);
     EXPECT_EQ(ChannelIsActive(h), ActiveState::Stopped);
 }
+
+TEST_F(Playback, OtherRatesAreConvertedToTheDeviceRate)
+{
+    Handle h = StreamCreateFile(Wav("48k.wav", 48000, 2, Sine(48000, 2, 2.0, 1000)), 0);
+    ASSERT_TRUE(ChannelPlay(h, false));
+    auto out = Advance(500);
+    EXPECT_EQ(out.size(), 22050u * 2);
+    EXPECT_NEAR(ChannelGetPosition(h) / 4, 24000, 64); // source frames at 48 kHz
+    EXPECT_NEAR(Rms(out.data() + 2000, 20000), 1 / std::sqrt(2.0), 0.02);
+}
+
+TEST_F(Playback, DecodeToLandsOnThePositionFromTheStart)
+{
+    Handle h = StreamCreateFile(Wav("ramp.wav", 44100, 2, Ramp(44100 * 2)), 0);
+    ASSERT_TRUE(ChannelPlay(h, false));
+    Advance(100);
+    ASSERT_TRUE(ChannelStop(h));
+    ASSERT_TRUE(ChannelPlay(h, true));
+    ASSERT_TRUE(ChannelSetPosition(h, 30000 * 4, PosMode::DecodeTo));
+    auto out = Advance(10);
+    EXPECT_EQ(RampIndex(out[0], out[1]), 30000);
+}

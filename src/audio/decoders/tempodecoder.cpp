@@ -14,6 +14,8 @@ TempoDecoder::TempoDecoder(Decoder *source)
     : source_(source), stretcher_(std::make_unique<soundtouch::SoundTouch>()) {
     stretcher_->setSampleRate(static_cast<uint>(source_->Rate()));
     stretcher_->setChannels(static_cast<uint>(source_->Channels()));
+    // The quick search for the overlap costs a third of the full one, inaudibly on music.
+    stretcher_->setSetting(SETTING_USE_QUICKSEEK, 1);
     input_.resize(static_cast<size_t>(kChunkFrames * source_->Channels()));
 }
 

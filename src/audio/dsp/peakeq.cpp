@@ -35,6 +35,8 @@ void PeakEq::Design(Band &band) const {
     const PeakEqParams &p = band.params;
     double nyquist = rate_ / 2.0;
     band.active = p.Gain != 0.0f && p.Center < nyquist * 0.98;
+    band.left = AppliesToChannel(p.Channel, 0);
+    band.right = AppliesToChannel(p.Channel, 1);
     if (!band.active)
         return;
     double a = std::pow(10.0, p.Gain / 40.0);
@@ -51,32 +53,45 @@ void PeakEq::Design(Band &band) const {
 }
 
 void PeakEq::Process(float *frames, int64_t count) {
-    for (Band &band : bands_) {
-        if (!band.active)
-            continue;
-        for (int c = 0; c < channels_ && c < 2; ++c) {
-            if (!AppliesToChannel(band.params.Channel, c))
-                continue;
-            auto &s = band.state[c];
-            double x1 = s[0], x2 = s[1], y1 = s[2], y2 = s[3];
-            float *p = frames + c;
-            for (int64_t i = 0; i < count; ++i, p += channels_) {
-                double x = *p;
-                double y = band.b0 * x + band.b1 * x1 + band.b2 * x2 - band.a1 * y1 - band.a2 * y2;
-                x2 = x1;
-                x1 = x;
-                y2 = y1;
-                y1 = y;
-                *p = static_cast<float>(y);
-            }
-            // Denormals in a decayed tail cost a lot of CPU on silence.
-            if (std::fabs(y1) < 1e-20)
-                y1 = 0;
-            if (std::fabs(y2) < 1e-20)
-                y2 = 0;
-            s = {x1, x2, y1, y2};
+    // The active bands run as one cascade per frame (transposed direct form II), both
+    // sides side by side, so the samples pass through memory once and the two
+    // independent recurrences overlap in the processor.
+    Band *active[kMaxBands];
+    int n = 0;
+    for (Band &band : bands_)
+        if (band.active)
+            active[n++] = &band;
+    if (n == 0)
+        return;
+    const bool stereo = channels_ >= 2;
+    for (int64_t i = 0; i < count; ++i) {
+        float *frame = frames + i * channels_;
+        double l = frame[0], r = stereo ? frame[1] : 0.0;
+        for (int k = 0; k < n; ++k) {
+            Band &b = *active[k];
+            auto &sl = b.state[0];
+            auto &sr = b.state[1];
+            double yl = b.b0 * l + sl[0];
+            double yr = b.b0 * r + sr[0];
+            sl[0] = b.b1 * l - b.a1 * yl + sl[1];
+            sr[0] = b.b1 * r - b.a1 * yr + sr[1];
+            sl[1] = b.b2 * l - b.a2 * yl;
+            sr[1] = b.b2 * r - b.a2 * yr;
+            if (b.left)
+                l = yl;
+            if (b.right)
+                r = yr;
         }
+        frame[0] = static_cast<float>(l);
+        if (stereo)
+            frame[1] = static_cast<float>(r);
     }
+    // Denormals in a decayed tail cost a lot of CPU on silence.
+    for (int k = 0; k < n; ++k)
+        for (auto &s : active[k]->state)
+            for (double &v : s)
+                if (std::fabs(v) < 1e-20)
+                    v = 0;
 }
 
 } // namespace Audio

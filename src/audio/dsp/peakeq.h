@@ -24,8 +24,9 @@ private:
     struct Band {
         PeakEqParams params;
         bool active = false; // false when flat or above the Nyquist frequency
+        bool left = true, right = true;
         double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-        std::array<std::array<double, 4>, 2> state{}; // x1 x2 y1 y2 per channel
+        std::array<std::array<double, 2>, 2> state{}; // the two delays per side
     };
     void Design(Band &band) const;
     int rate_;

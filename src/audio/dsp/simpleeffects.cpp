@@ -88,13 +88,19 @@ bool FlangerFx::Set(const FlangerParams &params) {
 void FlangerFx::Process(float *frames, int64_t count) {
     const double minDelay = 0.001 * rate_, depth = 0.004 * rate_;
     const double step = 2.0 * M_PI * params_.Speed * 10.0 / rate_;
+    constexpr int kSub = 32; // the sweep is smooth enough to be evaluated every 32 frames
+    double delay = minDelay + depth * 0.5 * (1.0 + std::sin(phase_));
     for (int64_t i = 0; i < count; ++i) {
-        // Speed 0 rests at the middle of the sweep.
-        double delay = minDelay + depth * 0.5 * (1.0 + std::sin(phase_));
+        if (i % kSub == 0) {
+            // Speed 0 rests at the middle of the sweep.
+            delay = minDelay + depth * 0.5 * (1.0 + std::sin(phase_));
+        }
         double read = static_cast<double>(write_) + static_cast<double>(size_) - delay;
-        size_t r0 = static_cast<size_t>(read) % size_;
-        size_t r1 = (r0 + 1) % size_;
-        float frac = static_cast<float>(read - std::floor(read));
+        size_t r0 = static_cast<size_t>(read);
+        float frac = static_cast<float>(read - static_cast<double>(r0));
+        if (r0 >= size_)
+            r0 -= size_;
+        size_t r1 = r0 + 1 == size_ ? 0 : r0 + 1;
         for (int c = 0; c < channels_; ++c) {
             float x = frames[i * channels_ + c];
             line_[write_ * channels_ + c] = x;

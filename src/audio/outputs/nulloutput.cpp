@@ -4,6 +4,11 @@
 #include <vector>
 
 namespace Audio {
+namespace {
+// Each wake-up costs more than the mixing it does; 40 ms blocks keep the thread cheap
+// and are still finer than the player's 80 ms heartbeat.
+constexpr int kPeriodMs = 40;
+} // namespace
 
 bool NullOutput::Open(int rate, int, MixFunction mix) {
     {
@@ -58,7 +63,7 @@ void NullOutput::Run() {
     std::vector<int16_t> block;
     std::unique_lock lock(mutex_);
     while (!stop_) {
-        wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stop_; });
+        wake_.wait_for(lock, std::chrono::milliseconds(kPeriodMs), [this] { return stop_; });
         if (stop_)
             break;
         double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
