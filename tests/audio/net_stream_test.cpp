@@ -210,17 +210,26 @@ TEST_F(NetStream, StallLongerThanTheReadTimeOutEndsTheDownload) {
     ASSERT_TRUE(ChannelPlay(h, false));
     ASSERT_TRUE(WaitFor([&] { return recording.Bytes().size() == second.size(); }, 2000));
     // Played past what arrived while the download still waits: stalled, not stopped.
-    AdvanceNullClock(1500);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            AdvanceNullClock(100);
+            return ChannelIsActive(h) == ActiveState::Stalled;
+        },
+        500));
     EXPECT_EQ(sync.fired, 0);
-    EXPECT_EQ(ChannelIsActive(h), ActiveState::Stalled);
     EXPECT_EQ(ChannelGetLevel(h), 0u);
     ASSERT_TRUE(WaitFor([&] { return sync.fired > 0; }, 3000));
     auto waited =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_GE(waited.count(), 750);
     EXPECT_EQ(recording.NullCalls(), 1);
-    AdvanceNullClock(200);
-    EXPECT_EQ(ChannelIsActive(h), ActiveState::Stopped);
+    // The decoder drains what is left, then the channel stops.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            AdvanceNullClock(20);
+            return ChannelIsActive(h) == ActiveState::Stopped;
+        },
+        2000));
     EXPECT_EQ(sync.fired, 1);
     server.Stop();
     StreamFree(h);
@@ -381,8 +390,14 @@ TEST_F(NetStream, FinishedDownloadRestartsAndDecodesToAPositionWithoutReconnecti
     for (int64_t i = 0; i < 1000; ++i)
         ASSERT_EQ(RampIndex(out[static_cast<size_t>(i * 2)], out[static_cast<size_t>(i * 2 + 1)]), 44100 + i);
     // Played to its end the stream stops, stays allocated and restarts from 0.
-    AdvanceNullClock(2000);
-    EXPECT_EQ(ChannelIsActive(h), ActiveState::Stopped);
+    // (The manual clock drains faster than real time: it is advanced in steps while the
+    // decoder refills.)
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            AdvanceNullClock(50);
+            return ChannelIsActive(h) == ActiveState::Stopped;
+        },
+        3000));
     EXPECT_EQ(ChannelGetLength(h), frames * 4);
     ASSERT_TRUE(ChannelPlay(h, false));
     ASSERT_TRUE(WaitFor([&] { return ChannelIsActive(h) == ActiveState::Playing; }, 1000));
