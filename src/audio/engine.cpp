@@ -5,6 +5,7 @@
 #include "audio/decoders/filedecoder.h"
 #include "audio/dsp/peakeq.h"
 #include "audio/dsp/simpleeffects.h"
+#include "audio/net/netdecoder.h"
 #include "audio/outputs/nulloutput.h"
 #include "audio/outputs/sdloutput.h"
 
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Audio {
 namespace {
@@ -64,7 +66,10 @@ public:
     float masterVolume = 1.0f;
     int deviceBufferMs = 500;
     int netPlaylist = 0;
-    int netReadTimeout = 0;
+    int netReadTimeout = 5000;
+    int netTimeout = 5000;
+    std::string netCaFile;
+    std::unordered_set<Handle> freeAfterSlide; // channels freed when their volume slide ends
     bool nullManual = false;
 
     Handle NewHandle() { return ++lastHandle; }
@@ -146,7 +151,28 @@ public:
                     finished.push_back(channel);
             for (auto &channel : finished)
                 StopLocked(channel);
+            FreeSlidOutLocked(device);
         }
+    }
+
+    // Frees the channels whose volume slide has ended; a network stream's download is
+    // ended off the mixing thread, since that waits for its threads.
+    void FreeSlidOutLocked(int device) {
+        std::vector<std::shared_ptr<Channel>> released;
+        for (auto it = freeAfterSlide.begin(); it != freeAfterSlide.end();) {
+            auto channel = Find(*it);
+            if (channel && channel->Device() == device && channel->IsSliding(Attribute::Volume)) {
+                ++it;
+                continue;
+            }
+            if (channel && channel->Device() == device) {
+                released.push_back(channel);
+                FreeLocked(*it);
+            }
+            it = channel && channel->Device() != device ? std::next(it) : freeAfterSlide.erase(it);
+        }
+        if (!released.empty())
+            std::thread([released = std::move(released)] {}).detach();
     }
 
     // Opens a device's output; called without the lock, since an output may start mixing
@@ -167,9 +193,10 @@ public:
 
     void CloseAll() {
         std::vector<std::shared_ptr<Output>> outputs;
+        std::unordered_map<Handle, std::shared_ptr<Channel>> closing; // freed after the lock
         {
             std::lock_guard lock(mutex);
-            channels.clear();
+            closing.swap(channels);
             fxOwner.clear();
             for (DeviceSlot &slot : devices) {
                 if (slot.output)
@@ -205,6 +232,15 @@ int64_t HeardFrameLocked(EngineState &state, const Channel &channel) {
     return channel.HeardFrame(slot.clock, slot.latency);
 }
 
+Net::NetDecoder *NetStreamOf(Channel &channel) {
+    return dynamic_cast<Net::NetDecoder *>(&channel.Source());
+}
+
+bool IsStalledNetStream(Channel &channel) {
+    auto *net = NetStreamOf(channel);
+    return net && !channel.Ended() && net->Stalled();
+}
+
 Handle AddStream(EngineState &state, std::shared_ptr<Channel> channel) {
     Handle handle = channel->GetHandle();
     state.channels.emplace(handle, std::move(channel));
@@ -236,6 +272,9 @@ bool SetConfig(ConfigOption option, int value) {
     case ConfigOption::NetReadTimeout:
         state.netReadTimeout = value;
         return Ok(true);
+    case ConfigOption::NetTimeout:
+        state.netTimeout = value;
+        return Ok(true);
     }
     return Fail(Error::IllegalType, false);
 }
@@ -250,6 +289,8 @@ int GetConfig(ConfigOption option) {
         return state.netPlaylist;
     case ConfigOption::NetReadTimeout:
         return state.netReadTimeout;
+    case ConfigOption::NetTimeout:
+        return state.netTimeout;
     }
     return Fail(Error::IllegalType, -1);
 }
@@ -475,25 +516,40 @@ Handle ReverseCreate(Handle source, float blockSeconds, uint32_t flags) {
 
 bool StreamFree(Handle stream) {
     EngineState &state = State();
+    std::shared_ptr<Channel> keep; // destroyed after the lock: a network stream waits for its threads
     std::lock_guard lock(state.mutex);
+    keep = state.Find(stream);
     return state.FreeLocked(stream) ? Ok(true) : Fail(Error::Handle, false);
 }
 
 bool ChannelPlay(Handle handle, bool restart) {
     EngineState &state = State();
-    std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     if (channel->IsDecodeOnly())
         return Fail(Error::NotAvailable, false);
     if (channel->Device() < 0 || !state.devices[channel->Device()].open)
         return Fail(Error::Init, false);
-    return channel->Play(restart) ? Ok(true) : Fail(Error::Position, false);
+    const bool fromStart = restart || channel->Ended();
+    if (!channel->Play(restart))
+        return Fail(Error::Position, false);
+    if (auto *net = NetStreamOf(*channel); net && fromStart) {
+        // A restarted network stream decodes its kept bytes again; wait for the first
+        // frames outside the lock, so that play does not begin with a stall.
+        int waitMs = state.netReadTimeout;
+        auto keep = channel;
+        lock.unlock();
+        net->WaitReady(waitMs);
+    }
+    return Ok(true);
 }
 
 bool ChannelStop(Handle handle) {
     EngineState &state = State();
+    std::shared_ptr<Channel> keep; // destroyed after the lock: a network stream waits for its threads
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
+    keep = channel;
     if (channel->IsDecodeOnly())
         return Fail(Error::NotAvailable, false);
     state.StopLocked(channel);
@@ -515,6 +571,8 @@ ActiveState ChannelIsActive(Handle handle) {
         return Ok(channel->Source().AtEnd() ? ActiveState::Stopped : ActiveState::Playing);
     switch (channel->State()) {
     case Channel::Run::Playing:
+        if (!state.paused && IsStalledNetStream(*channel))
+            return Ok(ActiveState::Stalled);
         return Ok(state.paused ? ActiveState::Paused : ActiveState::Playing);
     case Channel::Run::Paused:
         return Ok(ActiveState::Paused);
@@ -556,13 +614,24 @@ int64_t ChannelGetPosition(Handle handle, uint32_t mode) {
 
 bool ChannelSetPosition(Handle handle, int64_t position, uint32_t mode) {
     EngineState &state = State();
-    std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     if (mode != PosMode::Byte && mode != PosMode::DecodeTo)
         return Fail(Error::NotAvailable, false);
     int64_t frame = position / channel->BytesPerFrame();
     if (position < 0 || frame >= channel->Source().LengthFrames())
         return Fail(Error::Position, false);
+    if (auto *net = NetStreamOf(*channel)) {
+        // A network stream decodes again from its kept bytes up to the frame in either
+        // mode; the wait for it is outside the lock.
+        if (!channel->SeekFrame(frame))
+            return Fail(Error::Position, false);
+        int waitMs = state.netReadTimeout;
+        auto keep = channel;
+        lock.unlock();
+        net->WaitReady(waitMs);
+        return Ok(true);
+    }
     bool done = mode == PosMode::DecodeTo ? channel->DecodeToFrame(frame) : channel->SeekFrame(frame);
     return done ? Ok(true) : Fail(Error::Position, false);
 }
@@ -620,7 +689,8 @@ uint32_t ChannelGetLevel(Handle handle) {
     VYK_FIND_CHANNEL(channel, handle, kLevelError);
     if (channel->IsDecodeOnly() || channel->State() == Channel::Run::Stopped)
         return Fail(Error::NotAvailable, kLevelError);
-    if (channel->State() == Channel::Run::Paused || state.paused || channel->Ended())
+    if (channel->State() == Channel::Run::Paused || state.paused || channel->Ended() ||
+        IsStalledNetStream(*channel))
         return Ok(0u);
     // The last 20 ms heard.
     return Ok(channel->GetMeter().Level(channel->Rate() / 50));
@@ -636,7 +706,8 @@ int32_t ChannelGetData(Handle handle, void *buffer, uint32_t length) {
             VYK_FIND_CHANNEL(channel, handle, int32_t(-1));
             if (!buffer || channel->IsDecodeOnly() || channel->State() == Channel::Run::Stopped)
                 return Fail(Error::NotAvailable, int32_t(-1));
-            silent = channel->State() == Channel::Run::Paused || state.paused || channel->Ended();
+            silent = channel->State() == Channel::Run::Paused || state.paused || channel->Ended() ||
+                     IsStalledNetStream(*channel);
             if (!silent)
                 frames = channel->GetMeter().Last256();
         }
@@ -843,6 +914,123 @@ Handle CdStreamCreate(int drive, int track, uint32_t flags) {
     Handle handle = state.NewHandle();
     lastCdStream = handle;
     return AddStream(state, std::make_shared<Channel>(handle, flags, state.current, std::move(decoder)));
+}
+
+// ---- Network streams ----
+
+bool SetNetCaFile(const std::string &path) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    state.netCaFile = path;
+    return Ok(true);
+}
+
+Handle StreamCreateURL(const std::string &url, uint64_t offset, uint32_t flags, DownloadProc proc) {
+    EngineState &state = State();
+    int device;
+    Net::NetOptions options;
+    {
+        std::lock_guard lock(state.mutex);
+        device = state.current;
+        if (!(flags & Flag::Decode) && device < 0)
+            return Fail(Error::Init, Handle(0));
+        options.Settings.ConnectTimeoutMs = std::max(state.netTimeout, 1);
+        options.Settings.ReadTimeoutMs = std::max(state.netReadTimeout, 1);
+        options.Settings.CaFile = state.netCaFile;
+        options.Playlists = state.netPlaylist >= 1;
+        options.Offset = offset;
+    }
+    // Connecting and the first buffer take a while: done without the lock.
+    std::string error;
+    auto download = Net::NetDownload::Open(url, options, std::move(proc), &error);
+    if (!download)
+        return Fail(Error::FileOpen, Handle(0));
+    auto decoder = Net::NetDecoder::Open(std::move(download), (flags & Flag::Decode) != 0,
+                                         options.Settings.ReadTimeoutMs, &error);
+    if (!decoder)
+        return Fail(Error::Format, Handle(0));
+    std::lock_guard lock(state.mutex);
+    Handle handle = state.NewHandle();
+    return AddStream(state, std::make_shared<Channel>(handle, flags, device, std::move(decoder)));
+}
+
+int64_t StreamGetFilePosition(Handle stream, uint32_t mode) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, stream, int64_t(-1));
+    auto *net = NetStreamOf(*channel);
+    if (!net)
+        return Fail(Error::NotAvailable, int64_t(-1));
+    switch (mode) {
+    case FilePos::Current:
+        return Ok(net->CacheReadPosition());
+    case FilePos::Download:
+        return Ok(net->Download().Downloaded());
+    case FilePos::End:
+        return Ok(std::max<int64_t>(net->Download().ContentLength(), 0));
+    case FilePos::Connected:
+        return Ok(int64_t(net->Download().Downloading() ? 1 : 0));
+    }
+    return Fail(Error::IllegalType, int64_t(-1));
+}
+
+std::optional<std::vector<std::string>> ChannelGetTags(Handle handle, TagType type) {
+    using Tags = std::optional<std::vector<std::string>>;
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, Tags());
+    auto *net = NetStreamOf(*channel);
+    if (!net)
+        return Fail(Error::NotAvailable, Tags());
+    const Net::NetDownload &download = net->Download();
+    switch (type) {
+    case TagType::Http:
+    case TagType::Icy:
+        if (download.IsIcy() == (type == TagType::Icy))
+            return Ok(Tags(download.HeaderLines()));
+        break;
+    case TagType::Meta:
+        if (auto meta = download.Meta())
+            return Ok(Tags(std::vector<std::string>{*meta}));
+        break;
+    }
+    return Fail(Error::NotAvailable, Tags());
+}
+
+Handle ChannelSetSync(Handle handle, SyncType type, uint64_t, SyncProc proc) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, Handle(0));
+    auto *net = NetStreamOf(*channel);
+    if (type != SyncType::Download || !net || !proc)
+        return Fail(Error::IllegalType, Handle(0));
+    Handle sync = state.NewHandle();
+    net->Download().AddEndSync(sync, [proc = std::move(proc), sync, handle] { proc(sync, handle, 0); });
+    return Ok(sync);
+}
+
+bool ChannelRemoveSync(Handle handle, Handle sync) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    auto *net = NetStreamOf(*channel);
+    return net && net->Download().RemoveEndSync(sync) ? Ok(true) : Fail(Error::Handle, false);
+}
+
+bool ChannelSlideVolumeAndFree(Handle handle, float volume, uint32_t milliseconds) {
+    EngineState &state = State();
+    std::shared_ptr<Channel> keep; // destroyed after the lock: a network stream waits for its threads
+    std::lock_guard lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    if (!channel->Slide(Attribute::Volume, volume, milliseconds))
+        return Fail(Error::IllegalParameter, false);
+    if (milliseconds == 0 || channel->IsDecodeOnly()) {
+        keep = channel;
+        state.FreeLocked(handle);
+    } else {
+        state.freeAfterSlide.insert(handle);
+    }
+    return Ok(true);
 }
 
 } // namespace Audio

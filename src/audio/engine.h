@@ -7,6 +7,7 @@
 // quietly with the documented marker (false, -1, 0).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ Error ErrorGetCode();
 
 // ---- Configuration ----
 enum class ConfigOption : int {
+    NetTimeout = 11,     // network connect time-out in ms
     NetPlaylist = 21,    // process playlists given as stream addresses
     DeviceBuffer = 27,   // output buffer length in ms, applied when a device opens (at least 20)
     NetReadTimeout = 37, // network read time-out in ms
@@ -238,5 +240,48 @@ std::optional<std::string> CdGetID(int drive, uint32_t id);
 // A stream of one track: 44100 Hz 16-bit stereo. A track that cannot be read gives a
 // stream that ends at once. A new CD stream frees the one made before it on the drive.
 Handle CdStreamCreate(int drive, int track, uint32_t flags);
+
+// ---- Network streams ----
+// Only http and https addresses open; TLS peers are verified against the system's
+// certificates or the file given here (empty: the system's).
+bool SetNetCaFile(const std::string &path);
+
+// Receives every block of downloaded audio bytes (ICY metadata removed, so the blocks
+// form a playable file), then one call with no buffer when the download ends or the
+// stream is freed. Runs on the download thread.
+using DownloadProc = std::function<void(const void *buffer, uint32_t length)>;
+// Connects (following redirects, never from https to http, and with NetPlaylist on,
+// playlist answers to their first stream) and returns once the first audio is decoded;
+// 0 when that fails within the connect and read time-outs. The downloaded bytes are
+// kept, so a stream that is not AUTOFREE restarts and decodes to a position without
+// reconnecting.
+Handle StreamCreateURL(const std::string &url, uint64_t offset, uint32_t flags, DownloadProc proc = {});
+
+namespace FilePos {
+constexpr uint32_t Current = 0;   // decoded up to this byte of the download
+constexpr uint32_t Download = 1;  // bytes downloaded
+constexpr uint32_t End = 2;       // the Content-Length; 0 when the server gave none
+constexpr uint32_t Connected = 4; // 1 while downloading
+} // namespace FilePos
+int64_t StreamGetFilePosition(Handle stream, uint32_t mode); // -1 on error
+
+// Http: the answer's status line and header lines as sent (UTF-8), for an HTTP answer;
+// Icy: the same for an "ICY 200 OK" answer; Meta: the last Shoutcast metadata text
+// ("StreamTitle='…';…"). Texts that are not UTF-8 are read as Windows-1252. nullopt
+// when the stream has no such tag.
+enum class TagType : uint32_t { Http = 3, Icy = 4, Meta = 5 };
+std::optional<std::vector<std::string>> ChannelGetTags(Handle channel, TagType type);
+
+// Download: fires once when the download of a network stream ends by itself (server
+// closed, read time-out, error), never when it is stopped or freed. Runs on a thread of
+// the engine.
+enum class SyncType : uint32_t { Download = 7 };
+using SyncProc = std::function<void(Handle sync, Handle channel, uint32_t data)>;
+Handle ChannelSetSync(Handle channel, SyncType type, uint64_t param, SyncProc proc);
+bool ChannelRemoveSync(Handle channel, Handle sync);
+
+// Slides the volume to `volume` over `milliseconds` and frees the channel when the slide
+// ends, for a stream that is faded out and never needed again.
+bool ChannelSlideVolumeAndFree(Handle channel, float volume, uint32_t milliseconds);
 
 } // namespace Audio

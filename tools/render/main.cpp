@@ -86,19 +86,25 @@ int main(int argc, char **argv) {
         return 2;
     }
     // The file's own rate becomes the output rate, so nothing is resampled.
-    Handle probe = OpenInput(options->input, Flag::Decode);
+    // An http(s) address is opened once as a network decode stream, which also serves as
+    // the probe; a file or CD track is probed and opened again after the output.
+    const bool isUrl = options->input.rfind("http://", 0) == 0 || options->input.rfind("https://", 0) == 0;
+    if (isUrl)
+        SetConfig(ConfigOption::NetPlaylist, 1);
+    Handle probe = isUrl ? StreamCreateURL(options->input, 0, Flag::Decode) : OpenInput(options->input, Flag::Decode);
     if (!probe) {
         std::fprintf(stderr, "vyk-render: cannot read %s as audio\n", options->input.c_str());
         return 1;
     }
     const auto info = *ChannelGetInfo(probe);
-    StreamFree(probe);
+    if (!isUrl)
+        StreamFree(probe);
     SetNullClockManual(true);
     if (!Init(0, static_cast<int>(info.Frequency), 0)) {
         std::fprintf(stderr, "vyk-render: cannot open the null output\n");
         return 1;
     }
-    Handle source = OpenInput(options->input, Flag::Decode);
+    Handle source = isUrl ? probe : OpenInput(options->input, Flag::Decode);
     Handle channel = options->reverse ? ReverseCreate(source, 2.0f, Flag::FreeSource | Flag::AutoFree)
                                       : TempoCreate(source, Flag::FreeSource | Flag::AutoFree);
     if (!channel) {
@@ -128,7 +134,7 @@ int main(int argc, char **argv) {
     int64_t expected = -1;
     if (options->reverse)
         expected = fromFrame;
-    else if (options->tempo == 0)
+    else if (options->tempo == 0 && !isUrl) // a network stream's length is only known at its end
         expected = length / bytesPerFrame - fromFrame;
     int64_t limit = options->seconds ? static_cast<int64_t>(*options->seconds * info.Frequency) : INT64_MAX;
     if (expected >= 0)

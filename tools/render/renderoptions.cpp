@@ -92,7 +92,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string> &
         }
     }
     if (positional.size() != 2)
-        return fail("usage: vyk-render IN OUT.wav [--tempo P] [--eq 0:G,1:G,...] [--preamp PCT] [--pan X] "
+        return fail("usage: vyk-render IN OUT.wav (IN: a file or an http/https address) [--tempo P] [--eq 0:G,1:G,...] [--preamp PCT] [--pan X] "
                     "[--echo LEVEL,DELAY] [--reverb LEVEL,DELAY] [--flanger WET,SPEED] [--reverse] "
                     "[--from SECONDS] [--seconds N]");
     options.input = positional[0];
