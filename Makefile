@@ -33,10 +33,14 @@ sanitized-tests:
 	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target tests_tags
 	cd $(BUILD_DIR)-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L '^tags$$'
+	# The engine is called from the meter thread while the main thread plays and frees.
+	cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYK_SANITIZE=thread $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target audio_threads_test
+	cd $(BUILD_DIR)-tsan && ctest --output-on-failure -R '^Threads\.'
 
 bench: test-deps
 	$(MAKE) build
 	bash bench/run-all $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan
