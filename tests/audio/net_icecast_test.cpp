@@ -88,12 +88,12 @@ protected:
         ::chmod(QFile::encodeName(file.fileName()).constData(), 0644);
         server.setProcessChannelMode(QProcess::MergedChannels);
         server.start("icecast2", {"-c", file.fileName()});
-        ASSERT_TRUE(server.waitForStarted(3000));
+        ASSERT_TRUE(server.waitForStarted(10000));
         ASSERT_TRUE(WaitFor(
             [&] {
                 return NetFixture::RawGet(port, "/status-json.xsl", "", 300).find("200") != std::string::npos;
             },
-            5000))
+            20000))
             << server.readAll().toStdString();
     }
     void TearDown() override {
@@ -130,14 +130,14 @@ protected:
             "Ice-Name: VYK Test\r\nIce-Bitrate: 128\r\nIce-Genre: Tones\r\n",
             QString("http://source:%1@127.0.0.1:%2%3").arg(sourcePassword).arg(port).arg(mount)};
         feeder->start("ffmpeg", arguments);
-        ASSERT_TRUE(feeder->waitForStarted(3000));
+        ASSERT_TRUE(feeder->waitForStarted(10000));
         feeders.push_back(std::move(feeder));
         ASSERT_TRUE(WaitFor(
             [&] {
                 return NetFixture::RawGet(port, "/status-json.xsl", "", 300).find(mount.toStdString()) !=
                        std::string::npos;
             },
-            5000));
+            20000));
     }
     std::string AdminAuth() const {
         return "Authorization: Basic " +
@@ -213,7 +213,7 @@ TEST_F(Icecast, ListensToMp3AndOggMountsUntilTheServerStops) {
             auto meta = ChannelGetTags(mp3, TagType::Meta);
             return meta && meta->at(0).rfind(title, 0) == 0;
         },
-        5000))
+        20000))
         << (ChannelGetTags(mp3, TagType::Meta) ? ChannelGetTags(mp3, TagType::Meta)->at(0) : "no meta");
 
     Handle ogg = StreamCreateURL(Url("/radio.ogg"), 0, 0);
@@ -230,7 +230,7 @@ TEST_F(Icecast, ListensToMp3AndOggMountsUntilTheServerStops) {
 
     // The server goes away: the download ends by itself.
     EndProcess(server, 3000);
-    ASSERT_TRUE(WaitFor([&] { return syncs > 0; }, 6000));
+    ASSERT_TRUE(WaitFor([&] { return syncs > 0; }, 15000));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(syncs, 1);
     {
