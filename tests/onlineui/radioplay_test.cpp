@@ -61,6 +61,7 @@ protected:
             TRadioStation{QString::number(n), "Tone FM", "NL", "Tones", "tone.example", "", url, order};
     }
     QTemporaryDir Root;
+    QTemporaryDir IcecastDir; // its own folder: icecast's user must reach it
 };
 
 TEST_F(RadioPlay, ClosedPortSetsTheLabelsPlaysNothingAndIsNotRetried) {
@@ -87,7 +88,7 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     if (!IcecastServer::Installed())
         GTEST_SKIP() << "icecast2 is not installed";
     IcecastServer server;
-    ASSERT_EQ(server.Start(Root.path() + "/icecast"), "");
+    ASSERT_EQ(server.Start(IcecastDir.path()), "");
     ASSERT_EQ(server.Feed("/radio.mp3", "Test Station", 128), "");
     Station(12, server.Url("/radio.mp3"), u'1'); // this station sends the title first
     Form1->StringGridRadioAir->SetRowCount(2);
@@ -123,7 +124,7 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     EXPECT_TRUE(RadioConnectionLost);
     EXPECT_EQ(Stream, kStreamRadio);
 
-    ASSERT_EQ(server.Start(Root.path() + "/icecast"), "");
+    ASSERT_EQ(server.Start(IcecastDir.path()), "");
     ASSERT_EQ(server.Feed("/radio.mp3", "Test Station", 128), "");
     ASSERT_TRUE(PumpUntil([] { return !RadioConnectionLost; }, 10000));
     ASSERT_NE(ChannelURL, 0u);
