@@ -70,6 +70,7 @@ void TForm1::BuildControls()
     PageControl1->addTab(LB_Playlist, "Playlists");
     PageControl1->addTab(new QWidget(PageControl1), "Files");
     QWidget *radioPage = BuildRadioPage(PageControl1);
+    BuildRadioPlayControls(radioPage);
     // The radio-directory list's country box; its list and page come with the directory.
     LB_land1 = new QListWidget(radioPage);
     LB_land1->hide();

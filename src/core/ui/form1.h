@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSlider>
 #include <QSplitter>
@@ -160,6 +161,23 @@ public:
     TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
     TTCPListenDaemon *ListenDaemon = nullptr;
     QStringList LyricsPluginFiles;
+
+    // Playing radio streams (online/ui/form1_radioplay.cpp).
+    void BuildRadioPlayControls(QWidget *radioPage);
+    void PlayRadio(int n);
+    // reconnect: the dead channel is freed directly, with no stop questions, and a
+    // running recording goes on.
+    void PlayRadioStation(int n, bool reconnect);
+    void UpdateStreamTitle();
+    // The heartbeat's radio branch: logs a lost connection, reads the stream title and
+    // starts the 300 ms reconnect wait. Timer1's handler calls it on every tick.
+    void RadioHeartbeat();
+    void LB_RadioWebsiteClick();
+    QLabel *Label18 = nullptr, *LabelProgram = nullptr, *LabelBitrate = nullptr, *LB_RadioNaam = nullptr,
+           *LB_RadioWebsite = nullptr, *LB_CD = nullptr, *LB_Filename = nullptr;
+    QPixmap Image15; // the default radio picture
+    QTimer *RadioReconnectTimer = nullptr;
+    int RadioLyricsReloads = 0; // lyrics reloads asked for by new stream titles
 
 protected:
     void showEvent(QShowEvent *event) override;
