@@ -431,3 +431,36 @@ TEST_P(OggEncoded, ReadOnlyFileThatNeedsARebuildAnswers10) {
 INSTANTIATE_TEST_SUITE_P(Ogg, OggEncoded,
                          ::testing::Values(EncodedCase{"opus", true}, EncodedCase{"vorbis", false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// With the padding option a rebuild leaves a PADDING field; later small edits only resize it
+// and stay in place, while without the option the field is dropped and the file rebuilt.
+TEST_F(OggToolsTest, OpusPaddingKeepsSmallEditsInPlace) {
+    const QString path = MakeOpus(Dir.path(), "p.opus", {"--comment", "TITLE=Some title"});
+    const QByteArray audio = AudioHash(path);
+    TOpusTag tag;
+    tag.UsePadding = true;
+    tag.PaddingSize = 64;
+    ASSERT_EQ(tag.LoadFromFile(path), 0);
+    tag.SetText("ARTIST", "Someone");
+    ASSERT_EQ(tag.SaveToFile(path), 0);
+    ASSERT_EQ(tag.LoadFromFile(path), 0);
+    EXPECT_EQ(tag.GetText("PADDING"), QString(53, '#'));
+    const ino_t inode = InodeOf(path);
+    for (const char *title : {"Some title!", "Some title!!!"}) {
+        tag.UsePadding = true;
+        tag.PaddingSize = 64;
+        tag.ReplaceText("TITLE", title);
+        ASSERT_EQ(tag.SaveToFile(path), 0);
+        EXPECT_EQ(InodeOf(path), inode) << title;
+        EXPECT_EQ(AudioHash(path), audio);
+        ExpectClean(path);
+    }
+    TOpusTag off;
+    ASSERT_EQ(off.LoadFromFile(path), 0);
+    off.ReplaceText("TITLE", "Some");
+    ASSERT_EQ(off.SaveToFile(path), 0);
+    EXPECT_NE(InodeOf(path), inode);
+    ASSERT_EQ(off.LoadFromFile(path), 0);
+    EXPECT_EQ(off.FrameExists("PADDING"), -1);
+    EXPECT_EQ(AudioHash(path), audio);
+}

@@ -402,7 +402,8 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     }
     HeaderRest = onDisk.HeaderRest;
     TrailingData = onDisk.TrailingData;
-    DeleteFrameByName(QStringLiteral("PADDING"));
+    if (StreamType != kStreamOpus)
+        DeleteFrameByName(QStringLiteral("PADDING")); // Opus: AdjustPadding decides
     for (const TOpusTagFrame &frame : Frames)
         if (!IsValidFieldName(UpperCaseNames ? AsciiUpper(frame.Name) : frame.Name.toUtf8()))
             return kOtherError; // such a name would be read back as another field
@@ -416,10 +417,8 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     std::optional<int> written;
     bool inPlace = false;
     if (StreamType == kStreamOpus) {
+        inPlace = AdjustPadding(oldSize, onDisk.CommentPageCount);
         const QByteArray packet = BuildCommentPacket(0);
-        int count = 0;
-        inPlace = TOGGStream::CalculatePagesSize(packet.size(), &count) == oldSize &&
-                  count == onDisk.CommentPageCount;
         written = layout.WritePackets(packet, pages, firstSequence);
     } else {
         // Vorbis: comment and setup share the pages. With the padding option, zero bytes after
@@ -438,6 +437,12 @@ int TOpusTag::SaveToFile(const QString &fileName) {
                 break;
             }
         }
+        if (!inPlace && UsePadding && PaddingSize > 0) {
+            // A rebuild leaves room so that later small edits can stay in place.
+            int64_t padding = PaddingSize;
+            if (TOGGStream::CalculatePaddedPagesSize(comment + padding, rest, padding))
+                zeros = std::max<int64_t>(padding, 0);
+        }
         const QByteArray packet = BuildCommentPacket(zeros);
         layout.FirstPage.Sequence = firstSequence;
         written = layout.WriteTwoPackets(packet.size(), packet + HeaderRest, pages);
@@ -447,6 +452,67 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     PagesWritten = *written;
     inPlace = inPlace && pages.data().size() == oldSize && PagesWritten == onDisk.CommentPageCount;
     return WriteNewPages(fileName, pages.data(), inPlace, onDisk, PagesWritten - onDisk.CommentPageCount);
+}
+
+// Opus keeps no zero bytes after the fields, so spare room is a PADDING field of "#"
+// characters. It is grown or trimmed until the new pages take the old bytes; then the save
+// rewrites only the header pages.
+bool TOpusTag::AdjustPadding(int64_t oldSize, int64_t oldPageCount) {
+    const QString name = QStringLiteral("PADDING");
+    auto pagesSize = [&](int *count = nullptr) {
+        return TOGGStream::CalculatePagesSize(BuildCommentPacket(0).size(), count).value_or(-1);
+    };
+    auto fits = [&] {
+        int count = 0;
+        return pagesSize(&count) == oldSize && count == oldPageCount;
+    };
+    if (!UsePadding || PaddingSize <= 0) {
+        DeleteFrameByName(name);
+        return fits();
+    }
+    const int64_t limit = std::max<int64_t>(PaddingSize, 13);
+    int index = FrameExists(name);
+    if (index >= 0) {
+        TOpusTagFrame saved = Frames[size_t(index)];
+        DeleteFrame(index);
+        if (fits())
+            return true;
+        Frames.insert(Frames.begin() + index, saved);
+    }
+    if (fits())
+        return true;
+    index = FrameExists(name);
+    const int64_t frameLength = index >= 0 ? Frames[size_t(index)].Size() : 0;
+    int64_t size = pagesSize();
+    bool inPlace = false;
+    if (size >= 0 && oldSize - size <= limit) {
+        if (size < oldSize && oldSize > 12 && frameLength < limit) {
+            QString text = GetText(name);
+            while (size >= 0 && size < oldSize) {
+                if (text.size() + 1 + 12 > limit) {
+                    DeleteFrameByName(name);
+                    size = -1;
+                    break;
+                }
+                text += u'#';
+                ReplaceText(name, text);
+                size = pagesSize();
+            }
+        } else if (size > oldSize && frameLength > 0) {
+            QString text = GetText(name);
+            while (size > oldSize && !text.isEmpty()) {
+                text.chop(1);
+                ReplaceText(name, text);
+                size = pagesSize();
+            }
+            if (text.isEmpty())
+                DeleteFrameByName(name);
+        }
+        inPlace = fits();
+    }
+    if (!inPlace)
+        ReplaceText(name, QString(qsizetype(limit - 11), u'#'));
+    return inPlace;
 }
 
 int TOpusTag::WriteNewPages(const QString &fileName, const QByteArray &pages, bool inPlace,

@@ -114,6 +114,7 @@ private:
     void AddFrameFromText(const QByteArray &field);
     void ReadAudioInformation(QIODevice &in);
     QByteArray BuildCommentPacket(int64_t zeroCount) const;
+    bool AdjustPadding(int64_t oldSize, int64_t oldPageCount);
     int WriteNewPages(const QString &fileName, const QByteArray &pages, bool inPlace, const TOpusTag &onDisk,
                       int64_t pageShift);
 
