@@ -11,6 +11,7 @@
 #include "library/gridselection.h"
 #include "library/libraryglobals.h"
 #include "library/ui/queueview.h"
+#include "playback/playstate.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
