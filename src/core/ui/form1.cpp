@@ -119,4 +119,5 @@ void TForm1::BuildControls()
     Timer1 = new QTimer(this);
     TimerSchedule = new QTimer(this);
     statusBar();
+    BuildQueueControls();
 }

@@ -178,6 +178,30 @@ public:
     QPixmap Image15; // the default radio picture
     QTimer *RadioReconnectTimer = nullptr;
     int RadioLyricsReloads = 0; // lyrics reloads asked for by new stream titles
+    // Play queue, shuffle, repeat and own playlists (library/ui).
+    void BuildQueueControls();
+    void ShowPlayQueue();
+    void SG_AllDblClick();
+    void MI_SGALL_AddToBeginClick();
+    void MI_SGALL_AddAfterCurrentClick();
+    void MI_SGALL_AddToEndClick();
+    void MI_SGALL_AddAllClick();
+    void MI_CurrentSong1Click();
+    void MenuItem61Click();
+    void MenuItem62Click();
+    void SG_PlayColRowMoved(int from, int to);
+    void SB_ShuffleClick();
+    void Mi_ReShuffleClick();
+    void SB_RepeatClick();
+    void SG_PlayHeaderClick(int column);
+    void SB_SaveClick();
+    void MI_RemoveFromPlaylistClick();
+    void SB_DeleteClick();
+    // The name dialog's OK for mode 1 new, 2 copy, 3 rename, 4 save the queue; false keeps
+    // the dialog open (a refused or taken name, a failed file operation).
+    bool PlaylistDialogOk(const QString &name, int mode);
+    void SG_PlayDblClick(); // plays the queue's current row (playback/ui)
+    void Play();            // (playback/ui)
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -9,9 +9,3 @@ void TForm1::LB_Artist1Clicked() {
 void TForm1::LB_Artist1DblClick() {
     NotBuiltYet("LB_Artist1DblClick");
 }
-void TForm1::LB_PlaylistClick() {
-    NotBuiltYet("LB_PlaylistClick");
-}
-void TForm1::LB_PlaylistDblClick() {
-    NotBuiltYet("LB_PlaylistDblClick");
-}

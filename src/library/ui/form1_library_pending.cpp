@@ -4,5 +4,4 @@
 #include "core/ui/form1.h"
 
 void TForm1::FillVirtualFSTree() { NotBuiltYet("FillVirtualFSTree"); }
-void TForm1::LaadSpeellijsten() { NotBuiltYet("LaadSpeellijsten"); }
 void TForm1::SB_ReloadPlaylistClick() { NotBuiltYet("SB_ReloadPlaylistClick"); }

@@ -1,0 +1,204 @@
+// The own playlists on the main window: listing, opening, saving, removing rows,
+// creating, copying, renaming and deleting, and saving the queue as a playlist.
+#include "core/folders.h"
+#include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "core/ui/stringgrid.h"
+#include "library/gridselection.h"
+#include "library/libraryglobals.h"
+#include "library/ui/queueview.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+
+TOpenedPlaylist OpenedPlaylist;
+QString ActivePlaylistName, OpenedPlaylistName;
+
+QString PlaylistFolder() {
+    return QDir(ConfigDir).filePath("playlist");
+}
+
+static void Tell(TForm1 *form, const QString &caption, const QString &line1, const QString &line3) {
+    if (FormShowMyDialog)
+        FormShowMyDialog->ShowWith(caption, line1, "", line3, QString(), form->Vertaal("Thanks"), false);
+}
+
+void TForm1::LaadSpeellijsten() {
+    LB_Playlist->clear();
+    LB_Playlist->addItems(ListPlaylists(PlaylistFolder()));
+}
+
+// Shows the opened playlist's rows in the song grid.
+static void ShowOpenedPlaylist(TStringGrid *grid) {
+    grid->SetRowCount(static_cast<int>(OpenedPlaylist.Songs.size()) + 1);
+    int row = 1;
+    for (int song : OpenedPlaylist.Songs) {
+        const TSong &s = Songs[static_cast<size_t>(song)];
+        grid->SetCells(0, row, QString::number(song));
+        grid->SetCells(1, row, s.Artist.Text());
+        grid->SetCells(2, row, TrackText(s.Track));
+        grid->SetCells(3, row, s.Title.Text());
+        grid->SetCells(4, row, s.Album.Text());
+        grid->SetCells(5, row, s.Path.Text());
+        grid->SetCells(6, row, s.FileName.Text());
+        ++row;
+    }
+}
+
+void TForm1::LB_PlaylistClick() {
+    PageControl2->setCurrentIndex(0);
+    QListWidgetItem *item = LB_Playlist->currentItem();
+    if (!item)
+        return;
+    const auto path = PlaylistFilePath(PlaylistFolder(), item->text());
+    const auto lines = path ? ReadPlaylistLines(*path) : std::nullopt;
+    if (!lines) {
+        ShowMessage(Vertaal("The playlist could not be read") + ": " + item->text());
+        return;
+    }
+    OpenedPlaylistName = ActivePlaylistName = item->text();
+    OpenedPlaylist = MatchPlaylist(*lines, Songs, SongCount);
+    ShowOpenedPlaylist(SG_All);
+}
+
+void TForm1::LB_PlaylistDblClick() {
+    LB_PlaylistClick();
+    if (!ActivePlaylistName.isEmpty() && LB_Playlist->currentItem() &&
+        LB_Playlist->currentItem()->text() == ActivePlaylistName)
+        SG_AllDblClick();
+}
+
+// The grid row of each opened-playlist row, read from the song grid as it stands now: a
+// row moved by the user still names its song, and rows keep their line through moves
+// because each grid row carries its index in OpenedPlaylist in the Songs order.
+static std::vector<int> KeptPlaylistRows(TStringGrid *grid, TGridSelection *selection, bool dropSelected) {
+    std::vector<int> kept;
+    std::vector<bool> used(OpenedPlaylist.Songs.size(), false);
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        if (dropSelected && selection && selection->IsSelected(1, row))
+            continue;
+        bool ok = false;
+        const int song = grid->Cells(0, row).toInt(&ok);
+        if (!ok)
+            continue;
+        for (size_t i = 0; i < OpenedPlaylist.Songs.size(); ++i)
+            if (!used[i] && OpenedPlaylist.Songs[i] == song) {
+                used[i] = true;
+                kept.push_back(static_cast<int>(i));
+                break;
+            }
+    }
+    return kept;
+}
+
+void TForm1::SB_SaveClick() {
+    if (ActivePlaylistName.isEmpty())
+        return;
+    const auto path = PlaylistFilePath(PlaylistFolder(), ActivePlaylistName);
+    const QStringList lines = RewritePlaylistLines(OpenedPlaylist, KeptPlaylistRows(SG_All, nullptr, false));
+    if (!path || !WritePlaylistLines(*path, lines)) {
+        ShowMessage(Vertaal("The playlist could not be saved") + ": " + ActivePlaylistName);
+        return;
+    }
+    OpenedPlaylist = MatchPlaylist(lines, Songs, SongCount);
+}
+
+void TForm1::MI_RemoveFromPlaylistClick() {
+    if (SG_All->RowCount() < 2) {
+        ShowMessage("Nothing to do");
+        return;
+    }
+    const auto path = PlaylistFilePath(PlaylistFolder(), OpenedPlaylistName);
+    if (!path || !QFileInfo::exists(*path) || OpenedPlaylistName != ActivePlaylistName)
+        return;
+    const std::vector<int> kept = KeptPlaylistRows(SG_All, GridSelectionAll, true);
+    const int removed = static_cast<int>(OpenedPlaylist.Songs.size()) - static_cast<int>(kept.size());
+    const QStringList lines = RewritePlaylistLines(OpenedPlaylist, kept);
+    if (!WritePlaylistLines(*path, lines)) {
+        ShowMessage(Vertaal("The playlist could not be saved") + ": " + OpenedPlaylistName);
+        return;
+    }
+    for (int row = SG_All->RowCount() - 1; row >= 1; --row)
+        if (GridSelectionAll && GridSelectionAll->IsSelected(1, row))
+            SG_All->Grid()->DeleteRow(row);
+    OpenedPlaylist = MatchPlaylist(lines, Songs, SongCount);
+    Tell(this, OpenedPlaylistName,
+         QString::number(removed) + " " + Vertaal("Songs removed from the playlist") + ":",
+         OpenedPlaylistName);
+}
+
+void TForm1::SB_DeleteClick() {
+    QListWidgetItem *item = LB_Playlist->currentItem();
+    if (!item || !FormShowMyDialog)
+        return;
+    const QString name = item->text();
+    if (!FormShowMyDialog->ShowWith(Vertaal("Warning"), Vertaal("Delete Playlist"), name,
+                                    Vertaal("ARE YOU SURE?"), Vertaal("YES"), Vertaal("NO"), false))
+        return;
+    const auto path = PlaylistFilePath(PlaylistFolder(), name);
+    if (!path || !DeletePlaylistFile(*path)) {
+        ShowMessage(Vertaal("The playlist could not be deleted") + ": " + name);
+        return;
+    }
+    delete LB_Playlist->takeItem(LB_Playlist->row(item));
+    if (LB_Playlist->count() > 0) {
+        LB_Playlist->setCurrentRow(0);
+        LB_PlaylistClick();
+    } else {
+        SG_All->SetRowCount(1);
+        ActivePlaylistName.clear();
+    }
+}
+
+bool TForm1::PlaylistDialogOk(const QString &name, int mode) {
+    const auto target = PlaylistFilePath(PlaylistFolder(), name);
+    if (!target) {
+        ShowMessage(Vertaal("Please choose another name.") + " \"" + name + "\"");
+        return false;
+    }
+    if (QFileInfo::exists(*target)) {
+        ShowMessage("\"" + name + "\" does already exists.  Please choose another name.");
+        return false;
+    }
+    QDir().mkpath(PlaylistFolder());
+    QListWidgetItem *selected = LB_Playlist->currentItem();
+    const auto source = selected ? PlaylistFilePath(PlaylistFolder(), selected->text()) : std::nullopt;
+    bool done = false;
+    switch (mode) {
+    case 1:
+        done = CreatePlaylistFile(*target);
+        break;
+    case 2:
+        done = source && CopyPlaylistFile(*source, *target);
+        break;
+    case 3:
+        done = source && RenamePlaylistFile(*source, *target);
+        break;
+    case 4: {
+        QStringList lines;
+        for (int song : PlayQueue.Songs())
+            if (song >= 0 && song < SongCount)
+                lines << PlaylistLineFor(Songs[static_cast<size_t>(song)]);
+        done = WritePlaylistLines(*target, lines);
+        break;
+    }
+    default:
+        break;
+    }
+    if (!done) {
+        ShowMessage(Vertaal("The playlist could not be written") + ": " + name);
+        return false;
+    }
+    if (mode == 3) {
+        if (OpenedPlaylistName == selected->text())
+            OpenedPlaylistName = name;
+        if (ActivePlaylistName == selected->text())
+            ActivePlaylistName = name;
+        selected->setText(name);
+    } else {
+        LB_Playlist->addItem(name);
+    }
+    return true;
+}

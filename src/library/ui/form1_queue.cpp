@@ -1,0 +1,260 @@
+// The play queue's commands on the main window: fill, add, move, remove, empty, shuffle,
+// reshuffle, repeat and sort. The rows live in PlayQueue; SG_Play shows them.
+#include "core/settings.h"
+#include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "core/ui/stringgrid.h"
+#include "library/gridselection.h"
+#include "library/libraryglobals.h"
+#include "library/ui/queueview.h"
+#include "playback/playstate.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QToolButton>
+
+TPlayQueue PlayQueue;
+
+QString TrackText(int track) {
+    if (track <= 0)
+        return {};
+    return track < 10 ? "0" + QString::number(track) : QString::number(track);
+}
+
+void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue) {
+    grid->SetRowCount(queue.Count() + 1);
+    for (int row = 1; row <= queue.Count(); ++row) {
+        const int song = queue.SongAt(row);
+        grid->SetCells(0, row, queue.MarkerAt(row));
+        if (song < 0 || song >= SongCount || song >= static_cast<int>(Songs.size()))
+            continue;
+        const TSong &s = Songs[static_cast<size_t>(song)];
+        grid->SetCells(1, row, s.Artist.Text());
+        grid->SetCells(2, row, TrackText(s.Track));
+        grid->SetCells(3, row, s.Title.Text());
+        grid->SetCells(4, row, s.Album.Text());
+        grid->SetCells(5, row, s.Year.Text());
+        grid->SetCells(6, row, QString::number(song));
+    }
+}
+
+namespace {
+// Replays the queue's row edits on the grid, so the cell selection follows them.
+class GridReplay : public QueueRowsListener {
+public:
+    explicit GridReplay(TStringGrid *grid) : Grid(grid) {}
+    void RowInserted(int row) override { Grid->Grid()->InsertRow(row); }
+    void RowDeleted(int row) override { Grid->Grid()->DeleteRow(row); }
+    void RowMoved(int from, int to) override { Grid->Grid()->MoveRow(from, to); }
+    void RowsExchanged(int a, int b) override { Grid->Grid()->ExchangeRows(a, b); }
+    void RowsRewritten() override {}
+
+private:
+    TStringGrid *Grid;
+};
+
+// Song numbers of the song grid's rows (all, or only the selected ones), checked against
+// the library: a cell that is no song number gives no queue row.
+std::vector<int> SongGridSongs(TStringGrid *grid, TGridSelection *selection, bool selectedOnly) {
+    std::vector<int> songs;
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        if (selectedOnly && !(selection && selection->IsSelected(1, row)))
+            continue;
+        bool ok = false;
+        const int song = grid->Cells(0, row).toInt(&ok);
+        if (ok && song >= 0 && song < SongCount)
+            songs.push_back(song);
+    }
+    return songs;
+}
+
+std::vector<int> SelectedQueueRows(TStringGrid *grid, TGridSelection *selection) {
+    std::vector<int> rows;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        if (selection && selection->IsSelected(1, row))
+            rows.push_back(row);
+    return rows;
+}
+
+const RandomSource &QueueRandom() {
+    static const RandomSource random = DefaultRandomSource();
+    return random;
+}
+
+bool Busy = false; // a queue command is running: a nested one waits for it
+} // namespace
+
+void TForm1::ShowPlayQueue() {
+    WriteQueueCells(SG_Play, PlayQueue);
+    QueueCount = PlayQueue.Count();
+    // Every user of the playing row checks it against the queue, but keep it in range too.
+    songrowplaying =
+        PlayQueue.PlayingRow() > 0 ? PlayQueue.PlayingRow() : std::min(songrowplaying, PlayQueue.Count());
+}
+
+// Runs one queue edit with the grid replaying it, then writes the cells again.
+template <typename Edit> static void RunQueueEdit(TForm1 *form, Edit edit) {
+    if (Busy)
+        return;
+    Busy = true;
+    if (PlayQueue.ShuffleOn() != Settings->Shuffle)
+        PlayQueue.SetShuffle(Settings->Shuffle, IsPlaying, QueueRandom());
+    GridReplay replay(form->SG_Play);
+    PlayQueue.SetListener(&replay);
+    edit();
+    PlayQueue.SetListener(nullptr);
+    form->ShowPlayQueue();
+    Busy = false;
+}
+
+void TForm1::SG_AllDblClick() {
+    if (SG_All->RowCount() < 2)
+        return;
+    int current = SG_All->Row();
+    if (PlayFromFirstRow)
+        current = Settings->Shuffle ? QueueRandom()(1, SG_All->RowCount() - 1) : 1;
+    // The grid row becomes the queue row of the same song: invalid cells give no row, so
+    // count the valid rows above the current one.
+    int playRow = 0;
+    for (int row = 1; row <= current && row < SG_All->RowCount(); ++row) {
+        bool ok = false;
+        const int song = SG_All->Cells(0, row).toInt(&ok);
+        playRow += ok && song >= 0 && song < SongCount;
+    }
+    const std::vector<int> songs = SongGridSongs(SG_All, nullptr, false);
+    if (songs.empty())
+        return;
+    int toPlay = 0;
+    RunQueueEdit(this,
+                 [&] { toPlay = PlayQueue.Fill(songs, std::max(playRow, 1), SongCount, QueueRandom()); });
+    if (GridSelectionPlay)
+        GridSelectionPlay->ClearSelection();
+    if (toPlay > 0) {
+        SG_Play->SetRow(toPlay);
+        songrowplaying = toPlay;
+        PageControl2->setCurrentIndex(0);
+        SG_PlayDblClick();
+    }
+}
+
+void TForm1::MI_SGALL_AddToBeginClick() {
+    const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
+    RunQueueEdit(this, [&] { PlayQueue.AddAtBegin(songs, SongCount); });
+    PageControl2->setCurrentIndex(0);
+}
+
+void TForm1::MI_SGALL_AddAfterCurrentClick() {
+    const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
+    RunQueueEdit(this, [&] { PlayQueue.AddAfterPlaying(songs, SongCount); });
+}
+
+void TForm1::MI_SGALL_AddToEndClick() {
+    const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
+    RunQueueEdit(this, [&] { PlayQueue.AddAtEnd(songs, SongCount); });
+    PageControl2->setCurrentIndex(0);
+}
+
+void TForm1::MI_SGALL_AddAllClick() {
+    const std::vector<int> songs = SongGridSongs(SG_All, nullptr, false);
+    RunQueueEdit(this, [&] { PlayQueue.AddAtEnd(songs, SongCount); });
+}
+
+void TForm1::MI_CurrentSong1Click() {
+    const std::vector<int> rows = SelectedQueueRows(SG_Play, GridSelectionPlay);
+    RunQueueEdit(this, [&] { PlayQueue.MoveSelectedAfterPlaying(rows); });
+}
+
+void TForm1::MenuItem61Click() {
+    const std::vector<int> rows = SelectedQueueRows(SG_Play, GridSelectionPlay);
+    auto ask = [this] {
+        return FormShowMyDialog &&
+               FormShowMyDialog->ShowWith(
+                   Vertaal("Remove from Playing Queue"),
+                   Vertaal("Do you want to remove the song currently playing from the Playing Queue"),
+                   Vertaal("This will stop the music"), "", Vertaal("YES"), Vertaal("NO"), false);
+    };
+    RunQueueEdit(this, [&] { PlayQueue.RemoveRows(rows, ask, [this] { SB_StopClick(); }); });
+}
+
+void TForm1::MenuItem62Click() {
+    RunQueueEdit(this, [] { PlayQueue.Clear(); });
+    songrowplaying = 0;
+    SB_StopClick();
+}
+
+void TForm1::SG_PlayColRowMoved(int from, int to) {
+    // The grid moved the row already; the queue follows without replaying it.
+    if (Busy)
+        return;
+    PlayQueue.MoveRow(from, to);
+    ShowPlayQueue();
+}
+
+void TForm1::SB_ShuffleClick() {
+    Settings->Shuffle = !Settings->Shuffle;
+    RunQueueEdit(this, [] {});
+    ShuffleImageIndex = Settings->Shuffle ? 3 : 4;
+    SB_Shuffle->setToolTip(Settings->Shuffle ? "SHUFFLE: On" : "SHUFFLE: Off");
+    Mi_ReShuffle->setEnabled(Settings->Shuffle);
+    if (!Settings->Shuffle && PlayQueue.PlayingRow() > 0)
+        SG_Play->SetRow(PlayQueue.PlayingRow());
+}
+
+void TForm1::Mi_ReShuffleClick() {
+    if (PlayQueue.Count() < 2)
+        return;
+    RunQueueEdit(this, [] { PlayQueue.Reshuffle(IsPlaying, QueueRandom()); });
+    SG_Play->SetRow(1);
+}
+
+void TForm1::SB_RepeatClick() {
+    Settings->RepeatMode = static_cast<uint8_t>(NextRepeatMode(Settings->RepeatMode));
+    RepeatImageIndex = RepeatImageFor(Settings->RepeatMode);
+}
+
+void TForm1::SG_PlayHeaderClick(int column) {
+    if (Settings->Shuffle) {
+        ShowMessage(Vertaal("SORT is not allowed when SHUFFLE is active.") + "\r" +
+                    Vertaal("First deactivate SHUFFLE."));
+        return;
+    }
+    static TGridSortState state;
+    if (column <= 0 || column > 6)
+        column = 6;
+    state.Click(column);
+    auto text = [column](int song) -> QString {
+        if (song < 0 || song >= SongCount || song >= static_cast<int>(Songs.size()))
+            return {};
+        const TSong &s = Songs[static_cast<size_t>(song)];
+        switch (column) {
+        case 1:
+            return s.Artist.Text();
+        case 2:
+            return QString::number(s.Track);
+        case 3:
+            return s.Title.Text();
+        case 4:
+            return s.Album.Text();
+        case 5:
+            return s.Year.Text();
+        default:
+            return QString::number(song);
+        }
+    };
+    RunQueueEdit(this, [&] { PlayQueue.SortBy(text, column == 2, state.Descending); });
+}
+
+void TForm1::BuildQueueControls() {
+    connect(SB_Shuffle, &QToolButton::clicked, this, [this] { SB_ShuffleClick(); });
+    connect(SB_Repeat, &QToolButton::clicked, this, [this] { SB_RepeatClick(); });
+    connect(Mi_ReShuffle, &QAction::triggered, this, [this] { Mi_ReShuffleClick(); });
+    connect(SG_All, &QTableView::doubleClicked, this, [this] { SG_AllDblClick(); });
+    connect(SG_Play->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { SG_PlayHeaderClick(column); });
+    connect(SG_Play, &QTableView::doubleClicked, this, [this] { SG_PlayDblClick(); });
+    connect(LB_Playlist, &QListWidget::itemClicked, this, [this] { LB_PlaylistClick(); });
+    connect(LB_Playlist, &QListWidget::itemDoubleClicked, this, [this] { LB_PlaylistDblClick(); });
+}

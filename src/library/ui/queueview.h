@@ -1,0 +1,20 @@
+// queueview.h — the play queue and the opened playlist behind the main window's grids.
+#pragma once
+#include "library/playlistfile.h"
+#include "library/queueorder.h"
+
+#include <QString>
+
+class TStringGrid;
+
+extern TPlayQueue PlayQueue;
+// The playlist the song grid shows, as opened: its lines and each row's line.
+extern TOpenedPlaylist OpenedPlaylist;
+extern QString ActivePlaylistName, OpenedPlaylistName;
+
+// The folder of the own playlists: "playlist" in the configuration folder.
+QString PlaylistFolder();
+// The track cell text: empty for 0, two digits below 10.
+QString TrackText(int track);
+// Writes the queue's rows into the grid (title row kept), markers and song texts included.
+void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue);

@@ -1,0 +1,130 @@
+// The queue and playlist commands on the real main window, offscreen: a double click
+// fills and marks the queue, shuffle switches back to the old order, and the playlist
+// commands keep other libraries' lines and refuse names that leave the folder.
+#include "core/folders.h"
+#include "core/settings.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "core/ui/stringgrid.h"
+#include "library/gridselection.h"
+#include "library/libraryglobals.h"
+#include "library/ui/queueview.h"
+#include "playback/playstate.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
+
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+class QueueWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Root.isValid());
+        SetMessageHandler([this](const QString &text) { Messages << text; });
+        TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+        CreateForms();
+        ConfigDir = Root.path();
+        Settings->Shuffle = false;
+        Songs.assign(6, TSong{});
+        for (int i = 0; i < 5; ++i) {
+            Songs[static_cast<size_t>(i)].Path = QString("/m/%1/").arg(i);
+            Songs[static_cast<size_t>(i)].FileName = QString("%1.mp3").arg(i);
+            Songs[static_cast<size_t>(i)].Title = QString("T%1").arg(i);
+            Songs[static_cast<size_t>(i)].Track = static_cast<uint8_t>(i * 3);
+        }
+        SongCount = 5;
+        PlayQueue.Clear();
+        Form1->SG_All->SetRowCount(6);
+        for (int row = 1; row <= 5; ++row)
+            Form1->SG_All->SetCells(0, row, QString::number(row - 1));
+    }
+    void TearDown() override {
+        PlayQueue.Clear();
+        DestroyForms();
+        TFormShowMyDialog::SetAnswerer(nullptr);
+        SetMessageHandler(nullptr);
+        Songs.clear();
+        SongCount = 0;
+    }
+    QString PlaylistPath(const QString &name) const { return Root.path() + "/playlist/" + name + ".vyk"; }
+
+    QTemporaryDir Root;
+    QStringList Messages;
+};
+
+TEST_F(QueueWindow, DoubleClickFillsTheQueueAndShuffleOffRestoresIt) {
+    Form1->SG_All->SetRow(3);
+    Form1->SG_AllDblClick();
+    TStringGrid *q = Form1->SG_Play;
+    ASSERT_EQ(q->RowCount(), 6);
+    EXPECT_EQ(q->Cells(0, 3), "»");
+    EXPECT_EQ(q->Cells(6, 3), "2");
+    EXPECT_EQ(q->Cells(2, 3), "06");
+    EXPECT_EQ(q->Cells(2, 1), "");
+    EXPECT_EQ(songrowplaying, 3);
+
+    IsPlaying = true;
+    Form1->SB_ShuffleClick();
+    EXPECT_TRUE(Settings->Shuffle);
+    EXPECT_EQ(q->Cells(6, 1), "2");
+    EXPECT_EQ(songrowplaying, 1);
+    Form1->SG_PlayHeaderClick(3);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], "SORT is not allowed when SHUFFLE is active.\rFirst deactivate SHUFFLE.");
+    Form1->SB_ShuffleClick();
+    IsPlaying = false;
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_EQ(q->Cells(6, row), QString::number(row - 1));
+    EXPECT_EQ(songrowplaying, 3);
+    EXPECT_EQ(q->Cells(0, 3), "»");
+
+    Form1->MenuItem62Click();
+    EXPECT_EQ(q->RowCount(), 1);
+}
+
+TEST_F(QueueWindow, PlaylistOpenRemoveAndDeleteKeepTheFileTrue) {
+    ASSERT_TRUE(WriteBytes(PlaylistPath("Party"), "/m/1/1.mp3\n/elsewhere/x.mp3\n/m/3/3.mp3\n/m/4/4.mp3\n"));
+    Form1->LaadSpeellijsten();
+    ASSERT_EQ(Form1->LB_Playlist->count(), 1);
+    Form1->LB_Playlist->setCurrentRow(0);
+    Form1->LB_PlaylistClick();
+    ASSERT_EQ(Form1->SG_All->RowCount(), 4);
+    EXPECT_EQ(Form1->SG_All->Cells(0, 2), "3");
+
+    Form1->GridSelectionAll->ClearSelection();
+    Form1->SG_All->SetRow(2);
+    Form1->GridSelectionAll->Reset();
+    ASSERT_TRUE(Form1->GridSelectionAll->IsSelected(1, 2));
+    Form1->MI_RemoveFromPlaylistClick();
+    EXPECT_EQ(ReadBytes(PlaylistPath("Party")), "/m/1/1.mp3\n/elsewhere/x.mp3\n/m/4/4.mp3\n");
+    EXPECT_EQ(Form1->SG_All->RowCount(), 3);
+
+    Form1->SB_DeleteClick();
+    EXPECT_FALSE(QFileInfo::exists(PlaylistPath("Party")));
+    EXPECT_EQ(Form1->LB_Playlist->count(), 0);
+    EXPECT_EQ(Form1->SG_All->RowCount(), 1);
+}
+
+TEST_F(QueueWindow, NameDialogRefusesOutsideNamesAndTakenOnes) {
+    for (const char *bad : {"../x", "a/b", "", "."})
+        EXPECT_FALSE(Form1->PlaylistDialogOk(bad, 1)) << bad;
+    EXPECT_FALSE(QFileInfo::exists(Root.path() + "/x.vyk"));
+    EXPECT_TRUE(Form1->PlaylistDialogOk("New", 1));
+    Messages.clear();
+    EXPECT_FALSE(Form1->PlaylistDialogOk("New", 1));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], "\"New\" does already exists.  Please choose another name.");
+
+    Form1->SG_All->SetRow(1);
+    Form1->SG_AllDblClick();
+    EXPECT_TRUE(Form1->PlaylistDialogOk("Queue", 4));
+    EXPECT_EQ(ReadBytes(PlaylistPath("Queue")),
+              "/m/0/0.mp3\n/m/1/1.mp3\n/m/2/2.mp3\n/m/3/3.mp3\n/m/4/4.mp3\n");
+    Form1->LB_Playlist->setCurrentRow(0);
+    EXPECT_TRUE(Form1->PlaylistDialogOk("New (copy)", 2));
+    EXPECT_EQ(Form1->LB_Playlist->count(), 3);
+}
+} // namespace
