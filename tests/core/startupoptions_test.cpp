@@ -10,6 +10,8 @@
 #include "support/qtapp.h"
 
 #include <QTemporaryDir>
+#include "core/ui/showmessage.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,6 +30,7 @@ protected:
         for (int row = 1; row < 4; ++row)
             stations->SetCells(0, row, QString::number(row * 6)); // 6, 12, 18
         Form1->StringGridPresets->SetRowCount(3);
+        SetMessageHandler([](const QString &) {}); // notices must not wait for a click
         SetDebugLogSink([this](const QString &line, bool) {
             if (line.startsWith("Not built yet: "))
                 Calls << line.mid(15);
@@ -36,6 +39,7 @@ protected:
 
     void TearDown() override {
         SetDebugLogSink(nullptr);
+        SetMessageHandler(nullptr);
         DestroyForms();
     }
 
@@ -75,8 +79,8 @@ TEST_F(StartupOptions, PlaylistOpensThenAllArtistsPlayInFullScreenMediaMode) {
     EXPECT_EQ(Form1->PageControl1->currentIndex(), 3);
     EXPECT_EQ(Form1->LB_Playlist->currentRow(), 1);
     EXPECT_EQ(Form1->LB_Artist1->currentRow(), 0);
-    EXPECT_EQ(Calls, (QStringList{"SetFullscreen", "LB_PlaylistClick", "LB_PlaylistDblClick",
-                                  "LB_Artist1Clicked", "LB_Artist1DblClick", "ShowCoverPlayerModal"}));
+    // The playlist's own click handlers are built; the rest still log as not built.
+    EXPECT_EQ(Calls, (QStringList{"SetFullscreen", "LB_Artist1Clicked", "LB_Artist1DblClick", "ShowCoverPlayerModal"}));
     EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowMinimized));
 }
 
