@@ -118,4 +118,5 @@ void TForm1::BuildControls()
     Timer1 = new QTimer(this);
     TimerSchedule = new QTimer(this);
     statusBar();
+    BuildBrowseControls();
 }

@@ -5,6 +5,7 @@
 #include "core/ui/stringgrid.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <array>
 #include <functional>
+#include <vector>
 
 struct ConfigWindowState;
 class TGridSelection;
@@ -160,6 +162,36 @@ public:
     TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
     TTCPListenDaemon *ListenDaemon = nullptr;
     QStringList LyricsPluginFiles;
+
+    // Song grid, artist and album lists, album songs (library/ui/form1_browse.cpp).
+    void BuildBrowseControls();
+    void LB_Artist1Click();         // refills the song grid once, when the event loop is idle
+    void LB_Artist1KeyPress(QChar key);
+    void LB_Artist1MouseDown(Qt::MouseButtons buttons, int y);
+    void FillAlbumsOfArtist();
+    void FillArtistsOfAlbum();
+    void LB_Albums1Click();
+    void LB_Albums2Click();
+    void SG_AllClick();
+    void SG_AllDblClick(); // plays the song grid (the play queue's)
+    QString SongGridFilePath(int row) const;
+    void AutosizeAllColumns();
+    void AutoSizePlayColumns();
+    void LeavePlaylistMode();
+    std::vector<int> GetSongsFromAlbum(const QString &artist, const QString &album);
+    void MI_DeleteAlbumClick();
+    void CB_ShowAllThumbsChange();
+    QListWidget *LB_Albums2 = nullptr, *LB_Artists2 = nullptr;
+    QListWidget *ThumbControl1 = nullptr; // cover browser: one item per album, its text in UserRole
+    QCheckBox *CB_ShowAllThumbs = nullptr;
+    QWidget *TabSheetBrowser = nullptr;
+    QLabel *LB_Filename = nullptr;
+    QMenu *PM_Albums2 = nullptr, *PM_CDCoverBrowser = nullptr, *MI_CopyToLocal1 = nullptr,
+          *MI_CopyToExternal1 = nullptr;
+    // Set only by the artist fill of the whole library, cleared by every other fill: the
+    // "already lists everything" shortcut trusts this, not a row count.
+    bool GridShowsWholeLibrary = false;
+    bool ArtistRefillPending = false;
 
 protected:
     void showEvent(QShowEvent *event) override;

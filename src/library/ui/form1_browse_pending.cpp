@@ -3,11 +3,8 @@
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
 
-void TForm1::LB_Artist1Clicked() {
-    NotBuiltYet("LB_Artist1Clicked");
-}
-void TForm1::LB_Artist1DblClick() {
-    NotBuiltYet("LB_Artist1DblClick");
+void TForm1::SG_AllDblClick() {
+    NotBuiltYet("SG_AllDblClick");
 }
 void TForm1::LB_PlaylistClick() {
     NotBuiltYet("LB_PlaylistClick");
