@@ -14,3 +14,5 @@ std::vector<TSong> Songs(2), DBSongs(1);
 int LocalSongCount = 0;
 TSong FileSong;
 std::vector<TSong> CarriedExternalSongs;
+
+QString ActivePlaylistName;

@@ -30,3 +30,5 @@ extern int LocalSongCount; // songs of the last scan that came from local folder
 extern TSong FileSong;     // song number -1: a file played from outside the library
 // Records of external folders that were absent at the last scan; the copy file keeps them.
 extern std::vector<TSong> CarriedExternalSongs;
+// Name of the own playlist the song grid shows; empty while it shows anything else.
+extern QString ActivePlaylistName;

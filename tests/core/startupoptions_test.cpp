@@ -79,8 +79,9 @@ TEST_F(StartupOptions, PlaylistOpensThenAllArtistsPlayInFullScreenMediaMode) {
     EXPECT_EQ(Form1->PageControl1->currentIndex(), 3);
     EXPECT_EQ(Form1->LB_Playlist->currentRow(), 1);
     EXPECT_EQ(Form1->LB_Artist1->currentRow(), 0);
-    // The playlist's own click handlers are built; the rest still log as not built.
-    EXPECT_EQ(Calls, (QStringList{"SetFullscreen", "LB_Artist1Clicked", "LB_Artist1DblClick", "ShowCoverPlayerModal"}));
+    // The playlist and artist handlers are built; full screen and the cover player still
+    // log as not built.
+    EXPECT_EQ(Calls, (QStringList{"SetFullscreen", "ShowCoverPlayerModal"}));
     EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowMinimized));
 }
 

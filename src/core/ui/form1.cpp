@@ -120,4 +120,5 @@ void TForm1::BuildControls()
     TimerSchedule = new QTimer(this);
     statusBar();
     BuildQueueControls();
+    BuildBrowseControls();
 }

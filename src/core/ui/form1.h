@@ -5,6 +5,7 @@
 #include "core/ui/stringgrid.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <array>
 #include <functional>
+#include <vector>
 
 struct ConfigWindowState;
 class TGridSelection;
@@ -202,6 +204,33 @@ public:
     bool PlaylistDialogOk(const QString &name, int mode);
     void SG_PlayDblClick(); // plays the queue's current row (playback/ui)
     void Play();            // (playback/ui)
+    // Song grid, artist and album lists, album songs (library/ui/form1_browse.cpp).
+    void BuildBrowseControls();
+    void LB_Artist1Click();         // refills the song grid once, when the event loop is idle
+    void LB_Artist1KeyPress(QChar key);
+    void LB_Artist1MouseDown(Qt::MouseButtons buttons, int y);
+    void FillAlbumsOfArtist();
+    void FillArtistsOfAlbum();
+    void LB_Albums1Click();
+    void LB_Albums2Click();
+    void SG_AllClick();
+    QString SongGridFilePath(int row) const;
+    void AutosizeAllColumns();
+    void AutoSizePlayColumns();
+    void LeavePlaylistMode();
+    std::vector<int> GetSongsFromAlbum(const QString &artist, const QString &album);
+    void MI_DeleteAlbumClick();
+    void CB_ShowAllThumbsChange();
+    QListWidget *LB_Albums2 = nullptr, *LB_Artists2 = nullptr;
+    QListWidget *ThumbControl1 = nullptr; // cover browser: one item per album, its text in UserRole
+    QCheckBox *CB_ShowAllThumbs = nullptr;
+    QWidget *TabSheetBrowser = nullptr;
+    QMenu *PM_Albums2 = nullptr, *PM_CDCoverBrowser = nullptr, *MI_CopyToLocal1 = nullptr,
+          *MI_CopyToExternal1 = nullptr;
+    // Set only by the artist fill of the whole library, cleared by every other fill: the
+    // "already lists everything" shortcut trusts this, not a row count.
+    bool GridShowsWholeLibrary = false;
+    bool ArtistRefillPending = false;
 
 protected:
     void showEvent(QShowEvent *event) override;

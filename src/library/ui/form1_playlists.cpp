@@ -14,7 +14,7 @@
 #include <QListWidget>
 
 TOpenedPlaylist OpenedPlaylist;
-QString ActivePlaylistName, OpenedPlaylistName;
+QString OpenedPlaylistName; // ActivePlaylistName lives with the library globals
 
 QString PlaylistFolder() {
     return QDir(ConfigDir).filePath("playlist");

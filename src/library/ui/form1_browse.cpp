@@ -1,0 +1,378 @@
+// The browser side of the main window: the song grid filled for the chosen artists or
+// albums, the album and artist sub-lists, the cover browser's album thumbnails and the
+// deletion of an album. The rules live in library/songgridrows, artistlists and albumsongs;
+// this file moves their results into the widgets.
+#include "core/debuglog.h"
+#include "core/folders.h"
+#include "core/settings.h"
+#include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "library/albumsongs.h"
+#include "library/artistlists.h"
+#include "library/gridselection.h"
+#include "library/libraryglobals.h"
+#include "library/namelist.h"
+#include "library/songgridrows.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kThumbTextRole = Qt::UserRole;
+
+QStringList SelectedArtistItems(const QListWidget *list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            names << list->item(i)->text();
+    return names;
+}
+
+// Writes song rows into the grid: the title row stays, one row per song number after it.
+void WriteSongRows(TStringGrid *grid, const std::vector<int> &rows, bool plainTrack) {
+    grid->setUpdatesEnabled(false);
+    grid->SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int k = rows[r];
+        QStringList cells = SongGridRow(k, Songs[static_cast<std::size_t>(k)]);
+        if (plainTrack)
+            cells[kColTrack] = QString::number(Songs[static_cast<std::size_t>(k)].Track);
+        for (int c = 0; c < kSongGridColumns; ++c)
+            grid->SetCells(c, static_cast<int>(r) + 1, cells[c]);
+    }
+    grid->setUpdatesEnabled(true);
+}
+
+void SetTitles(TStringGrid *grid, const QStringList &titles) {
+    for (int c = 0; c < titles.size() && c < grid->ColCount(); ++c)
+        grid->SetCells(c, 0, titles[c]);
+}
+} // namespace
+
+void TForm1::BuildBrowseControls() {
+    SetTitles(SG_All, {"Nr", "Artist", "Track", "Title", "CD", "Pad", "Filename"});
+    SetTitles(SG_Play, {"", "Artist", "Track", "Title", "Album", "Year", "Nr"});
+    // The song grid is the "Browser" tab in front of the queue.
+    TabSheetBrowser = new QWidget(PageControl2);
+    auto *browserLayout = new QVBoxLayout(TabSheetBrowser);
+    browserLayout->setContentsMargins(0, 0, 0, 0);
+    browserLayout->addWidget(SG_All);
+    PageControl2->insertTab(0, TabSheetBrowser, "Browser");
+
+    auto *coverPage = new QWidget(PageControl2);
+    auto *coverLayout = new QVBoxLayout(coverPage);
+    CB_ShowAllThumbs = new QCheckBox("Show All Albums", coverPage);
+    ThumbControl1 = new QListWidget(coverPage);
+    ThumbControl1->setViewMode(QListView::IconMode);
+    ThumbControl1->setContextMenuPolicy(Qt::CustomContextMenu);
+    coverLayout->addWidget(CB_ShowAllThumbs);
+    coverLayout->addWidget(ThumbControl1, 1);
+    PageControl2->addTab(coverPage, "Cover Browser");
+    PM_CDCoverBrowser = new QMenu(ThumbControl1);
+    connect(PM_CDCoverBrowser->addAction("Delete CD"), &QAction::triggered, this,
+            [this] { MI_DeleteAlbumClick(); });
+    connect(ThumbControl1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PM_CDCoverBrowser->popup(ThumbControl1->mapToGlobal(at)); });
+    connect(CB_ShowAllThumbs, &QCheckBox::toggled, this, [this] { CB_ShowAllThumbsChange(); });
+
+    LB_Albums2 = new QListWidget(Splitter2);
+    LB_Artists2 = new QListWidget(Splitter2);
+    LB_Artist1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(LB_Artist1, &QListWidget::itemSelectionChanged, this, [this] { LB_Artist1Click(); });
+    connect(LB_Artist1, &QListWidget::itemDoubleClicked, this, [this] { LB_Artist1DblClick(); });
+    connect(LB_Albums1, &QListWidget::itemClicked, this, [this] { LB_Albums1Click(); });
+    connect(LB_Albums1, &QListWidget::itemDoubleClicked, this, [this] {
+        QApplication::processEvents();
+        SG_AllDblClick();
+    });
+    connect(LB_Albums2, &QListWidget::itemClicked, this, [this] { LB_Albums2Click(); });
+    connect(LB_Albums2, &QListWidget::itemDoubleClicked, this, [this] {
+        QApplication::processEvents();
+        SG_AllDblClick();
+    });
+    connect(SG_All, &QTableView::clicked, this, [this] { SG_AllClick(); });
+    connect(SG_All, &QTableView::doubleClicked, this, [this] { SG_AllDblClick(); });
+
+    PM_Albums2 = new QMenu(LB_Albums2);
+    QMenu *copyTo = PM_Albums2->addMenu("Copy Album to");
+    MI_CopyToLocal1 = copyTo->addMenu("Local folders");
+    MI_CopyToExternal1 = copyTo->addMenu("External Folders");
+    copyTo->addSeparator();
+    copyTo->addAction("Devices")->setEnabled(false);
+    MI_CopyToLocal1->setEnabled(false);
+    MI_CopyToExternal1->setEnabled(false);
+
+    for (TStringGrid *grid : {SG_All, SG_Play}) {
+        grid->verticalHeader()->setDefaultSectionSize(22);
+        grid->setShowGrid(false);
+        grid->setFrameShape(QFrame::NoFrame);
+        grid->setAlternatingRowColors(true);
+        QPalette colours = grid->palette();
+        colours.setColor(QPalette::Base, QColor(0xDE, 0xDE, 0xDE));
+        colours.setColor(QPalette::AlternateBase, QColor(0xD3, 0xD3, 0xD3));
+        grid->setPalette(colours);
+    }
+    SG_Play->horizontalHeader()->setDefaultSectionSize(20);
+    PageControl2->setCurrentIndex(0);
+}
+
+void TForm1::LeavePlaylistMode() {
+    ActivePlaylistName.clear();
+    GridShowsWholeLibrary = false;
+}
+
+void TForm1::LB_Artist1Click() {
+    // Many clicks before the loop is idle make one refill, which reads the selection then.
+    if (ArtistRefillPending)
+        return;
+    ArtistRefillPending = true;
+    QTimer::singleShot(0, this, [this] {
+        ArtistRefillPending = false;
+        LB_Artist1Clicked();
+    });
+}
+
+void TForm1::LB_Artist1Clicked() {
+    const bool wasWholeLibrary = GridShowsWholeLibrary;
+    LeavePlaylistMode();
+    const int index = LB_Artist1->currentRow();
+    if (index < 0)
+        return;
+    const bool all = index == 0 && SelectedArtistItems(LB_Artist1).size() <= 1;
+    if (all && wasWholeLibrary && SG_All->RowCount() >= SongCount) {
+        GridShowsWholeLibrary = true;
+        return;
+    }
+    LB_Artist1->setCursor(Qt::WaitCursor);
+    LB_Albums2->clear();
+    if (GridSelectionAll)
+        GridSelectionAll->Enabled = false;
+    const bool withThumbs = !CB_ShowAllThumbs->isChecked();
+    if (withThumbs)
+        ThumbControl1->clear();
+
+    ArtistSelection selection;
+    selection.All = all;
+    if (!all) {
+        selection.Names = SelectedArtistItems(LB_Artist1);
+        if (selection.Names.isEmpty())
+            selection.Names << LB_Artist1->item(index)->text();
+    }
+    const QString cacheDir = Settings ? Settings->CoverCacheDir : ConfigDir + "/cache";
+    const ArtistGridFill fill = FillForArtists(Songs, SongCount, selection, withThumbs, cacheDir,
+                                               [](const QString &path) { return QFileInfo::exists(path); });
+    WriteSongRows(SG_All, fill.Rows, false);
+    for (const ThumbEntry &thumb : fill.Thumbs) {
+        auto *item = new QListWidgetItem(QIcon(thumb.File), thumb.Caption, ThumbControl1);
+        item->setData(kThumbTextRole, thumb.Text);
+    }
+    if (!fill.Rows.empty())
+        SG_All->SetRow(1);
+    if (GridSelectionAll) {
+        GridSelectionAll->Enabled = true;
+        GridSelectionAll->Reset();
+    }
+    AutosizeAllColumns();
+    LB_Albums2->addItems(fill.Albums);
+    LB_Albums2->insertItem(0, Vertaal("All"));
+    // The cover browser stays in front only when it shows the chosen artists' albums.
+    const int coverTab = PageControl2->indexOf(ThumbControl1->parentWidget());
+    if (PageControl2->currentIndex() != coverTab || CB_ShowAllThumbs->isChecked())
+        PageControl2->setCurrentIndex(0);
+    SG_AllClick();
+    LB_Artist1->unsetCursor();
+    LB_Albums2->setCurrentRow(0);
+    GridShowsWholeLibrary = all;
+}
+
+void TForm1::LB_Artist1DblClick() {
+    PlayFromFirstRow = true;
+    if (SG_All->RowCount() > 1)
+        SG_AllDblClick();
+    PlayFromFirstRow = false;
+}
+
+void TForm1::LB_Artist1KeyPress(QChar key) {
+    if (key == '\r' || key == ' ') {
+        LB_Artist1Clicked();
+        QApplication::processEvents();
+        if (key == '\r')
+            SG_AllDblClick();
+    }
+}
+
+void TForm1::LB_Artist1MouseDown(Qt::MouseButtons buttons, int y) {
+    if (!(buttons & Qt::RightButton))
+        return;
+    const QModelIndex at = LB_Artist1->indexAt(QPoint(1, y));
+    if (at.isValid())
+        LB_Artist1->setCurrentRow(at.row(), QItemSelectionModel::NoUpdate);
+}
+
+void TForm1::FillAlbumsOfArtist() {
+    LB_Albums2->clear();
+    const int index = LB_Artist1->currentRow();
+    if (index < 0)
+        return;
+    LB_Albums2->addItems(AlbumsOfArtist(Songs, SongCount, index == 0, LB_Artist1->item(index)->text()));
+    LB_Albums2->insertItem(0, Vertaal("All"));
+}
+
+void TForm1::FillArtistsOfAlbum() {
+    LB_Artists2->clear();
+    if (QListWidgetItem *item = LB_Albums1->currentItem())
+        LB_Artists2->addItems(ArtistsOfAlbum(Songs, SongCount, item->text()));
+}
+
+void TForm1::LB_Albums1Click() {
+    QListWidgetItem *item = LB_Albums1->currentItem();
+    if (LB_Albums1->count() == 0 || !item)
+        return;
+    LeavePlaylistMode();
+    LB_Artists2->clear();
+    WriteSongRows(SG_All, SongsWithAlbum(Songs, SongCount, item->text()), true);
+    if (GridSelectionAll)
+        GridSelectionAll->Reset();
+    LB_Artists2->addItems(ArtistsOfAlbum(Songs, SongCount, item->text()));
+    PageControl2->setCurrentIndex(0);
+    AutosizeAllColumns();
+}
+
+void TForm1::LB_Albums2Click() {
+    const bool wasWholeLibrary = GridShowsWholeLibrary;
+    LeavePlaylistMode();
+    const int albumIndex = LB_Albums2->currentRow(), artistIndex = LB_Artist1->currentRow();
+    if (albumIndex < 0 || artistIndex < 0)
+        return;
+    if (albumIndex == 0 && artistIndex == 0 && wasWholeLibrary) {
+        GridShowsWholeLibrary = true;
+        return;
+    }
+    const QString a = LB_Artist1->item(artistIndex)->text(), b = LB_Albums2->item(albumIndex)->text();
+    WriteSongRows(SG_All, SongsOfArtistAlbum(Songs, SongCount, artistIndex == 0, a, albumIndex == 0, b),
+                  false);
+    AutosizeAllColumns();
+    PageControl2->setCurrentIndex(0);
+    GridShowsWholeLibrary = artistIndex == 0 && albumIndex == 0;
+    for (auto [menu, folders] : {std::pair{MI_CopyToLocal1, &Settings->IncludeLocaleDirs},
+                                 std::pair{MI_CopyToExternal1, &Settings->IncludeExternalDirs}}) {
+        menu->clear();
+        if (folders->Count() == 0)
+            continue;
+        menu->setEnabled(true);
+        for (const QString &base : folders->List())
+            for (const CopyTarget &target : CopyTargetsFor(base, a, b))
+                menu->addAction(target.Caption)->setData(target.Folder);
+    }
+}
+
+void TForm1::SG_AllClick() {
+    LB_Filename->setText(SG_All->RowCount() >= 2 ? SongGridFilePath(std::max(SG_All->Row(), 1)) : QString());
+    LB_Filename->setProperty("Tag", 1);
+}
+
+QString TForm1::SongGridFilePath(int row) const {
+    return SG_All->Cells(kColPath, row) + SG_All->Cells(kColFileName, row);
+}
+
+namespace {
+void SizeColumns(TStringGrid *grid, int width, float titleDivisor) {
+    grid->resizeColumnsToContents();
+    if (!Settings || !Settings->ShowAllColumns)
+        return;
+    std::vector<int> widths;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        widths.push_back(grid->columnWidth(c));
+    const std::vector<int> capped = CappedColumnWidths(widths, width, titleDivisor);
+    for (int c = 0; c < grid->ColCount(); ++c)
+        grid->setColumnWidth(c, capped[static_cast<std::size_t>(c)]);
+}
+} // namespace
+
+void TForm1::AutosizeAllColumns() {
+    SizeColumns(SG_All, SG_All->width(), 3.5f);
+}
+
+void TForm1::AutoSizePlayColumns() {
+    SizeColumns(SG_Play, PageControl2->width(), 3.6f);
+    SG_Play->setColumnWidth(6, 0);
+}
+
+std::vector<int> TForm1::GetSongsFromAlbum(const QString &artist, const QString &album) {
+    QListWidgetItem *thumb = ThumbControl1->currentItem();
+    if (ThumbControl1->count() == 0 || !thumb)
+        return {};
+    AlbumSearch search;
+    search.ThumbText = thumb->data(kThumbTextRole).toString();
+    search.Artist = artist;
+    search.Album = album;
+    search.ShowAllThumbs = CB_ShowAllThumbs->isChecked();
+    search.ArtistIndex = LB_Artist1->currentRow();
+    search.SelectedArtists = SelectedArtistItems(LB_Artist1);
+    std::vector<int> found = ::GetSongsFromAlbum(Songs, SongCount, search);
+    FilesFound.clear();
+    for (int k : found)
+        FilesFound << QString::number(k);
+    return found;
+}
+
+void TForm1::MI_DeleteAlbumClick() {
+    QString artist, album;
+    if (QListWidgetItem *thumb = ThumbControl1->currentItem()) {
+        bool ok = false;
+        const int k = thumb->data(kThumbTextRole).toString().toInt(&ok);
+        if (ok && k >= 0 && k < SongCount && k < static_cast<int>(Songs.size())) {
+            artist = AsciiUpper(Songs[static_cast<std::size_t>(k)].Artist.Text());
+            album = AsciiUpper(Songs[static_cast<std::size_t>(k)].Album.Text());
+        }
+    }
+    const std::vector<int> numbers = GetSongsFromAlbum(artist, album);
+    QListWidget *list = FormShowMyDialog->CheckListBox1;
+    list->clear();
+    for (int k : numbers) {
+        auto *line = new QListWidgetItem(DeleteListLine(Songs[static_cast<std::size_t>(k)]), list);
+        line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
+        line->setCheckState(Qt::Checked);
+    }
+    const bool yes = FormShowMyDialog->ShowWith(Vertaal("WARNING"), album, "",
+                                                Vertaal("ARE YOU SURE YOU WANT TO DELETE THIS ALBUM?"),
+                                                Vertaal("YES"), Vertaal("NO"), true);
+    if (yes) {
+        std::vector<bool> ticked;
+        for (int i = 0; i < list->count(); ++i)
+            ticked.push_back(list->item(i)->checkState() == Qt::Checked);
+        const AlbumDeleteResult result = DeleteAlbumSongs(Songs, SongCount, numbers, ticked, FileOps::Real());
+        if (!result.Deleted.empty())
+            SongsChanged = true;
+        if (!result.Failed.isEmpty())
+            ShowMessage(Vertaal("These files could not be deleted:") + "\n" + result.Failed.join("\n"));
+        if (result.AllTicked && result.Failed.isEmpty())
+            CB_ShowAllThumbsChange();
+    }
+    FilesFound.clear();
+    list->clear();
+}
+
+void TForm1::CB_ShowAllThumbsChange() {
+    // The thumbnails of every album, or of the chosen artists' albums; the grid stays.
+    ThumbControl1->clear();
+    ArtistSelection selection;
+    const int index = LB_Artist1->currentRow();
+    selection.All = CB_ShowAllThumbs->isChecked() || index == 0;
+    if (!selection.All) {
+        if (index < 0)
+            return;
+        selection.Names = SelectedArtistItems(LB_Artist1);
+    }
+    const QString cacheDir = Settings ? Settings->CoverCacheDir : ConfigDir + "/cache";
+    const ArtistGridFill fill = FillForArtists(Songs, SongCount, selection, true, cacheDir,
+                                               [](const QString &path) { return QFileInfo::exists(path); });
+    for (const ThumbEntry &thumb : fill.Thumbs) {
+        auto *item = new QListWidgetItem(QIcon(thumb.File), thumb.Caption, ThumbControl1);
+        item->setData(kThumbTextRole, thumb.Text);
+    }
+}
