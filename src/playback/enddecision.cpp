@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-double CrossfadeSeconds(int fadeTime, double songSeconds)
-{
+double CrossfadeSeconds(int fadeTime, double songSeconds) {
     return std::clamp(static_cast<double>(fadeTime), 0.0, std::max(0.0, songSeconds / 2));
 }
 
-EndAction DecideEnd(const EndInput &in)
-{
+EndAction DecideEnd(const EndInput &in) {
     const bool crossfade = in.Crossfade && in.SongMayFade;
     const double fade = in.NoQueueAdvance ? 0.0 : CrossfadeSeconds(in.FadeTime, in.SongSeconds);
     const double e = static_cast<double>(in.Elapsed);

@@ -11,9 +11,10 @@
 #include <cmath>
 
 namespace {
-uint8_t RepeatMode() { return Settings ? Settings->RepeatMode : 0; }
-Audio::Handle DeckChannel(uint8_t stream)
-{
+uint8_t RepeatMode() {
+    return Settings ? Settings->RepeatMode : 0;
+}
+Audio::Handle DeckChannel(uint8_t stream) {
     switch (stream) {
     case kStreamDeckA:
     case kStreamFile:
@@ -32,33 +33,35 @@ Audio::Handle DeckChannel(uint8_t stream)
         return 0;
     }
 }
-bool IsLibraryDeck(uint8_t stream) { return stream == kStreamDeckA || stream == kStreamDeckB || stream == kStreamReverse; }
+bool IsLibraryDeck(uint8_t stream) {
+    return stream == kStreamDeckA || stream == kStreamDeckB || stream == kStreamReverse;
+}
 } // namespace
 
 PlayerCore::PlayerCore(PlayQueue &queue) : Queue(queue) {}
 
-void PlayerCore::Notify()
-{
+void PlayerCore::Notify() {
     if (Changed)
         Changed();
 }
 
-void PlayerCore::SetTimer(bool on)
-{
+void PlayerCore::SetTimer(bool on) {
     Heartbeat = on;
     if (SetHeartbeat)
         SetHeartbeat(on);
 }
 
-void PlayerCore::SetHeartbeatState(bool on) { SetTimer(on); }
+void PlayerCore::SetHeartbeatState(bool on) {
+    SetTimer(on);
+}
 
 // The schedule guard and the recording question, asked once per user action before
 // anything changes, so that a refusal has no effect at all.
-bool PlayerCore::Prologue()
-{
+bool PlayerCore::Prologue() {
     if (Ports.ScheduleGuard && !Ports.ScheduleGuard())
         return false;
-    if (Ports.RecordingOn && Ports.RecordingOn() && Ports.ConfirmStopRecording && !Ports.ConfirmStopRecording())
+    if (Ports.RecordingOn && Ports.RecordingOn() && Ports.ConfirmStopRecording &&
+        !Ports.ConfirmStopRecording())
         return false;
     return true;
 }
@@ -66,8 +69,7 @@ bool PlayerCore::Prologue()
 // A manual selection slides the old channel out when fading on manual selection is on;
 // the automatic advance at the crossfade point always slides. A slid-out channel frees
 // itself at the end of its slide, so it never keeps decoding unheard.
-void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic)
-{
+void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic) {
     const int fadeTime = Settings ? Settings->FadeTime : 0;
     if (automatic || (Settings && Settings->FadeOnManual)) {
         double seconds = fadeTime;
@@ -86,8 +88,17 @@ void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic)
     }
 }
 
-bool PlayerCore::Play(int song)
-{
+// The guard and the question come first, so that a refusal leaves the marker, the song
+// numbers and the rating as they were.
+bool PlayerCore::Play(int song) {
+    if (song < 0 || song >= SongCount) {
+        DebugLog(QString("Play: no song number %1").arg(song));
+        return false;
+    }
+    return Prologue() && StartSong(song);
+}
+
+bool PlayerCore::StartSong(int song) {
     if (song < 0 || song >= SongCount || song >= static_cast<int>(Songs.size())) {
         DebugLog(QString("Play: no song number %1").arg(song));
         return false;
@@ -101,9 +112,11 @@ bool PlayerCore::Play(int song)
     DebugLog(QString("songrowplaying:=%1").arg(songrowplaying));
     const QFileInfo info(file);
     DebugLog(QFileInfo::exists(info.path() + "/" + info.completeBaseName() + ".cue") ? ".CUE file found"
-                                                                                      : "no .CUE file found");
-    DebugLog(s.TrimStart ? QString("Song should start @ %1").arg(s.StartAt) : QString("NO Trimming at begin of song"));
-    DebugLog(s.TrimEnd ? QString("Song should end @ %1").arg(s.EndAt) : QString("NO Trimming at end of song"));
+                                                                                     : "no .CUE file found");
+    DebugLog(s.TrimStart ? QString("Song should start @ %1").arg(s.StartAt)
+                         : QString("NO Trimming at begin of song"));
+    DebugLog(s.TrimEnd ? QString("Song should end @ %1").arg(s.EndAt)
+                       : QString("NO Trimming at end of song"));
 
     if (Paused) {
         Audio::ChannelStop(Stream == kStreamDeckA ? ChannelA : ChannelB);
@@ -144,7 +157,8 @@ bool PlayerCore::Play(int song)
         Audio::ChannelSetPosition(deck, Audio::ChannelSeconds2Bytes(deck, s.StartAt));
     // The end trim counts from the rounded length, and only when it lies inside the song
     // (and after the start trim): an unset "00:00" must not end the song at once.
-    const bool endTrim = s.TrimEnd && s.EndAt > 0 && s.EndAt < rounded && (!s.TrimStart || s.EndAt > s.StartAt);
+    const bool endTrim =
+        s.TrimEnd && s.EndAt > 0 && s.EndAt < rounded && (!s.TrimStart || s.EndAt > s.StartAt);
     if (Settings)
         Settings->EndTrimSeconds = endTrim ? static_cast<int32_t>(rounded - s.EndAt) : 0;
     LastOpenFailed = false;
@@ -156,8 +170,9 @@ bool PlayerCore::Play(int song)
     Captions.TimeText = SecToTime(rounded);
     Captions.Trimmed = s.TrimStart || s.TrimEnd;
     if (!s.Composer.IsEmpty())
-        Captions.Extra = "(composed by " + s.Composer.Text() +
-                         (s.OrigArtist.IsEmpty() ? QString() : " - Original performed by " + s.OrigArtist.Text()) + ")";
+        Captions.Extra =
+            "(composed by " + s.Composer.Text() +
+            (s.OrigArtist.IsEmpty() ? QString() : " - Original performed by " + s.OrigArtist.Text()) + ")";
     else
         Captions.Extra = s.OrigArtist.IsEmpty() ? QString() : "Original performed by " + s.OrigArtist.Text();
     IsPlaying = true;
@@ -177,8 +192,7 @@ bool PlayerCore::Play(int song)
     return true;
 }
 
-QString PlayerCore::TrayText() const
-{
+QString PlayerCore::TrayText() const {
     QString text = Captions.Artist + " - " + Captions.Title + "  " + Captions.TimeText;
     if (!Captions.Album.isEmpty())
         text += QChar(13) + QString("on \"") + Captions.Album + "\"";
@@ -187,8 +201,7 @@ QString PlayerCore::TrayText() const
 
 // A song that cannot be opened counts no play and starts nothing; the heartbeat skips it
 // once and stops after a whole pass of the queue without a song that opened.
-void PlayerCore::OpenFailed(int song)
-{
+void PlayerCore::OpenFailed(int song) {
     DebugLog(QString("Play: cannot open song %1").arg(song));
     LastOpenFailed = true;
     ++FailedOpens;
@@ -199,8 +212,8 @@ void PlayerCore::OpenFailed(int song)
     Notify();
 }
 
-bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const QString &artist, const QString &album)
-{
+bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const QString &artist,
+                              const QString &album) {
     if (!Prologue())
         return false;
     StopClick();
@@ -226,8 +239,7 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     return ChannelA != 0;
 }
 
-void PlayerCore::StopClick(bool fromReverse)
-{
+void PlayerCore::StopClick(bool fromReverse) {
     if (!fromReverse && !Prologue())
         return;
     switch (Stream) {
@@ -267,8 +279,7 @@ void PlayerCore::StopClick(bool fromReverse)
     Notify();
 }
 
-void PlayerCore::PauseClick()
-{
+void PlayerCore::PauseClick() {
     if (!Prologue())
         return;
     if (Paused) {
@@ -280,8 +291,7 @@ void PlayerCore::PauseClick()
     Notify();
 }
 
-void PlayerCore::PlayClick()
-{
+void PlayerCore::PlayClick() {
     if (!Prologue())
         return;
     if (Paused) {
@@ -296,7 +306,7 @@ void PlayerCore::PlayClick()
     if ((Stream == kStreamDeckA || Stream == kStreamDeckB) && RepeatMode() == 1 && songrowplaying >= 1 &&
         songrowplaying < Queue.RowCount()) {
         Queue.SetCurrentRow(songrowplaying);
-        PlayRowDblClick();
+        DoubleClickRow();
     } else if (Stream == kStreamReverse) {
         Audio::ChannelSetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, 1.0f);
     }
@@ -304,16 +314,19 @@ void PlayerCore::PlayClick()
 
 // Starts a queue row: the playing source fades or stops first (a single file on deck A is
 // reloaded by Play itself).
-void PlayerCore::StartRow(int row)
-{
+void PlayerCore::StartRow(int row) {
     if (row < 1 || row >= Queue.RowCount())
         return;
     Queue.SetCurrentRow(row);
-    PlayRowDblClick();
+    DoubleClickRow();
 }
 
-void PlayerCore::PlayRowDblClick()
-{
+void PlayerCore::PlayRowDblClick() {
+    if (Queue.CurrentRow() >= 1 && Queue.CurrentRow() < Queue.RowCount() && Prologue())
+        DoubleClickRow();
+}
+
+void PlayerCore::DoubleClickRow() {
     const int row = Queue.CurrentRow();
     if (row < 1 || row >= Queue.RowCount())
         return;
@@ -336,12 +349,11 @@ void PlayerCore::PlayRowDblClick()
     default:
         break;
     }
-    Play(Queue.SongAt(row));
+    StartSong(Queue.SongAt(row));
 }
 
 // Next and Previous on the queue always wrap; the repeat mode is the heartbeat's business.
-void PlayerCore::Step(int direction, bool automatic)
-{
+void PlayerCore::Step(int direction, bool automatic) {
     const int last = Queue.RowCount() - 1;
     if (last < 1)
         return;
@@ -361,11 +373,10 @@ void PlayerCore::Step(int direction, bool automatic)
     if (direction < 0 && (songrowplaying <= 1 || row > last))
         row = last;
     Queue.SetCurrentRow(row);
-    Play(Queue.SongAt(row));
+    StartSong(Queue.SongAt(row));
 }
 
-void PlayerCore::ReverseClick()
-{
+void PlayerCore::ReverseClick() {
     if (Stream == kStreamReverse) {
         Audio::ChannelSetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, -1.0f);
         return;
@@ -379,7 +390,8 @@ void PlayerCore::ReverseClick()
     const QString file = DeckFile[deckB ? 1 : 0];
     StopClick(true);
     const Audio::Handle source = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::Decode);
-    ChannelReverse = source ? Audio::ReverseCreate(source, 2.0f, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
+    ChannelReverse =
+        source ? Audio::ReverseCreate(source, 2.0f, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
     if (source && !ChannelReverse)
         Audio::StreamFree(source);
     if (position > 0)
@@ -394,29 +406,28 @@ void PlayerCore::ReverseClick()
     Notify();
 }
 
-void PlayerCore::SetTempo(int percent)
-{
+void PlayerCore::SetTempo(int percent) {
     TempoPercent = std::clamp(percent, -50, 100);
     if (Stream == kStreamDeckA || Stream == kStreamDeckB)
-        Audio::ChannelSetAttribute(DeckChannel(Stream), Audio::Attribute::Tempo, static_cast<float>(TempoPercent));
+        Audio::ChannelSetAttribute(DeckChannel(Stream), Audio::Attribute::Tempo,
+                                   static_cast<float>(TempoPercent));
 }
 
-void PlayerCore::SeekFraction(double fraction)
-{
+void PlayerCore::SeekFraction(double fraction) {
     const Audio::Handle channel = DeckChannel(Stream);
     if (Stream == kStreamRadio || !channel)
         return;
     const int64_t length = Audio::ChannelGetLength(channel);
     if (length <= 0)
         return;
-    const auto target = static_cast<int64_t>(std::llround(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(length)));
+    const auto target =
+        static_cast<int64_t>(std::llround(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(length)));
     const uint32_t mode = (Stream == kStreamPodcast || Stream == kStreamArchive) ? Audio::PosMode::DecodeTo
                                                                                  : Audio::PosMode::Byte;
     Audio::ChannelSetPosition(channel, std::min(target, length - 1), mode);
 }
 
-void PlayerCore::Tick()
-{
+void PlayerCore::Tick() {
     if (InTick)
         return; // a question opened from inside the heartbeat must not run it again
     InTick = true;
@@ -438,7 +449,8 @@ void PlayerCore::Tick()
         if (LastOpenFailed) {
             // Skip an unopenable song once; stop after a whole pass without one that opened.
             if (FailedOpens >= std::max(1, last) || (RepeatMode() == 0 && songrowplaying >= last)) {
-                DebugLogAlways(QString("Playback stopped: %1 songs in a row could not be opened").arg(FailedOpens));
+                DebugLogAlways(
+                    QString("Playback stopped: %1 songs in a row could not be opened").arg(FailedOpens));
                 FailedOpens = 0;
                 LastOpenFailed = false;
                 StopClick(false);
@@ -462,7 +474,8 @@ void PlayerCore::Tick()
             in.LastRow = songrowplaying >= last;
             float dir = 1;
             in.Backwards = Stream == kStreamReverse &&
-                           Audio::ChannelGetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, &dir) && dir < 0;
+                           Audio::ChannelGetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, &dir) &&
+                           dir < 0;
             const bool crossfadePoint = in.Crossfade && in.SongMayFade && !stopped;
             switch (DecideEnd(in)) {
             case EndAction::Next:
@@ -481,7 +494,7 @@ void PlayerCore::Tick()
                     FadeOrStop(DeckChannel(Stream), crossfadePoint);
                 }
                 Queue.SetCurrentRow(songrowplaying);
-                Play(Queue.SongAt(songrowplaying));
+                StartSong(Queue.SongAt(songrowplaying));
                 break;
             case EndAction::None:
                 break;

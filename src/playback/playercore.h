@@ -24,7 +24,7 @@ public:
 
 // Neighbours of the player that other parts of the program fill. Empty ones do nothing.
 struct PlayerPorts {
-    std::function<bool()> ScheduleGuard;     // false: a scheduled recording must go on
+    std::function<bool()> ScheduleGuard;        // false: a scheduled recording must go on
     std::function<bool()> ConfirmStopRecording; // asked while a recording runs; false: go on recording
     std::function<bool()> RecordingOn;
     std::function<void(Audio::Handle)> ApplyEffects; // equalizer, pre-amp, balance, effects
@@ -44,7 +44,7 @@ public:
     explicit PlayerCore(PlayQueue &queue);
 
     PlayerPorts Ports;
-    std::function<void()> Changed;            // captions or state changed
+    std::function<void()> Changed;             // captions or state changed
     std::function<void(bool on)> SetHeartbeat; // switch the heartbeat timer
     bool HeartbeatOn() const { return Heartbeat; }
     void SetHeartbeatState(bool on); // the seek bar switches it around a press
@@ -74,6 +74,8 @@ public:
 
 private:
     bool Prologue();
+    bool StartSong(int song); // Play without the guard and the question
+    void DoubleClickRow();    // the queue double-click after the guard and the question
     void FadeOrStop(Audio::Handle channel, bool automatic);
     void Step(int direction, bool automatic);
     void StartRow(int row);
@@ -85,7 +87,7 @@ private:
     bool Heartbeat = false;
     bool InTick = false;
     bool LastOpenFailed = false;
-    int FailedOpens = 0;  // failed opens since the last successful one
+    int FailedOpens = 0;             // failed opens since the last successful one
     std::array<QString, 2> DeckFile; // the file each deck holds, for reverse play
     QString ReverseFile;
 };

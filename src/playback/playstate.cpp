@@ -10,8 +10,7 @@ int64_t SongPosition = 0;
 int32_t ElapsedSeconds = 0;
 uint32_t VuLevelLeft = 0, VuLevelRight = 0;
 
-Audio::Handle ChannelToFadeAtClose(uint8_t stream)
-{
+Audio::Handle ChannelToFadeAtClose(uint8_t stream) {
     switch (stream) {
     case kStreamDeckA:
     case kStreamFile:

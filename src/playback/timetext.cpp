@@ -2,8 +2,7 @@
 
 #include <QStringList>
 
-QString SecToTime(int64_t seconds)
-{
+QString SecToTime(int64_t seconds) {
     if (seconds < 0)
         seconds = 0;
     const int64_t h = seconds / 3600, m = (seconds / 60) % 60, s = seconds % 60;
@@ -12,8 +11,7 @@ QString SecToTime(int64_t seconds)
     return QString("%1:%2:%3").arg(h).arg(m, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0'));
 }
 
-int64_t TimeToSec(const QString &text)
-{
+int64_t TimeToSec(const QString &text) {
     const QStringList fields = text.trimmed().split(':');
     if (text.trimmed().isEmpty() || fields.size() > 3)
         return 0;
