@@ -23,6 +23,8 @@
 struct ConfigWindowState;
 class TGridSelection;
 class TTCPListenDaemon;
+class PlayerCore;
+class PlayQueue;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -160,6 +162,31 @@ public:
     TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
     TTCPListenDaemon *ListenDaemon = nullptr;
     QStringList LyricsPluginFiles;
+
+    // Playback: the play routine, the transport and the heartbeat (playback/ui).
+    void BuildPlaybackControls();
+    void Play(int index);
+    void PlayFromFile(const QString &file);
+    void SG_PlayDblClick();
+    void SB_PlayClick();
+    void SB_PauzeClick();
+    void SB_NextClick();
+    void SB_PreviousClick();
+    void SB_ReverseClick();
+    void Timer1Timer();
+    void ShowPlayerState(); // captions, time texts and the position bar from the player
+    static QString SecToTime(int64_t seconds);
+    static int64_t TimeToSec(const QString &text);
+    PlayerCore *Player = nullptr;
+    PlayQueue *PlayQueueOfGrid = nullptr;
+    QLabel *LB_CD = nullptr, *LB_on = nullptr, *Label_Extra = nullptr, *LabelTime = nullptr,
+           *LabelElapsedTime = nullptr, *LB_Trimmed = nullptr;
+    QSlider *TrackBar2 = nullptr; // the position bar, in per-mille of the song
+    QToolButton *SB_Play = nullptr, *SB_Pauze = nullptr, *SB_Stop = nullptr, *SB_Next = nullptr,
+                *SB_Previous = nullptr, *SB_Reverse = nullptr;
+    QAction *ActionPlay = nullptr, *ActionPauze = nullptr, *ActionStop = nullptr, *ActionPrevious = nullptr,
+            *ActionNext = nullptr;
+    bool SeekBarPressedWhileRunning = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
