@@ -16,6 +16,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     BuildControls();
+    BuildPlaybackControls();
     FormCreate();
 }
 

@@ -26,6 +26,8 @@
 struct ConfigWindowState;
 class TGridSelection;
 class TTCPListenDaemon;
+class PlayerCore;
+class QueuePort;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -176,7 +178,7 @@ public:
     void RadioHeartbeat();
     void LB_RadioWebsiteClick();
     QLabel *Label18 = nullptr, *LabelProgram = nullptr, *LabelBitrate = nullptr, *LB_RadioNaam = nullptr,
-           *LB_RadioWebsite = nullptr, *LB_CD = nullptr, *LB_Filename = nullptr;
+           *LB_RadioWebsite = nullptr, *LB_Filename = nullptr;
     QPixmap Image15; // the default radio picture
     QTimer *RadioReconnectTimer = nullptr;
     int RadioLyricsReloads = 0; // lyrics reloads asked for by new stream titles
@@ -202,8 +204,6 @@ public:
     // The name dialog's OK for mode 1 new, 2 copy, 3 rename, 4 save the queue; false keeps
     // the dialog open (a refused or taken name, a failed file operation).
     bool PlaylistDialogOk(const QString &name, int mode);
-    void SG_PlayDblClick(); // plays the queue's current row (playback/ui)
-    void Play();            // (playback/ui)
     // Song grid, artist and album lists, album songs (library/ui/form1_browse.cpp).
     void BuildBrowseControls();
     void LB_Artist1Click();         // refills the song grid once, when the event loop is idle
@@ -231,6 +231,30 @@ public:
     // "already lists everything" shortcut trusts this, not a row count.
     bool GridShowsWholeLibrary = false;
     bool ArtistRefillPending = false;
+    // Playback: the play routine, the transport and the heartbeat (playback/ui).
+    void BuildPlaybackControls();
+    void Play(int index);
+    void PlayFromFile(const QString &file);
+    void SG_PlayDblClick();
+    void SB_PlayClick();
+    void SB_PauzeClick();
+    void SB_NextClick();
+    void SB_PreviousClick();
+    void SB_ReverseClick();
+    void Timer1Timer();
+    void ShowPlayerState(); // captions, time texts and the position bar from the player
+    static QString SecToTime(int64_t seconds);
+    static int64_t TimeToSec(const QString &text);
+    PlayerCore *Player = nullptr;
+    QueuePort *QueueOfGrid = nullptr;
+    QLabel *LB_CD = nullptr, *LB_on = nullptr, *Label_Extra = nullptr, *LabelTime = nullptr,
+           *LabelElapsedTime = nullptr, *LB_Trimmed = nullptr;
+    QSlider *TrackBar2 = nullptr; // the position bar, in per-mille of the song
+    QToolButton *SB_Play = nullptr, *SB_Pauze = nullptr, *SB_Stop = nullptr, *SB_Next = nullptr,
+                *SB_Previous = nullptr, *SB_Reverse = nullptr;
+    QAction *ActionPlay = nullptr, *ActionPauze = nullptr, *ActionStop = nullptr, *ActionPrevious = nullptr,
+            *ActionNext = nullptr;
+    bool SeekBarPressedWhileRunning = false;
 
 protected:
     void showEvent(QShowEvent *event) override;

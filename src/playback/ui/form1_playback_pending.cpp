@@ -3,7 +3,5 @@
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
 
-void TForm1::SB_StopClick() { NotBuiltYet("SB_StopClick"); }
-void TForm1::LB_ArtiestResize() { NotBuiltYet("LB_ArtiestResize"); }
 void TForm1::Panel_VUClick() { NotBuiltYet("Panel_VUClick"); }
 void TForm1::StartVuThread() { NotBuiltYet("VU thread"); }

@@ -1,0 +1,33 @@
+#include "playback/enddecision.h"
+
+#include <algorithm>
+
+double CrossfadeSeconds(int fadeTime, double songSeconds) {
+    return std::clamp(static_cast<double>(fadeTime), 0.0, std::max(0.0, songSeconds / 2));
+}
+
+EndAction DecideEnd(const EndInput &in) {
+    const bool crossfade = in.Crossfade && in.SongMayFade;
+    const double fade = in.NoQueueAdvance ? 0.0 : CrossfadeSeconds(in.FadeTime, in.SongSeconds);
+    const double e = static_cast<double>(in.Elapsed);
+    bool ended = in.Stopped;
+    if (!in.Backwards && !ended)
+        ended = crossfade ? (in.SongSeconds - fade - in.EndTrim < e) : (in.SongSeconds - in.EndTrim <= e);
+    if (!ended)
+        return EndAction::None;
+    if (in.NoQueueAdvance)
+        return EndAction::Stop;
+    switch (in.RepeatMode) {
+    case 0:
+        if (!in.LastRow)
+            return EndAction::Next;
+        // The last song of the queue: crossfading lets it play out, then stops.
+        return (!crossfade || in.Stopped) ? EndAction::Stop : EndAction::None;
+    case 1:
+        return EndAction::Play;
+    case 2:
+        return EndAction::Next;
+    default:
+        return EndAction::None;
+    }
+}

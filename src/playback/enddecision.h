@@ -1,0 +1,27 @@
+// enddecision.h — the heartbeat's end-of-song rule for the library decks, as a pure function.
+#pragma once
+#include <cstdint>
+
+enum class EndAction { None, Next, Stop, Play };
+
+struct EndInput {
+    double SongSeconds = 0;   // exact length L
+    int64_t Elapsed = 0;      // whole seconds E (round-half-even of the position)
+    int32_t EndTrim = 0;      // T
+    int FadeTime = 0;         // setting, seconds
+    bool Crossfade = false;   // setting
+    bool SongMayFade = false; // the playing song's fade byte is not 0
+    bool NoQueueAdvance = false;
+    uint8_t RepeatMode = 0;
+    bool Stopped = false;   // the watched channel is stopped
+    bool LastRow = false;   // the playing row is the queue's last row
+    bool Backwards = false; // reverse play running backwards: only the stop test applies
+};
+
+// The crossfade time used for a song: the setting, at most half the song, so a short
+// song is still heard before the next one takes over.
+double CrossfadeSeconds(int fadeTime, double songSeconds);
+
+// What the heartbeat does at this tick. With crossfading at the last row of repeat mode 0
+// the song plays out and the player stops once its channel has stopped.
+EndAction DecideEnd(const EndInput &in);

@@ -1,0 +1,506 @@
+#include "playback/playercore.h"
+
+#include "core/debuglog.h"
+#include "core/settings.h"
+#include "library/libraryglobals.h"
+#include "playback/playstate.h"
+#include "playback/timetext.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+uint8_t RepeatMode() {
+    return Settings ? Settings->RepeatMode : 0;
+}
+Audio::Handle DeckChannel(uint8_t stream) {
+    switch (stream) {
+    case kStreamDeckA:
+    case kStreamFile:
+        return ChannelA;
+    case kStreamDeckB:
+        return ChannelB;
+    case kStreamReverse:
+        return ChannelReverse;
+    case kStreamCD:
+        return ChannelCD;
+    case kStreamRadio:
+    case kStreamPodcast:
+    case kStreamArchive:
+        return ChannelURL;
+    default:
+        return 0;
+    }
+}
+bool IsLibraryDeck(uint8_t stream) {
+    return stream == kStreamDeckA || stream == kStreamDeckB || stream == kStreamReverse;
+}
+} // namespace
+
+PlayerCore::PlayerCore(QueuePort &queue) : Queue(queue) {}
+
+void PlayerCore::Notify() {
+    if (Changed)
+        Changed();
+}
+
+void PlayerCore::SetTimer(bool on) {
+    Heartbeat = on;
+    if (SetHeartbeat)
+        SetHeartbeat(on);
+}
+
+void PlayerCore::SetHeartbeatState(bool on) {
+    SetTimer(on);
+}
+
+// The schedule guard and the recording question, asked once per user action before
+// anything changes, so that a refusal has no effect at all.
+bool PlayerCore::Prologue() {
+    if (Ports.ScheduleGuard && !Ports.ScheduleGuard())
+        return false;
+    if (Ports.RecordingOn && Ports.RecordingOn() && Ports.ConfirmStopRecording &&
+        !Ports.ConfirmStopRecording())
+        return false;
+    return true;
+}
+
+// A manual selection slides the old channel out when fading on manual selection is on;
+// the automatic advance at the crossfade point always slides. A slid-out channel frees
+// itself at the end of its slide, so it never keeps decoding unheard.
+void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic) {
+    const int fadeTime = Settings ? Settings->FadeTime : 0;
+    if (automatic || (Settings && Settings->FadeOnManual)) {
+        double seconds = fadeTime;
+        if (automatic)
+            seconds = CrossfadeSeconds(fadeTime, SongSeconds);
+        Audio::ChannelSlideVolumeAndFree(channel, 0.0f, static_cast<uint32_t>(std::lround(seconds * 1000)));
+    } else {
+        // Stopped as the stop button does for this source; no reset, since the caller
+        // starts the next item at once.
+        Audio::ChannelStop(channel);
+        if (Stream == kStreamDeckA || Stream == kStreamDeckB) {
+            Audio::ChannelStop(ChannelA);
+            Audio::ChannelStop(ChannelB);
+            Stream = kStreamDeckA; // as after a stop: the next song opens on deck B
+        }
+    }
+}
+
+// The guard and the question come first, so that a refusal leaves the marker, the song
+// numbers and the rating as they were.
+bool PlayerCore::Play(int song) {
+    if (song < 0 || song >= SongCount) {
+        DebugLog(QString("Play: no song number %1").arg(song));
+        return false;
+    }
+    return Prologue() && StartSong(song);
+}
+
+bool PlayerCore::StartSong(int song) {
+    if (song < 0 || song >= SongCount || song >= static_cast<int>(Songs.size())) {
+        DebugLog(QString("Play: no song number %1").arg(song));
+        return false;
+    }
+    TSong &s = Songs[static_cast<size_t>(song)];
+    const QString file = s.Path.Text() + s.FileName.Text();
+    songplaying = song;
+    songrowplaying = Queue.CurrentRow();
+    Queue.MarkPlaying(songrowplaying);
+    DebugLog(QString("songplaying:=%1").arg(song));
+    DebugLog(QString("songrowplaying:=%1").arg(songrowplaying));
+    const QFileInfo info(file);
+    DebugLog(QFileInfo::exists(info.path() + "/" + info.completeBaseName() + ".cue") ? ".CUE file found"
+                                                                                     : "no .CUE file found");
+    DebugLog(s.TrimStart ? QString("Song should start @ %1").arg(s.StartAt)
+                         : QString("NO Trimming at begin of song"));
+    DebugLog(s.TrimEnd ? QString("Song should end @ %1").arg(s.EndAt)
+                       : QString("NO Trimming at end of song"));
+
+    if (Paused) {
+        Audio::ChannelStop(Stream == kStreamDeckA ? ChannelA : ChannelB);
+        Audio::Start();
+        Paused = false;
+    }
+    const bool fromReverse = Stream == kStreamReverse;
+    const int64_t reversePosition = fromReverse ? Audio::ChannelGetPosition(ChannelReverse) : -1;
+    if (fromReverse) {
+        Audio::ChannelStop(ChannelReverse);
+        ReverseFile.clear();
+    }
+    const bool deckB = Stream == kStreamDeckA;
+    Audio::Handle &deck = deckB ? ChannelB : ChannelA;
+    Audio::ChannelStop(deck); // the other deck keeps playing or fading
+    const Audio::Handle source = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::Decode);
+    deck = source ? Audio::TempoCreate(source, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
+    if (source && !deck)
+        Audio::StreamFree(source);
+    Stream = deckB ? kStreamDeckB : kStreamDeckA;
+    DeckFile[deckB ? 1 : 0] = file;
+    if (!deck) {
+        OpenFailed(song);
+        return false;
+    }
+    Audio::ChannelSetAttribute(deck, Audio::Attribute::Tempo, static_cast<float>(TempoPercent));
+    if (Ports.ApplyEffects)
+        Ports.ApplyEffects(deck);
+    Audio::ChannelPlay(deck, false);
+    SongLength = std::max<int64_t>(0, Audio::ChannelGetLength(deck));
+    SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(deck, SongLength));
+    const int64_t rounded = std::llround(SongSeconds);
+    if (fromReverse && reversePosition >= 0)
+        Audio::ChannelSetPosition(deck, reversePosition);
+    else
+        ++s.PlayCount;
+    if (!fromReverse && s.TrimStart && s.StartAt > 0)
+        Audio::ChannelSetPosition(deck, Audio::ChannelSeconds2Bytes(deck, s.StartAt));
+    // The end trim counts from the rounded length, and only when it lies inside the song
+    // (and after the start trim): an unset "00:00" must not end the song at once.
+    const bool endTrim =
+        s.TrimEnd && s.EndAt > 0 && s.EndAt < rounded && (!s.TrimStart || s.EndAt > s.StartAt);
+    if (Settings)
+        Settings->EndTrimSeconds = endTrim ? static_cast<int32_t>(rounded - s.EndAt) : 0;
+    LastOpenFailed = false;
+    FailedOpens = 0;
+
+    Captions.Title = s.Title.Text();
+    Captions.Artist = s.Artist.Text();
+    Captions.Album = s.Album.Text();
+    Captions.TimeText = SecToTime(rounded);
+    Captions.Trimmed = s.TrimStart || s.TrimEnd;
+    if (!s.Composer.IsEmpty())
+        Captions.Extra =
+            "(composed by " + s.Composer.Text() +
+            (s.OrigArtist.IsEmpty() ? QString() : " - Original performed by " + s.OrigArtist.Text()) + ")";
+    else
+        Captions.Extra = s.OrigArtist.IsEmpty() ? QString() : "Original performed by " + s.OrigArtist.Text();
+    IsPlaying = true;
+    SetTimer(true);
+    if (Ports.TrayNotice && Settings && Settings->ShowNotification)
+        Ports.TrayNotice(TrayText());
+    if (Ports.SongStarted)
+        Ports.SongStarted(song);
+    if (Ports.RemoteLines)
+        Ports.RemoteLines(QString("PLAYING: (%1) %2 - %3").arg(song).arg(Captions.Artist, Captions.Title),
+                          QString("STATUS: %1,%2,%3,%4")
+                              .arg(Settings && Settings->Shuffle ? "-1" : "0")
+                              .arg(RepeatMode())
+                              .arg(songrowplaying)
+                              .arg(Stream));
+    Notify();
+    return true;
+}
+
+QString PlayerCore::TrayText() const {
+    QString text = Captions.Artist + " - " + Captions.Title + "  " + Captions.TimeText;
+    if (!Captions.Album.isEmpty())
+        text += QChar(13) + QString("on \"") + Captions.Album + "\"";
+    return text;
+}
+
+// A song that cannot be opened counts no play and starts nothing; the heartbeat skips it
+// once and stops after a whole pass of the queue without a song that opened.
+void PlayerCore::OpenFailed(int song) {
+    DebugLog(QString("Play: cannot open song %1").arg(song));
+    LastOpenFailed = true;
+    ++FailedOpens;
+    IsPlaying = true;
+    SongLength = 0;
+    SongSeconds = 0;
+    SetTimer(true);
+    Notify();
+}
+
+bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const QString &artist,
+                              const QString &album) {
+    if (!Prologue())
+        return false;
+    StopClick();
+    Captions.Title = title.isEmpty() ? "Unknown title" : title;
+    Captions.Artist = artist.isEmpty() ? "Unknown artist" : artist;
+    Captions.Album = album;
+    Captions.Extra.clear();
+    Captions.Trimmed = false;
+    ChannelA = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::AutoFree);
+    DeckFile[0] = file;
+    Stream = kStreamFile;
+    if (Settings)
+        Settings->EndTrimSeconds = 0; // the previous song's trim must not cut this file
+    if (Ports.ApplyEffects)
+        Ports.ApplyEffects(ChannelA);
+    Audio::ChannelPlay(ChannelA, false);
+    SongLength = std::max<int64_t>(0, Audio::ChannelGetLength(ChannelA));
+    SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(ChannelA, SongLength));
+    Captions.TimeText = SecToTime(std::llround(SongSeconds));
+    IsPlaying = true;
+    SetTimer(true);
+    Notify();
+    return ChannelA != 0;
+}
+
+void PlayerCore::StopClick(bool fromReverse) {
+    if (!fromReverse && !Prologue())
+        return;
+    switch (Stream) {
+    case kStreamDeckA:
+    case kStreamDeckB:
+        Audio::ChannelStop(ChannelA);
+        Audio::ChannelStop(ChannelB);
+        break;
+    case kStreamReverse:
+        Audio::ChannelStop(ChannelVU); // the same stream as ChannelReverse: a second stop is harmless
+        Audio::ChannelStop(ChannelReverse);
+        Audio::ChannelStop(ChannelB);
+        Audio::ChannelStop(ChannelA);
+        break;
+    case kStreamCD:
+        Audio::ChannelStop(ChannelCD);
+        break;
+    case kStreamFile:
+        Audio::ChannelStop(ChannelA);
+        break;
+    case kStreamRadio:
+    case kStreamPodcast:
+    case kStreamArchive:
+        Audio::ChannelStop(ChannelURL);
+        Audio::StreamFree(ChannelURL);
+        break;
+    default:
+        break;
+    }
+    if (fromReverse)
+        return;
+    SongPosition = 0;
+    Stream = kStreamDeckA;
+    Captions = NowPlaying{};
+    IsPlaying = false;
+    SetTimer(false);
+    Notify();
+}
+
+void PlayerCore::PauseClick() {
+    if (!Prologue())
+        return;
+    if (Paused) {
+        Audio::Start();
+        Paused = false;
+    } else {
+        Paused = Audio::Pause();
+    }
+    Notify();
+}
+
+void PlayerCore::PlayClick() {
+    if (!Prologue())
+        return;
+    if (Paused) {
+        Audio::Start();
+        Paused = false;
+    }
+    if (!Heartbeat) {
+        if (Queue.RowCount() > 1)
+            StartRow(Queue.CurrentRow() >= 1 ? Queue.CurrentRow() : 1);
+        return;
+    }
+    if ((Stream == kStreamDeckA || Stream == kStreamDeckB) && RepeatMode() == 1 && songrowplaying >= 1 &&
+        songrowplaying < Queue.RowCount()) {
+        Queue.SetCurrentRow(songrowplaying);
+        DoubleClickRow();
+    } else if (Stream == kStreamReverse) {
+        Audio::ChannelSetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, 1.0f);
+    }
+}
+
+// Starts a queue row: the playing source fades or stops first (a single file on deck A is
+// reloaded by Play itself).
+void PlayerCore::StartRow(int row) {
+    if (row < 1 || row >= Queue.RowCount())
+        return;
+    Queue.SetCurrentRow(row);
+    DoubleClickRow();
+}
+
+void PlayerCore::PlayRowDblClick() {
+    if (Queue.CurrentRow() >= 1 && Queue.CurrentRow() < Queue.RowCount() && Prologue())
+        DoubleClickRow();
+}
+
+void PlayerCore::DoubleClickRow() {
+    const int row = Queue.CurrentRow();
+    if (row < 1 || row >= Queue.RowCount())
+        return;
+    switch (Stream) {
+    case kStreamDeckA:
+        FadeOrStop(ChannelA, false);
+        break;
+    case kStreamDeckB:
+        FadeOrStop(ChannelB, false);
+        break;
+    case kStreamReverse:
+    case kStreamCD:
+        StopClick();
+        break;
+    case kStreamRadio:
+    case kStreamPodcast:
+    case kStreamArchive:
+        FadeOrStop(ChannelURL, false);
+        break;
+    default:
+        break;
+    }
+    StartSong(Queue.SongAt(row));
+}
+
+// Next and Previous on the queue always wrap; the repeat mode is the heartbeat's business.
+void PlayerCore::Step(int direction, bool automatic) {
+    const int last = Queue.RowCount() - 1;
+    if (last < 1)
+        return;
+    if (!automatic && !Prologue())
+        return;
+    if (!IsLibraryDeck(Stream))
+        return; // nothing played yet; the lists of CD, files, radio, podcasts and archive step themselves
+    if (Stream == kStreamReverse) {
+        Audio::ChannelStop(ChannelReverse);
+        Stream = kStreamDeckA;
+    } else {
+        FadeOrStop(DeckChannel(Stream), automatic);
+    }
+    int row = songrowplaying + direction;
+    if (direction > 0 && (songrowplaying >= last || row < 1))
+        row = 1;
+    if (direction < 0 && (songrowplaying <= 1 || row > last))
+        row = last;
+    Queue.SetCurrentRow(row);
+    StartSong(Queue.SongAt(row));
+}
+
+void PlayerCore::ReverseClick() {
+    if (Stream == kStreamReverse) {
+        Audio::ChannelSetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, -1.0f);
+        return;
+    }
+    if (Stream != kStreamDeckA && Stream != kStreamDeckB)
+        return;
+    const bool deckB = Stream == kStreamDeckB;
+    const Audio::Handle deck = deckB ? ChannelB : ChannelA;
+    const int64_t position = Audio::ChannelGetPosition(deck);
+    // The file loaded on the playing deck, which is not always songplaying's.
+    const QString file = DeckFile[deckB ? 1 : 0];
+    StopClick(true);
+    const Audio::Handle source = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::Decode);
+    ChannelReverse =
+        source ? Audio::ReverseCreate(source, 2.0f, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
+    if (source && !ChannelReverse)
+        Audio::StreamFree(source);
+    if (position > 0)
+        Audio::ChannelSetPosition(ChannelReverse, position);
+    Audio::ChannelSetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, -1.0f);
+    ReverseFile = file;
+    Stream = kStreamReverse;
+    if (Ports.ApplyEffects)
+        Ports.ApplyEffects(ChannelReverse);
+    Audio::ChannelPlay(ChannelReverse, false);
+    SetTimer(true);
+    Notify();
+}
+
+void PlayerCore::SetTempo(int percent) {
+    TempoPercent = std::clamp(percent, -50, 100);
+    if (Stream == kStreamDeckA || Stream == kStreamDeckB)
+        Audio::ChannelSetAttribute(DeckChannel(Stream), Audio::Attribute::Tempo,
+                                   static_cast<float>(TempoPercent));
+}
+
+void PlayerCore::SeekFraction(double fraction) {
+    const Audio::Handle channel = DeckChannel(Stream);
+    if (Stream == kStreamRadio || !channel)
+        return;
+    const int64_t length = Audio::ChannelGetLength(channel);
+    if (length <= 0)
+        return;
+    const auto target =
+        static_cast<int64_t>(std::llround(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(length)));
+    const uint32_t mode = (Stream == kStreamPodcast || Stream == kStreamArchive) ? Audio::PosMode::DecodeTo
+                                                                                 : Audio::PosMode::Byte;
+    Audio::ChannelSetPosition(channel, std::min(target, length - 1), mode);
+}
+
+void PlayerCore::Tick() {
+    if (InTick)
+        return; // a question opened from inside the heartbeat must not run it again
+    InTick = true;
+    ChannelVU = DeckChannel(Stream);
+    const uint32_t level = Audio::ChannelGetLevel(ChannelVU);
+    VuLevelLeft = level & 0xFFFF;
+    VuLevelRight = level >> 16;
+    SongPosition = std::max<int64_t>(0, Audio::ChannelGetPosition(ChannelVU));
+    const double seconds = std::max(0.0, Audio::ChannelBytes2Seconds(ChannelVU, SongPosition));
+    ElapsedSeconds = static_cast<int32_t>(std::nearbyint(seconds));
+    Captions.ElapsedText = SecToTime(ElapsedSeconds);
+    const bool stopped = Audio::ChannelIsActive(ChannelVU) == Audio::ActiveState::Stopped;
+
+    if (Stream == kStreamCD || Stream == kStreamFile || Stream == kStreamArchive) {
+        if (stopped)
+            NotBuiltYet("heartbeat: next CD track, file or archive track");
+    } else if (Stream >= 1 && Stream < kStreamCD && Stream != 3) {
+        const int last = Queue.RowCount() - 1;
+        if (LastOpenFailed) {
+            // Skip an unopenable song once; stop after a whole pass without one that opened.
+            if (FailedOpens >= std::max(1, last) || (RepeatMode() == 0 && songrowplaying >= last)) {
+                DebugLogAlways(
+                    QString("Playback stopped: %1 songs in a row could not be opened").arg(FailedOpens));
+                FailedOpens = 0;
+                LastOpenFailed = false;
+                StopClick(false);
+            } else if (!(Settings && Settings->NoQueueAdvance)) {
+                Step(+1, true);
+            } else {
+                StopClick(false);
+            }
+        } else {
+            EndInput in;
+            in.SongSeconds = SongSeconds;
+            in.Elapsed = ElapsedSeconds;
+            in.EndTrim = Settings ? Settings->EndTrimSeconds : 0;
+            in.FadeTime = Settings ? Settings->FadeTime : 0;
+            in.Crossfade = Settings && Settings->Crossfade;
+            in.SongMayFade = songplaying >= 0 && songplaying < static_cast<int>(Songs.size()) &&
+                             Songs[static_cast<size_t>(songplaying)].Fade != 0;
+            in.NoQueueAdvance = Settings && Settings->NoQueueAdvance;
+            in.RepeatMode = RepeatMode();
+            in.Stopped = stopped;
+            in.LastRow = songrowplaying >= last;
+            float dir = 1;
+            in.Backwards = Stream == kStreamReverse &&
+                           Audio::ChannelGetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, &dir) &&
+                           dir < 0;
+            const bool crossfadePoint = in.Crossfade && in.SongMayFade && !stopped;
+            switch (DecideEnd(in)) {
+            case EndAction::Next:
+                Step(+1, crossfadePoint);
+                break;
+            case EndAction::Stop:
+                StopClick(false);
+                break;
+            case EndAction::Play:
+                // The same row restarts from its start on the other deck; a reverse
+                // stream that reached the start is replaced by a forward deck.
+                if (Stream == kStreamReverse) {
+                    StopClick(true);
+                    Stream = kStreamDeckA;
+                } else {
+                    FadeOrStop(DeckChannel(Stream), crossfadePoint);
+                }
+                Queue.SetCurrentRow(songrowplaying);
+                StartSong(Queue.SongAt(songrowplaying));
+                break;
+            case EndAction::None:
+                break;
+            }
+        }
+    }
+    Notify();
+    InTick = false;
+}

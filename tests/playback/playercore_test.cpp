@@ -1,0 +1,306 @@
+// The player on the null output with the manual clock: a queue of generated songs plays,
+// crossfades, trims and moves on by the repeat mode, checked in the rendered frames.
+#include "audio/fixtures.h"
+#include "core/settings.h"
+#include "library/libraryglobals.h"
+#include "playback/playercore.h"
+#include "playback/playstate.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class VectorQueue : public QueuePort {
+public:
+    std::vector<int> Songs; // row r holds Songs[r - 1]
+    int Current = 1, Marked = -1;
+    int RowCount() const override { return static_cast<int>(Songs.size()) + 1; }
+    int SongAt(int row) const override { return row >= 1 && row < RowCount() ? Songs[size_t(row - 1)] : -1; }
+    int CurrentRow() const override { return Current; }
+    void SetCurrentRow(int row) override { Current = row; }
+    void MarkPlaying(int row) override { Marked = row; }
+};
+
+constexpr int kRate = 44100;
+constexpr uint32_t kTickMs = 80;
+
+class Player : public Fixture::NullDeviceTest {
+protected:
+    void SetUp() override {
+        NullDeviceTest::SetUp();
+        settings = TSettings();
+        Settings = &settings;
+        Stream = 0;
+        Paused = false;
+        ChannelA = ChannelB = ChannelReverse = 0;
+        ::Songs.assign(8, TSong{});
+        SongCount = 0;
+        core = std::make_unique<PlayerCore>(queue);
+        core->Ports.SongStarted = [this](int song) { started.push_back(song); };
+    }
+    void TearDown() override {
+        core.reset();
+        Settings = nullptr;
+        NullDeviceTest::TearDown();
+    }
+    // A song whose left (or right) channel holds a constant that names the second it
+    // plays: 1000 x (second + 1) + 100 x number, so position and song both show.
+    int AddSong(double seconds, bool right = false, bool exists = true) {
+        const int number = SongCount++;
+        Fixture::Pcm pcm(size_t(seconds * kRate) * 2);
+        for (size_t i = 0; i < pcm.size() / 2; ++i)
+            pcm[i * 2 + (right ? 1 : 0)] = int16_t(1000 * (i / kRate + 1) + 100 * number);
+        const QString name = QString("song%1.wav").arg(number);
+        if (exists) {
+            EXPECT_TRUE(Fixture::WriteWav(Path(name), kRate, 2, pcm));
+        }
+        TSong &song = ::Songs[size_t(number)];
+        song.Path.Set((dir.path() + "/").toStdString());
+        song.FileName.Set(name.toStdString());
+        song.Fade = 255;
+        queue.Songs.push_back(number);
+        return number;
+    }
+    // Plays ticks until `ms` have passed; the frames heard are appended to `out`.
+    void Run(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += kTickMs) {
+            ASSERT_TRUE(Audio::AdvanceNullClock(kTickMs, &out));
+            if (core->HeartbeatOn())
+                core->Tick();
+        }
+    }
+    int16_t Left(size_t frame) const { return out[frame * 2]; }
+    int16_t Right(size_t frame) const { return out[frame * 2 + 1]; }
+    size_t Frames() const { return out.size() / 2; }
+    // First and last frame (in seconds of output) whose channel is not silent.
+    std::pair<double, double> Heard(bool right) const {
+        double first = -1, last = -1;
+        for (size_t f = 0; f < Frames(); ++f)
+            if ((right ? Right(f) : Left(f)) != 0) {
+                if (first < 0)
+                    first = double(f) / kRate;
+                last = double(f) / kRate;
+            }
+        return {first, last};
+    }
+
+    TSettings settings;
+    VectorQueue queue;
+    std::unique_ptr<PlayerCore> core;
+    std::vector<int> started;
+    std::vector<int16_t> out;
+};
+
+TEST_F(Player, DecksAlternateAndStopResetsToDeckA) {
+    AddSong(3);
+    AddSong(3);
+    queue.Current = 1;
+    core->PlayRowDblClick();
+    EXPECT_EQ(Stream, kStreamDeckA); // the first song after start-up plays on deck A
+    const Audio::Handle first = ChannelA;
+    queue.Current = 2;
+    core->PlayRowDblClick();
+    EXPECT_EQ(Stream, kStreamDeckB);
+    EXPECT_EQ(songrowplaying, 2);
+    EXPECT_EQ(queue.Marked, 2);
+    EXPECT_EQ(ChannelA, first); // deck A is not reloaded
+    core->StopClick();
+    EXPECT_EQ(Stream, kStreamDeckA);
+    EXPECT_FALSE(IsPlaying);
+    EXPECT_FALSE(core->HeartbeatOn());
+    EXPECT_EQ(core->Captions.Title, "--");
+    EXPECT_EQ(Audio::ChannelIsActive(ChannelA), Audio::ActiveState::Stopped);
+    core->PlayRowDblClick();
+    EXPECT_EQ(Stream, kStreamDeckB); // after a stop the next song opens on deck B
+    EXPECT_EQ(::Songs[1].PlayCount, 2);
+    EXPECT_EQ(::Songs[0].PlayCount, 0 + 1);
+}
+
+TEST_F(Player, RefusedGuardChangesNothing) {
+    AddSong(3);
+    core->Ports.ScheduleGuard = [] { return false; };
+    songplaying = 5;
+    core->NextClick();
+    core->Play(0);
+    EXPECT_EQ(Stream, 0);
+    EXPECT_EQ(songplaying, 5);
+    EXPECT_EQ(::Songs[0].PlayCount, 0);
+    EXPECT_EQ(queue.Marked, -1);
+}
+
+TEST_F(Player, CrossfadeOverlapsTheSongsAndSlidesTheOldDeckOut) {
+    settings.Crossfade = true;
+    settings.FadeTime = 2;
+    settings.FadeOnManual = false; // the automatic advance slides all the same
+    AddSong(6);                    // left channel
+    AddSong(3, true);              // right channel
+    core->PlayRowDblClick();
+    Run(10000);
+    const auto [firstLeft, lastLeft] = Heard(false);
+    const auto [firstRight, lastRight] = Heard(true);
+    EXPECT_NEAR(firstLeft, 0, 0.01);
+    // L 6 - fade 2 < E first holds at E 5, a position of 4.5 s (one tick late at most).
+    EXPECT_GE(firstRight, 4.5);
+    EXPECT_LE(firstRight, 4.5 + 2 * kTickMs / 1000.0);
+    EXPECT_NEAR(lastLeft, 6.0 - (firstRight - 4.5), 0.15); // the old song is heard to its end
+    // Within the overlap the old deck's gain falls while the new one plays at full gain.
+    const auto at = [&](double s) { return size_t(s * kRate); };
+    const double start = firstRight + 0.05;
+    EXPECT_GT(Left(at(start)), Left(at(start + 1.0)));
+    EXPECT_GT(Left(at(start + 1.0)), 0);
+    EXPECT_NEAR(Right(at(start)), 1000 + 100, 2); // song 1, its first second, full gain
+    // The second song is the last row: crossfading lets it play out, then the player stops.
+    EXPECT_NEAR(lastRight, firstRight + 3.0, 0.02);
+    EXPECT_EQ(started, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(IsPlaying);
+    EXPECT_EQ(Stream, kStreamDeckA);
+}
+
+TEST_F(Player, TrimsCutTheStartAndTheEnd) {
+    const int song = AddSong(6);
+    ::Songs[size_t(song)].TrimStart = true;
+    ::Songs[size_t(song)].StartAt = 1;
+    ::Songs[size_t(song)].TrimEnd = true;
+    ::Songs[size_t(song)].EndAt = 4;
+    core->PlayRowDblClick();
+    EXPECT_EQ(settings.EndTrimSeconds, 2);
+    Run(6000);
+    EXPECT_EQ(Left(0), 2000); // the first frame heard is 1 s into the song
+    const auto [first, last] = Heard(false);
+    EXPECT_NEAR(first, 0, 0.001);
+    // Plain rule: L 6 - T 2 <= E at E 4 (position 3.5 s), 2.5 s after the start at 1 s.
+    EXPECT_NEAR(last, 2.5, 2 * kTickMs / 1000.0);
+    EXPECT_FALSE(IsPlaying);
+}
+
+TEST_F(Player, UnsetEndTrimDoesNotEndTheSong) {
+    const int song = AddSong(2);
+    ::Songs[size_t(song)].TrimEnd = true; // EndAt 0, the "00:00" of an unset trim
+    core->PlayRowDblClick();
+    EXPECT_EQ(settings.EndTrimSeconds, 0);
+    Run(1000);
+    EXPECT_TRUE(IsPlaying);
+}
+
+struct RepeatCase {
+    const char *name;
+    uint8_t repeat;
+    bool noQueueAdvance;
+    std::vector<int> started;
+};
+
+class Repeat : public Player, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(Repeat, QueueMovesOnByTheMode) {
+    settings.RepeatMode = GetParam().repeat;
+    settings.NoQueueAdvance = GetParam().noQueueAdvance;
+    AddSong(1.3);
+    AddSong(1.3, true);
+    core->PlayRowDblClick();
+    Run(5000);
+    EXPECT_EQ(started, GetParam().started);
+    if (GetParam().repeat == 0 || GetParam().noQueueAdvance) {
+        EXPECT_FALSE(IsPlaying);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Repeat,
+                         ::testing::Values(RepeatCase{"StopAfterQueue", 0, false, {0, 1}},
+                                           RepeatCase{"RepeatSong", 1, false, {0, 0, 0, 0}},
+                                           RepeatCase{"RepeatQueue", 2, false, {0, 1, 0, 1}},
+                                           RepeatCase{"NoQueueAdvance", 2, true, {0}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Player, UnopenableSongsAreSkippedOnceThenPlaybackStops) {
+    settings.RepeatMode = 2;
+    AddSong(1, false, false);
+    AddSong(1, false, false);
+    core->PlayRowDblClick();
+    Run(2000);
+    EXPECT_FALSE(IsPlaying);
+    EXPECT_EQ(::Songs[0].PlayCount, 0);
+    EXPECT_EQ(::Songs[1].PlayCount, 0);
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(Player, UnopenableSongIsSkippedToTheNextGoodOne) {
+    settings.RepeatMode = 1;
+    AddSong(1, false, false);
+    AddSong(1, true);
+    core->PlayRowDblClick();
+    Run(400);
+    EXPECT_EQ(started, (std::vector<int>{1}));
+}
+
+TEST_F(Player, PauseFreezesPositionAndNoEndFires) {
+    AddSong(1);
+    core->PlayRowDblClick();
+    Run(400);
+    core->PauseClick();
+    EXPECT_TRUE(Paused);
+    const int64_t position = SongPosition;
+    Run(2000);
+    EXPECT_EQ(SongPosition, position);
+    EXPECT_TRUE(IsPlaying);
+    core->PauseClick();
+    Run(1500);
+    EXPECT_FALSE(IsPlaying);
+}
+
+TEST_F(Player, ManualNextFadesOrStops) {
+    settings.FadeTime = 4;
+    AddSong(8);
+    AddSong(8, true);
+    core->PlayRowDblClick();
+    Run(400);
+    settings.FadeOnManual = true;
+    const Audio::Handle old = ChannelA;
+    core->NextClick();
+    EXPECT_EQ(Stream, kStreamDeckB);
+    EXPECT_TRUE(Audio::ChannelIsSliding(old, Audio::Attribute::Volume));
+    EXPECT_EQ(Audio::ChannelIsActive(old), Audio::ActiveState::Playing);
+    settings.FadeOnManual = false;
+    const Audio::Handle fading = ChannelB;
+    core->NextClick(); // the last row wraps to row 1
+    EXPECT_EQ(songrowplaying, 1);
+    EXPECT_EQ(Audio::ChannelIsActive(fading), Audio::ActiveState::Stopped);
+    core->PreviousClick(); // row 1 wraps to the last row
+    EXPECT_EQ(songrowplaying, 2);
+}
+
+TEST_F(Player, ReversePlaysBackwardsFromThePositionWithoutCounting) {
+    AddSong(4);
+    core->PlayRowDblClick();
+    Run(2400);
+    core->ReverseClick();
+    EXPECT_EQ(Stream, kStreamReverse);
+    out.clear();
+    Run(800);
+    EXPECT_EQ(Left(100), 3000);          // still in the third second
+    EXPECT_EQ(Left(Frames() - 1), 2000); // heard backwards: now in the second second
+    core->PlayClick();                   // forwards again from the same point
+    EXPECT_EQ(Stream, kStreamReverse);
+    EXPECT_EQ(::Songs[0].PlayCount, 1);
+    core->StopClick();
+    EXPECT_EQ(Stream, kStreamDeckA);
+    EXPECT_EQ(Audio::ChannelIsActive(ChannelReverse), Audio::ActiveState::Stopped);
+}
+
+TEST_F(Player, TempoAndRemoteLines) {
+    QStringList lines;
+    core->Ports.RemoteLines = [&](const QString &a, const QString &b) { lines << a << b; };
+    const int song = AddSong(2);
+    ::Songs[size_t(song)].Artist.Set(std::string_view("A"));
+    ::Songs[size_t(song)].Title.Set(std::string_view("T"));
+    core->TempoPercent = 25;
+    core->PlayRowDblClick();
+    float tempo = 0;
+    ASSERT_TRUE(Audio::ChannelGetAttribute(ChannelA, Audio::Attribute::Tempo, &tempo));
+    EXPECT_FLOAT_EQ(tempo, 25.0f);
+    EXPECT_EQ(lines, (QStringList{"PLAYING: (0) A - T", "STATUS: 0,0,1,1"}));
+    EXPECT_EQ(core->TrayText(), "A - T  00:02");
+}
+
+} // namespace
