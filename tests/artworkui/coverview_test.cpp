@@ -71,6 +71,7 @@ protected:
 };
 
 TEST_F(CoverView, ShowsTheFolderPictureOnceAndClearsForASongWithout) {
+    Settings->CacheCovers = false; // a cached copy would be found first next time
     const QString cover = Picture(Music + "A/cover.jpg", Qt::red);
     SetSong(0, "Some Band", "Night Out", Music + "A/", "1.mp3");
     SetSong(1, "Some Band", "Night Out", Music + "A/", "2.mp3");
