@@ -85,6 +85,7 @@ void TForm1::BuildControls()
     PageControl2->addTab(SG_Play, "Playing Queue");
     ImageCDCover = new QLabel(PageControl2);
     PageControl2->addTab(ImageCDCover, "Cover");
+    BuildCoverControls();
     outer->addWidget(Splitter3, 1);
 
     auto *bottom = new QHBoxLayout;

@@ -28,6 +28,7 @@ class TGridSelection;
 class TTCPListenDaemon;
 class PlayerCore;
 class QueuePort;
+class TCoverLookupWorker;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -255,6 +256,29 @@ public:
     QAction *ActionPlay = nullptr, *ActionPauze = nullptr, *ActionStop = nullptr, *ActionPrevious = nullptr,
             *ActionNext = nullptr;
     bool SeekBarPressedWhileRunning = false;
+    // Cover art (artwork/ui).
+    void BuildCoverControls();
+    // Starts the cover search for a song that starts playing (-1: FileSong). The play
+    // routines call this once per start; a newer call supersedes the running search.
+    void StartCoverLookup(int songNumber);
+    void ClearCDCover(); // shows that there is no picture
+    // The embedded picture of a file ("x" when none). The one-argument form caches it only
+    // when the file is the playing song's; the other caches under the given artist and album.
+    QString GetCDArtworkFromFile(const QString &file);
+    QString GetCDArtworkFromFile(const QString &file, const QString &artist, const QString &album);
+    void CoverSearchCleared(int songNumber, quint64 generation);
+    void CoverSearchFinished(int songNumber, quint64 generation, const QString &path);
+    TCoverLookupWorker *CoverWorker = nullptr;
+    QAction *MI_GetArtworkFromFile = nullptr; // "Get Artwork from song"
+    QPixmap CoverPicture;                     // the picture shown, at full size
+
+    // Encyclopedia articles of artists (online/ui).
+    static QString MakeWikiArtist(const QString &artist, QChar separator);
+    void OpenWikiArticle(const QString &artist, bool english);
+    void MenuItem81Click();
+    void Mi_Wiki1ENClick();
+    void MI_Wiki1CustomClick();
+    void MI_SGALL_WikiClick();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -145,8 +145,9 @@ void TForm1::BuildPlaybackControls() {
         if (FormEQ)
             NotBuiltYet("CheckAllFX");
     };
-    Player->Ports.SongStarted = [](int) {
-        NotBuiltYet("cover thread, artist information, lyrics and media mode for a new song");
+    Player->Ports.SongStarted = [this](int song) {
+        StartCoverLookup(song);
+        NotBuiltYet("artist information, lyrics and media mode for a new song");
     };
     Player->Ports.RecordingOn = [] { return false; }; // radio recording is not built yet
 }
@@ -216,4 +217,5 @@ void TForm1::SB_ReverseClick() {
 }
 void TForm1::Timer1Timer() {
     Player->Tick();
+    RadioHeartbeat();
 }

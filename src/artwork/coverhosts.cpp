@@ -1,0 +1,5 @@
+#include "artwork/coverhosts.h"
+
+QString CoverServiceSite;
+QString MusicInfoSite;
+QString MusicInfoApiKey;

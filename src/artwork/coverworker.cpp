@@ -1,0 +1,56 @@
+#include "artwork/coverworker.h"
+
+#include "artwork/artworkstate.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+
+TCoverLookupWorker::TCoverLookupWorker(QObject *parent) : QObject(parent) {}
+
+TCoverLookupWorker::~TCoverLookupWorker() {
+    for (QThread *thread : Threads) {
+        thread->wait();
+        delete thread;
+    }
+}
+
+quint64 TCoverLookupWorker::Start(int songNumber, TCoverSong song, TCoverLookupConfig config) {
+    const quint64 generation = ++Current;
+    ++RunningCount;
+    CoverBusy = true;
+    auto chained = config.StillCurrent;
+    config.StillCurrent = [this, generation, chained] {
+        return IsCurrent(generation) && (!chained || chained());
+    };
+    if (!config.Log)
+        config.Log = [this](const QString &line) { emit LogLine(line); };
+    QThread *thread = QThread::create(
+        [this, songNumber, generation, song = std::move(song), config = std::move(config)]() mutable {
+            TCoverLookup lookup(std::move(song), std::move(config));
+            const QString path = lookup.Run([&] { emit EarlyClear(songNumber, generation); });
+            emit Finished(songNumber, generation, path);
+            if (--RunningCount == 0)
+                CoverBusy = false;
+        });
+    thread->setStackSize(4u << 20);
+    connect(thread, &QThread::finished, this, [this, thread] {
+        Threads.erase(std::remove(Threads.begin(), Threads.end(), thread), Threads.end());
+        thread->deleteLater();
+    });
+    Threads.push_back(thread);
+    thread->start();
+    return generation;
+}
+
+bool TCoverLookupWorker::WaitForIdle(int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (RunningCount.load() > 0 || !Threads.empty()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}

@@ -1,0 +1,124 @@
+// The main window starting the cover search for a playing song and showing its result.
+#include "artwork/artworkstate.h"
+#include "artwork/coverhosts.h"
+#include "artwork/coverworker.h"
+#include "core/commandline.h"
+#include "core/settings.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "library/libraryglobals.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+class CoverView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Root.isValid());
+        qputenv("HOME", Root.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
+        SetMessageHandler([](const QString &) {});
+        TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+        Music = Root.path() + "/music/";
+        ASSERT_TRUE(WriteBytes(Root.path() + "/config/vykmusicplayer/work.dir",
+                               ("[Local]\n-1;" + Music + "\n").toUtf8()));
+        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        CreateForms();
+        Form1->show();
+        QApplication::processEvents();
+        Settings->CoverCacheDir = Root.path() + "/cache";
+        QDir().mkpath(Settings->CoverCacheDir);
+        Settings->ShowCover = true;
+        CoverServiceSite.clear();
+        MusicInfoSite.clear();
+        Loaded_Cover_Temp = "x";
+        Songs.assign(4, TSong());
+    }
+    void TearDown() override {
+        DestroyForms();
+        TFormShowMyDialog::SetAnswerer(nullptr);
+        SetMessageHandler(nullptr);
+    }
+    QString Picture(const QString &path, Qt::GlobalColor colour) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    }
+    void SetSong(int number, const QString &artist, const QString &album, const QString &folder,
+                 const QString &file) {
+        TSong &song = Songs[size_t(number)];
+        song.Artist = artist;
+        song.Album = album;
+        song.Path = folder;
+        song.FileName = file;
+    }
+    void Play(int number) {
+        Form1->StartCoverLookup(number);
+        ASSERT_TRUE(Form1->CoverWorker->WaitForIdle(10000));
+    }
+
+    QTemporaryDir Root;
+    QString Music;
+};
+
+TEST_F(CoverView, ShowsTheFolderPictureOnceAndClearsForASongWithout) {
+    Settings->CacheCovers = false; // a cached copy would be found first next time
+    const QString cover = Picture(Music + "A/cover.jpg", Qt::red);
+    SetSong(0, "Some Band", "Night Out", Music + "A/", "1.mp3");
+    SetSong(1, "Some Band", "Night Out", Music + "A/", "2.mp3");
+    SetSong(2, "Other", "Nothing", Music + "B/", "3.mp3");
+    QDir().mkpath(Music + "B");
+
+    Play(0);
+    EXPECT_EQ(Loaded_Cover_Temp, cover);
+    ASSERT_FALSE(Form1->ImageCDCover->pixmap().isNull());
+    EXPECT_TRUE(Form1->MI_GetArtworkFromFile->isEnabled());
+    const qint64 shown = Form1->CoverPicture.cacheKey();
+
+    Play(1); // same album: the picture is not loaded again
+    EXPECT_EQ(Loaded_Cover_Temp, cover);
+    EXPECT_EQ(Form1->CoverPicture.cacheKey(), shown);
+
+    Play(2);
+    EXPECT_EQ(Loaded_Cover_Temp, "x");
+    EXPECT_TRUE(Form1->ImageCDCover->pixmap().isNull());
+    EXPECT_FALSE(CoverBusy);
+}
+
+TEST_F(CoverView, QuickStartsShowOnlyTheLastSong) {
+    Picture(Music + "A/cover.jpg", Qt::red);
+    const QString second = Picture(Music + "B/folder.jpg", Qt::blue);
+    SetSong(0, "Some Band", "Night Out", Music + "A/", "1.mp3");
+    SetSong(1, "Other Band", "Day In", Music + "B/", "2.mp3");
+    Form1->StartCoverLookup(0);
+    Play(1);
+    EXPECT_EQ(welkecover, 1);
+    EXPECT_EQ(Loaded_Cover_Temp, second);
+}
+
+TEST_F(CoverView, EmbeddedPictureIsShownAndCachedUnderItsOwnSong) {
+    if (QStandardPaths::findExecutable("lame").isEmpty() || QStandardPaths::findExecutable("sox").isEmpty())
+        GTEST_SKIP() << "lame and sox make the tagged file";
+    const QString art = Picture(Root.path() + "/art.png", Qt::green);
+    QDir().mkpath(Music + "C");
+    const QString wav = Root.path() + "/tone.wav";
+    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}),
+              0);
+    ASSERT_EQ(QProcess::execute("lame", {"--quiet", "--ti", art, wav, Music + "C/song.mp3"}), 0);
+    SetSong(0, "Tag Band", "Tag Album", Music + "C/", "song.mp3");
+
+    Play(0);
+    EXPECT_NE(Loaded_Cover_Temp, "x");
+    EXPECT_FALSE(Form1->ImageCDCover->pixmap().isNull());
+    EXPECT_TRUE(QFileInfo::exists(Settings->CoverCacheDir + "/tagband-tagalbum.png"));
+}
+} // namespace

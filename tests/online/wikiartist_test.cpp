@@ -1,0 +1,98 @@
+// Artist names for the encyclopedia and the music-information service, and the commands
+// that open an artist's article.
+#include "core/commandline.h"
+#include "core/settings.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "online/wikiartist.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NameCase {
+    const char *Artist;
+    char Separator;
+    const char *Expected;
+};
+
+class WikiArtistName : public ::testing::TestWithParam<NameCase> {
+protected:
+    void SetUp() override {
+        SavedWiki = WikiArtistTable();
+        SavedService = ServiceArtistTable();
+        WikiArtistTable() = {{"abc", "ABC_(band)"}};
+        ServiceArtistTable() = {{"ac/dc", "AC%2FDC"}, {"beatles", "The Beatles"}};
+    }
+    void TearDown() override {
+        WikiArtistTable() = SavedWiki;
+        ServiceArtistTable() = SavedService;
+    }
+    ArtistNameTable SavedWiki, SavedService;
+};
+
+TEST_P(WikiArtistName, Converts) {
+    EXPECT_EQ(MakeWikiArtist(GetParam().Artist, QChar(GetParam().Separator)), QString(GetParam().Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, WikiArtistName,
+    ::testing::Values(NameCase{"Some Band", '_', "Some_Band"}, NameCase{"Some Band", '+', "Some+Band"},
+                      NameCase{"ABC", '_', "ABC_(band)"}, NameCase{"abc", '+', "abc"},
+                      NameCase{"AC/DC", '+', "AC%2FDC"}, NameCase{"BEATLES", '+', "The+Beatles"},
+                      NameCase{"Some Band", '-', "Some Band"}, NameCase{"\xc3\x89lan", '_', "\xc3\x89lan"}));
+
+TEST_F(WikiArtistName, ServiceQueryValueEncodesAllButPlusAndEscapes) {
+    EXPECT_EQ(ServiceArtistQueryValue("AC/DC"), "AC%2FDC");
+    EXPECT_EQ(ServiceArtistQueryValue("AC&DC"), "AC%26DC");
+    EXPECT_EQ(ServiceArtistQueryValue("x&api_key=1"), "x%26api_key%3D1");
+    EXPECT_EQ(EncodeQueryValueKeepingEscapes("100% %zz"), "100%25%20%25zz");
+}
+
+class WikiCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Root.isValid());
+        qputenv("HOME", Root.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
+        SetMessageHandler([](const QString &) {});
+        TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        CreateForms();
+        TForm1::SetBrowserLauncher([this](const QUrl &url) {
+            Opened << url.toString();
+            return true;
+        });
+        WikiSiteEN = "https://en.encyclopedia.test";
+        WikiDomain = "encyclopedia.test";
+    }
+    void TearDown() override {
+        TForm1::SetBrowserLauncher(nullptr);
+        DestroyForms();
+        TFormShowMyDialog::SetAnswerer(nullptr);
+        SetMessageHandler(nullptr);
+        WikiSiteEN.clear();
+        WikiDomain.clear();
+    }
+    QTemporaryDir Root;
+    QStringList Opened;
+};
+
+TEST_F(WikiCommands, ArtistListOpensTheEnglishOrTheLanguageArticleOnlyWithASelection) {
+    Form1->LB_Artist1->clear();
+    Form1->Mi_Wiki1ENClick();
+    EXPECT_TRUE(Opened.isEmpty());
+    Form1->LB_Artist1->addItem("Some Band");
+    Form1->LB_Artist1->setCurrentRow(0);
+    Form1->Mi_Wiki1ENClick();
+    Settings->Language = "NL";
+    Form1->MI_Wiki1CustomClick();
+    EXPECT_EQ(Opened, (QStringList{"https://en.encyclopedia.test/wiki/Some_Band",
+                                   "http://nl.encyclopedia.test/wiki/Some_Band"}));
+}
+
+} // namespace
