@@ -161,6 +161,21 @@ public:
     TTCPListenDaemon *ListenDaemon = nullptr;
     QStringList LyricsPluginFiles;
 
+    // Remote-control actions (remote/ui). The command timer runs these; they belong to
+    // the transport, the grids and the radio, and are stubbed in remote/ui until built.
+    void SB_PlayClick();
+    void SB_PauzeClick();
+    void SB_NextClick();
+    void SB_PreviousClick();
+    void SB_ReverseClick();
+    void SpeedButton10Click(); // volume up
+    void SpeedButton11Click(); // volume down
+    void Play(int index);
+    void PlayRadio(int station);
+    void SG_AllClick();
+    void SG_AllDblClick();
+    void LB_Artist1Click();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
