@@ -181,13 +181,8 @@ bool PlayerCore::StartSong(int song) {
         Ports.TrayNotice(TrayText());
     if (Ports.SongStarted)
         Ports.SongStarted(song);
-    if (Ports.RemoteLines)
-        Ports.RemoteLines(QString("PLAYING: (%1) %2 - %3").arg(song).arg(Captions.Artist, Captions.Title),
-                          QString("STATUS: %1,%2,%3,%4")
-                              .arg(Settings && Settings->Shuffle ? "-1" : "0")
-                              .arg(RepeatMode())
-                              .arg(songrowplaying)
-                              .arg(Stream));
+    if (Ports.RemoteNowPlaying)
+        Ports.RemoteNowPlaying();
     Notify();
     return true;
 }

@@ -30,7 +30,7 @@ struct PlayerPorts {
     std::function<void(Audio::Handle)> ApplyEffects; // equalizer, pre-amp, balance, effects
     std::function<void(int song)> SongStarted;       // cover, artist info, lyrics, media mode
     std::function<void(const QString &text)> TrayNotice;
-    std::function<void(const QString &nowPlaying, const QString &status)> RemoteLines;
+    std::function<void()> RemoteNowPlaying; // the remote control tells its clients
 };
 
 // What the captions show.

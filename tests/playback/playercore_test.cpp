@@ -288,9 +288,9 @@ TEST_F(Player, ReversePlaysBackwardsFromThePositionWithoutCounting) {
     EXPECT_EQ(Audio::ChannelIsActive(ChannelReverse), Audio::ActiveState::Stopped);
 }
 
-TEST_F(Player, TempoAndRemoteLines) {
-    QStringList lines;
-    core->Ports.RemoteLines = [&](const QString &a, const QString &b) { lines << a << b; };
+TEST_F(Player, TempoAndRemoteNotice) {
+    int notices = 0;
+    core->Ports.RemoteNowPlaying = [&] { ++notices; };
     const int song = AddSong(2);
     ::Songs[size_t(song)].Artist.Set(std::string_view("A"));
     ::Songs[size_t(song)].Title.Set(std::string_view("T"));
@@ -299,7 +299,7 @@ TEST_F(Player, TempoAndRemoteLines) {
     float tempo = 0;
     ASSERT_TRUE(Audio::ChannelGetAttribute(ChannelA, Audio::Attribute::Tempo, &tempo));
     EXPECT_FLOAT_EQ(tempo, 25.0f);
-    EXPECT_EQ(lines, (QStringList{"PLAYING: (0) A - T", "STATUS: 0,0,1,1"}));
+    EXPECT_EQ(notices, 1);
     EXPECT_EQ(core->TrayText(), "A - T  00:02");
 }
 

@@ -243,6 +243,8 @@ public:
     void SB_PreviousClick();
     void SB_ReverseClick();
     void Timer1Timer();
+    void SpeedButton10Click(); // volume up
+    void SpeedButton11Click(); // volume down
     void ShowPlayerState(); // captions, time texts and the position bar from the player
     static QString SecToTime(int64_t seconds);
     static int64_t TimeToSec(const QString &text);

@@ -18,6 +18,7 @@ TFormConfig::TFormConfig(QWidget *parent)
     auto *layout = new QFormLayout(this);
     layout->addRow(CB_MinimizeOnClose);
     layout->addRow(CB_NetworkControl);
+    connect(CB_NetworkControl, &QCheckBox::clicked, this, &TFormConfig::CB_NetworkControlChange);
     layout->addRow("Addresses", Memo_IP);
     layout->addRow("Lyrics", CLB_Lyrics);
     layout->addRow("Font size of the grids", SpinEditFontGrids);

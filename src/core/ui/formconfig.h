@@ -13,6 +13,8 @@ public:
     explicit TFormConfig(QWidget *parent = nullptr);
     void SpinEditFontGridsChange();
     void SpinEditFontMemoChange();
+    // The user switched "Enable external network control": starts or stops the listener.
+    void CB_NetworkControlChange();
     // Adds a lyric source as a checked item unless it is listed already.
     void AddLyricsSource(const QString &path);
 

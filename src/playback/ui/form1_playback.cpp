@@ -9,6 +9,7 @@
 #include "playback/playstate.h"
 #include "playback/timetext.h"
 #include "playback/ui/formeq.h"
+#include "remote/remotestate.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>
@@ -149,6 +150,7 @@ void TForm1::BuildPlaybackControls() {
         StartCoverLookup(song);
         NotBuiltYet("artist information, lyrics and media mode for a new song");
     };
+    Player->Ports.RemoteNowPlaying = [] { PushNowPlaying(); };
     Player->Ports.RecordingOn = [] { return false; }; // radio recording is not built yet
 }
 

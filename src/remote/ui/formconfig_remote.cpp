@@ -1,0 +1,23 @@
+// The options dialog's remote-control switch. Only the user's click acts: loading the
+// configuration sets the box too, and the start-up starts the listener itself.
+#include "core/debuglog.h"
+#include "core/ui/form1.h"
+#include "core/ui/formconfig.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
+
+void TFormConfig::CB_NetworkControlChange() {
+    if (!Form1)
+        return;
+    if (CB_NetworkControl->isChecked()) {
+        Form1->StartListener();
+        const QList<QHostAddress> addresses = QHostInfo::fromName(QHostInfo::localHostName()).addresses();
+        for (const QHostAddress &address : addresses)
+            Memo_IP->appendPlainText(address.toString());
+        DebugLogAlways("Started listening ...");
+    } else if (Form1->ListenerRunning()) {
+        Form1->StopListener();
+        DebugLogAlways("Stopped listening ...");
+    }
+}

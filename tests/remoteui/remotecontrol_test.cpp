@@ -1,0 +1,202 @@
+// The remote control in the real main window, over loopback: reply streams, replies to the
+// last client, one action per timer tick, the idle close, the connection bound and the
+// now-playing push.
+#include "../remote/fakeplayer.h"
+#include "core/commandline.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+#include "library/libraryglobals.h"
+#include "playback/playstate.h"
+#include "remote/remotestate.h"
+#include "remote/ui/remotecontrol.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Runs the window's event loop while waiting, since the listener and the command timer
+// live there.
+void Pump(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct Client {
+    QTcpSocket Socket;
+    QByteArray Got;
+    bool Connect(quint16 port) {
+        Socket.connectToHost(QHostAddress::LocalHost, port);
+        QElapsedTimer clock;
+        clock.start();
+        while (Socket.state() != QAbstractSocket::ConnectedState && clock.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        Pump(50); // let the window accept it
+        return Socket.state() == QAbstractSocket::ConnectedState;
+    }
+    void Send(const QByteArray &text) {
+        Socket.write(text);
+        Socket.flush();
+    }
+    // Collects what arrives until the stream ends with `end` or the time is up.
+    QByteArray ReadUntil(const QByteArray &end, int ms = 3000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!Got.endsWith(end) && clock.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            Got += Socket.readAll();
+        }
+        return Got;
+    }
+    QByteArray ReadFor(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            Got += Socket.readAll();
+        }
+        return Got;
+    }
+};
+
+class RemoteControlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Root.isValid());
+        qputenv("HOME", Root.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
+        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        CreateForms();
+        SetRemoteListenAddress(QHostAddress::LocalHost, 0);
+        SetRemoteIdleTimeout(60000);
+        SetRemoteActionsOverride(&Actions);
+        Songs.assign(4, TSong());
+        Songs[0].Artist = QString("Abba");
+        Songs[0].Title = QString("Fernando");
+        Songs[1].Artist = QString("Björk");
+        Songs[1].Title = QString("Jóga");
+        SongCount = 2;
+        songplaying = 1;
+        songrowplaying = 1;
+        Stream = kStreamDeckA;
+        Form1->LB_Artist1->clear();
+        Form1->LB_Artist1->addItems({"All", "Abba", "Björk"});
+        Form1->StartListener();
+        Port = RemoteListenPort();
+        ASSERT_NE(Port, 0);
+    }
+    void TearDown() override {
+        SetRemoteActionsOverride(nullptr);
+        DestroyForms();
+        SetRemoteListenAddress(QHostAddress::Any, 50200);
+        SetRemoteIdleTimeout(60000);
+    }
+    QTemporaryDir Root;
+    RecordingActions Actions;
+    quint16 Port = 0;
+};
+
+TEST_F(RemoteControlWindow, QueriesAnswerFromTheWindowsData) {
+    Client c;
+    ASSERT_TRUE(c.Connect(Port));
+    c.Send("VYK: Get Artists");
+    EXPECT_EQ(c.ReadUntil("ARTIST END"), QString("ARTIST: AllARTIST: AbbaARTIST: BjörkARTIST END").toUtf8());
+    c.Got.clear();
+    c.Send("VYK: Get playingqueue");
+    EXPECT_EQ(c.ReadUntil("QUEUE END"), "QUEUE END") << "an empty queue has no rows";
+    c.Got.clear();
+    c.Send("VYK: Get Status");
+    EXPECT_EQ(c.ReadUntil(QString("Jóga").toUtf8()), QString("STATUS: 0,0,1,1PLAYING: (1) Björk - Jóga").toUtf8());
+}
+
+TEST_F(RemoteControlWindow, RepliesGoToTheLastClientAndBothMayCommand) {
+    Client a, b;
+    ASSERT_TRUE(a.Connect(Port));
+    ASSERT_TRUE(b.Connect(Port));
+    a.Send("VYK: Get all files");
+    EXPECT_EQ(b.ReadUntil("FILE END"), QString("FILE: 0.&.Abba.&.FernandoFILE: 1.&.Björk.&.JógaFILE END").toUtf8());
+    EXPECT_TRUE(a.ReadFor(50).isEmpty());
+    b.Send("VYK: Next");
+    Pump(800);
+    EXPECT_EQ(Actions.Calls, QStringList{"Next"});
+}
+
+TEST_F(RemoteControlWindow, OneActionPerTickAndNoReplyToGarbage) {
+    Client c;
+    ASSERT_TRUE(c.Connect(Port));
+    c.Send("VYK: Next");
+    Pump(100);
+    c.Send("VYK: Stop");
+    Pump(800);
+    EXPECT_EQ(Actions.Calls, QStringList{"Stop"});
+    Actions.Calls.clear();
+    c.Send("VYK: Stop\r\n");
+    Pump(100);
+    c.Send(QByteArray(200 * 1024, 'V'));
+    EXPECT_TRUE(c.ReadFor(900).isEmpty());
+    EXPECT_TRUE(Actions.Calls.isEmpty());
+    EXPECT_EQ(c.Socket.state(), QAbstractSocket::ConnectedState);
+    c.Send("VYK: Play song 1");
+    Pump(800);
+    EXPECT_EQ(Actions.Calls, QStringList{"Play song 1"});
+}
+
+TEST_F(RemoteControlWindow, SilentClientIsClosedAndTheBoundHolds) {
+    Form1->StopListener();
+    SetRemoteIdleTimeout(1000);
+    Form1->StartListener();
+    Port = RemoteListenPort();
+    // All 17 connect at once, so none goes silent long enough to be closed before the
+    // count is taken.
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 17; ++i) {
+        clients.push_back(std::make_unique<Client>());
+        clients.back()->Socket.connectToHost(QHostAddress::LocalHost, Port);
+        Pump(5);
+    }
+    Pump(200);
+    EXPECT_EQ(RemoteConnectionCount(), 16);
+    EXPECT_EQ(clients.back()->Socket.state(), QAbstractSocket::UnconnectedState) << "the 17th is refused";
+    Pump(1600);
+    EXPECT_EQ(RemoteConnectionCount(), 0);
+    EXPECT_EQ(clients.front()->Socket.state(), QAbstractSocket::UnconnectedState) << "closed after the silence";
+}
+
+TEST_F(RemoteControlWindow, SwitchingOffAndOnRebindsAndConnectionsStay) {
+    Client before;
+    ASSERT_TRUE(before.Connect(Port));
+    Form1->StopListener();
+    EXPECT_FALSE(Form1->ListenerRunning());
+    SetRemoteListenAddress(QHostAddress::LocalHost, Port);
+    Form1->StartListener();
+    Form1->StartListener(); // on while on: still one listener
+    ASSERT_EQ(RemoteListenPort(), Port);
+    before.Send("VYK: Get Status");
+    EXPECT_TRUE(before.ReadUntil(QString("Jóga").toUtf8()).startsWith("STATUS: "));
+    Client after;
+    EXPECT_TRUE(after.Connect(Port));
+}
+
+TEST_F(RemoteControlWindow, SongStartPushesNowPlayingThenStatus) {
+    Client c;
+    ASSERT_TRUE(c.Connect(Port));
+    ASSERT_TRUE(ClientConnected);
+    QElapsedTimer clock;
+    clock.start();
+    PushNowPlaying();
+    EXPECT_LT(clock.elapsed(), 50) << "the push does not wait for its pause";
+    EXPECT_EQ(c.ReadUntil(QString("Jóga").toUtf8(), 500), QString("PLAYING: (1) Björk - Jóga").toUtf8());
+    c.Got.clear();
+    clock.restart();
+    EXPECT_EQ(c.ReadUntil("1,1"), "STATUS: 0,0,1,1");
+    EXPECT_GE(clock.elapsed(), 30) << "the status line follows after its pause";
+}
+
+} // namespace
