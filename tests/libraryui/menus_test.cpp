@@ -17,6 +17,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -277,6 +278,7 @@ TEST_F(Menus, DraggingAQueueRowKeepsThePlayingRow) {
     Form1->SG_All->SetRow(4);
     Form1->SG_AllDblClick();
     ASSERT_EQ(songrowplaying, 4);
+    EXPECT_EQ(Form1->PageControl2->currentWidget(), Form1->SG_Play);
     Form1->QueueDragRow = 7;
     Form1->SG_PlayDragDrop(2);
     EXPECT_EQ(songrowplaying, 5);
@@ -316,5 +318,28 @@ TEST_F(Menus, SongGridTitleClickSortsAsTextAndCarriesTheSelection) {
     Form1->SG_AllHeaderClick(0);
     EXPECT_EQ(Column(Form1->SG_All, 0).first(), "9");
     EXPECT_TRUE(Form1->GridSelectionAll->IsSelected(1, 1));
+}
+} // namespace
+
+namespace {
+TEST_F(Menus, QueuePaintsOnlyItsCurrentRowHighlightedWhateverTheSelection) {
+    FillSongGrid(3);
+    Form1->SG_All->SetRow(1);
+    Form1->SG_AllDblClick();
+    Form1->SB_StopClick();
+    TStringGrid *q = Form1->SG_Play;
+    q->resize(500, 300);
+    SelectRows(q, Form1->GridSelectionPlay, {1, 3});
+    q->SetRow(2);
+    const QImage image = q->viewport()->grab().toImage();
+    auto colourAt = [&](int row) {
+        const int x = q->columnViewportPosition(5) + q->columnWidth(5) - 2;
+        const int y = q->rowViewportPosition(row - 1) + q->rowHeight(row - 1) - 2;
+        return image.pixelColor(x * image.width() / q->viewport()->width(),
+                                y * image.height() / q->viewport()->height());
+    };
+    EXPECT_EQ(colourAt(1), QColor(0xDE, 0xDE, 0xDE));
+    EXPECT_EQ(colourAt(2), q->palette().color(QPalette::Highlight));
+    EXPECT_EQ(colourAt(3), QColor(0xDE, 0xDE, 0xDE));
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "library/playlistfile.h"
 #include "library/ui/formnewplaylist.h"
 #include "library/ui/gridselectionview.h"
+#include "library/ui/queuepaint.h"
 #include "library/ui/queueview.h"
 
 #include <QApplication>
@@ -454,6 +455,8 @@ void TForm1::BuildMenuControls() {
     SG_All->viewport()->setAcceptDrops(true);
     LB_Playlist->viewport()->setAcceptDrops(true);
     connect(SG_Play, &QTableView::clicked, this, [this] { SG_PlayClick(); });
+    // Set before the cell selection wraps the grid's delegate, so it does the drawing.
+    SG_Play->setItemDelegate(new QueuePaintDelegate(SG_Play));
 }
 
 void TForm1::ShowPlaylistDialog(int mode) {

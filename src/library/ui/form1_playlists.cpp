@@ -85,8 +85,10 @@ void TForm1::LB_PlaylistClick() {
 void TForm1::LB_PlaylistDblClick() {
     LB_PlaylistClick();
     if (!ActivePlaylistName.isEmpty() && LB_Playlist->currentItem() &&
-        LB_Playlist->currentItem()->text() == ActivePlaylistName)
+        LB_Playlist->currentItem()->text() == ActivePlaylistName) {
+        SG_AllClick();
         SG_AllDblClick();
+    }
 }
 
 // The grid row of each opened-playlist row, read from the song grid as it stands now: a

@@ -137,31 +137,39 @@ void TForm1::SG_AllDblClick() {
     if (toPlay > 0) {
         SG_Play->SetRow(toPlay);
         songrowplaying = toPlay;
-        PageControl2->setCurrentIndex(0);
         SG_PlayDblClick();
+        AutoSizePlayColumns();
+        PageControl2->setCurrentWidget(SG_Play); // the "Playing Queue" tab
     }
 }
 
 void TForm1::MI_SGALL_AddToBeginClick() {
     const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
     RunQueueEdit(this, [&] { PlayQueue.AddAtBegin(songs, SongCount); });
-    PageControl2->setCurrentIndex(0);
+    AutoSizePlayColumns();
+    SG_Play->setColumnWidth(6, 1);
+    PageControl2->setCurrentWidget(SG_Play);
 }
 
 void TForm1::MI_SGALL_AddAfterCurrentClick() {
     const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
     RunQueueEdit(this, [&] { PlayQueue.AddAfterPlaying(songs, SongCount); });
+    AutoSizePlayColumns();
+    SG_Play->setColumnWidth(6, 1);
 }
 
 void TForm1::MI_SGALL_AddToEndClick() {
     const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
     RunQueueEdit(this, [&] { PlayQueue.AddAtEnd(songs, SongCount); });
-    PageControl2->setCurrentIndex(0);
+    AutoSizePlayColumns();
+    SG_Play->setColumnWidth(6, 1);
+    PageControl2->setCurrentWidget(SG_Play);
 }
 
 void TForm1::MI_SGALL_AddAllClick() {
     const std::vector<int> songs = SongGridSongs(SG_All, nullptr, false);
     RunQueueEdit(this, [&] { PlayQueue.AddAtEnd(songs, SongCount); });
+    AutoSizePlayColumns();
 }
 
 void TForm1::MI_CurrentSong1Click() {
