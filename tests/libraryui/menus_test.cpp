@@ -252,6 +252,7 @@ TEST_F(Menus, PlayWithoutAddingLeavesTheQueueAndPlayWithAddingAppends) {
     Form1->MI_SGAll_Play1Click();
     ASSERT_EQ(PlayQueue.Count(), 12);
     EXPECT_EQ(PlayQueue.SongAt(12), 3);
+    EXPECT_EQ(Form1->SG_Play->Row(), 12);
     Form1->SB_StopClick();
 }
 

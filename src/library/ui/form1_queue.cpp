@@ -27,7 +27,12 @@ QString TrackText(int track) {
 }
 
 void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue) {
-    grid->SetRowCount(queue.Count() + 1);
+    // A new row count resets the grid; an unchanged one keeps its current row.
+    const int current = grid->Row();
+    if (grid->RowCount() != queue.Count() + 1) {
+        grid->SetRowCount(queue.Count() + 1);
+        grid->SetRow(current);
+    }
     for (int row = 1; row <= queue.Count(); ++row) {
         const int song = queue.SongAt(row);
         grid->SetCells(0, row, queue.MarkerAt(row));
