@@ -282,6 +282,14 @@ public:
     void MI_Wiki1CustomClick();
     void MI_SGALL_WikiClick();
 
+    // Equalizer button (playback/ui): shows or hides the equalizer window; its picture
+    // shows the switch (0 on, 1 off, as the window sets it).
+    void BuildEqualizerButton();
+    void SpeedButton8Click();
+    void ShowEqualizerSwitch(bool on);
+    QToolButton *SpeedButton8 = nullptr;
+    int SpeedButton8ImageIndex = 1;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
