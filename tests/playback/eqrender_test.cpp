@@ -36,6 +36,9 @@ protected:
     void TearDown() override {
         Stream = 0;
         ChannelA = 0;
+        Songs.clear();
+        SongCount = 0;
+        songplaying = -1;
         NullDeviceTest::TearDown();
     }
     // RMS of one side over the last half of the output, relative to a full-scale sine.
@@ -92,6 +95,25 @@ TEST_F(Rendered, FlatBandsAndUnityPreampLeaveTheFramesAsTheyAre) {
     std::vector<int16_t> out;
     ASSERT_TRUE(Audio::AdvanceNullClock(1000, &out));
     EXPECT_TRUE(out == ramp);
+}
+
+TEST_F(Rendered, SongsOwnEqualizerWithoutAPreampIsHeardWithItsBands) {
+    constexpr double kAmplitude = 0.2;
+    ChannelA =
+        Audio::StreamCreateFile(Wav("own.wav", 44100, 2, Fixture::Sine(44100, 2, 1.0, 1024, kAmplitude)), 0);
+    ASSERT_NE(ChannelA, 0u);
+    Songs.assign(2, TSong{});
+    SongCount = 1;
+    songplaying = 0;
+    Songs[0].CustomEQ = true;
+    Songs[0].EQBands[5] = 12;
+    Songs[0].PreVolume = 0; // never set for this song
+    EqChain chain;          // switched off: the song's own settings apply regardless
+    chain.CheckAllFX(ChannelA);
+    ASSERT_TRUE(Audio::ChannelPlay(ChannelA, false));
+    std::vector<int16_t> out;
+    ASSERT_TRUE(Audio::AdvanceNullClock(600, &out));
+    EXPECT_NEAR(SideRms(out, 0) / kAmplitude, 3.98, 0.23);
 }
 
 } // namespace
