@@ -360,6 +360,13 @@ public:
     int PlaylistDialogMode = 0, PlaylistDropIndex = -1, QueueDragRow = 0, SelectedSong = -1;
     int SongGridSortColumn = -1; // the song grid's last sorted column, and its order
     bool SongGridSortDescending = false;
+    // Equalizer button (playback/ui): shows or hides the equalizer window; its picture
+    // shows the switch (0 on, 1 off, as the window sets it).
+    void BuildEqualizerButton();
+    void SpeedButton8Click();
+    void ShowEqualizerSwitch(bool on);
+    QToolButton *SpeedButton8 = nullptr;
+    int SpeedButton8ImageIndex = 1;
 
 protected:
     void showEvent(QShowEvent *event) override;

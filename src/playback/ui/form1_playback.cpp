@@ -142,9 +142,9 @@ void TForm1::BuildPlaybackControls() {
             Timer1->start(Settings && Settings->TimerResponse ? Settings->TimerResponse : 80);
     };
     Player->Changed = [this] { ShowPlayerState(); };
-    Player->Ports.ApplyEffects = [](Audio::Handle) {
+    Player->Ports.ApplyEffects = [](Audio::Handle channel) {
         if (FormEQ)
-            NotBuiltYet("CheckAllFX");
+            FormEQ->CheckAllFX(channel);
     };
     Player->Ports.SongStarted = [this](int song) {
         StartCoverLookup(song);

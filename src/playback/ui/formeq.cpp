@@ -1,52 +1,154 @@
 #include "playback/ui/formeq.h"
 
 #include "core/settings.h"
+#include "core/ui/form1.h"
+#include "playback/soundeffects.h"
+#include "playback/ui/formecho.h"
+#include "playback/ui/formflanger.h"
+#include "playback/ui/formreverb.h"
 
 #include <QGridLayout>
-#include <QLabel>
+#include <QShowEvent>
 
 TFormEQ *FormEQ = nullptr;
 
 namespace {
-const char *const kBandNames[10] = {"32", "64", "125", "250", "500", "1K", "2K", "4K", "8K", "16K"};
+const char *const kBandNames[kEQBands] = {"32", "64", "125", "250", "500", "1K", "2K", "4K", "8K", "16K"};
 }
 
 TFormEQ::TFormEQ(QWidget *parent)
-    : QDialog(parent), CB_EQ(new QCheckBox("EQ", this)), ComboBox1(new QComboBox(this)),
-      TrackBar1(new QSlider(Qt::Vertical, this))
-{
-    setWindowTitle("Equalizer");
-    TrackBar1->setRange(0, 200); // pre-amp in percent; the configuration file keeps it
+    : QDialog(parent), CB_EQ(new QCheckBox("On", this)), ComboBox1(new QComboBox(this)),
+      TrackBar1(new QSlider(Qt::Vertical, this)), TB_Balance(new QSlider(Qt::Horizontal, this)),
+      PopupMenu1(new QMenu(this)), PopupMenu2(new QMenu(this)), LabelLeft(new QLabel("Left", this)),
+      LabelRight(new QLabel("Right", this)), LabelSilent(new QLabel("silent", this)),
+      LabelDouble(new QLabel("double", this)), LabelPresets(new QLabel("Presets:", this)) {
+    setWindowTitle("EQ");
+    TrackBar1->setRange(0, 200);
     TrackBar1->setValue(100);
+    TB_Balance->setRange(-kBalanceSteps, kBalanceSteps);
+    TB_Balance->setValue(0);
     for (const char *name : kEQPresetNames)
         ComboBox1->addItem(name);
+
     auto *layout = new QGridLayout(this);
     layout->addWidget(CB_EQ, 0, 0);
-    layout->addWidget(ComboBox1, 0, 1, 1, 4);
-    layout->addWidget(TrackBar1, 1, 0);
-    layout->addWidget(new QLabel("Pre", this), 2, 0);
+    layout->addWidget(LabelPresets, 0, 1, 1, 2);
+    layout->addWidget(ComboBox1, 0, 3, 1, 4);
+    layout->addWidget(LabelDouble, 1, 0);
+    layout->addWidget(TrackBar1, 2, 0);
+    layout->addWidget(LabelSilent, 3, 0);
+    layout->addWidget(new QLabel("Preamp", this), 4, 0);
+    layout->addWidget(new QLabel("0 dB", this), 1, 1);
     for (int band = 0; band < kEQBands; ++band) {
-        TB_EQ[band] = new QSlider(Qt::Vertical, this);
-        TB_EQ[band]->setRange(-15, 15);
-        TB_EQ[band]->setEnabled(false);
-        layout->addWidget(TB_EQ[band], 1, band + 1);
-        layout->addWidget(new QLabel(kBandNames[band], this), 2, band + 1);
+        QSlider *bar = new QSlider(Qt::Vertical, this); // up is a positive gain
+        TB_EQ[static_cast<size_t>(band)] = bar;
+        bar->setRange(-15, 15);
+        bar->setEnabled(false); // "Flat" is chosen at first, and fixed presets are not edited
+        layout->addWidget(bar, 2, band + 1);
+        layout->addWidget(new QLabel(kBandNames[band], this), 4, band + 1);
+        connect(bar, &QSlider::valueChanged, this, [this, band] { TB_EQChange(band + 1); });
     }
+    layout->addWidget(LabelLeft, 5, 1);
+    layout->addWidget(TB_Balance, 5, 2, 1, 8);
+    layout->addWidget(LabelRight, 5, 10);
+
+    const char *const items[4] = {"Left", "Center", "Right", "Center"};
+    for (int i = 0; i < 4; ++i)
+        MenuItems[static_cast<size_t>(i)] = (i < 3 ? PopupMenu1 : PopupMenu2)->addAction(items[i]);
+    connect(MenuItems[0], &QAction::triggered, this, [this] { MenuItem1Click(); });
+    connect(MenuItems[1], &QAction::triggered, this, [this] { MenuItem2Click(); });
+    connect(MenuItems[2], &QAction::triggered, this, [this] { MenuItem3Click(); });
+    connect(MenuItems[3], &QAction::triggered, this, [this] { MenuItem4Click(); });
+    TB_Balance->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TB_Balance, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(TB_Balance->mapToGlobal(at)); });
+    TrackBar1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TrackBar1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu2->popup(TrackBar1->mapToGlobal(at)); });
+
+    // The change handlers run also when the program sets a control, as the start-up and
+    // the preset chooser rely on: a preset carries into the sound through the bars.
+    connect(CB_EQ, &QCheckBox::toggled, this, [this] { CB_EQChange(); });
+    connect(TrackBar1, &QSlider::valueChanged, this, [this] { TrackBar1Change(); });
+    connect(TB_Balance, &QSlider::valueChanged, this, [this] { TB_BalanceChange(); });
     connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this] { ComboBox1Select(); });
+
+    // The effects after the equalizer come from their windows, in the chain's order.
+    Chain.Echo = [](Audio::Handle channel) {
+        if (FormEcho)
+            FormEcho->SetEcho(channel);
+        else
+            AddEchoFX(TheFxEngine(), channel);
+    };
+    Chain.Reverb = [](Audio::Handle channel) {
+        if (FormReverb)
+            FormReverb->SetReverb(channel);
+        else
+            AddReverbFX(TheFxEngine(), channel);
+    };
+    Chain.Flanger = [](Audio::Handle channel) {
+        if (FormFlanger)
+            FormFlanger->SetFlanger(channel);
+        else
+            AddFlangerFX(TheFxEngine(), channel);
+    };
 }
 
-void TFormEQ::SetEQPreset()
-{
-    const auto &gains = EQPresets.at(std::min<int>(EQPresetIndex, kEQPresetCount - 1));
+void TFormEQ::CheckAllFX(Audio::Handle channel) {
+    Chain.CheckAllFX(channel);
+}
+
+void TFormEQ::SetEQPreset() {
+    const auto &gains = EQPresets[std::min<int>(EQPresetIndex, kEQPresetCount - 1)];
     for (int band = 0; band < kEQBands; ++band)
-        TB_EQ[band]->setValue(gains[band]);
+        TB_EQ[static_cast<size_t>(band)]->setValue(gains[static_cast<size_t>(band)]);
 }
 
-void TFormEQ::ComboBox1Select()
-{
-    EQPresetIndex = static_cast<uint8_t>(std::max(ComboBox1->currentIndex(), 0));
+void TFormEQ::ComboBox1Select() {
+    Chain.SelectPreset(std::max(ComboBox1->currentIndex(), 0));
     SetEQPreset();
+    if (EQPresetIndex == 0)
+        for (QSlider *bar : TB_EQ)
+            bar->setValue(0);
     // Only the three custom presets can be edited.
     for (QSlider *bar : TB_EQ)
-        bar->setEnabled(EQPresetIndex >= 7);
+        bar->setEnabled(EqChain::PresetEditable(EQPresetIndex));
+}
+
+void TFormEQ::CB_EQChange() {
+    const bool on = CB_EQ->isChecked();
+    Chain.SwitchChanged(on);
+    if (Form1)
+        Form1->ShowEqualizerSwitch(on);
+}
+
+void TFormEQ::TrackBar1Change() {
+    Chain.PreampChanged(TrackBar1->value());
+}
+
+void TFormEQ::TB_BalanceChange() {
+    Chain.BalanceChanged(TB_Balance->value());
+}
+
+void TFormEQ::TB_EQChange(int band) {
+    if (band >= 1 && band <= kEQBands)
+        Chain.BandChanged(band - 1, TB_EQ[static_cast<size_t>(band - 1)]->value());
+}
+
+void TFormEQ::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TFormEQ::FormShow() {
+    if (!Form1)
+        return;
+    CB_EQ->setText(Form1->Vertaal("On"));
+    LabelLeft->setText(Form1->Vertaal("Left"));
+    LabelRight->setText(Form1->Vertaal("Right"));
+    LabelSilent->setText(Form1->Vertaal("silent"));
+    LabelDouble->setText(Form1->Vertaal("double"));
+    const char *const items[4] = {"Left", "Center", "Right", "Center"};
+    for (size_t i = 0; i < MenuItems.size(); ++i)
+        MenuItems[i]->setText(Form1->Vertaal(items[i]));
 }

@@ -1,11 +1,15 @@
 // formflanger.h — the window "Flanger"; an empty window until its own work is built.
 #pragma once
+#include "audio/engine.h"
+
 #include <QDialog>
 
 class TFormFlanger : public QDialog {
     Q_OBJECT
 public:
     explicit TFormFlanger(QWidget *parent = nullptr);
+    // Adds the effect to a new channel while it is switched on (the effect chain calls it).
+    void SetFlanger(Audio::Handle channel);
 };
 
 extern TFormFlanger *FormFlanger;

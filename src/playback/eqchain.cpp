@@ -1,0 +1,176 @@
+#include "playback/eqchain.h"
+
+#include "library/libraryglobals.h"
+#include "playback/playstate.h"
+#include "playback/soundeffects.h"
+
+#include <algorithm>
+
+Audio::Handle PreampFX = 0, EQFX = 0;
+
+float EQBandCenter(int band) {
+    return 32.0f * static_cast<float>(1 << std::clamp(band, 0, kEQBands - 1));
+}
+
+Audio::Handle PlayingChannel() {
+    switch (Stream) {
+    case kStreamDeckA:
+    case kStreamFile:
+        return ChannelA;
+    case kStreamDeckB:
+        return ChannelB;
+    case kStreamReverse:
+        return ChannelReverse;
+    case kStreamCD:
+        return ChannelCD;
+    case kStreamRadio:
+    case kStreamPodcast:
+    case kStreamArchive:
+        return ChannelURL;
+    default:
+        return 0;
+    }
+}
+
+EqChain::EqChain(FxEngine *engine) : FixedEngine(engine) {
+    Echo = [this](Audio::Handle channel) { AddEchoFX(Engine(), channel); };
+    Reverb = [this](Audio::Handle channel) { AddReverbFX(Engine(), channel); };
+    Flanger = [this](Audio::Handle channel) { AddFlangerFX(Engine(), channel); };
+}
+
+const TSong *EqChain::OwnSettingsSong() {
+    const bool librarySong = Stream == kStreamDeckA || Stream == kStreamDeckB || Stream == kStreamReverse;
+    if (!librarySong || songplaying < 0 || songplaying >= SongCount ||
+        songplaying >= static_cast<int>(Songs.size()))
+        return nullptr;
+    const TSong &song = Songs[static_cast<size_t>(songplaying)];
+    return song.CustomEQ ? &song : nullptr;
+}
+
+void EqChain::CheckAllFX(Audio::Handle channel) {
+    // The handles of the previous channel must not steer this one's controls.
+    PreampFX = EQFX = 0;
+    PairChannel = 0;
+    if (OwnSettingsSong())
+        SetCustomEQ(songplaying, channel);
+    else if (On)
+        SetEQ(channel);
+    ApplyBalance(channel);
+    ApplyPreamp();
+    if (EchoOn && Echo)
+        Echo(channel);
+    if (ReverbOn && Reverb)
+        Reverb(channel);
+    if (FlangerOn && Flanger)
+        Flanger(channel);
+}
+
+void EqChain::SetEQ(Audio::Handle channel) {
+    if (!On)
+        return;
+    AddPair(channel, Bands, static_cast<float>(Preamp) / 100.0f);
+}
+
+void EqChain::SetCustomEQ(int song, Audio::Handle channel) {
+    if (!OwnSettingsSong() || song < 0 || song >= static_cast<int>(Songs.size()))
+        return;
+    const TSong &own = Songs[static_cast<size_t>(song)];
+    std::array<int, kEQBands> gains{};
+    for (int band = 0; band < kEQBands; ++band)
+        gains[static_cast<size_t>(band)] = std::clamp<int>(own.EQBands[static_cast<size_t>(band)], -15, 15);
+    // A stored 0 means the pre-amp was never set for the song: it plays unchanged, not silent.
+    const int percent = own.PreVolume == 0 ? 100 : std::min<int>(own.PreVolume, 200);
+    AddPair(channel, gains, static_cast<float>(percent) / 100.0f);
+}
+
+void EqChain::AddPair(Audio::Handle channel, const std::array<int, kEQBands> &gains, float volume) {
+    // Applying twice must equal applying once: a second pair would double the gains.
+    RemovePair(channel);
+    FxEngine &engine = Engine();
+    PreampFX = engine.SetFX(channel, Audio::FxType::Volume, 1);
+    EQFX = engine.SetFX(channel, Audio::FxType::PeakEq, 1);
+    PairChannel = channel;
+    engine.SetParameters(PreampFX, Audio::VolumeFxParams{-1, volume});
+    for (int band = 0; band < kEQBands; ++band)
+        engine.SetParameters(EQFX,
+                             Audio::PeakEqParams{band, 1.0f, 0.0f, EQBandCenter(band),
+                                                 static_cast<float>(gains[static_cast<size_t>(band)]), -1});
+}
+
+void EqChain::RemovePair(Audio::Handle channel) {
+    if (PairChannel != channel || channel == 0)
+        return;
+    Engine().RemoveFX(channel, PreampFX);
+    Engine().RemoveFX(channel, EQFX);
+    PreampFX = EQFX = 0;
+    PairChannel = 0;
+}
+
+void EqChain::UpdateEQ() {
+    if (OwnSettingsSong() || EQFX == 0)
+        return;
+    for (int band = 0; band < kEQBands; ++band)
+        Engine().SetParameters(EQFX,
+                               Audio::PeakEqParams{band, 1.0f, 0.0f, EQBandCenter(band),
+                                                   static_cast<float>(Bands[static_cast<size_t>(band)]), -1});
+}
+
+void EqChain::ApplyPreamp() {
+    if (!On || OwnSettingsSong() || PreampFX == 0)
+        return;
+    Audio::VolumeFxParams params;
+    if (!Engine().GetParameters(PreampFX, &params))
+        return;
+    params.Channel = -1;
+    params.Volume = static_cast<float>(Preamp) / 100.0f;
+    Engine().SetParameters(PreampFX, params);
+}
+
+void EqChain::ApplyBalance(Audio::Handle channel) {
+    if (channel != 0)
+        Engine().SetPan(channel, static_cast<float>(Balance) / kBalanceSteps);
+}
+
+void EqChain::BandChanged(int band, int gain) {
+    if (band < 0 || band >= kEQBands)
+        return;
+    Bands[static_cast<size_t>(band)] = std::clamp(gain, -15, 15);
+    if (!On)
+        return;
+    UpdateEQ();
+    if (PresetEditable(EQPresetIndex))
+        EQPresets[EQPresetIndex][static_cast<size_t>(band)] = Bands[static_cast<size_t>(band)];
+}
+
+void EqChain::PreampChanged(int percent) {
+    Preamp = std::clamp(percent, 0, 200);
+    ApplyPreamp();
+}
+
+void EqChain::BalanceChanged(int position) {
+    Balance = std::clamp(position, -kBalanceSteps, kBalanceSteps);
+    ApplyBalance(PlayingChannel());
+}
+
+void EqChain::SwitchChanged(bool on) {
+    On = on;
+    const Audio::Handle channel = PlayingChannel();
+    if (on) {
+        if (OwnSettingsSong())
+            SetCustomEQ(songplaying, channel);
+        else
+            SetEQ(channel);
+        return;
+    }
+    if (channel != 0) {
+        Engine().RemoveFX(channel, PreampFX);
+        Engine().RemoveFX(channel, EQFX);
+    }
+    PreampFX = EQFX = 0;
+    PairChannel = 0;
+}
+
+std::array<int, kEQBands> EqChain::SelectPreset(int index) {
+    EQPresetIndex = static_cast<uint8_t>(std::clamp(index, 0, kEQPresetCount - 1));
+    return EQPresets[EQPresetIndex];
+}

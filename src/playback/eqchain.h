@@ -1,0 +1,74 @@
+// eqchain.h — the equalizer, pre-amp and balance as the equalizer window sets them, and
+// the effect chain every new channel gets (equalizer pair, balance, pre-amp, then echo,
+// reverb and flanger). Window-free: the window only forwards its controls here.
+#pragma once
+#include "audio/engine.h"
+#include "core/settings.h"
+#include "playback/fxengine.h"
+
+#include <array>
+#include <functional>
+
+struct TSong;
+
+// The effects last added for the pre-amp and the equalizer; 0 when none. They name the
+// effects on the newest channel only, so a control moved during a crossfade changes only
+// the song that is coming in.
+extern Audio::Handle PreampFX, EQFX;
+
+constexpr int kFirstCustomEQPreset = 7; // presets 7..9 can be edited
+constexpr int kBalanceSteps = 10;       // the balance bar runs -10..10
+
+// Centre of band 0..9: 32 Hz doubling per band, one octave apart.
+float EQBandCenter(int band);
+// The channel the controls act on, by the play state.
+Audio::Handle PlayingChannel();
+
+class EqChain {
+public:
+    // Nullptr: the engine of TheFxEngine() at each call.
+    explicit EqChain(FxEngine *engine = nullptr);
+
+    // The controls as the window shows them.
+    bool On = false;                   // "On": equalizer and pre-amp
+    std::array<int, kEQBands> Bands{}; // dB, -15..15
+    int Preamp = 100;                  // percent, 0..200
+    int Balance = 0;                   // -10 left .. 10 right
+
+    // The effects after the equalizer; by default they add their effect when switched on.
+    std::function<void(Audio::Handle)> Echo, Reverb, Flanger;
+
+    // Gives a channel just created, before it starts, every effect that is switched on.
+    void CheckAllFX(Audio::Handle channel);
+    // Equalizer and pre-amp on `channel` from the controls; only while On.
+    void SetEQ(Audio::Handle channel);
+    // Equalizer and pre-amp on `channel` from the song's own settings; only when the
+    // playing library song has them.
+    void SetCustomEQ(int song, Audio::Handle channel);
+    // The ten bands of the existing equalizer from the controls, unless the song's own
+    // settings are in force.
+    void UpdateEQ();
+    // The pre-amp effect from the control, while On and no own settings are in force.
+    void ApplyPreamp();
+    void ApplyBalance(Audio::Handle channel);
+
+    // The controls' change handlers.
+    void BandChanged(int band, int gain);
+    void PreampChanged(int percent);
+    void BalanceChanged(int position);
+    void SwitchChanged(bool on);
+    // Makes `index` the chosen preset and gives the gains the bars must show.
+    std::array<int, kEQBands> SelectPreset(int index);
+    static bool PresetEditable(int index) { return index >= kFirstCustomEQPreset && index < kEQPresetCount; }
+
+    // The playing library song whose own equalizer counts, or nullptr. Only a channel
+    // that plays that song uses them: a station, CD or single file gets the window's.
+    static const TSong *OwnSettingsSong();
+
+private:
+    FxEngine &Engine() const { return FixedEngine ? *FixedEngine : TheFxEngine(); }
+    void AddPair(Audio::Handle channel, const std::array<int, kEQBands> &gains, float volume);
+    void RemovePair(Audio::Handle channel);
+    FxEngine *FixedEngine;
+    Audio::Handle PairChannel = 0; // the channel PreampFX and EQFX were added to
+};
