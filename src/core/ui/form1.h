@@ -309,7 +309,6 @@ public:
     QAction *MI_Play = nullptr, *MI_Pauze = nullptr, *MI_Stop = nullptr, *MI_Prev = nullptr, *MI_Next = nullptr;
     class QSystemTrayIcon *TrayIcon1 = nullptr;
     QString TrayBalloonHint;
-    bool TimerRanAtPress = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
