@@ -465,12 +465,10 @@ void PlayerCore::StepQueue(int direction, bool crossfade) {
     const int last = Queue.RowCount() - 1;
     if (last < 1)
         return; // the queue was emptied: there is no row to go to
-    if (Stream == kStreamReverse) {
-        Audio::ChannelStop(ChannelReverse);
-        Stream = kStreamDeckA;
-    } else {
-        FadeOrStop(DeckChannel(Stream), crossfade);
-    }
+    const bool fromReverse = Stream == kStreamReverse;
+    FadeOrStop(DeckChannel(Stream), crossfade);
+    if (fromReverse)
+        Stream = kStreamDeckA; // as after a stop, the song opens on deck B
     int row = songrowplaying + direction;
     if (direction > 0 && (songrowplaying >= last || row < 1))
         row = 1;
