@@ -335,6 +335,17 @@ TEST_F(Player, TempoAndRemoteNotice) {
     EXPECT_FLOAT_EQ(tempo, 25.0f);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(core->TrayText(), "A - T  00:02");
+    EXPECT_EQ(core->Captions.Extra, "");
+    // With an album the tray text gets a second line; composer and original artist show.
+    ::Songs[size_t(song)].Album.Set(std::string_view("Al"));
+    ::Songs[size_t(song)].Composer.Set(std::string_view("X"));
+    ::Songs[size_t(song)].OrigArtist.Set(std::string_view("Y"));
+    core->PlayRowDblClick();
+    EXPECT_EQ(core->TrayText("op"), QString("A - T  00:02") + QChar(13) + "op \"Al\"");
+    EXPECT_EQ(core->Captions.Extra, "(composed by X - Original performed by Y)");
+    ::Songs[size_t(song)].Composer.Set(std::string_view(""));
+    core->PlayRowDblClick();
+    EXPECT_EQ(core->Captions.Extra, "Original performed by Y");
 }
 
 // Next and Previous step through the list of the source that plays, wrapping at both
