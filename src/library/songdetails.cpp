@@ -18,6 +18,19 @@ QString First(const TagFields &fields, std::initializer_list<const char *> names
     return {};
 }
 
+// One tag field name and the song member it fills.
+template <typename Member> struct FieldTo {
+    const char *Name;
+    Member TSong::*Target;
+};
+template <typename Member> FieldTo<Member> Field(const char *name, Member TSong::*target) {
+    return {name, target};
+}
+// Fills each member from its tag field (an absent field empties the member).
+template <typename... Members> void Assign(const TagFields &f, TSong &s, FieldTo<Members>... fields) {
+    ((s.*fields.Target = f.Get(fields.Name)), ...);
+}
+
 // Rule T of the Vorbis comment: "3/12" is track 3 of 12; a "/" in first place is no total.
 void TrackAndTotal(const QString &text, TSong &song) {
     const qsizetype slash = text.indexOf('/');
@@ -30,25 +43,17 @@ void TrackAndTotal(const QString &text, TSong &song) {
 }
 
 void ApplyOggOpus(const TagFields &f, TSong &s) {
-    s.Artist = f.Get("artist");
-    s.Title = f.Get("title");
-    s.Album = f.Get("album");
+    Assign(f, s, Field("artist", &TSong::Artist), Field("title", &TSong::Title),
+           Field("album", &TSong::Album));
     TrackAndTotal(f.Get("tracknumber"), s);
-    s.Year = f.Get("date");
-    s.Genre = f.Get("genre");
-    s.Comment = f.Get("comment");
-    s.Composer = f.Get("composer");
-    s.Encoder = f.Get("encoder");
-    s.Software = f.Get("encoder");
-    s.Copyright = f.Get("copyright");
-    s.OrigArtist = f.Get("ORIGINAL_ARTIST");
-    s.OrigTitle = f.Get("ORIGINAL_TITLE");
-    s.OrigYear = f.Get("ORIGINAL_DATE");
-    s.GroupTitle = f.Get("GROUPTITLE");
-    s.SubTitle = f.Get("SUBTITLE");
-    s.Orchestra = f.Get("ORCHESTRA");
-    s.Conductor = f.Get("CONDUCTOR");
-    s.Interpreted = f.Get("INTERPRETED");
+    Assign(f, s, Field("date", &TSong::Year), Field("genre", &TSong::Genre),
+           Field("comment", &TSong::Comment), Field("composer", &TSong::Composer),
+           Field("encoder", &TSong::Encoder), Field("encoder", &TSong::Software),
+           Field("copyright", &TSong::Copyright), Field("ORIGINAL_ARTIST", &TSong::OrigArtist),
+           Field("ORIGINAL_TITLE", &TSong::OrigTitle), Field("ORIGINAL_DATE", &TSong::OrigYear),
+           Field("GROUPTITLE", &TSong::GroupTitle), Field("SUBTITLE", &TSong::SubTitle),
+           Field("ORCHESTRA", &TSong::Orchestra), Field("CONDUCTOR", &TSong::Conductor),
+           Field("INTERPRETED", &TSong::Interpreted));
 }
 
 void ApplyApe(const TagFields &f, TSong &s) {
@@ -56,12 +61,9 @@ void ApplyApe(const TagFields &f, TSong &s) {
     s.Album = f.Get("Album");
     const int track = NumberOf(f.Get("TRACK"));
     s.Track = TrackByte(track != 0 ? track : NumberOf(f.Get("TRACKNUMBER")));
-    s.Year = f.Get("DATE");
-    s.Genre = f.Get("GENRE");
-    s.Comment = f.Get("COMMENT");
-    s.Composer = f.Get("COMPOSER");
-    s.Encoder = f.Get("ENCODEDBY");
-    s.Copyright = f.Get("COPYRIGHT");
+    Assign(f, s, Field("DATE", &TSong::Year), Field("GENRE", &TSong::Genre),
+           Field("COMMENT", &TSong::Comment), Field("COMPOSER", &TSong::Composer),
+           Field("ENCODEDBY", &TSong::Encoder), Field("COPYRIGHT", &TSong::Copyright));
     s.OrigArtist = First(f, {"ORIGINAL_ARTIST", "ORIGINALARTIST"});
     s.OrigTitle = First(f, {"ORIGINAL_TITLE", "ORIGINALTITLE"});
     s.OrigYear = First(f, {"ORIGINAL_DATE", "ORIGINALDATE"});
@@ -75,23 +77,20 @@ void ApplyApe(const TagFields &f, TSong &s) {
 }
 
 void ApplyMp4(const TagFields &f, TSong &s) {
-    s.Artist = f.Get("ARTIST");
-    s.Title = f.Get("TITLE");
-    s.Album = f.Get("ALBUM");
+    Assign(f, s, Field("ARTIST", &TSong::Artist), Field("TITLE", &TSong::Title),
+           Field("ALBUM", &TSong::Album));
     s.Track = TrackByte(NumberOf(f.Get("TRACK")));
     s.Year = f.Get("YEAR");
     // Rule M: only a genre number names a genre; a text genre gives none.
     const QString genre = f.Get("GENRE");
     s.Genre = !genre.isEmpty() && IsNumber(genre) ? Id3v1GenreName(NumberOf(genre)) : QString();
-    s.Composer = f.Get("COMPOSER");
-    s.Encoder = f.Get("ENCODER");
-    s.Copyright = f.Get("COPYRIGHT");
+    Assign(f, s, Field("COMPOSER", &TSong::Composer), Field("ENCODER", &TSong::Encoder),
+           Field("COPYRIGHT", &TSong::Copyright));
 }
 
 void ApplyId3v2(const TagFields &f, TSong &s) {
-    s.Artist = f.Get("ARTIST");
-    s.Title = f.Get("TITLE");
-    s.Album = f.Get("ALBUM");
+    Assign(f, s, Field("ARTIST", &TSong::Artist), Field("TITLE", &TSong::Title),
+           Field("ALBUM", &TSong::Album));
     s.Track = TrackByte(NumberOf(f.Get("TRACK")));
     s.Year = f.Get("YEAR");
     // Rule G: a genre of digits is an ID3v1 number, "Other" (12) when beyond the table.
@@ -105,41 +104,27 @@ void ApplyId3v2(const TagFields &f, TSong &s) {
     } else {
         s.Genre = genre;
     }
-    s.Comment = f.Get("COMMENT");
-    s.Composer = f.Get("COMPOSER");
-    s.Encoder = f.Get("ENCODER");
-    s.Software = f.Get("SOFTWARE");
-    s.Copyright = f.Get("COPYRIGHT");
-    s.OrigArtist = f.Get("ORIGARTIST");
-    s.OrigTitle = f.Get("ORIGTITLE");
-    s.OrigYear = f.Get("ORIGYEAR");
-    s.GroupTitle = f.Get("GROUPTITLE");
-    s.SubTitle = f.Get("SUBTITLE");
-    s.Orchestra = f.Get("ORCHESTRA");
-    s.Conductor = f.Get("CONDUCTOR");
-    s.Interpreted = f.Get("INTERPRETED");
+    Assign(f, s, Field("COMMENT", &TSong::Comment), Field("COMPOSER", &TSong::Composer),
+           Field("ENCODER", &TSong::Encoder), Field("SOFTWARE", &TSong::Software),
+           Field("COPYRIGHT", &TSong::Copyright), Field("ORIGARTIST", &TSong::OrigArtist),
+           Field("ORIGTITLE", &TSong::OrigTitle), Field("ORIGYEAR", &TSong::OrigYear),
+           Field("GROUPTITLE", &TSong::GroupTitle), Field("SUBTITLE", &TSong::SubTitle),
+           Field("ORCHESTRA", &TSong::Orchestra), Field("CONDUCTOR", &TSong::Conductor),
+           Field("INTERPRETED", &TSong::Interpreted));
 }
 
 void ApplyFlac(const TagFields &f, TSong &s) {
-    s.Artist = f.Get("ARTIST");
-    s.Title = f.Get("TITLE");
-    s.Album = f.Get("ALBUM");
+    Assign(f, s, Field("ARTIST", &TSong::Artist), Field("TITLE", &TSong::Title),
+           Field("ALBUM", &TSong::Album));
     s.Track = TrackByte(NumberOf(f.Get("TRACKSTRING")));
-    s.Year = f.Get("YEAR");
-    s.Genre = f.Get("GENRE");
-    s.Comment = f.Get("COMMENT");
-    s.Composer = f.Get("COMPOSER");
-    s.Encoder = f.Get("ENCODER");
-    s.Software = f.Get("ENCODER");
+    Assign(f, s, Field("YEAR", &TSong::Year), Field("GENRE", &TSong::Genre),
+           Field("COMMENT", &TSong::Comment), Field("COMPOSER", &TSong::Composer),
+           Field("ENCODER", &TSong::Encoder), Field("ENCODER", &TSong::Software));
     s.Copyright = First(f, {"COPYRIGHT", "ORGANIZATION"});
-    s.OrigArtist = f.Get("PERFORMER");
-    s.OrigTitle = f.Get("ORIGTITLE");
-    s.OrigYear = f.Get("ORIGYEAR");
-    s.GroupTitle = f.Get("GROUPTITLE");
-    s.SubTitle = f.Get("SUBTITLE");
-    s.Orchestra = f.Get("ORCHESTRA");
-    s.Conductor = f.Get("CONDUCTOR");
-    s.Interpreted = f.Get("REMIXER");
+    Assign(f, s, Field("PERFORMER", &TSong::OrigArtist), Field("ORIGTITLE", &TSong::OrigTitle),
+           Field("ORIGYEAR", &TSong::OrigYear), Field("GROUPTITLE", &TSong::GroupTitle),
+           Field("SUBTITLE", &TSong::SubTitle), Field("ORCHESTRA", &TSong::Orchestra),
+           Field("CONDUCTOR", &TSong::Conductor), Field("REMIXER", &TSong::Interpreted));
 }
 
 QChar CharAt(const QString &text, qsizetype index) {

@@ -7,6 +7,9 @@
 #include "tags/mp4/mp4file.h"
 #include "tags/ogg/opustag.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 // Every text item by its name; the first item of a name counts, as the tag's own lookup has it.
@@ -21,20 +24,30 @@ TagFields ReadApe(const QString &path) {
     return f;
 }
 
+// Copies the named text members of a tag object into the fields.
+template <typename Tag> using TextMember = std::pair<const char *, QString Tag::*>;
+template <typename Tag>
+void CopyTexts(TagFields &f, const Tag &tag, std::initializer_list<TextMember<Tag>> members) {
+    for (const auto &[name, member] : members)
+        f.Set(name, tag.*member);
+}
+
 TagFields ReadMp4(const QString &path) {
     TMP4file file;
     TagFields f;
     if (!file.ReadFromFile(path))
         return f;
-    f.Set("ARTIST", file.Artist);
-    f.Set("TITLE", file.Title);
-    f.Set("ALBUM", file.Album);
+    using T = TMP4file;
     f.Set("TRACK", QString::number(file.Track));
-    f.Set("YEAR", file.Year);
-    f.Set("GENRE", file.Genre);
-    f.Set("COMPOSER", file.Composer);
-    f.Set("ENCODER", file.Encoder);
-    f.Set("COPYRIGHT", file.Copyright);
+    CopyTexts<T>(f, file,
+                 {{"ARTIST", &T::Artist},
+                  {"TITLE", &T::Title},
+                  {"ALBUM", &T::Album},
+                  {"YEAR", &T::Year},
+                  {"GENRE", &T::Genre},
+                  {"COMPOSER", &T::Composer},
+                  {"ENCODER", &T::Encoder},
+                  {"COPYRIGHT", &T::Copyright}});
     return f;
 }
 
@@ -43,25 +56,27 @@ TagFields ReadId3v2(const QString &path) {
     TagFields f;
     if (!tag.ReadFromFile(path) || !tag.Exists)
         return f;
-    f.Set("ARTIST", tag.Artist);
-    f.Set("TITLE", tag.Title);
-    f.Set("ALBUM", tag.Album);
+    using T = TID3v2;
     f.Set("TRACK", QString::number(tag.Track));
-    f.Set("YEAR", tag.Year);
-    f.Set("GENRE", tag.Genre);
-    f.Set("COMMENT", tag.Comment);
-    f.Set("COMPOSER", tag.Composer);
-    f.Set("ENCODER", tag.Encoder);
-    f.Set("SOFTWARE", tag.Software);
-    f.Set("COPYRIGHT", tag.Copyright);
-    f.Set("ORIGARTIST", tag.OrigArtist);
-    f.Set("ORIGTITLE", tag.OrigTitle);
-    f.Set("ORIGYEAR", tag.OrigYear);
-    f.Set("GROUPTITLE", tag.GroupTitle);
-    f.Set("SUBTITLE", tag.SubTitle);
-    f.Set("ORCHESTRA", tag.Orchestra);
-    f.Set("CONDUCTOR", tag.Conductor);
-    f.Set("INTERPRETED", tag.Interpreted);
+    CopyTexts<T>(f, tag,
+                 {{"ARTIST", &T::Artist},
+                  {"TITLE", &T::Title},
+                  {"ALBUM", &T::Album},
+                  {"YEAR", &T::Year},
+                  {"GENRE", &T::Genre},
+                  {"COMMENT", &T::Comment},
+                  {"COMPOSER", &T::Composer},
+                  {"ENCODER", &T::Encoder},
+                  {"SOFTWARE", &T::Software},
+                  {"COPYRIGHT", &T::Copyright},
+                  {"ORIGARTIST", &T::OrigArtist},
+                  {"ORIGTITLE", &T::OrigTitle},
+                  {"ORIGYEAR", &T::OrigYear},
+                  {"GROUPTITLE", &T::GroupTitle},
+                  {"SUBTITLE", &T::SubTitle},
+                  {"ORCHESTRA", &T::Orchestra},
+                  {"CONDUCTOR", &T::Conductor},
+                  {"INTERPRETED", &T::Interpreted}});
     return f;
 }
 
@@ -70,25 +85,27 @@ TagFields ReadFlac(const QString &path) {
     TagFields f;
     if (!file.ReadFromFile(path))
         return f;
-    f.Set("ARTIST", file.Artist);
-    f.Set("TITLE", file.Title);
-    f.Set("ALBUM", file.Album);
-    f.Set("TRACKSTRING", file.TrackString);
-    f.Set("YEAR", file.Year);
-    f.Set("GENRE", file.Genre);
-    f.Set("COMMENT", file.Comment);
-    f.Set("COMPOSER", file.Composer);
-    f.Set("ENCODER", file.Encoder);
-    f.Set("COPYRIGHT", file.Copyright);
-    f.Set("ORGANIZATION", file.Organization);
-    f.Set("PERFORMER", file.Performer);
-    f.Set("ORIGTITLE", file.OrigTitle);
-    f.Set("ORIGYEAR", file.OrigYear);
-    f.Set("GROUPTITLE", file.GroupTitle);
-    f.Set("SUBTITLE", file.SubTitle);
-    f.Set("ORCHESTRA", file.Orchestra);
-    f.Set("CONDUCTOR", file.Conductor);
-    f.Set("REMIXER", file.Remixer);
+    using T = TFLACfile;
+    CopyTexts<T>(f, file,
+                 {{"ARTIST", &T::Artist},
+                  {"TITLE", &T::Title},
+                  {"ALBUM", &T::Album},
+                  {"TRACKSTRING", &T::TrackString},
+                  {"YEAR", &T::Year},
+                  {"GENRE", &T::Genre},
+                  {"COMMENT", &T::Comment},
+                  {"COMPOSER", &T::Composer},
+                  {"ENCODER", &T::Encoder},
+                  {"COPYRIGHT", &T::Copyright},
+                  {"ORGANIZATION", &T::Organization},
+                  {"PERFORMER", &T::Performer},
+                  {"ORIGTITLE", &T::OrigTitle},
+                  {"ORIGYEAR", &T::OrigYear},
+                  {"GROUPTITLE", &T::GroupTitle},
+                  {"SUBTITLE", &T::SubTitle},
+                  {"ORCHESTRA", &T::Orchestra},
+                  {"CONDUCTOR", &T::Conductor},
+                  {"REMIXER", &T::Remixer}});
     return f;
 }
 

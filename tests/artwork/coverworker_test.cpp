@@ -30,7 +30,6 @@ TEST(CoverLookupWorker, OlderSearchEndingLastIsMarkedSupersededAndCachesNothing)
     QTemporaryDir root;
     const QString cache = root.path() + "/cache";
     QDir().mkpath(cache);
-    std::atomic<bool> release{false};
     QString albumForOlderTag = "unset";
 
     TCoverLookupWorker worker;
@@ -47,11 +46,21 @@ TEST(CoverLookupWorker, OlderSearchEndingLastIsMarkedSupersededAndCachesNothing)
                      });
     QObject::connect(&worker, &TCoverLookupWorker::EarlyClear, [&] { ++cleared; });
 
+    // The older search waits in its folder listing (a find that waits for a file), so the
+    // newer search has always started before the older one reaches its embedded step.
+    const QString releaseFile = root.path() + "/release";
+    const QString waitingFind = root.path() + "/waiting-find";
+    ASSERT_TRUE(WriteBytes(waitingFind,
+                           QString("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.01; done\nexec find \"$@\"\n")
+                               .arg(releaseFile)
+                               .toUtf8()));
+    QFile::setPermissions(waitingFind, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(root.path() + "/a");
     TCoverLookupConfig older;
     older.CoverCacheDir = cache;
+    older.SambaWorkaround = true;
+    older.FindProgram = waitingFind;
     older.Embedded = [&](const QString &, const QString &, const QString &album) {
-        while (!release)
-            QThread::msleep(5);
         albumForOlderTag = album;
         return QString("x");
     };
@@ -74,7 +83,7 @@ TEST(CoverLookupWorker, OlderSearchEndingLastIsMarkedSupersededAndCachesNothing)
     EXPECT_EQ(finished[0].Path, picture);
     EXPECT_TRUE(worker.IsCurrent(finished[0].Generation));
 
-    release = true;
+    ASSERT_TRUE(WriteBytes(releaseFile, ""));
     ASSERT_TRUE(worker.WaitForIdle(5000));
     ASSERT_EQ(finished.size(), 2u);
     EXPECT_EQ(finished[1].Song, 7);

@@ -50,15 +50,7 @@ struct SyncCounter {
     }
 };
 
-template <typename F> bool WaitFor(F condition, int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
+using RawHttp::WaitFor;
 
 // One metadata block: its length byte and the text padded to 16-byte units.
 std::string MetaBlock(const std::string &text) {

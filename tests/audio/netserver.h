@@ -1,8 +1,10 @@
 // netserver.h — a scripted HTTP/ICY server on 127.0.0.1 for the network stream tests:
 // each connection runs the test's handler on its own thread, which writes exact bytes,
 // stalls or closes where the case needs it. Plain sockets keep it independent of the
-// client under test. Also a raw GET helper for talking to other local servers.
+// client under test.
 #pragma once
+#include "support/rawhttp.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -154,45 +156,7 @@ private:
     std::vector<std::string> requests_;
 };
 
-// A port on 127.0.0.1 that nothing listens on (bound, noted, closed).
-inline int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// A whole answer (head and body) to a GET on 127.0.0.1:port, "" when nothing answers.
-inline std::string RawGet(int port, const std::string &target, const std::string &extraHeaders = "",
-                          int timeoutMs = 2000) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string answer;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-        std::string request = "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        char buffer[4096];
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            pollfd wait{fd, POLLIN, 0};
-            if (::poll(&wait, 1, 50) <= 0)
-                continue;
-            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            answer.append(buffer, static_cast<size_t>(got));
-        }
-    }
-    ::close(fd);
-    return answer;
-}
+using RawHttp::ClosedPort;
+using RawHttp::RawGet;
 
 } // namespace NetFixture

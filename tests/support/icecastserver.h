@@ -1,6 +1,8 @@
 // icecastserver.h — a real icecast2 on 127.0.0.1 for tests, fed by ffmpeg with a live
 // MP3 tone. When the tests run as root, icecast changes to the package's own user.
 #pragma once
+#include "support/rawhttp.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -23,58 +25,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace IcecastFixture {
 
-inline int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// A whole answer to a GET on 127.0.0.1:port, "" when nothing answers.
-inline std::string RawGet(int port, const std::string &target, const std::string &extraHeaders = "",
-                          int timeoutMs = 2000) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string answer;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-        std::string request = "GET " + target + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        char buffer[4096];
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < end) {
-            pollfd wait{fd, POLLIN, 0};
-            if (::poll(&wait, 1, 50) <= 0)
-                continue;
-            ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            answer.append(buffer, static_cast<size_t>(got));
-        }
-    }
-    ::close(fd);
-    return answer;
-}
-
-template <typename F> bool WaitFor(F condition, int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-}
+using RawHttp::ClosedPort;
+using RawHttp::RawGet;
+using RawHttp::WaitFor;
 
 // Ends a process by its id: SIGTERM, then SIGKILL when it does not go in time.
 inline void EndProcess(QProcess &process, int graceMs) {
@@ -141,51 +98,58 @@ public:
             return "icecast2 did not start";
         if (!WaitFor(
                 [&] { return RawGet(Port, "/status-json.xsl", "", 300).find("200") != std::string::npos; },
-                5000))
+                20000))
             return "icecast2 does not answer: " + QString::fromUtf8(Server->readAll());
         return {};
     }
 
     // ffmpeg sends a live 440 Hz MP3 to `mount` with the given station name and bit rate.
     QString Feed(const QString &mount, const QString &name, int kbits) {
-        Feeder = std::make_unique<QProcess>();
-        Feeder->setProcessChannelMode(QProcess::MergedChannels);
-        Feeder->start("ffmpeg",
-                      {"-v",
-                       "error",
-                       "-re",
-                       "-f",
-                       "lavfi",
-                       "-i",
-                       "sine=frequency=440:sample_rate=44100",
-                       "-ac",
-                       "2",
-                       "-c:a",
-                       "libmp3lame",
-                       "-b:a",
-                       QString("%1k").arg(kbits),
-                       "-f",
-                       "mp3",
-                       "-method",
-                       "PUT",
-                       "-auth_type",
-                       "basic",
-                       "-chunked_post",
-                       "0",
-                       "-content_type",
-                       "audio/mpeg",
-                       "-headers",
-                       QString("Ice-Name: %1\r\nIce-Bitrate: %2\r\n").arg(name).arg(kbits),
-                       QString("http://source:%1@127.0.0.1:%2%3").arg(SourcePassword).arg(Port).arg(mount)});
-        if (!Feeder->waitForStarted(3000))
+        return FeedTone(mount, {"-c:a", "libmp3lame", "-b:a", QString("%1k").arg(kbits), "-f", "mp3"},
+                        "audio/mpeg", QString("Ice-Name: %1\r\nIce-Bitrate: %2\r\n").arg(name).arg(kbits),
+                        440);
+    }
+
+    // ffmpeg encodes a live tone of `hz` with the codec arguments and sends it to `mount`
+    // with the source protocol of icecast 2.4; "" once the mount is listed.
+    QString FeedTone(const QString &mount, const QStringList &codec, const QString &contentType,
+                     const QString &iceHeaders, double hz) {
+        auto feeder = std::make_unique<QProcess>();
+        feeder->setProcessChannelMode(QProcess::MergedChannels);
+        QStringList arguments = {"-v",
+                                 "error",
+                                 "-re",
+                                 "-f",
+                                 "lavfi",
+                                 "-i",
+                                 QString("sine=frequency=%1:sample_rate=44100").arg(hz),
+                                 "-ac",
+                                 "2"};
+        arguments << codec
+                  << QStringList{
+                         "-method",
+                         "PUT",
+                         "-auth_type",
+                         "basic",
+                         "-chunked_post",
+                         "0",
+                         "-content_type",
+                         contentType,
+                         "-headers",
+                         iceHeaders,
+                         QString("http://source:%1@127.0.0.1:%2%3").arg(SourcePassword).arg(Port).arg(mount)};
+        feeder->start("ffmpeg", arguments);
+        if (!feeder->waitForStarted(3000))
             return "ffmpeg did not start";
+        QProcess *started = feeder.get();
+        Feeders.push_back(std::move(feeder));
         if (!WaitFor(
                 [&] {
                     return RawGet(Port, "/status-json.xsl", "", 300).find(mount.toStdString()) !=
                            std::string::npos;
                 },
-                5000))
-            return "the mount was not listed: " + QString::fromUtf8(Feeder->readAll());
+                20000))
+            return "the mount was not listed: " + QString::fromUtf8(started->readAll());
         return {};
     }
 
@@ -201,8 +165,13 @@ public:
     }
 
     void Stop() {
-        if (Feeder)
-            EndProcess(*Feeder, 1000);
+        for (auto &feeder : Feeders)
+            EndProcess(*feeder, 1000);
+        Feeders.clear();
+        StopServer();
+    }
+    // Only the server goes; its listeners see the connection end.
+    void StopServer() {
         if (Server)
             EndProcess(*Server, 3000);
     }
@@ -214,7 +183,8 @@ private:
     const QString SourcePassword = "source-pw-3";
     const QString AdminPassword = "admin-pw-5";
     QString Folder;
-    std::unique_ptr<QProcess> Server, Feeder;
+    std::unique_ptr<QProcess> Server;
+    std::vector<std::unique_ptr<QProcess>> Feeders;
 };
 
 } // namespace IcecastFixture

@@ -282,6 +282,85 @@ public:
     void MI_Wiki1CustomClick();
     void MI_SGALL_WikiClick();
 
+    // Queue and song-grid menus, the Playlists tab's buttons and the playlist name dialog
+    // (library/ui/form1_menus.cpp; stubs of other subsystems' items in form1_menus_pending.cpp).
+    void BuildMenuControls();
+    void ShowPlaylistDialog(int mode); // FormNewPlaylist, modal, OK runs PlaylistDialogOk
+    void RebuildPlaylistSubmenus();
+    void SB_NewClick();
+    void SB_CopyClick();
+    void SB_RenameClick();
+    void MenuItem64Click();
+    void MenuItem65Click();
+    void MenuItem55Click();
+    void OnSubItemHasClick(const QString &playlist);
+    void OnSubItem2HasClick(const QString &playlist);
+    void LB_PlaylistMouseDown(Qt::MouseButtons buttons, int y);
+    void LB_PlaylistDragDrop(int index); // a queue row dropped on the list item index
+    void MI_AddToPlaylist1Click() {}
+    void MI_SGAll_Play1Click();
+    void MI_SGAll_Play2Click();
+    void MenuItem102Click();
+    void Mi_AddBeginQueueClick();
+    void MI_AddPlayingQueueClick();
+    void MenuItem135Click();
+    void SG_PlayClick();
+    void SG_PlayMouseUp(Qt::MouseButton button, const QPoint &pos);
+    void SG_AllMouseUp(Qt::MouseButton button, const QPoint &pos);
+    void SG_PlayKeyPress(QChar key);
+    void SG_AllKeyPress(QChar key);
+    void SG_PlayDragDrop(int targetRow);
+    void SG_AllColRowMoved(int from, int to);
+    void SG_AllHeaderClick(int column);
+    void PM_SGAllPopup();
+    void LB_ArtiestClick();
+    void LB_Albums1KeyPress(QChar key);
+    void LB_Albums2KeyPress(QChar key);
+    void LB_AlbumsMouseDown(QListWidget *list, Qt::MouseButtons buttons, int y);
+    void LB_Artists2Click();
+    void MI_SGALL_CopyToFolderClick();
+    void MI_SGALL_RenameClick();
+    void MI_SGALL_DeleteClick();
+    void MI_SGALL_TaggerClick();
+    void MenuItem170Click();
+    void MI_SGALL_SetFadeClick();
+    void MI_SGALL_RemoveFadeClick();
+    void MI_SGALL_SameArtistClick();
+    void MI_SGALL_SameAlbumClick();
+    void MI_SGALL_SameGenreClick();
+    void MI_SGALL_SameYearClick();
+    void MI_SGALL_ShowInfoClick();
+    void MI_SGALL_ShowInVirtualFSClick();
+    void MI_SGALL_OpenFolderClick();
+    void MI_SGALL_AboutClick();
+    void MI_SGALL_ShowLogClick();
+    void MenuItem79Click();
+    void MenuItem69Click();
+    void MenuItem70Click();
+    void MenuItem97Click();
+    void MenuItem60Click();
+    void MenuItem74Click();
+    void MenuItem75Click();
+    void MenuItem76Click();
+    void MenuItem78Click();
+    void MI_Play_ShowInVFSClick();
+    void MenuItem73Click();
+    void MI_AboutClick();
+    void MI_GoToAlbumClick();
+    void MI_PlayAlbumClick();
+    void MI_OpenAlbumInTagger1Click();
+    void MI_CopyToFolder1Click();
+    void OnCopyToHasClick(const QString &folder);
+    QMenu *PM_SGAll = nullptr, *PM_Play = nullptr, *PM_Playlist1 = nullptr, *PM_Albums = nullptr,
+          *MI_AddToPlaylist1 = nullptr, *MI_AddToPlaylist2 = nullptr;
+    QAction *MI_RemoveFromPlaylist = nullptr, *MenuItem65 = nullptr;
+    QToolButton *SB_New = nullptr, *SB_Save = nullptr, *SB_Rename = nullptr, *SB_Copy = nullptr,
+                *SB_Delete = nullptr;
+    QWidget *TabSheetPlaylists = nullptr;
+    int PlaylistDialogMode = 0, PlaylistDropIndex = -1, QueueDragRow = 0, SelectedSong = -1;
+    int SongGridSortColumn = -1; // the song grid's last sorted column, and its order
+    bool SongGridSortDescending = false;
+
     // Playback: volume panel, tempo control, seek bar, time labels, caption line and tray
     // notice (playback/ui/form1_playback_controls.cpp).
     void BuildPlaybackExtras();
@@ -294,8 +373,6 @@ public:
     void TrackBar2MouseWheel(int delta);
     void JumpInTrackBar();
     void LabelElapsedTimeClick();
-    void MI_SGALL_SetFadeClick();
-    void MI_SGALL_RemoveFadeClick();
     void ShowTrayNotice(const QString &text);
     // The balloon shows always, or with "only when minimized" only while the window is
     // hidden or minimized.

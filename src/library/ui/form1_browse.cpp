@@ -11,6 +11,7 @@
 #include "library/albumsongs.h"
 #include "library/artistlists.h"
 #include "library/gridselection.h"
+#include "library/gridsort.h"
 #include "library/libraryglobals.h"
 #include "library/namelist.h"
 #include "library/songgridrows.h"
@@ -98,13 +99,29 @@ void TForm1::BuildBrowseControls() {
     connect(SG_All, &QTableView::doubleClicked, this, [this] { SG_AllDblClick(); });
 
     PM_Albums2 = new QMenu(LB_Albums2);
+    connect(PM_Albums2->addAction("Go to album"), &QAction::triggered, this, [this] { MI_GoToAlbumClick(); });
+    connect(PM_Albums2->addAction("Play complete album"), &QAction::triggered, this,
+            [this] { MI_PlayAlbumClick(); });
+    connect(PM_Albums2->addAction("Open Album in ID3 Tagger"), &QAction::triggered, this,
+            [this] { MI_OpenAlbumInTagger1Click(); });
     QMenu *copyTo = PM_Albums2->addMenu("Copy Album to");
+    connect(copyTo->addAction("Folder"), &QAction::triggered, this, [this] { MI_CopyToFolder1Click(); });
+    copyTo->addSeparator();
     MI_CopyToLocal1 = copyTo->addMenu("Local folders");
     MI_CopyToExternal1 = copyTo->addMenu("External Folders");
     copyTo->addSeparator();
     copyTo->addAction("Devices")->setEnabled(false);
     MI_CopyToLocal1->setEnabled(false);
     MI_CopyToExternal1->setEnabled(false);
+    for (QMenu *targets : {MI_CopyToLocal1, MI_CopyToExternal1})
+        connect(targets, &QMenu::triggered, this,
+                [this](QAction *target) { OnCopyToHasClick(target->data().toString()); });
+    LB_Albums2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(LB_Albums2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PM_Albums2->popup(LB_Albums2->viewport()->mapToGlobal(at)); });
+    connect(LB_Artists2, &QListWidget::itemClicked, this, [this] { LB_Artists2Click(); });
+    connect(SG_All->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { SG_AllHeaderClick(column); });
 
     for (TStringGrid *grid : {SG_All, SG_Play}) {
         grid->verticalHeader()->setDefaultSectionSize(22);
@@ -118,11 +135,16 @@ void TForm1::BuildBrowseControls() {
     }
     SG_Play->horizontalHeader()->setDefaultSectionSize(20);
     PageControl2->setCurrentIndex(0);
+    BuildMenuControls();
 }
 
 void TForm1::LeavePlaylistMode() {
     ActivePlaylistName.clear();
     GridShowsWholeLibrary = false;
+    if (SB_Save)
+        SB_Save->setEnabled(false);
+    if (MI_RemoveFromPlaylist)
+        MI_RemoveFromPlaylist->setEnabled(false);
 }
 
 void TForm1::LB_Artist1Click() {
@@ -197,6 +219,8 @@ void TForm1::LB_Artist1DblClick() {
 }
 
 void TForm1::LB_Artist1KeyPress(QChar key) {
+    if (key == '/')
+        NotBuiltYet(PageControl2->currentWidget() == SG_Play ? "SearchPanelQueue" : "SearchPanelBrowser");
     if (key == '\r' || key == ' ') {
         LB_Artist1Clicked();
         QApplication::processEvents();
@@ -375,4 +399,68 @@ void TForm1::CB_ShowAllThumbsChange() {
         auto *item = new QListWidgetItem(QIcon(thumb.File), thumb.Caption, ThumbControl1);
         item->setData(kThumbTextRole, thumb.Text);
     }
+}
+
+void TForm1::SG_AllHeaderClick(int column) {
+    if (column < 0) {
+        if (SongGridSortColumn < 0)
+            column = 0;
+        else
+            column = SongGridSortColumn; // sorted again in the present order
+    } else {
+        SongGridSortDescending = column == SongGridSortColumn ? !SongGridSortDescending : false;
+    }
+    if (column >= SG_All->ColCount())
+        return;
+    SongGridSortColumn = column;
+    QStringList cells;
+    for (int row = 1; row < SG_All->RowCount(); ++row)
+        cells << SG_All->Cells(column, row);
+    // Rows are exchanged, so each row's selection state travels with it.
+    ApplyRowOrder(SortedRowOrder(cells, column == kColTrack, SongGridSortDescending),
+                  [this](int a, int b) { SG_All->Grid()->ExchangeRows(a + 1, b + 1); });
+}
+
+void TForm1::SG_AllColRowMoved(int, int) {
+    if (!ActivePlaylistName.isEmpty() && SB_Save)
+        SB_Save->setEnabled(true);
+}
+
+void TForm1::LB_ArtiestClick() {
+    const QString playing = LB_Artiest->text();
+    for (int i = 0; i < LB_Artist1->count(); ++i) {
+        if (QString::compare(LB_Artist1->item(i)->text(), playing, Qt::CaseInsensitive) != 0)
+            continue;
+        PageControl1->setCurrentIndex(0);
+        LB_Artist1->setCurrentRow(i);
+        LB_Artist1->scrollToItem(LB_Artist1->item(i), QAbstractItemView::PositionAtTop);
+        LB_Artist1Click();
+        return;
+    }
+}
+
+void TForm1::LB_Albums1KeyPress(QChar key) {
+    if (key != '\r')
+        return;
+    QApplication::processEvents();
+    SG_AllDblClick();
+}
+
+void TForm1::LB_Albums2KeyPress(QChar key) {
+    if (key == '\r')
+        SG_AllDblClick();
+    else if (key == '/' && PageControl2->currentWidget() == SG_Play)
+        NotBuiltYet("SearchPanelQueue");
+}
+
+void TForm1::LB_AlbumsMouseDown(QListWidget *list, Qt::MouseButtons buttons, int y) {
+    if (!(buttons & Qt::RightButton))
+        return;
+    const QModelIndex at = list->indexAt(QPoint(1, y));
+    list->setCurrentRow(at.isValid() ? at.row() : -1);
+}
+
+void TForm1::LB_Artists2Click() {
+    if (MI_RemoveFromPlaylist)
+        MI_RemoveFromPlaylist->setEnabled(false);
 }

@@ -9,9 +9,12 @@
 #include "library/libraryglobals.h"
 #include "library/ui/queueview.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
 
 TOpenedPlaylist OpenedPlaylist;
 QString OpenedPlaylistName; // ActivePlaylistName lives with the library globals
@@ -28,6 +31,11 @@ static void Tell(TForm1 *form, const QString &caption, const QString &line1, con
 void TForm1::LaadSpeellijsten() {
     LB_Playlist->clear();
     LB_Playlist->addItems(ListPlaylists(PlaylistFolder()));
+    if (MI_AddToPlaylist1 && MI_AddToPlaylist2) {
+        RebuildPlaylistSubmenus();
+        MI_AddToPlaylist1->setEnabled(LB_Playlist->count() > 0);
+        MI_AddToPlaylist2->setEnabled(LB_Playlist->count() > 0);
+    }
 }
 
 // Shows the opened playlist's rows in the song grid.
@@ -48,10 +56,17 @@ static void ShowOpenedPlaylist(TStringGrid *grid) {
 }
 
 void TForm1::LB_PlaylistClick() {
+    if (SB_Save)
+        SB_Save->setEnabled(false);
     PageControl2->setCurrentIndex(0);
     QListWidgetItem *item = LB_Playlist->currentItem();
     if (!item)
         return;
+    for (QAction *menu :
+         {MI_AddToPlaylist1 ? MI_AddToPlaylist1->menuAction() : nullptr, MI_RemoveFromPlaylist, MenuItem65,
+          MI_AddToPlaylist2 ? MI_AddToPlaylist2->menuAction() : nullptr})
+        if (menu)
+            menu->setEnabled(true);
     const auto path = PlaylistFilePath(PlaylistFolder(), item->text());
     const auto lines = path ? ReadPlaylistLines(*path) : std::nullopt;
     if (!lines) {
@@ -61,13 +76,19 @@ void TForm1::LB_PlaylistClick() {
     OpenedPlaylistName = ActivePlaylistName = item->text();
     OpenedPlaylist = MatchPlaylist(*lines, Songs, SongCount);
     ShowOpenedPlaylist(SG_All);
+    GridShowsWholeLibrary = false;
+    AutosizeAllColumns();
+    if (MenuItem65)
+        MenuItem65->setText(Vertaal("Add selected to") + " " + QString(item->text()).replace("&", "&&"));
 }
 
 void TForm1::LB_PlaylistDblClick() {
     LB_PlaylistClick();
     if (!ActivePlaylistName.isEmpty() && LB_Playlist->currentItem() &&
-        LB_Playlist->currentItem()->text() == ActivePlaylistName)
+        LB_Playlist->currentItem()->text() == ActivePlaylistName) {
+        SG_AllClick();
         SG_AllDblClick();
+    }
 }
 
 // The grid row of each opened-playlist row, read from the song grid as it stands now: a
@@ -94,6 +115,8 @@ static std::vector<int> KeptPlaylistRows(TStringGrid *grid, TGridSelection *sele
 }
 
 void TForm1::SB_SaveClick() {
+    if (SB_Save)
+        SB_Save->setEnabled(false);
     if (ActivePlaylistName.isEmpty())
         return;
     const auto path = PlaylistFilePath(PlaylistFolder(), ActivePlaylistName);
@@ -144,12 +167,18 @@ void TForm1::SB_DeleteClick() {
     }
     delete LB_Playlist->takeItem(LB_Playlist->row(item));
     if (LB_Playlist->count() > 0) {
+        if (MI_AddToPlaylist1)
+            MI_AddToPlaylist1->setEnabled(true);
         LB_Playlist->setCurrentRow(0);
         LB_PlaylistClick();
     } else {
         SG_All->SetRowCount(1);
-        ActivePlaylistName.clear();
+        LeavePlaylistMode();
+        if (MI_AddToPlaylist1)
+            MI_AddToPlaylist1->setEnabled(false);
     }
+    if (MI_AddToPlaylist1 && MI_AddToPlaylist2)
+        RebuildPlaylistSubmenus();
 }
 
 bool TForm1::PlaylistDialogOk(const QString &name, int mode) {

@@ -7,10 +7,12 @@
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
 #include "library/libraryglobals.h"
+#include "library/namelist.h"
 #include "library/ui/queueview.h"
 #include "playback/playstate.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QTabWidget>
@@ -25,7 +27,12 @@ QString TrackText(int track) {
 }
 
 void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue) {
-    grid->SetRowCount(queue.Count() + 1);
+    // A new row count resets the grid; an unchanged one keeps its current row.
+    const int current = grid->Row();
+    if (grid->RowCount() != queue.Count() + 1) {
+        grid->SetRowCount(queue.Count() + 1);
+        grid->SetRow(current);
+    }
     for (int row = 1; row <= queue.Count(); ++row) {
         const int song = queue.SongAt(row);
         grid->SetCells(0, row, queue.MarkerAt(row));
@@ -135,31 +142,39 @@ void TForm1::SG_AllDblClick() {
     if (toPlay > 0) {
         SG_Play->SetRow(toPlay);
         songrowplaying = toPlay;
-        PageControl2->setCurrentIndex(0);
         SG_PlayDblClick();
+        AutoSizePlayColumns();
+        PageControl2->setCurrentWidget(SG_Play); // the "Playing Queue" tab
     }
 }
 
 void TForm1::MI_SGALL_AddToBeginClick() {
     const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
     RunQueueEdit(this, [&] { PlayQueue.AddAtBegin(songs, SongCount); });
-    PageControl2->setCurrentIndex(0);
+    AutoSizePlayColumns();
+    SG_Play->setColumnWidth(6, 1);
+    PageControl2->setCurrentWidget(SG_Play);
 }
 
 void TForm1::MI_SGALL_AddAfterCurrentClick() {
     const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
     RunQueueEdit(this, [&] { PlayQueue.AddAfterPlaying(songs, SongCount); });
+    AutoSizePlayColumns();
+    SG_Play->setColumnWidth(6, 1);
 }
 
 void TForm1::MI_SGALL_AddToEndClick() {
     const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
     RunQueueEdit(this, [&] { PlayQueue.AddAtEnd(songs, SongCount); });
-    PageControl2->setCurrentIndex(0);
+    AutoSizePlayColumns();
+    SG_Play->setColumnWidth(6, 1);
+    PageControl2->setCurrentWidget(SG_Play);
 }
 
 void TForm1::MI_SGALL_AddAllClick() {
     const std::vector<int> songs = SongGridSongs(SG_All, nullptr, false);
     RunQueueEdit(this, [&] { PlayQueue.AddAtEnd(songs, SongCount); });
+    AutoSizePlayColumns();
 }
 
 void TForm1::MI_CurrentSong1Click() {
@@ -257,4 +272,100 @@ void TForm1::BuildQueueControls() {
     connect(SG_Play, &QTableView::doubleClicked, this, [this] { SG_PlayDblClick(); });
     connect(LB_Playlist, &QListWidget::itemClicked, this, [this] { LB_PlaylistClick(); });
     connect(LB_Playlist, &QListWidget::itemDoubleClicked, this, [this] { LB_PlaylistDblClick(); });
+}
+
+namespace {
+// The song number of a song-grid row, or -1 when the cell holds no song of the library.
+int SongOfGridRow(TStringGrid *grid, int row) {
+    if (row < 1 || row >= grid->RowCount())
+        return -1;
+    bool ok = false;
+    const int song = grid->Cells(0, row).toInt(&ok);
+    return ok && song >= 0 && song < SongCount && song < static_cast<int>(Songs.size()) ? song : -1;
+}
+} // namespace
+
+void TForm1::MI_SGAll_Play1Click() {
+    const int song = SongOfGridRow(SG_All, SG_All->Row());
+    if (song < 0)
+        return;
+    RunQueueEdit(this, [&] { PlayQueue.AddAtEnd({song}, SongCount); });
+    SG_Play->SetRow(PlayQueue.Count());
+    SG_PlayDblClick();
+    AutoSizePlayColumns();
+    SG_Play->setColumnWidth(6, 1);
+}
+
+void TForm1::MI_SGAll_Play2Click() {
+    const int song = SongOfGridRow(SG_All, SG_All->Row());
+    if (song < 0)
+        return;
+    SB_StopClick();
+    FileSong = Songs[static_cast<size_t>(song)];
+    PlayFromFile(FileSong.Path.Text() + FileSong.FileName.Text());
+    Stream = kStreamDeckA; // a library song on deck A, for the transport buttons
+}
+
+void TForm1::MenuItem55Click() {
+    SG_PlayDblClick();
+}
+
+void TForm1::MenuItem102Click() {
+    const int tab = PageControl2->currentIndex();
+    LB_Albums1Click();
+    QApplication::processEvents();
+    const std::vector<int> songs = SongGridSongs(SG_All, nullptr, false);
+    RunQueueEdit(this, [&] {
+        PlayQueue.AddAtEnd(songs, SongCount);
+        if (Settings->Shuffle)
+            PlayQueue.Reshuffle(IsPlaying, QueueRandom());
+    });
+    AutoSizePlayColumns();
+    PageControl2->setCurrentIndex(tab);
+}
+
+// The cover browser's three "Add CD To Playing Queue" commands: the songs of the current
+// thumbnail's album, looked up like "Delete CD" does.
+static std::vector<int> CurrentAlbumSongs(TForm1 *form) {
+    QListWidgetItem *thumb = form->ThumbControl1->currentItem();
+    if (form->ThumbControl1->count() == 0 || !thumb)
+        return {};
+    bool ok = false;
+    const int k = thumb->data(Qt::UserRole).toString().toInt(&ok);
+    QString artist, album;
+    if (ok && k >= 0 && k < SongCount && k < static_cast<int>(Songs.size())) {
+        artist = AsciiUpper(Songs[static_cast<size_t>(k)].Artist.Text());
+        album = AsciiUpper(Songs[static_cast<size_t>(k)].Album.Text());
+    }
+    return form->GetSongsFromAlbum(artist, album);
+}
+
+void TForm1::MenuItem135Click() {
+    const std::vector<int> songs = CurrentAlbumSongs(this);
+    RunQueueEdit(this, [&] { PlayQueue.AddAtEnd(songs, SongCount); });
+    AutoSizePlayColumns();
+    SG_Play->setColumnWidth(6, 1);
+}
+
+void TForm1::Mi_AddBeginQueueClick() {
+    const std::vector<int> songs = CurrentAlbumSongs(this);
+    RunQueueEdit(this, [&] { PlayQueue.AddAtBegin(songs, SongCount); });
+    AutoSizePlayColumns();
+    SG_Play->setColumnWidth(6, 1);
+}
+
+void TForm1::MI_AddPlayingQueueClick() {
+    const std::vector<int> songs = CurrentAlbumSongs(this);
+    RunQueueEdit(this, [&] { PlayQueue.AddAfterPlaying(songs, SongCount); });
+    AutoSizePlayColumns();
+    SG_Play->setColumnWidth(6, 1);
+}
+
+void TForm1::SG_PlayDragDrop(int targetRow) {
+    if (QueueDragRow < 1 || QueueDragRow > PlayQueue.Count() || targetRow < 1 ||
+        targetRow > PlayQueue.Count())
+        return;
+    const int from = QueueDragRow;
+    RunQueueEdit(this, [&] { PlayQueue.MoveRow(from, targetRow); });
+    SG_Play->SetRow(targetRow);
 }

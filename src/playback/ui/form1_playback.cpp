@@ -209,7 +209,9 @@ void TForm1::Play(int index) {
 // A file outside the library: its tags give the captions, and it is FileSong (song -1)
 // for the cover search.
 void TForm1::PlayFromFile(const QString &file) {
-    TSong song;
+    // A caller that filled FileSong for this file (a library song played outside the
+    // queue) keeps its record where the file's tags say nothing.
+    TSong song = FileSong.FullPath() == file ? FileSong : TSong{};
     song.SetFullPath(file);
     GetId3FromFilename(song, BuiltInTagReaders());
     FileSong = song;
