@@ -5,6 +5,7 @@
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
+#include "library/gridselection.h"
 #include "library/libraryglobals.h"
 #include "library/ui/queueview.h"
 #include "playback/playercore.h"
@@ -155,4 +156,33 @@ TEST(TrayBalloon, ShowsOnlyWhenMinimizedIfAsked) {
     EXPECT_FALSE(TForm1::BalloonWanted(true, true, false));
     EXPECT_TRUE(TForm1::BalloonWanted(true, true, true));
     EXPECT_TRUE(TForm1::BalloonWanted(true, false, false));
+}
+
+TEST_F(Transport, FadeFlagFollowsTheColumnOneSelection) {
+    TForm1 form;
+    ASSERT_NE(form.GridSelectionAll, nullptr);
+    Songs.assign(4, TSong{});
+    SongCount = 3;
+    form.SG_All->SetRowCount(4);
+    for (int row = 1; row < 4; ++row)
+        form.SG_All->SetCells(0, row, QString::number(row - 1));
+    const auto select = [&](std::initializer_list<std::pair<int, int>> cells) {
+        form.GridSelectionAll->ClearSelection();
+        bool first = true;
+        for (const auto &[col, row] : cells) {
+            form.SG_All->SetRow(row);
+            form.GridSelectionAll->MouseDown(true, {false, !first}, {col, row});
+            first = false;
+            form.GridSelectionAll->MouseUp();
+        }
+    };
+    select({{1, 2}, {1, 3}});
+    form.MI_SGALL_SetFadeClick();
+    EXPECT_EQ(Songs[0].Fade, 0);
+    EXPECT_EQ(Songs[1].Fade, 255);
+    EXPECT_EQ(Songs[2].Fade, 255);
+    select({{1, 3}});
+    form.MI_SGALL_RemoveFadeClick();
+    EXPECT_EQ(Songs[2].Fade, 0);
+    SongCount = 0;
 }
