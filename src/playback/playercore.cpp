@@ -57,17 +57,17 @@ void PlayerCore::SetHeartbeatState(bool on) {
 
 // The schedule guard and the recording question, asked once per user action before
 // anything changes, so that a refusal has no effect at all.
-bool PlayerCore::Prologue() {
+bool PlayerCore::Prologue(bool fromPlayRoutine) {
     if (Ports.ScheduleGuard && !Ports.ScheduleGuard())
         return false;
     if (Ports.RecordingOn && Ports.RecordingOn() && Ports.ConfirmStopRecording &&
-        !Ports.ConfirmStopRecording())
+        !Ports.ConfirmStopRecording(fromPlayRoutine))
         return false;
     return true;
 }
 
 // A manual selection slides the old channel out when fading on manual selection is on;
-// the automatic advance at the crossfade point always slides. A slid-out channel frees
+// the automatic advance at the crossfade point (`automatic`) always slides. A slid-out channel frees
 // itself at the end of its slide, so it never keeps decoding unheard.
 void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic) {
     const int fadeTime = Settings ? Settings->FadeTime : 0;
@@ -77,14 +77,9 @@ void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic) {
             seconds = CrossfadeSeconds(fadeTime, SongSeconds);
         Audio::ChannelSlideVolumeAndFree(channel, 0.0f, static_cast<uint32_t>(std::lround(seconds * 1000)));
     } else {
-        // Stopped as the stop button does for this source; no reset, since the caller
-        // starts the next item at once.
-        Audio::ChannelStop(channel);
-        if (Stream == kStreamDeckA || Stream == kStreamDeckB) {
-            Audio::ChannelStop(ChannelA);
-            Audio::ChannelStop(ChannelB);
-            Stream = kStreamDeckA; // as after a stop: the next song opens on deck B
-        }
+        // As the stop button does, without asking again: the caller asked once and starts
+        // the next item at once (a library song then opens on deck B).
+        StopNow(false);
     }
 }
 
@@ -95,7 +90,7 @@ bool PlayerCore::Play(int song) {
         DebugLog(QString("Play: no song number %1").arg(song));
         return false;
     }
-    return Prologue() && StartSong(song);
+    return Prologue(true) && StartSong(song);
 }
 
 bool PlayerCore::StartSong(int song) {
@@ -163,6 +158,7 @@ bool PlayerCore::StartSong(int song) {
         Settings->EndTrimSeconds = endTrim ? static_cast<int32_t>(rounded - s.EndAt) : 0;
     LastOpenFailed = false;
     FailedOpens = 0;
+    ElapsedKnown = false;
 
     Captions.Title = s.Title.Text();
     Captions.Artist = s.Artist.Text();
@@ -187,10 +183,10 @@ bool PlayerCore::StartSong(int song) {
     return true;
 }
 
-QString PlayerCore::TrayText() const {
+QString PlayerCore::TrayText(const QString &onWord) const {
     QString text = Captions.Artist + " - " + Captions.Title + "  " + Captions.TimeText;
     if (!Captions.Album.isEmpty())
-        text += QChar(13) + QString("on \"") + Captions.Album + "\"";
+        text += QChar(13) + onWord + " \"" + Captions.Album + "\"";
     return text;
 }
 
@@ -209,9 +205,12 @@ void PlayerCore::OpenFailed(int song) {
 
 bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const QString &artist,
                               const QString &album) {
-    if (!Prologue())
+    if (!Prologue(true))
         return false;
-    StopClick();
+    const bool recording = Ports.PlayingRecording && Ports.PlayingRecording();
+    if (!recording && Sources.Files)
+        FileListIndex = Sources.Files->CurrentRow();
+    StopNow(false); // asked once above
     Captions.Title = title.isEmpty() ? "Unknown title" : title;
     Captions.Artist = artist.isEmpty() ? "Unknown artist" : artist;
     Captions.Album = album;
@@ -228,15 +227,23 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     SongLength = std::max<int64_t>(0, Audio::ChannelGetLength(ChannelA));
     SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(ChannelA, SongLength));
     Captions.TimeText = SecToTime(std::llround(SongSeconds));
-    IsPlaying = true;
+    ElapsedKnown = false;
     SetTimer(true);
+    if (!recording && Ports.SongStarted)
+        Ports.SongStarted(-1); // the cover and artist of a file outside the library
+    IsPlaying = true;
     Notify();
     return ChannelA != 0;
 }
 
 void PlayerCore::StopClick(bool fromReverse) {
+    CDTrackPlaying = 1;
     if (!fromReverse && !Prologue())
         return;
+    StopNow(fromReverse);
+}
+
+void PlayerCore::StopNow(bool fromReverse) {
     switch (Stream) {
     case kStreamDeckA:
     case kStreamDeckB:
@@ -274,6 +281,20 @@ void PlayerCore::StopClick(bool fromReverse) {
     Notify();
 }
 
+void PlayerCore::ElapsedClick() {
+    if (Stream >= kStreamRadio)
+        return;
+    ShowRemainingTime = !ShowRemainingTime;
+    Captions.ElapsedText = ElapsedText();
+    Notify();
+}
+
+QString PlayerCore::ElapsedText() const {
+    if (ShowRemainingTime)
+        return "-" + SecToTime(std::llround(SongSeconds) - ElapsedSeconds);
+    return SecToTime(ElapsedSeconds);
+}
+
 void PlayerCore::PauseClick() {
     if (!Prologue())
         return;
@@ -292,18 +313,73 @@ void PlayerCore::PlayClick() {
     if (Paused) {
         Audio::Start();
         Paused = false;
+        Notify();
     }
-    if (!Heartbeat) {
-        if (Queue.RowCount() > 1)
-            StartRow(Queue.CurrentRow() >= 1 ? Queue.CurrentRow() : 1);
+    if (!HeartbeatOn()) {
+        StartShownPage();
         return;
     }
-    if ((Stream == kStreamDeckA || Stream == kStreamDeckB) && RepeatMode() == 1 && songrowplaying >= 1 &&
-        songrowplaying < Queue.RowCount()) {
-        Queue.SetCurrentRow(songrowplaying);
-        DoubleClickRow();
-    } else if (Stream == kStreamReverse) {
+    switch (Stream) {
+    case kStreamDeckA:
+    case kStreamDeckB:
+        // Only repeat mode 1 restarts the playing row; otherwise Play leaves a song alone.
+        if (RepeatMode() == 1 && songrowplaying >= 1 && songrowplaying < Queue.RowCount()) {
+            Queue.SetCurrentRow(songrowplaying);
+            DoubleClickRow();
+        }
+        break;
+    case kStreamReverse:
         Audio::ChannelSetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, 1.0f);
+        break;
+    case kStreamRadio:
+        if (SourceListPort *list = Sources.RadioList ? Sources.RadioList() : nullptr)
+            list->DblClick();
+        break;
+    case kStreamPodcast:
+        if (Sources.Episodes && Sources.Episodes->RowCount() > Sources.Episodes->FirstRow())
+            Sources.Episodes->DblClick();
+        break;
+    case kStreamArchive:
+        if (Sources.ArchiveTracks && Sources.ArchiveTracks->RowCount() > Sources.ArchiveTracks->FirstRow())
+            Sources.ArchiveTracks->DblClick();
+        break;
+    default:
+        break;
+    }
+}
+
+// Nothing plays: Play starts the source of the page shown.
+void PlayerCore::StartShownPage() {
+    const ShownPage page = Sources.Page ? Sources.Page() : ShownPage::Artists;
+    switch (page) {
+    case ShownPage::Artists:
+    case ShownPage::Albums:
+    case ShownPage::VirtualFS:
+    case ShownPage::Playlists:
+        if (Queue.RowCount() > 1)
+            StartRow(Queue.CurrentRow() >= 1 && Queue.CurrentRow() < Queue.RowCount() ? Queue.CurrentRow()
+                                                                                      : 1);
+        else if (Sources.SongGridHasRows && Sources.SongGridHasRows() && Sources.SongGridDblClick)
+            Sources.SongGridDblClick();
+        break;
+    case ShownPage::Radio:
+        if (SourceListPort *list = Sources.RadioList ? Sources.RadioList() : nullptr)
+            list->DblClick();
+        break;
+    case ShownPage::Podcast:
+        if (Sources.StartPodcast)
+            Sources.StartPodcast();
+        break;
+    case ShownPage::Archive:
+        if (Sources.StartArchive)
+            Sources.StartArchive();
+        break;
+    case ShownPage::CD:
+        if (Sources.CD && Sources.CD->RowCount() > 1)
+            Sources.CD->DblClick();
+        break;
+    case ShownPage::Files:
+        break;
     }
 }
 
@@ -334,7 +410,7 @@ void PlayerCore::DoubleClickRow() {
         break;
     case kStreamReverse:
     case kStreamCD:
-        StopClick();
+        StopNow(false); // the caller asked the guard and the question already
         break;
     case kStreamRadio:
     case kStreamPodcast:
@@ -347,21 +423,52 @@ void PlayerCore::DoubleClickRow() {
     StartSong(Queue.SongAt(row));
 }
 
-// Next and Previous on the queue always wrap; the repeat mode is the heartbeat's business.
-void PlayerCore::Step(int direction, bool automatic) {
+// Next and Previous step through the list the playing item came from. On the queue they
+// always wrap; the repeat mode is the heartbeat's business.
+void PlayerCore::Step(int direction, bool automatic, bool crossfade) {
+    if (!automatic) {
+        if (direction > 0 && Sources.Page && Queue.RowCount() < 2) {
+            const ShownPage page = Sources.Page();
+            if (page == ShownPage::Artists || page == ShownPage::Albums || page == ShownPage::VirtualFS)
+                return;
+        }
+        if (!Prologue())
+            return;
+    }
+    switch (Stream) {
+    case kStreamDeckA:
+    case kStreamDeckB:
+    case kStreamReverse:
+        StepQueue(direction, crossfade);
+        break;
+    case kStreamCD:
+        StepCD(direction);
+        break;
+    case kStreamFile:
+        StepSingleFile(direction);
+        break;
+    case kStreamRadio:
+        StepList(Sources.RadioList ? Sources.RadioList() : nullptr, direction);
+        break;
+    case kStreamPodcast:
+        StepList(Sources.Episodes, direction);
+        break;
+    case kStreamArchive:
+        StepList(Sources.ArchiveTracks, direction);
+        break;
+    default:
+        break; // nothing has played yet
+    }
+}
+
+void PlayerCore::StepQueue(int direction, bool crossfade) {
     const int last = Queue.RowCount() - 1;
     if (last < 1)
-        return;
-    if (!automatic && !Prologue())
-        return;
-    if (!IsLibraryDeck(Stream))
-        return; // nothing played yet; the lists of CD, files, radio, podcasts and archive step themselves
-    if (Stream == kStreamReverse) {
-        Audio::ChannelStop(ChannelReverse);
-        Stream = kStreamDeckA;
-    } else {
-        FadeOrStop(DeckChannel(Stream), automatic);
-    }
+        return; // the queue was emptied: there is no row to go to
+    const bool fromReverse = Stream == kStreamReverse;
+    FadeOrStop(DeckChannel(Stream), crossfade);
+    if (fromReverse)
+        Stream = kStreamDeckA; // as after a stop, the song opens on deck B
     int row = songrowplaying + direction;
     if (direction > 0 && (songrowplaying >= last || row < 1))
         row = 1;
@@ -369,6 +476,100 @@ void PlayerCore::Step(int direction, bool automatic) {
         row = last;
     Queue.SetCurrentRow(row);
     StartSong(Queue.SongAt(row));
+}
+
+// The CD grid's row of a track is its number + 1.
+void PlayerCore::StepCD(int direction) {
+    SourceListPort *list = Sources.CD;
+    if (!list || list->RowCount() < 2)
+        return;
+    const int last = list->RowCount() - 1;
+    int row = 0;
+    if (direction > 0)
+        row = CDTrackPlaying + 1 >= last ? 1 : CDTrackPlaying + 2;
+    else
+        row = CDTrackPlaying > 0 ? CDTrackPlaying : last;
+    list->SetCurrentRow(std::clamp(row, 1, last));
+    list->DblClick();
+}
+
+// One row on in a list, wrapping at both ends; a list without rows does nothing.
+void PlayerCore::StepList(SourceListPort *list, int direction) {
+    if (!list)
+        return;
+    const int first = list->FirstRow(), last = list->RowCount() - 1;
+    if (last < first)
+        return;
+    const int current = list->CurrentRow();
+    int row = current + direction;
+    if (direction > 0 && (current >= last || current < first))
+        row = first;
+    if (direction < 0 && (current <= first || current > last))
+        row = last;
+    list->SetCurrentRow(row);
+    list->DblClick();
+}
+
+// A single file: the recordings grid by the repeat mode, the CUE rows inside the file, or
+// the file browser.
+void PlayerCore::StepSingleFile(int direction) {
+    if (Ports.PlayingRecording && Ports.PlayingRecording()) {
+        SourceListPort *list = Sources.Recorded;
+        if (!list || list->RowCount() < 2)
+            return;
+        const int last = list->RowCount() - 1, current = std::clamp(list->CurrentRow(), 1, last);
+        int row = -1;
+        if (RepeatMode() == 1)
+            row = current;
+        else if (direction > 0 && current < last)
+            row = current + 1;
+        else if (direction < 0 && current > 1)
+            row = current - 1;
+        else if (RepeatMode() == 2)
+            row = direction > 0 ? 1 : last;
+        if (row < 1)
+            return;
+        list->SetCurrentRow(row);
+        list->DblClick();
+        return;
+    }
+    SourceListPort *cue = Sources.Cue;
+    if (cue && cue->RowCount() > 1) {
+        const int last = cue->RowCount() - 1;
+        CueTrack += direction;
+        if (CueTrack > last) {
+            Captions.ElapsedText = "00:00";
+            CueTrack = 1;
+            cue->SetCurrentRow(1);
+            StepFile(+1, true);
+        } else if (CueTrack < 1) {
+            CueTrack = 1;
+            StepFile(-1, false); // the previous file is selected, not started
+        } else {
+            cue->SetCurrentRow(CueTrack);
+            cue->DblClick();
+        }
+        return;
+    }
+    StepFile(direction, true);
+}
+
+void PlayerCore::StepFile(int direction, bool start) {
+    SourceListPort *files = Sources.Files;
+    if (!files)
+        return;
+    const int first = files->FirstRow(), last = files->RowCount() - 1;
+    if (last < first)
+        return;
+    const int current = std::clamp(files->CurrentRow(), first, last);
+    int row = first;
+    if (direction > 0 && FileListIndex < last)
+        row = std::min(current + 1, last);
+    if (direction < 0 && FileListIndex > 1)
+        row = current - 1;
+    files->SetCurrentRow(row);
+    if (start)
+        files->DblClick();
 }
 
 void PlayerCore::ReverseClick() {
@@ -403,43 +604,117 @@ void PlayerCore::ReverseClick() {
 
 void PlayerCore::SetTempo(int percent) {
     TempoPercent = std::clamp(percent, -50, 100);
-    if (Stream == kStreamDeckA || Stream == kStreamDeckB)
+    if (IsLibraryDeck(Stream))
         Audio::ChannelSetAttribute(DeckChannel(Stream), Audio::Attribute::Tempo,
                                    static_cast<float>(TempoPercent));
 }
 
 void PlayerCore::SeekFraction(double fraction) {
     const Audio::Handle channel = DeckChannel(Stream);
+    const int64_t length = SongLength > 0 ? SongLength : Audio::ChannelGetLength(channel);
+    if (length <= 0)
+        return;
+    SeekTo(static_cast<int64_t>(std::llround(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(length))));
+}
+
+// Podcast and archive streams restart and decode up to the position; radio does not seek.
+void PlayerCore::SeekTo(int64_t position) {
+    const Audio::Handle channel = DeckChannel(Stream);
     if (Stream == kStreamRadio || !channel)
         return;
     const int64_t length = Audio::ChannelGetLength(channel);
-    if (length <= 0)
+    const int64_t target = std::clamp<int64_t>(position, 0, std::max<int64_t>(0, length - 1));
+    if (Stream == kStreamPodcast || Stream == kStreamArchive) {
+        Audio::ChannelPlay(channel, true);
+        Audio::ChannelSetPosition(channel, target, Audio::PosMode::DecodeTo);
         return;
-    const auto target =
-        static_cast<int64_t>(std::llround(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(length)));
-    const uint32_t mode = (Stream == kStreamPodcast || Stream == kStreamArchive) ? Audio::PosMode::DecodeTo
-                                                                                 : Audio::PosMode::Byte;
-    Audio::ChannelSetPosition(channel, std::min(target, length - 1), mode);
+    }
+    Audio::ChannelSetPosition(channel, target);
+}
+
+// The CUE sheet of a single file: once the elapsed time passes the next track's start,
+// the captions follow, also past the first hour (the starts are compared as seconds).
+void PlayerCore::FollowCue() {
+    SourceListPort *cue = Sources.Cue;
+    if (!cue || !ElapsedKnown)
+        return;
+    const int last = cue->RowCount() - 1;
+    if (last < 1 || CueTrack >= last)
+        return;
+    const auto start = [&](int row) { return TimeToSec(cue->Cell(3, row)); };
+    if (!(ElapsedSeconds > start(CueTrack + 1)))
+        return;
+    ++CueTrack;
+    while (CueTrack < last && start(CueTrack + 1) <= ElapsedSeconds)
+        ++CueTrack;
+    cue->SetCurrentRow(CueTrack);
+    Captions.Album = cue->Cell(4, CueTrack);
+    Captions.Title = cue->Cell(2, CueTrack);
+    Captions.Artist = cue->Cell(1, CueTrack);
+    if (Ports.ReloadLyrics)
+        Ports.ReloadLyrics();
+}
+
+// The podcast captions take turns by the elapsed seconds of the previous tick.
+void PlayerCore::RotatePodcastCaptions() {
+    if (!Ports.PodcastCaptions)
+        return;
+    const std::array<QString, 3> texts = Ports.PodcastCaptions();
+    if (ElapsedSeconds % 36 == 0)
+        Captions.Artist = texts[0];
+    else if (ElapsedSeconds % 23 == 0 && texts[1].size() > 1)
+        Captions.Artist = texts[1];
+    else if (ElapsedSeconds % 11 == 0 && texts[2].size() > 1)
+        Captions.Artist = texts[2];
 }
 
 void PlayerCore::Tick() {
     if (InTick)
         return; // a question opened from inside the heartbeat must not run it again
     InTick = true;
+    if (Stream >= kStreamRadio)
+        ShowRemainingTime = false; // streams show the time they have played
+    // Per source, with the elapsed time of the previous tick.
     ChannelVU = DeckChannel(Stream);
+    const bool stopped = Audio::ChannelIsActive(ChannelVU) == Audio::ActiveState::Stopped;
+    switch (Stream) {
+    case kStreamCD:
+        if (stopped) {
+            if (Sources.CD && Sources.CD->CurrentRow() < Sources.CD->RowCount() - 1)
+                Step(+1, true, false);
+            else
+                StopNow(false);
+        }
+        break;
+    case kStreamFile:
+        if (stopped)
+            Step(+1, true, false);
+        else
+            FollowCue();
+        break;
+    case kStreamPodcast:
+        RotatePodcastCaptions(); // an episode has no end test
+        break;
+    case kStreamArchive:
+        if (stopped)
+            Step(+1, true, false);
+        break;
+    default:
+        break; // radio: the window's radio heartbeat reads the title and reconnects
+    }
+    if (Stream == kStreamCD || Stream == kStreamFile || Stream == kStreamArchive || Stream == kStreamPodcast)
+        ChannelVU = DeckChannel(Stream); // the step may have started another item
+
     const uint32_t level = Audio::ChannelGetLevel(ChannelVU);
     VuLevelLeft = level & 0xFFFF;
     VuLevelRight = level >> 16;
     SongPosition = std::max<int64_t>(0, Audio::ChannelGetPosition(ChannelVU));
     const double seconds = std::max(0.0, Audio::ChannelBytes2Seconds(ChannelVU, SongPosition));
     ElapsedSeconds = static_cast<int32_t>(std::nearbyint(seconds));
-    Captions.ElapsedText = SecToTime(ElapsedSeconds);
-    const bool stopped = Audio::ChannelIsActive(ChannelVU) == Audio::ActiveState::Stopped;
+    ElapsedKnown = true;
+    Captions.ElapsedText = ElapsedText();
 
-    if (Stream == kStreamCD || Stream == kStreamFile || Stream == kStreamArchive) {
-        if (stopped)
-            NotBuiltYet("heartbeat: next CD track, file or archive track");
-    } else if (Stream >= 1 && Stream < kStreamCD && Stream != 3) {
+    if (IsLibraryDeck(Stream)) {
         const int last = Queue.RowCount() - 1;
         if (LastOpenFailed) {
             // Skip an unopenable song once; stop after a whole pass without one that opened.
@@ -448,11 +723,11 @@ void PlayerCore::Tick() {
                     QString("Playback stopped: %1 songs in a row could not be opened").arg(FailedOpens));
                 FailedOpens = 0;
                 LastOpenFailed = false;
-                StopClick(false);
+                StopNow(false);
             } else if (!(Settings && Settings->NoQueueAdvance)) {
-                Step(+1, true);
+                Step(+1, true, false);
             } else {
-                StopClick(false);
+                StopNow(false);
             }
         } else {
             EndInput in;
@@ -465,25 +740,25 @@ void PlayerCore::Tick() {
                              Songs[static_cast<size_t>(songplaying)].Fade != 0;
             in.NoQueueAdvance = Settings && Settings->NoQueueAdvance;
             in.RepeatMode = RepeatMode();
-            in.Stopped = stopped;
+            in.Stopped = Audio::ChannelIsActive(ChannelVU) == Audio::ActiveState::Stopped;
             in.LastRow = songrowplaying >= last;
             float dir = 1;
             in.Backwards = Stream == kStreamReverse &&
                            Audio::ChannelGetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, &dir) &&
                            dir < 0;
-            const bool crossfadePoint = in.Crossfade && in.SongMayFade && !stopped;
+            const bool crossfadePoint = in.Crossfade && in.SongMayFade && !in.Stopped;
             switch (DecideEnd(in)) {
             case EndAction::Next:
-                Step(+1, crossfadePoint);
+                Step(+1, true, crossfadePoint);
                 break;
             case EndAction::Stop:
-                StopClick(false);
+                StopNow(false);
                 break;
             case EndAction::Play:
                 // The same row restarts from its start on the other deck; a reverse
                 // stream that reached the start is replaced by a forward deck.
                 if (Stream == kStreamReverse) {
-                    StopClick(true);
+                    StopNow(true);
                     Stream = kStreamDeckA;
                 } else {
                     FadeOrStop(DeckChannel(Stream), crossfadePoint);

@@ -22,15 +22,52 @@ public:
     virtual void MarkPlaying(int row) = 0; // clears the other markers
 };
 
+// Another list a source plays from: the CD tracks, the recordings, the file browser, the
+// CUE rows of a single file, the radio stations and presets, podcast episodes, archive
+// tracks. Rows FirstRow()..RowCount()-1 hold items (grids have a title row 0, the file
+// browser has none).
+class SourceListPort {
+public:
+    virtual ~SourceListPort() = default;
+    virtual int FirstRow() const { return 1; }
+    virtual int RowCount() const = 0;
+    virtual int CurrentRow() const = 0;
+    virtual void SetCurrentRow(int row) = 0;
+    virtual void DblClick() = 0;                        // starts the selected row
+    virtual QString Cell(int, int) const { return {}; } // CUE rows: 1 artist, 2 title, 3 start, 4 album
+};
+
+// The page shown in the window's page control, in its order.
+enum class ShownPage { Artists, Albums, VirtualFS, Playlists, Files, Radio, Podcast, Archive, CD };
+
+// The lists of the other sources; a null list is one the program does not have (yet).
+struct PlayerSources {
+    SourceListPort *CD = nullptr, *Recorded = nullptr, *Files = nullptr, *Cue = nullptr, *Episodes = nullptr,
+                   *ArchiveTracks = nullptr;
+    std::function<SourceListPort *()> RadioList; // the Air or the Presets grid, whichever is shown
+    std::function<ShownPage()> Page;
+    std::function<bool()> SongGridHasRows;
+    std::function<void()> SongGridDblClick; // the song grid's double-click: its song to the queue
+    std::function<void()> StartPodcast;     // the podcast page's first episode
+    std::function<void()> StartArchive;     // the archive page's first track
+};
+
 // Neighbours of the player that other parts of the program fill. Empty ones do nothing.
 struct PlayerPorts {
-    std::function<bool()> ScheduleGuard;        // false: a scheduled recording must go on
-    std::function<bool()> ConfirmStopRecording; // asked while a recording runs; false: go on recording
+    std::function<bool()> ScheduleGuard; // false: a scheduled recording must go on
+    // Asked while a recording runs (from the play routines or the transport); true when the
+    // user chose to stop it, false: go on recording and change nothing.
+    std::function<bool(bool fromPlayRoutine)> ConfirmStopRecording;
     std::function<bool()> RecordingOn;
     std::function<void(Audio::Handle)> ApplyEffects; // equalizer, pre-amp, balance, effects
     std::function<void(int song)> SongStarted;       // cover, artist info, lyrics, media mode
     std::function<void(const QString &text)> TrayNotice;
     std::function<void()> RemoteNowPlaying; // the remote control tells its clients
+    std::function<bool()> PlayingRecording; // the single file came from the recordings grid
+    std::function<void()> ReloadLyrics;     // a new CUE track inside a single file
+    // The podcast captions the heartbeat rotates: podcast name, and two episode texts.
+    std::function<std::array<QString, 3>()> PodcastCaptions;
+    std::function<bool()> HeartbeatRunning; // the window's timer; other play routines start it too
 };
 
 // What the captions show.
@@ -44,12 +81,17 @@ public:
     explicit PlayerCore(QueuePort &queue);
 
     PlayerPorts Ports;
+    PlayerSources Sources;
     std::function<void()> Changed;             // captions or state changed
     std::function<void(bool on)> SetHeartbeat; // switch the heartbeat timer
-    bool HeartbeatOn() const { return Heartbeat; }
+    bool HeartbeatOn() const { return Ports.HeartbeatRunning ? Ports.HeartbeatRunning() : Heartbeat; }
     void SetHeartbeatState(bool on); // the seek bar switches it around a press
 
     int TempoPercent = 0; // -50..100, taken by the next library song
+    bool ShowRemainingTime = false;
+    int CDTrackPlaying = 1; // CD track playing, counted from 0 (the CD play routine sets it)
+    int CueTrack = 1;       // CUE row playing inside a single file
+    int FileListIndex = 0;  // the file browser item the single file came from
     NowPlaying Captions;
 
     // Starts library song `song` on the free deck; false when nothing started.
@@ -60,8 +102,9 @@ public:
     void PlayClick();
     void PauseClick();
     void StopClick(bool fromReverse = false);
-    void NextClick() { Step(+1, false); }
-    void PreviousClick() { Step(-1, false); }
+    void ElapsedClick(); // elapsed / remaining time, for the local sources
+    void NextClick() { Step(+1, false, false); }
+    void PreviousClick() { Step(-1, false, false); }
     void ReverseClick();
     void PlayRowDblClick(); // the selected queue row
     void Tick();
@@ -70,14 +113,27 @@ public:
     void SetTempo(int percent);
     // Seeks the watched channel to a fraction 0..1 of its length.
     void SeekFraction(double fraction);
-    QString TrayText() const;
+    // Seeks to a byte position of the watched channel (clamped to its length).
+    void SeekTo(int64_t position);
+    QString TrayText(const QString &onWord = "on") const; // onWord: the translated "on"
 
 private:
-    bool Prologue();
-    bool StartSong(int song); // Play without the guard and the question
-    void DoubleClickRow();    // the queue double-click after the guard and the question
+    bool Prologue(bool fromPlayRoutine = false);
+    bool StartSong(int song);       // Play without the guard and the question
+    void StopNow(bool fromReverse); // the stop after the guard and the question
+    void StepList(SourceListPort *list, int direction);
+    void StepSingleFile(int direction);
+    void FollowCue();
+    void RotatePodcastCaptions();
+    void DoubleClickRow(); // the queue double-click after the guard and the question
     void FadeOrStop(Audio::Handle channel, bool automatic);
-    void Step(int direction, bool automatic);
+    // automatic: the heartbeat moves on, no questions; crossfade: the old deck slides out.
+    void Step(int direction, bool automatic, bool crossfade);
+    void StepQueue(int direction, bool crossfade);
+    void StepCD(int direction);
+    void StepFile(int direction, bool start);
+    void StartShownPage();
+    QString ElapsedText() const;
     void StartRow(int row);
     void OpenFailed(int song);
     void SetTimer(bool on);
@@ -86,6 +142,7 @@ private:
     QueuePort &Queue;
     bool Heartbeat = false;
     bool InTick = false;
+    bool ElapsedKnown = false; // a tick has read the position since the item started
     bool LastOpenFailed = false;
     int FailedOpens = 0;             // failed opens since the last successful one
     std::array<QString, 2> DeckFile; // the file each deck holds, for reverse play

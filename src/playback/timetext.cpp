@@ -2,13 +2,15 @@
 
 #include <QStringList>
 
+// Hours and minutes truncate toward zero; minutes and seconds show as their absolute
+// values, so a time left that has run past the end reads "-00:01" after its minus sign.
 QString SecToTime(int64_t seconds) {
-    if (seconds < 0)
-        seconds = 0;
-    const int64_t h = seconds / 3600, m = (seconds / 60) % 60, s = seconds % 60;
+    const int64_t h = seconds / 3600, m = seconds / 60 - 60 * h, s = seconds - 3600 * h - 60 * m;
+    const QString mm = QString("%1").arg(m < 0 ? -m : m, 2, 10, QChar('0'));
+    const QString ss = QString("%1").arg(s < 0 ? -s : s, 2, 10, QChar('0'));
     if (h == 0)
-        return QString("%1:%2").arg(m, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0'));
-    return QString("%1:%2:%3").arg(h).arg(m, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0'));
+        return mm + ":" + ss;
+    return QString::number(h) + ":" + mm + ":" + ss;
 }
 
 int64_t TimeToSec(const QString &text) {

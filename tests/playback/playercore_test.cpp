@@ -23,6 +23,25 @@ public:
     void MarkPlaying(int row) override { Marked = row; }
 };
 
+// A list of another source: remembers the rows started by a double-click.
+class FakeList : public SourceListPort {
+public:
+    FakeList(int rows, int current, int first = 1) : Rows(rows), Current(current), First(first) {}
+    int FirstRow() const override { return First; }
+    int RowCount() const override { return Rows; }
+    int CurrentRow() const override { return Current; }
+    void SetCurrentRow(int row) override { Current = row; }
+    void DblClick() override { Started.push_back(Current); }
+    QString Cell(int col, int row) const override {
+        return row >= 0 && row < int(Cells.size()) && col < int(Cells[size_t(row)].size())
+                   ? Cells[size_t(row)][size_t(col)]
+                   : QString();
+    }
+    int Rows, Current, First;
+    std::vector<int> Started;
+    std::vector<std::vector<QString>> Cells;
+};
+
 constexpr int kRate = 44100;
 constexpr uint32_t kTickMs = 80;
 
@@ -84,6 +103,20 @@ protected:
                 last = double(f) / kRate;
             }
         return {first, last};
+    }
+
+    // The songs heard, in order: a song starts where its first second begins in the frames.
+    std::vector<int> SongStartsHeard() const {
+        std::vector<int> songs;
+        int16_t previous[2] = {0, 0};
+        for (size_t f = 0; f < Frames(); ++f)
+            for (int c = 0; c < 2; ++c) {
+                const int16_t v = out[f * 2 + size_t(c)];
+                if (v != 0 && v / 1000 == 1 && previous[c] / 1000 != 1)
+                    songs.push_back((v % 1000) / 100);
+                previous[c] = v;
+            }
+        return songs;
     }
 
     TSettings settings;
@@ -201,6 +234,7 @@ TEST_P(Repeat, QueueMovesOnByTheMode) {
     core->PlayRowDblClick();
     Run(5000);
     EXPECT_EQ(started, GetParam().started);
+    EXPECT_EQ(SongStartsHeard(), GetParam().started); // and so the output frames show
     if (GetParam().repeat == 0 || GetParam().noQueueAdvance) {
         EXPECT_FALSE(IsPlaying);
     }
@@ -301,6 +335,198 @@ TEST_F(Player, TempoAndRemoteNotice) {
     EXPECT_FLOAT_EQ(tempo, 25.0f);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(core->TrayText(), "A - T  00:02");
+    EXPECT_EQ(core->Captions.Extra, "");
+    // With an album the tray text gets a second line; composer and original artist show.
+    ::Songs[size_t(song)].Album.Set(std::string_view("Al"));
+    ::Songs[size_t(song)].Composer.Set(std::string_view("X"));
+    ::Songs[size_t(song)].OrigArtist.Set(std::string_view("Y"));
+    core->PlayRowDblClick();
+    EXPECT_EQ(core->TrayText("op"), QString("A - T  00:02") + QChar(13) + "op \"Al\"");
+    EXPECT_EQ(core->Captions.Extra, "(composed by X - Original performed by Y)");
+    ::Songs[size_t(song)].Composer.Set(std::string_view(""));
+    core->PlayRowDblClick();
+    EXPECT_EQ(core->Captions.Extra, "Original performed by Y");
+}
+
+// Next and Previous step through the list of the source that plays, wrapping at both
+// ends; the recordings follow the repeat mode.
+struct StepCase {
+    const char *name;
+    uint8_t stream;
+    int direction;
+    int rows, current; // list rows (with the title row) and the selected row
+    uint8_t repeat;
+    std::vector<int> started;
+    int cdTrack = 1;
+};
+
+class StepThroughList : public Player, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(StepThroughList, StartsTheRightRow) {
+    const StepCase &c = GetParam();
+    FakeList list(c.rows, c.current);
+    settings.RepeatMode = c.repeat;
+    core->Sources.CD = core->Sources.Episodes = core->Sources.ArchiveTracks = core->Sources.Recorded = &list;
+    core->Sources.RadioList = [&]() -> SourceListPort * { return &list; };
+    core->Ports.PlayingRecording = [] { return true; };
+    core->CDTrackPlaying = c.cdTrack;
+    Stream = c.stream;
+    if (c.direction > 0)
+        core->NextClick();
+    else
+        core->PreviousClick();
+    EXPECT_EQ(list.Started, c.started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, StepThroughList,
+    ::testing::Values(StepCase{"CdNext", kStreamCD, +1, 5, 1, 0, {3}, 1},
+                      StepCase{"CdNextOnLastTrack", kStreamCD, +1, 5, 4, 0, {1}, 3},
+                      StepCase{"CdPreviousFromFirstTrack", kStreamCD, -1, 5, 1, 0, {4}, 0},
+                      StepCase{"RadioNextWraps", kStreamRadio, +1, 4, 3, 0, {1}},
+                      StepCase{"RadioPreviousWraps", kStreamRadio, -1, 4, 1, 0, {3}},
+                      StepCase{"PodcastNext", kStreamPodcast, +1, 4, 1, 0, {2}},
+                      StepCase{"ArchivePrevious", kStreamArchive, -1, 4, 3, 0, {2}},
+                      StepCase{"EmptyListDoesNothing", kStreamRadio, +1, 1, 0, 0, {}},
+                      StepCase{"RecordingRepeatSong", kStreamFile, +1, 4, 3, 1, {3}},
+                      StepCase{"RecordingLastRepeatQueue", kStreamFile, +1, 4, 3, 2, {1}},
+                      StepCase{"RecordingLastNoRepeat", kStreamFile, +1, 4, 3, 0, {}},
+                      StepCase{"RecordingFirstPreviousRepeatQueue", kStreamFile, -1, 4, 1, 2, {3}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Player, FileBrowserAndCueRowsStep) {
+    FakeList files(3, 0, 0), cue(4, 1);
+    core->Sources.Files = &files;
+    core->Sources.Cue = &cue;
+    Stream = kStreamFile;
+    core->CueTrack = 3;
+    core->NextClick(); // past the last CUE row: the next file of the browser starts
+    EXPECT_EQ(core->CueTrack, 1);
+    EXPECT_EQ(cue.Current, 1);
+    EXPECT_EQ(files.Started, (std::vector<int>{1}));
+    core->PreviousClick(); // below the first CUE row: the previous file is only selected
+    EXPECT_EQ(core->CueTrack, 1);
+    EXPECT_EQ(files.Current, 0);
+    EXPECT_EQ(files.Started.size(), 1u);
+    core->NextClick();
+    EXPECT_EQ(cue.Started, (std::vector<int>{2}));
+    cue.Rows = 1; // a file without a CUE sheet: the browser wraps to its first item
+    files.Current = 2;
+    core->FileListIndex = 2;
+    core->NextClick();
+    EXPECT_EQ(files.Started, (std::vector<int>{1, 0}));
+}
+
+TEST_F(Player, HeartbeatMovesOnWhenACdTrackOrArchiveTrackStops) {
+    FakeList cd(4, 2), archive(3, 1);
+    core->Sources.CD = &cd;
+    core->Sources.ArchiveTracks = &archive;
+    core->SetHeartbeatState(true);
+    Stream = kStreamCD; // ChannelCD 0 is a stopped channel
+    core->CDTrackPlaying = 1;
+    core->Tick();
+    EXPECT_EQ(cd.Started, (std::vector<int>{3}));
+    cd.Current = 3; // the last row: the player stops
+    core->Tick();
+    EXPECT_EQ(Stream, kStreamDeckA);
+    EXPECT_FALSE(core->HeartbeatOn());
+    Stream = kStreamArchive;
+    core->Tick();
+    EXPECT_EQ(archive.Started, (std::vector<int>{2}));
+    Stream = kStreamPodcast; // an episode that ended stays
+    core->Tick();
+    EXPECT_EQ(Stream, kStreamPodcast);
+}
+
+TEST_F(Player, PodcastCaptionsTakeTurns) {
+    core->Ports.PodcastCaptions = [] { return std::array<QString, 3>{"Show", "Episode", "x"}; };
+    Stream = kStreamPodcast;
+    const std::pair<int, const char *> cases[] = {{72, "Show"}, {46, "Episode"}, {22, "Episode"}};
+    for (const auto &[elapsed, artist] : cases) {
+        ElapsedSeconds = elapsed;
+        core->Tick();
+        EXPECT_EQ(core->Captions.Artist, artist) << elapsed; // "x" is too short to show
+    }
+}
+
+TEST_F(Player, SingleFileFollowsItsCueSheetAndMovesOn) {
+    FakeList files(2, 0, 0), cue(5, 1);
+    cue.Cells = {{},
+                 {"", "A1", "T1", "00:00", "X"},
+                 {"", "A2", "T2", "00:01", "X"},
+                 {"", "A3", "T3", "00:02", "X"},
+                 {"", "A4", "T4", "00:03", "Y"}};
+    core->Sources.Files = &files;
+    core->Sources.Cue = &cue;
+    int lyrics = 0;
+    core->Ports.ReloadLyrics = [&] { ++lyrics; };
+    AddSong(4);
+    ASSERT_TRUE(core->PlayFromFile(Path("song0.wav"), "", "", ""));
+    EXPECT_EQ(core->Captions.Artist, "Unknown artist");
+    EXPECT_EQ(Stream, kStreamFile);
+    Run(1600); // E 2 passes the start of row 2 (1 s) and reaches row 3 (2 s)
+    EXPECT_EQ(core->CueTrack, 3);
+    EXPECT_EQ(core->Captions.Title, "T3");
+    Run(2000);
+    EXPECT_EQ(core->CueTrack, 4); // the last row; nothing after it is read
+    EXPECT_EQ(core->Captions.Album, "Y");
+    EXPECT_GE(lyrics, 2);
+    Run(1200); // the file ends: the next file of the browser
+    ASSERT_FALSE(files.Started.empty());
+    EXPECT_EQ(files.Started.front(), 1);
+}
+
+TEST_F(Player, RemainingTimeForLocalSourcesOnly) {
+    AddSong(3);
+    core->PlayRowDblClick();
+    Run(1040);
+    core->ElapsedClick();
+    EXPECT_EQ(core->Captions.ElapsedText, "-00:02");
+    Stream = kStreamRadio;
+    core->ElapsedClick();
+    EXPECT_TRUE(core->ShowRemainingTime); // radio keeps the switch as it is
+}
+
+TEST_F(Player, OneQuestionPerActionAndPausedPlayResumes) {
+    AddSong(3);
+    AddSong(3, true);
+    int asked = 0;
+    core->Ports.RecordingOn = [] { return true; };
+    core->Ports.ConfirmStopRecording = [&](bool) { return ++asked > 0; };
+    core->PlayRowDblClick();
+    Run(400);
+    core->ReverseClick();
+    asked = 0;
+    queue.Current = 2;
+    core->PlayRowDblClick(); // reverse play is stopped on the way without asking again
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(songrowplaying, 2);
+    core->PauseClick();
+    EXPECT_TRUE(Paused);
+    queue.Current = 1;
+    core->PlayRowDblClick();
+    EXPECT_FALSE(Paused);
+    // Stopped without a fade on deck B, as after a stop the song opens on deck B again.
+    EXPECT_EQ(Stream, kStreamDeckB);
+    EXPECT_EQ(Audio::ChannelIsActive(ChannelB), Audio::ActiveState::Playing);
+}
+
+TEST_F(Player, SeekAndTempoFollowTheDeck) {
+    AddSong(4);
+    core->PlayRowDblClick();
+    core->SeekFraction(0.5);
+    EXPECT_NEAR(Audio::ChannelBytes2Seconds(ChannelA, Audio::ChannelGetPosition(ChannelA)), 2.0, 0.05);
+    core->SeekFraction(7.0); // past the end: clamped into the song
+    EXPECT_LT(Audio::ChannelGetPosition(ChannelA), Audio::ChannelGetLength(ChannelA));
+    core->SetTempo(150);
+    EXPECT_EQ(core->TempoPercent, 100);
+    float tempo = 0;
+    ASSERT_TRUE(Audio::ChannelGetAttribute(ChannelA, Audio::Attribute::Tempo, &tempo));
+    EXPECT_FLOAT_EQ(tempo, 100.0f);
+    core->PlayFromFile(Path("song0.wav"), "t", "a", "");
+    core->SetTempo(-20); // a single file keeps its speed; the next library song takes it
+    EXPECT_FALSE(Audio::ChannelGetAttribute(ChannelA, Audio::Attribute::Tempo, &tempo) && tempo == -20.0f);
+    EXPECT_EQ(core->TempoPercent, -20);
 }
 
 } // namespace

@@ -3,13 +3,18 @@
 #include "audio/fixtures.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
+#include "library/gridselection.h"
 #include "library/libraryglobals.h"
 #include "library/ui/queueview.h"
+#include "playback/playercore.h"
 #include "playback/playstate.h"
 #include "support/qtapp.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 class Transport : public Fixture::NullDeviceTest {
@@ -69,4 +74,115 @@ TEST_F(Transport, DoubleClickedRowPlaysAndStopResets) {
         EXPECT_EQ(PlayQueue.PlayingRow(), 1); // the next song goes on from the stopped row
     }
     PlayQueue.Clear();
+}
+
+TEST_F(Transport, VolumeTempoSeekBarAndCaptionLine) {
+    TForm1 form;
+    BackToNullDevice();
+    form.resize(1000, 600);
+    // Volume: "+" and "-" move one step and set the output volume; the panel toggles.
+    form.VolumeBar->setValue(50);
+    form.SpeedButton10Click();
+    EXPECT_EQ(form.VolumeBar->value(), 51);
+    EXPECT_NEAR(Audio::GetVolume(), 0.51, 1e-4);
+    form.SpeedButton11Click();
+    form.SpeedButton11Click();
+    EXPECT_NEAR(Audio::GetVolume(), 0.49, 1e-4);
+    form.SpeedButton3Click();
+    EXPECT_TRUE(form.PanelVolume->isVisibleTo(&form));
+    form.SB_StopClick(); // the transport hides the panel
+    EXPECT_FALSE(form.PanelVolume->isVisibleTo(&form));
+
+    // Tempo: the wheel stays within -50..100 and the label shows percent of normal speed.
+    for (int i = 0; i < 120; ++i)
+        form.ProgressBarSpeedWheel(+1);
+    EXPECT_EQ(form.Label35->text(), "200");
+    EXPECT_EQ(form.Player->TempoPercent, 100);
+    for (int i = 0; i < 200; ++i)
+        form.ProgressBarSpeedWheel(-1);
+    EXPECT_EQ(form.Label35->text(), "50");
+    form.Label35MouseEnter();
+    EXPECT_TRUE(form.ProgressBarSpeed->isVisibleTo(&form));
+    form.Label35MouseLeave();
+    EXPECT_FALSE(form.ProgressBarSpeed->isVisibleTo(&form));
+
+    // A release on the bar while nothing plays moves the bar but starts nothing.
+    form.TrackBar2MouseDown();
+    form.TrackBar2MouseUp(form.TrackBar2->width() / 2);
+    EXPECT_NEAR(form.TrackBar2->value(), form.TrackBar2->maximum() / 2, 1);
+    EXPECT_FALSE(form.Timer1->isActive());
+    form.TrackBar2MouseUp(-40); // outside the bar: kept inside
+    EXPECT_EQ(form.TrackBar2->value(), 0);
+    form.TrackBar2MouseWheel(-120);
+    EXPECT_EQ(form.TrackBar2->value(), 0);
+    EXPECT_FALSE(form.Timer1->isActive());
+
+    // The caption line is centred over the bar by its width, "on" and the album follow it.
+    form.Player->Captions.Artist = "Some Artist";
+    form.Player->Captions.Album = "An Album";
+    form.ShowPlayerState();
+    QApplication::processEvents();
+    const int left =
+        form.TrackBar2->mapTo(&form, QPoint()).x() - form.CaptionLine->mapTo(&form, QPoint()).x();
+    EXPECT_EQ(form.LB_Artiest->x(),
+              left + int(std::lround(form.TrackBar2->width() * 0.5)) -
+                  int(std::lround((form.LB_Artiest->width() + form.LB_CD->width()) * 0.5)) + 15);
+    EXPECT_EQ(form.LB_on->x(), form.LB_Artiest->x() + form.LB_Artiest->width() + 2);
+    EXPECT_EQ(form.LB_CD->x(), form.LB_on->x() + form.LB_on->width() + 2);
+    EXPECT_TRUE(form.LB_on->isVisibleTo(&form));
+}
+
+TEST_F(Transport, StreamsRefuseReversePlayWithABox) {
+    TForm1 form;
+    BackToNullDevice();
+    TFormShowMyDialog box;
+    FormShowMyDialog = &box;
+    QStringList seen;
+    TFormShowMyDialog::SetAnswerer([&](const QString &caption, const QStringList &lines) {
+        seen << caption << lines.value(0);
+        return kModalYes;
+    });
+    Stream = kStreamPodcast;
+    form.SB_ReverseClick();
+    TFormShowMyDialog::SetAnswerer(nullptr);
+    FormShowMyDialog = nullptr;
+    EXPECT_EQ(seen, (QStringList{"INFORMATION", "A Podcast can not be played reversed."}));
+    EXPECT_EQ(Stream, kStreamPodcast);
+    Stream = 0;
+}
+
+TEST(TrayBalloon, ShowsOnlyWhenMinimizedIfAsked) {
+    EXPECT_TRUE(TForm1::BalloonWanted(false, true, false));
+    EXPECT_FALSE(TForm1::BalloonWanted(true, true, false));
+    EXPECT_TRUE(TForm1::BalloonWanted(true, true, true));
+    EXPECT_TRUE(TForm1::BalloonWanted(true, false, false));
+}
+
+TEST_F(Transport, FadeFlagFollowsTheColumnOneSelection) {
+    TForm1 form;
+    ASSERT_NE(form.GridSelectionAll, nullptr);
+    Songs.assign(4, TSong{});
+    SongCount = 3;
+    form.SG_All->SetRowCount(4);
+    for (int row = 1; row < 4; ++row)
+        form.SG_All->SetCells(0, row, QString::number(row - 1));
+    const auto select = [&](std::initializer_list<std::pair<int, int>> cells) {
+        form.GridSelectionAll->ClearSelection();
+        bool first = true;
+        for (const auto &[col, row] : cells) {
+            form.SG_All->SetRow(row);
+            form.GridSelectionAll->MouseDown(true, {false, !first}, {col, row});
+            first = false;
+            form.GridSelectionAll->MouseUp();
+        }
+    };
+    select({{1, 2}, {1, 3}});
+    form.MI_SGALL_SetFadeClick();
+    EXPECT_EQ(Songs[0].Fade, 0);
+    EXPECT_EQ(Songs[1].Fade, 255);
+    EXPECT_EQ(Songs[2].Fade, 255);
+    select({{1, 3}});
+    form.MI_SGALL_RemoveFadeClick();
+    EXPECT_EQ(Songs[2].Fade, 0);
+    SongCount = 0;
 }

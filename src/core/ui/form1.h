@@ -368,6 +368,32 @@ public:
     QToolButton *SpeedButton8 = nullptr;
     int SpeedButton8ImageIndex = 1;
 
+    // Playback: volume panel, tempo control, seek bar, time labels, caption line and tray
+    // notice (playback/ui/form1_playback_controls.cpp).
+    void BuildPlaybackExtras();
+    void SpeedButton3Click(); // shows or hides the volume panel
+    void ProgressBarSpeedWheel(int steps);
+    void Label35MouseEnter();
+    void Label35MouseLeave();
+    void TrackBar2MouseDown();
+    void TrackBar2MouseUp(int x);
+    void TrackBar2MouseWheel(int delta);
+    void JumpInTrackBar();
+    void LabelElapsedTimeClick();
+    void ShowTrayNotice(const QString &text);
+    // The balloon shows always, or with "only when minimized" only while the window is
+    // hidden or minimized.
+    static bool BalloonWanted(bool onlyMinimized, bool windowVisible, bool minimized);
+    bool ConfirmStopRecording(bool fromPlayRoutine);
+    void HideVolumePanel();
+    QWidget *PanelVolume = nullptr, *CaptionLine = nullptr;
+    QToolButton *SpeedButton3 = nullptr, *SpeedButton10 = nullptr, *SpeedButton11 = nullptr;
+    QLabel *Label34 = nullptr, *Label35 = nullptr, *Label36 = nullptr;
+    QMenu *PM_Panel = nullptr; // the tray menu
+    QAction *MI_Play = nullptr, *MI_Pauze = nullptr, *MI_Stop = nullptr, *MI_Prev = nullptr, *MI_Next = nullptr;
+    class QSystemTrayIcon *TrayIcon1 = nullptr;
+    QString TrayBalloonHint;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;

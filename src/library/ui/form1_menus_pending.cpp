@@ -19,12 +19,6 @@ void TForm1::MI_SGALL_TaggerClick() {
 void TForm1::MenuItem170Click() {
     NotBuiltYet("MenuItem170Click");
 }
-void TForm1::MI_SGALL_SetFadeClick() {
-    NotBuiltYet("MI_SGALL_SetFadeClick");
-}
-void TForm1::MI_SGALL_RemoveFadeClick() {
-    NotBuiltYet("MI_SGALL_RemoveFadeClick");
-}
 void TForm1::MI_SGALL_SameArtistClick() {
     NotBuiltYet("MI_SGALL_SameArtistClick");
 }

@@ -3,7 +3,9 @@
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
 #include "library/libraryglobals.h"
+#include "library/songdetails.h"
 #include "library/ui/queueview.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
@@ -66,9 +68,17 @@ void TForm1::BuildPlaybackControls() {
     Player = holder->Core.get();
     QueueOfGrid = holder->Queue.get();
 
+    // The caption line (artist, "on", album) floats centred over the bar row below it.
     QWidget *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto *outer = new QVBoxLayout(bar);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    CaptionLine = new QWidget(bar);
+    CaptionLine->setMinimumHeight(QFontMetrics(CaptionLine->font()).height() + 4);
+    outer->addWidget(CaptionLine);
+    auto *row = new QHBoxLayout;
+    row->setObjectName("PlaybackRow");
+    outer->addLayout(row);
     const auto button = [&](const char *text, void (TForm1::*slot)()) {
         auto *b = new QToolButton(bar);
         b->setText(text);
@@ -87,29 +97,22 @@ void TForm1::BuildPlaybackControls() {
     TrackBar2->setRange(0, kSeekScale);
     TrackBar2->setSingleStep(kSeekScale / 100);
     TrackBar2->setPageStep(kSeekScale / 100);
-    LabelTime = new QLabel("0:00:00", bar);
-    LB_on = new QLabel("on", bar);
+    LabelTime = new QLabel("--:--:--", bar);
+    LB_Artiest->setParent(CaptionLine); // out of the top row, into the caption line
+    LB_Artiest->show();
+    LB_on = new QLabel("on", CaptionLine);
     LB_on->hide();
-    LB_CD = new QLabel(bar);
+    LB_CD = new QLabel(CaptionLine);
     Label_Extra = new QLabel(bar);
     LB_Trimmed = new QLabel("Trimmed", bar);
     LB_Trimmed->hide();
-    for (QWidget *w : std::initializer_list<QWidget *>{LabelElapsedTime, TrackBar2, LabelTime, LB_on, LB_CD,
-                                                       Label_Extra, LB_Trimmed})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{LabelElapsedTime, TrackBar2, LabelTime, Label_Extra, LB_Trimmed})
         row->addWidget(w, w == TrackBar2 ? 1 : 0);
     statusBar()->addPermanentWidget(bar, 1);
 
-    // The heartbeat pauses while the bar is held; it resumes only if it ran at the press,
-    // so a click on the bar while stopped never starts the next song.
-    connect(TrackBar2, &QSlider::sliderPressed, this, [this] {
-        SeekBarPressedWhileRunning = Player->HeartbeatOn();
-        Player->SetHeartbeatState(false);
-    });
-    connect(TrackBar2, &QSlider::sliderReleased, this, [this] {
-        Player->SeekFraction(double(TrackBar2->value()) / kSeekScale);
-        if (SeekBarPressedWhileRunning)
-            Player->SetHeartbeatState(true);
-    });
+    // The mouse and the wheel on the bar are handled in BuildPlaybackExtras; the keys
+    // move the slider and seek.
     connect(TrackBar2, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove && !TrackBar2->isSliderDown())
             Player->SeekFraction(double(TrackBar2->sliderPosition()) / kSeekScale);
@@ -129,8 +132,6 @@ void TForm1::BuildPlaybackControls() {
     ActionNext = shortcut("Next", QKeySequence(Qt::Key_PageDown), &TForm1::SB_NextClick);
 
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    connect(ProgressBarSpeed, &QProgressBar::valueChanged, this,
-            [this](int value) { Player->SetTempo(value); });
     ProgressBarSpeed->setRange(-50, 100);
     ProgressBarSpeed->setValue(0);
     ProgressBarSpeed->setFormat("%v");
@@ -151,18 +152,24 @@ void TForm1::BuildPlaybackControls() {
         NotBuiltYet("artist information, lyrics and media mode for a new song");
     };
     Player->Ports.RemoteNowPlaying = [] { PushNowPlaying(); };
-    Player->Ports.RecordingOn = [] { return false; }; // radio recording is not built yet
+    BuildPlaybackExtras();
 }
 
 void TForm1::ShowPlayerState() {
     const NowPlaying &c = Player->Captions;
-    LB_Titel->setText(c.Title);
-    LB_Artiest->setText(c.Artist);
-    LB_CD->setText(c.Album);
-    LB_on->setVisible(!c.Album.isEmpty());
-    Label_Extra->setText(c.Extra);
-    LB_Trimmed->setVisible(c.Trimmed);
-    LabelTime->setText(c.TimeText);
+    // The captions of library songs and single files; radio, podcast, archive and CD
+    // routines write their own (the heartbeat only rotates the podcast's artist line).
+    if (Stream <= kStreamFile && Stream != kStreamCD) {
+        LB_Titel->setText(c.Title);
+        LB_Artiest->setText(c.Artist);
+        LB_CD->setText(c.Album);
+        LB_on->setVisible(!c.Album.isEmpty());
+        Label_Extra->setText(c.Extra);
+        LB_Trimmed->setVisible(c.Trimmed);
+        LabelTime->setText(c.TimeText);
+    } else if (Stream == kStreamPodcast && !c.Artist.isEmpty() && c.Artist != "--") {
+        LB_Artiest->setText(c.Artist);
+    }
     LabelElapsedTime->setText(c.ElapsedText.isEmpty() ? QString("00:00") : c.ElapsedText);
     if (!TrackBar2->isSliderDown()) {
         const QSignalBlocker quiet(TrackBar2);
@@ -173,48 +180,87 @@ void TForm1::ShowPlayerState() {
     }
     if (Stream == kStreamRadio)
         LabelTime->setText(c.ElapsedText);
+    // The tempo labels show for every song start and hide while a song plays backwards.
+    for (QLabel *label : {Label34, Label35, Label36})
+        if (label)
+            label->setVisible(Stream != kStreamReverse);
     LB_ArtiestResize();
 }
 
-// The caption line sits centred over the position bar.
+// The caption line sits centred over the position bar: artist, then "on" 2 pixels to its
+// right, then the album 2 pixels further.
 void TForm1::LB_ArtiestResize() {
-    if (!LB_Artiest || !TrackBar2 || !LB_CD)
+    if (!LB_Artiest || !TrackBar2 || !LB_CD || !LB_on || !CaptionLine ||
+        LB_Artiest->parentWidget() != CaptionLine)
         return;
-    const int width = LB_Artiest->sizeHint().width() + LB_CD->sizeHint().width();
-    const int left =
-        TrackBar2->x() + int(std::lround(TrackBar2->width() * 0.5)) - int(std::lround(width * 0.5)) + 15;
-    // A label placed by a layout keeps the layout's spot; a free one moves to the centre.
-    if (!LB_Artiest->parentWidget() || !LB_Artiest->parentWidget()->layout() ||
-        LB_Artiest->parentWidget()->layout()->indexOf(LB_Artiest) < 0)
-        LB_Artiest->move(left, LB_Artiest->y());
+    for (QLabel *label : {LB_Artiest, LB_on, LB_CD})
+        label->resize(label->sizeHint().width(), CaptionLine->height());
+    const int barLeft = TrackBar2->mapTo(this, QPoint(0, 0)).x() - CaptionLine->mapTo(this, QPoint(0, 0)).x();
+    const int left = barLeft + int(std::lround(TrackBar2->width() * 0.5)) -
+                     int(std::lround((LB_Artiest->width() + LB_CD->width()) * 0.5)) + 15;
+    LB_Artiest->move(left, 0);
+    LB_on->move(LB_Artiest->x() + LB_Artiest->width() + 2, 0);
+    LB_CD->move(LB_on->x() + LB_on->width() + 2, 0);
 }
 
 void TForm1::Play(int index) {
     Player->Play(index);
 }
+// A file outside the library: its tags give the captions, and it is FileSong (song -1)
+// for the cover search.
 void TForm1::PlayFromFile(const QString &file) {
-    Player->PlayFromFile(file, QString(), QString(), QString());
+    // A caller that filled FileSong for this file (a library song played outside the
+    // queue) keeps its record where the file's tags say nothing.
+    TSong song = FileSong.FullPath() == file ? FileSong : TSong{};
+    song.SetFullPath(file);
+    GetId3FromFilename(song, BuiltInTagReaders());
+    FileSong = song;
+    FileSong.Path.Set(std::string_view(""));
     FileSong.FileName.Set(file.toStdString());
+    Player->PlayFromFile(file, song.Title.Text(), song.Artist.Text(), song.Album.Text());
 }
 void TForm1::SG_PlayDblClick() {
     Player->PlayRowDblClick();
 }
 void TForm1::SB_PlayClick() {
+    HideVolumePanel();
     Player->PlayClick();
 }
 void TForm1::SB_PauzeClick() {
+    HideVolumePanel();
     Player->PauseClick();
 }
 void TForm1::SB_StopClick() {
+    HideVolumePanel();
     Player->StopClick();
 }
 void TForm1::SB_NextClick() {
+    HideVolumePanel();
     Player->NextClick();
 }
 void TForm1::SB_PreviousClick() {
+    HideVolumePanel();
     Player->PreviousClick();
 }
 void TForm1::SB_ReverseClick() {
+    HideVolumePanel();
+    static const std::pair<uint8_t, std::pair<const char *, const char *>> refusals[] = {
+        {kStreamRadio,
+         {"A Radiostream can not be played reversed.",
+          "If you want to reverse a Radiostream, you will have to record it first"}},
+        {kStreamPodcast,
+         {"A Podcast can not be played reversed.",
+          "If you want to reverse a Podcast, you will have to download it first"}},
+        {kStreamArchive,
+         {"An Archive Stream can not be played reversed.",
+          "If you want to reverse an Archive Stream, you will have to download it first"}}};
+    for (const auto &[stream, lines] : refusals)
+        if (Stream == stream) {
+            if (FormShowMyDialog)
+                FormShowMyDialog->ShowWith(Vertaal("INFORMATION"), Vertaal(lines.first),
+                                           Vertaal(lines.second), QString(), Vertaal("OK"), QString(), false);
+            return;
+        }
     Player->ReverseClick();
 }
 void TForm1::Timer1Timer() {

@@ -3,9 +3,3 @@
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
 
-void TForm1::SpeedButton10Click() {
-    NotBuiltYet("SpeedButton10Click");
-}
-void TForm1::SpeedButton11Click() {
-    NotBuiltYet("SpeedButton11Click");
-}

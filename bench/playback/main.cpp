@@ -1,0 +1,177 @@
+// bench_playback — the player as it runs in the program: a queue of three generated songs
+// played in real time on the null output with crossfade 5 s, tempo 10 %, equalizer,
+// pre-amp, echo, reverb and flanger on every deck, the heartbeat ticking every 80 ms.
+// Reports the process CPU share while it plays, beside the engine alone playing one deck
+// with the same chain. Then the time from the queue double-click to the first frame with
+// sound, on the null output's manual clock (the mix of the first 1 ms block included; a
+// sound card adds its own buffer on top). Figures on stdout as `name value unit`.
+#include "audio/engine.h"
+#include "core/settings.h"
+#include "library/libraryglobals.h"
+#include "playback/playercore.h"
+#include "playback/playstate.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+using namespace Audio;
+
+namespace {
+constexpr int kSongSeconds = 12;
+constexpr int kTickMs = 80;
+
+class Queue : public QueuePort {
+public:
+    int Rows = 1, Current = 1;
+    int RowCount() const override { return Rows; }
+    int SongAt(int row) const override { return row >= 1 && row < Rows ? row - 1 : -1; }
+    int CurrentRow() const override { return Current; }
+    void SetCurrentRow(int row) override { Current = row; }
+    void MarkPlaying(int) override {}
+};
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+bool Run(const QString &program, const QStringList &arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+void AddFullChain(Handle h) {
+    FXSetParameters(ChannelSetFX(h, FxType::Volume, 1), VolumeFxParams{-1, 1.0f});
+    Handle eq = ChannelSetFX(h, FxType::PeakEq, 1);
+    for (int band = 0; band < 10; ++band)
+        FXSetParameters(eq, PeakEqParams{band, 1.0f, 0, 32.0f * static_cast<float>(1 << band),
+                                         band % 2 ? 4.0f : -3.0f, -1});
+    FXSetParameters(ChannelSetFX(h, FxType::Echo, 1), EchoParams{0.5f, 6000});
+    FXSetParameters(ChannelSetFX(h, FxType::Reverb, 1), ReverbParams{0.3f, 3000});
+    FXSetParameters(ChannelSetFX(h, FxType::Flanger, 1), FlangerParams{0.6f, 0.02f, -1});
+}
+
+void Figure(const char *name, double value, const char *unit) {
+    std::printf("%s %.4f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+double Share(double cpu, std::chrono::steady_clock::time_point since) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    return wall > 0 ? 100.0 * cpu / wall : 0;
+}
+} // namespace
+
+int main() {
+    QTemporaryDir dir;
+    TSettings settings;
+    settings.Crossfade = true;
+    settings.FadeTime = 5;
+    settings.RepeatMode = 0;
+    Settings = &settings;
+    Queue queue;
+    Songs.assign(3, TSong{});
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QString("song%1.mp3").arg(i), wav = dir.filePath(QString("s%1.wav").arg(i));
+        if (!Run("sox",
+                 {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", QString::number(kSongSeconds),
+                  "pinknoise", "sine", QString::number(330 + 110 * i), "vol", "0.3"}) ||
+            !Run("lame", {"--quiet", "-b", "192", wav, dir.filePath(name)})) {
+            std::fprintf(stderr, "bench_playback: sox and lame are needed\n");
+            return 1;
+        }
+        Songs[size_t(i)].Path.Set((dir.path() + "/").toStdString());
+        Songs[size_t(i)].FileName.Set(name.toStdString());
+        Songs[size_t(i)].Fade = 255;
+    }
+    SongCount = 3;
+    queue.Rows = 4;
+
+    // The engine alone: one deck with tempo and the chain, in real time.
+    std::fprintf(stderr, "engine alone, real time...\n");
+    SetNullClockManual(false);
+    Init(0, 44100, 0);
+    {
+        Handle h = TempoCreate(StreamCreateFile(dir.filePath("song0.mp3").toStdString(), Flag::Decode),
+                               Flag::FreeSource | Flag::AutoFree);
+        ChannelSetAttribute(h, Attribute::Tempo, 10);
+        AddFullChain(h);
+        ChannelPlay(h, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const double before = ProcessCpuSeconds();
+        const auto since = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        Figure("playback.engine_only_cpu_pct", Share(ProcessCpuSeconds() - before, since), "%");
+    }
+    Free();
+
+    // The whole player on the same output: the heartbeat drives the queue to its end.
+    std::fprintf(stderr, "player, real time (about %d s)...\n", 3 * kSongSeconds);
+    Init(0, 44100, 0);
+    {
+        PlayerCore core(queue);
+        core.Ports.ApplyEffects = AddFullChain;
+        core.TempoPercent = 10;
+        const double before = ProcessCpuSeconds();
+        const auto since = std::chrono::steady_clock::now();
+        core.PlayRowDblClick();
+        auto next = since;
+        while (core.HeartbeatOn()) {
+            next += std::chrono::milliseconds(kTickMs);
+            std::this_thread::sleep_until(next);
+            core.Tick();
+        }
+        Figure("playback.cpu_pct", Share(ProcessCpuSeconds() - before, since), "%");
+    }
+    Free();
+
+    // Double-click to the first frame with sound, on the manual clock; median of 15.
+    std::fprintf(stderr, "first frame...\n");
+    SetNullClockManual(true);
+    Init(0, 44100, 0);
+    std::vector<double> times;
+    {
+        PlayerCore core(queue);
+        core.Ports.ApplyEffects = AddFullChain;
+        core.TempoPercent = 10;
+        std::vector<int16_t> out;
+        for (int run = 0; run < 15; ++run) {
+            core.StopClick();
+            AdvanceNullFrames(4410);
+            queue.Current = 1 + run % 3;
+            const auto start = std::chrono::steady_clock::now();
+            core.PlayRowDblClick();
+            bool heard = false;
+            for (int block = 0; block < 1000 && !heard; ++block) {
+                out.clear();
+                AdvanceNullFrames(44, &out);
+                heard = std::any_of(out.begin(), out.end(), [](int16_t v) { return v != 0; });
+            }
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (heard)
+                times.push_back(ms);
+        }
+    }
+    Free();
+    if (times.empty()) {
+        std::fprintf(stderr, "bench_playback: no sound came out\n");
+        return 1;
+    }
+    std::sort(times.begin(), times.end());
+    Figure("playback.first_frame_ms", times[times.size() / 2], "ms");
+    Settings = nullptr;
+    return 0;
+}
