@@ -1,6 +1,6 @@
 #include "online/wikiartist.h"
 
-#include <QUrl>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +23,22 @@ const QString *Find(const ArtistNameTable &table, const QString &artist) {
 
 bool IsHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// One byte of UTF-8 text as it may stand in an address: the unreserved characters and those
+// in `keep` as they are, everything else as "%HH". Works on bytes, so a letter outside ASCII
+// becomes the escapes of its UTF-8 bytes.
+QByteArray EncodeByte(char c, const char *keep) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool unreserved = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                            u == '-' || u == '.' || u == '_' || u == '~';
+    if (unreserved || (u < 0x80 && u != 0 && std::strchr(keep, c)))
+        return QByteArray(1, c);
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray escape(3, '%');
+    escape[1] = hex[u >> 4];
+    escape[2] = hex[u & 15];
+    return escape;
 }
 
 } // namespace
@@ -95,7 +111,7 @@ QString EncodeQueryValueKeepingEscapes(const QString &value) {
         } else if (c == '+') {
             out += '+';
         } else {
-            out += QUrl::toPercentEncoding(QByteArray(1, c));
+            out += EncodeByte(c, "");
         }
     }
     return QString::fromLatin1(out);
@@ -105,16 +121,36 @@ QString ServiceArtistQueryValue(const QString &artist) {
     return EncodeQueryValueKeepingEscapes(MakeWikiArtist(artist, QChar('+')));
 }
 
+namespace {
+
+// The article name becomes the end of the address's path: a "?" or "#" in a name must not
+// start a query or a fragment, and letters outside ASCII are escaped. The escapes the table
+// already holds ("%3F") stay as they are.
+QString ArticleUrl(const QString &base, const QString &artist) {
+    const QByteArray bytes = MakeWikiArtist(artist, QChar('_')).toUtf8();
+    QByteArray name;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '%' && i + 2 < bytes.size() && IsHex(bytes.at(i + 1)) && IsHex(bytes.at(i + 2)))
+            name += c; // an escape of the table
+        else
+            name += EncodeByte(c, "/()!'*,;:@&=+$");
+    }
+    return base + "/wiki/" + QString::fromLatin1(name);
+}
+
+} // namespace
+
 QString WikiArticleUrlEN(const QString &englishSite, const QString &artist) {
     if (englishSite.isEmpty() || artist.isEmpty())
         return {};
-    return englishSite + "/wiki/" + MakeWikiArtist(artist, QChar('_'));
+    return ArticleUrl(englishSite, artist);
 }
 
 QString WikiArticleUrlLanguage(const QString &language, const QString &domain, const QString &artist) {
     if (domain.isEmpty() || language.isEmpty() || artist.isEmpty())
         return {};
-    return "http://" + language + "." + domain + "/wiki/" + MakeWikiArtist(artist, QChar('_'));
+    return ArticleUrl("http://" + language + "." + domain, artist);
 }
 
 QString WikiSiteEN;

@@ -51,6 +51,7 @@ TEST_F(WikiArtistName, ServiceQueryValueEncodesAllButPlusAndEscapes) {
     EXPECT_EQ(ServiceArtistQueryValue("AC&DC"), "AC%26DC");
     EXPECT_EQ(ServiceArtistQueryValue("x&api_key=1"), "x%26api_key%3D1");
     EXPECT_EQ(EncodeQueryValueKeepingEscapes("100% %zz"), "100%25%20%25zz");
+    EXPECT_EQ(ServiceArtistQueryValue("Bj\xc3\xb6rk Trio"), "Bj%C3%B6rk+Trio") << "UTF-8 bytes, not U+FFFD";
 }
 
 class WikiCommands : public ::testing::Test {
@@ -93,6 +94,37 @@ TEST_F(WikiCommands, ArtistListOpensTheEnglishOrTheLanguageArticleOnlyWithASelec
     Form1->MI_Wiki1CustomClick();
     EXPECT_EQ(Opened, (QStringList{"https://en.encyclopedia.test/wiki/Some_Band",
                                    "http://nl.encyclopedia.test/wiki/Some_Band"}));
+}
+
+struct ArticleCase {
+    const char *Artist;
+    const char *Expected;
+};
+
+class WikiArticleAddress : public ::testing::TestWithParam<ArticleCase> {};
+
+// The name ends the address's path: it can start neither a query nor a fragment.
+TEST_P(WikiArticleAddress, NameIsEscapedForThePath) {
+    EXPECT_EQ(WikiArticleUrlEN("https://en.encyclopedia.test", GetParam().Artist),
+              "https://en.encyclopedia.test/wiki/" + QString(GetParam().Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WikiArticleAddress,
+                         ::testing::Values(ArticleCase{"Guns N' Roses", "Guns_N'_Roses"},
+                                           ArticleCase{"Who Are You?", "Who_Are_You%3F"},
+                                           ArticleCase{"#1 Band", "%231_Band"},
+                                           ArticleCase{"100% Pure", "100%25_Pure"},
+                                           ArticleCase{"Bj\xc3\xb6rk", "Bj%C3%B6rk"},
+                                           ArticleCase{"Some (Band)", "Some_(Band)"}));
+
+TEST(WikiArticleAddressTable, EscapesOfTheTableStayAsTheyAre) {
+    const ArtistNameTable saved = WikiArtistTable();
+    WikiArtistTable() = {{"what", "What%3F_(band)"}, {"acdc", "AC/DC"}};
+    EXPECT_EQ(WikiArticleUrlEN("https://en.encyclopedia.test", "What"),
+              "https://en.encyclopedia.test/wiki/What%3F_(band)");
+    EXPECT_EQ(WikiArticleUrlLanguage("NL", "encyclopedia.test", "ACDC"),
+              "http://NL.encyclopedia.test/wiki/AC/DC");
+    WikiArtistTable() = saved;
 }
 
 } // namespace

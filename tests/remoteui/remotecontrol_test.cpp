@@ -3,7 +3,10 @@
 // now-playing push.
 #include "../remote/fakeplayer.h"
 #include "core/commandline.h"
+#include "core/settings.h"
 #include "core/ui/createforms.h"
+#include "core/ui/formconfig.h"
+#include "core/ui/showmessage.h"
 #include "core/ui/form1.h"
 #include "library/libraryglobals.h"
 #include "playback/playstate.h"
@@ -73,6 +76,7 @@ protected:
         qputenv("HOME", Root.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
         Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        SetMessageHandler([](const QString &) {}); // a second window start in one process may not open audio
         CreateForms();
         SetRemoteListenAddress(QHostAddress::LocalHost, 0);
         SetRemoteIdleTimeout(60000);
@@ -95,6 +99,7 @@ protected:
     void TearDown() override {
         SetRemoteActionsOverride(nullptr);
         DestroyForms();
+        SetMessageHandler(nullptr);
         SetRemoteListenAddress(QHostAddress::Any, 50200);
         SetRemoteIdleTimeout(60000);
     }
@@ -197,6 +202,42 @@ TEST_F(RemoteControlWindow, SongStartPushesNowPlayingThenStatus) {
     clock.restart();
     EXPECT_EQ(c.ReadUntil("1,1"), "STATUS: 0,0,1,1");
     EXPECT_GE(clock.elapsed(), 30) << "the status line follows after its pause";
+}
+
+TEST_F(RemoteControlWindow, SelectCommandsActOnTheWindowsLists) {
+    SetRemoteActionsOverride(nullptr);
+    Client c;
+    ASSERT_TRUE(c.Connect(Port));
+    c.Send("VYK: Select artist Nobody");
+    Pump(800);
+    EXPECT_TRUE(Form1->LB_Artist1->selectedItems().isEmpty()) << "no such item: nothing selected";
+    c.Send("VYK: Select artist Björk");
+    Pump(800);
+    EXPECT_EQ(Form1->LB_Artist1->currentRow(), 2);
+    ASSERT_GE(Form1->SG_All->RowCount(), 2);
+    EXPECT_EQ(Form1->SG_All->Cells(3, 1), QString("Jóga"));
+    Form1->SG_All->SetRow(1);
+    c.Send("VYK: Select song Fernando"); // not in the grid: the selection stays
+    Pump(800);
+    EXPECT_EQ(Form1->SG_All->Row(), 1);
+    EXPECT_TRUE(c.ReadFor(50).isEmpty()) << "actions send no reply";
+}
+
+TEST_F(RemoteControlWindow, OptionsSwitchStartsAndStopsTheListenerAndIsTheSetting) {
+    Form1->StopListener();
+    ASSERT_NE(FormConfig, nullptr);
+    EXPECT_EQ(FormConfig->Edit_Port->text(), "50200");
+    EXPECT_FALSE(FormConfig->Edit_Port->isEnabled());
+    FormConfig->Memo_IP->clear();
+    FormConfig->CB_NetworkControl->click(); // on
+    EXPECT_TRUE(Form1->ListenerRunning());
+    EXPECT_TRUE(Settings->NetworkControl);
+    Client c;
+    EXPECT_TRUE(c.Connect(RemoteListenPort()));
+    FormConfig->CB_NetworkControl->click(); // off
+    EXPECT_FALSE(Form1->ListenerRunning());
+    EXPECT_FALSE(Settings->NetworkControl);
+    EXPECT_EQ(c.Socket.state(), QAbstractSocket::ConnectedState) << "connections outlive the listener";
 }
 
 } // namespace

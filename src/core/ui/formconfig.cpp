@@ -20,6 +20,10 @@ TFormConfig::TFormConfig(QWidget *parent)
     layout->addRow(CB_NetworkControl);
     connect(CB_NetworkControl, &QCheckBox::clicked, this, &TFormConfig::CB_NetworkControlChange);
     layout->addRow("Addresses", Memo_IP);
+    Edit_Port = new QLineEdit("50200", this);
+    Edit_Port->setReadOnly(true);
+    Edit_Port->setEnabled(false);
+    layout->addRow("Port", Edit_Port);
     layout->addRow("Lyrics", CLB_Lyrics);
     layout->addRow("Font size of the grids", SpinEditFontGrids);
     layout->addRow("Font size of the memos", SpinEditFontMemo);

@@ -3,6 +3,7 @@
 #pragma once
 #include <QCheckBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -20,6 +21,7 @@ public:
 
     QCheckBox *CB_MinimizeOnClose, *CB_NetworkControl;
     QPlainTextEdit *Memo_IP;
+    QLineEdit *Edit_Port = nullptr; // the remote-control port, fixed: shown, not editable
     QListWidget *CLB_Lyrics;
     QSpinBox *SpinEditFontGrids, *SpinEditFontMemo;
 };
