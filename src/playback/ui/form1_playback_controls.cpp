@@ -12,6 +12,7 @@
 #include "playback/playercore.h"
 #include "playback/playstate.h"
 
+#include <QStyle>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFrame>
@@ -190,6 +191,11 @@ void TForm1::BuildPlaybackExtras() {
     MI_Prev = item("Previous", &TForm1::SB_PreviousClick);
     MI_Next = item("Next", &TForm1::SB_NextClick);
     TrayIcon1->setContextMenu(PM_Panel);
+    TrayIcon1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    TrayIcon1->setToolTip("Vyk Music Player");
+    // A desktop without a tray (and the offscreen tests) gets no icon and no balloons.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        TrayIcon1->show();
     Player->Ports.TrayNotice = [this](const QString &) { ShowTrayNotice(Player->TrayText(Vertaal("on"))); };
 
     // The lists the player steps through; the ones of CD, recordings, files, CUE rows,
@@ -380,5 +386,5 @@ void TForm1::ShowTrayNotice(const QString &text) {
     TrayIcon1->setToolTip(text);
     const bool onlyMinimized = Settings && Settings->NotifyOnlyMinimized;
     if (BalloonWanted(onlyMinimized, isVisible(), isMinimized()) && TrayIcon1->isVisible())
-        TrayIcon1->showMessage(windowTitle(), text);
+        TrayIcon1->showMessage("Vyk Music Player", text);
 }
