@@ -10,6 +10,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +126,23 @@ TEST(WikiArticleAddressTable, EscapesOfTheTableStayAsTheyAre) {
     EXPECT_EQ(WikiArticleUrlLanguage("NL", "encyclopedia.test", "ACDC"),
               "http://NL.encyclopedia.test/wiki/AC/DC");
     WikiArtistTable() = saved;
+}
+
+// The lookup folds only the artist's case, so a key with a capital, a blank at either end
+// or a second row under one key could never be found.
+TEST(BuiltInArtistTables, EveryKeyIsFindableAndEveryTitleHasNoBlank) {
+    for (const ArtistNameTable *table : {&WikiArtistTable(), &ServiceArtistTable()}) {
+        QSet<QString> keys;
+        for (const auto &[key, replacement] : *table) {
+            EXPECT_EQ(key, key.toLower().trimmed()) << key.toStdString();
+            EXPECT_FALSE(replacement.contains(' ')) << key.toStdString();
+            keys.insert(key);
+        }
+        EXPECT_EQ(size_t(keys.size()), table->size());
+    }
+    EXPECT_EQ(MakeWikiArtist("MOTORHEAD", '_'), "Mot%C3%B6rhead");
+    EXPECT_EQ(MakeWikiArtist("Question Mark and the Mysterians", '_'),
+              MakeWikiArtist("? and the Mysterians", '_'));
 }
 
 } // namespace
