@@ -11,6 +11,7 @@
 #include "library/libraryglobals.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "support/testhome.h"
 
 #include <QImage>
 #include <QProcess>
@@ -21,15 +22,10 @@ namespace {
 class CoverView : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
-        qputenv("HOME", Root.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
-        SetMessageHandler([](const QString &) {});
-        TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+        ASSERT_TRUE(Home.IsValid());
         Music = Root.path() + "/music/";
         ASSERT_TRUE(WriteBytes(Root.path() + "/config/vykmusicplayer/work.dir",
                                ("[Local]\n-1;" + Music + "\n").toUtf8()));
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
         CreateForms();
         Form1->show();
         QApplication::processEvents();
@@ -41,11 +37,7 @@ protected:
         Loaded_Cover_Temp = "x";
         Songs.assign(4, TSong());
     }
-    void TearDown() override {
-        DestroyForms();
-        TFormShowMyDialog::SetAnswerer(nullptr);
-        SetMessageHandler(nullptr);
-    }
+    void TearDown() override { DestroyForms(); }
     QString Picture(const QString &path, Qt::GlobalColor colour) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QImage image(8, 8, QImage::Format_RGB32);
@@ -66,7 +58,8 @@ protected:
         ASSERT_TRUE(Form1->CoverWorker->WaitForIdle(10000));
     }
 
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     QString Music;
 };
 

@@ -8,9 +8,10 @@
 #include "core/ui/form1.h"
 #include "library/gridselection.h"
 #include "support/qtapp.h"
+#include "support/testhome.h"
 
-#include <QTemporaryDir>
 #include "core/ui/showmessage.h"
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,7 @@ namespace {
 class StartupOptions : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
-        qputenv("HOME", Root.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        ASSERT_TRUE(Home.IsValid());
         CreateForms();
         Form1->LB_Artist1->addItems({"All", "ABBA", "Queen"});
         Form1->LB_Playlist->addItems({"Chill", "Party"});
@@ -30,7 +28,6 @@ protected:
         for (int row = 1; row < 4; ++row)
             stations->SetCells(0, row, QString::number(row * 6)); // 6, 12, 18
         Form1->StringGridPresets->SetRowCount(3);
-        SetMessageHandler([](const QString &) {}); // notices must not wait for a click
         SetDebugLogSink([this](const QString &line, bool) {
             if (line.startsWith("Not built yet: "))
                 Calls << line.mid(15);
@@ -39,7 +36,6 @@ protected:
 
     void TearDown() override {
         SetDebugLogSink(nullptr);
-        SetMessageHandler(nullptr);
         DestroyForms();
     }
 
@@ -48,7 +44,8 @@ protected:
         HandleStartupOptions(Form1);
     }
 
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     QStringList Calls;
 };
 } // namespace

@@ -7,6 +7,7 @@
 #include "library/libraryglobals.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "support/testhome.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,8 @@ namespace {
 class Browse : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
-        qputenv("HOME", Root.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
+        ASSERT_TRUE(Home.IsValid());
         SetMessageHandler([this](const QString &text) { Messages << text; });
-        TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
         CreateForms();
         Songs.clear();
         Add("ABBA", "Gold", 7);
@@ -32,8 +30,6 @@ protected:
     }
     void TearDown() override {
         DestroyForms();
-        TFormShowMyDialog::SetAnswerer(nullptr);
-        SetMessageHandler(nullptr);
         Songs.clear();
         SongCount = 0;
     }
@@ -66,7 +62,8 @@ protected:
             texts << list->item(i)->text();
         return texts;
     }
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     QStringList Messages;
 };
 } // namespace

@@ -9,6 +9,7 @@
 #include "online/wikiartist.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "support/testhome.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -58,12 +59,7 @@ TEST_F(WikiArtistName, ServiceQueryValueEncodesAllButPlusAndEscapes) {
 class WikiCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
-        qputenv("HOME", Root.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
-        SetMessageHandler([](const QString &) {});
-        TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        ASSERT_TRUE(Home.IsValid());
         CreateForms();
         TForm1::SetBrowserLauncher([this](const QUrl &url) {
             Opened << url.toString();
@@ -75,12 +71,11 @@ protected:
     void TearDown() override {
         TForm1::SetBrowserLauncher(nullptr);
         DestroyForms();
-        TFormShowMyDialog::SetAnswerer(nullptr);
-        SetMessageHandler(nullptr);
         WikiSiteEN.clear();
         WikiDomain.clear();
     }
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     QStringList Opened;
 };
 

@@ -11,6 +11,7 @@
 #include "playback/playstate.h"
 #include "support/icecastserver.h"
 #include "support/qtapp.h"
+#include "support/testhome.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,11 +36,7 @@ template <typename F> bool PumpUntil(F condition, int milliseconds) {
 class RadioPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
-        qputenv("HOME", Root.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
-        SetMessageHandler([](const QString &) {});
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        ASSERT_TRUE(Home.IsValid());
         CreateForms();
         Form1->show();
         QApplication::processEvents();
@@ -52,7 +49,6 @@ protected:
         Stream = kStreamDeckA;
         RadioConnectionLost = false;
         DestroyForms();
-        SetMessageHandler(nullptr);
         for (TRadioStation &station : RadioStations)
             station = TRadioStation();
     }
@@ -60,7 +56,8 @@ protected:
         RadioStations[n] =
             TRadioStation{QString::number(n), "Tone FM", "NL", "Tones", "tone.example", "", url, order};
     }
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     QTemporaryDir IcecastDir; // its own folder: icecast's user must reach it
 };
 

@@ -5,15 +5,16 @@
 #include "core/commandline.h"
 #include "core/settings.h"
 #include "core/ui/createforms.h"
+#include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/showmessage.h"
-#include "core/ui/form1.h"
 #include "library/libraryglobals.h"
 #include "playback/playstate.h"
 #include "remote/remotestate.h"
 #include "remote/ui/remotecontrol.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "support/testhome.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -72,11 +73,7 @@ struct Client {
 class RemoteControlWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
-        qputenv("HOME", Root.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
-        SetMessageHandler([](const QString &) {}); // a second window start in one process may not open audio
+        ASSERT_TRUE(Home.IsValid());
         CreateForms();
         SetRemoteListenAddress(QHostAddress::LocalHost, 0);
         SetRemoteIdleTimeout(60000);
@@ -99,11 +96,11 @@ protected:
     void TearDown() override {
         SetRemoteActionsOverride(nullptr);
         DestroyForms();
-        SetMessageHandler(nullptr);
         SetRemoteListenAddress(QHostAddress::Any, 50200);
         SetRemoteIdleTimeout(60000);
     }
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     RecordingActions Actions;
     quint16 Port = 0;
 };
@@ -118,7 +115,8 @@ TEST_F(RemoteControlWindow, QueriesAnswerFromTheWindowsData) {
     EXPECT_EQ(c.ReadUntil("QUEUE END"), "QUEUE END") << "an empty queue has no rows";
     c.Got.clear();
     c.Send("VYK: Get Status");
-    EXPECT_EQ(c.ReadUntil(QString("Jóga").toUtf8()), QString("STATUS: 0,0,1,1PLAYING: (1) Björk - Jóga").toUtf8());
+    EXPECT_EQ(c.ReadUntil(QString("Jóga").toUtf8()),
+              QString("STATUS: 0,0,1,1PLAYING: (1) Björk - Jóga").toUtf8());
 }
 
 TEST_F(RemoteControlWindow, RepliesGoToTheLastClientAndBothMayCommand) {
@@ -126,7 +124,8 @@ TEST_F(RemoteControlWindow, RepliesGoToTheLastClientAndBothMayCommand) {
     ASSERT_TRUE(a.Connect(Port));
     ASSERT_TRUE(b.Connect(Port));
     a.Send("VYK: Get all files");
-    EXPECT_EQ(b.ReadUntil("FILE END"), QString("FILE: 0.&.Abba.&.FernandoFILE: 1.&.Björk.&.JógaFILE END").toUtf8());
+    EXPECT_EQ(b.ReadUntil("FILE END"),
+              QString("FILE: 0.&.Abba.&.FernandoFILE: 1.&.Björk.&.JógaFILE END").toUtf8());
     EXPECT_TRUE(a.ReadFor(50).isEmpty());
     b.Send("VYK: Next");
     Pump(800);
@@ -171,7 +170,8 @@ TEST_F(RemoteControlWindow, SilentClientIsClosedAndTheBoundHolds) {
     EXPECT_EQ(clients.back()->Socket.state(), QAbstractSocket::UnconnectedState) << "the 17th is refused";
     Pump(1600);
     EXPECT_EQ(RemoteConnectionCount(), 0);
-    EXPECT_EQ(clients.front()->Socket.state(), QAbstractSocket::UnconnectedState) << "closed after the silence";
+    EXPECT_EQ(clients.front()->Socket.state(), QAbstractSocket::UnconnectedState)
+        << "closed after the silence";
 }
 
 TEST_F(RemoteControlWindow, SwitchingOffAndOnRebindsAndConnectionsStay) {
