@@ -13,23 +13,7 @@ float EQBandCenter(int band) {
 }
 
 Audio::Handle PlayingChannel() {
-    switch (Stream) {
-    case kStreamDeckA:
-    case kStreamFile:
-        return ChannelA;
-    case kStreamDeckB:
-        return ChannelB;
-    case kStreamReverse:
-        return ChannelReverse;
-    case kStreamCD:
-        return ChannelCD;
-    case kStreamRadio:
-    case kStreamPodcast:
-    case kStreamArchive:
-        return ChannelURL;
-    default:
-        return 0;
-    }
+    return ChannelOfStream(Stream);
 }
 
 EqChain::EqChain(FxEngine *engine) : FixedEngine(engine) {

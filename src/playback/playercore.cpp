@@ -14,25 +14,6 @@ namespace {
 uint8_t RepeatMode() {
     return Settings ? Settings->RepeatMode : 0;
 }
-Audio::Handle DeckChannel(uint8_t stream) {
-    switch (stream) {
-    case kStreamDeckA:
-    case kStreamFile:
-        return ChannelA;
-    case kStreamDeckB:
-        return ChannelB;
-    case kStreamReverse:
-        return ChannelReverse;
-    case kStreamCD:
-        return ChannelCD;
-    case kStreamRadio:
-    case kStreamPodcast:
-    case kStreamArchive:
-        return ChannelURL;
-    default:
-        return 0;
-    }
-}
 bool IsLibraryDeck(uint8_t stream) {
     return stream == kStreamDeckA || stream == kStreamDeckB || stream == kStreamReverse;
 }
@@ -466,7 +447,7 @@ void PlayerCore::StepQueue(int direction, bool crossfade) {
     if (last < 1)
         return; // the queue was emptied: there is no row to go to
     const bool fromReverse = Stream == kStreamReverse;
-    FadeOrStop(DeckChannel(Stream), crossfade);
+    FadeOrStop(ChannelOfStream(Stream), crossfade);
     if (fromReverse)
         Stream = kStreamDeckA; // as after a stop, the song opens on deck B
     int row = songrowplaying + direction;
@@ -605,12 +586,12 @@ void PlayerCore::ReverseClick() {
 void PlayerCore::SetTempo(int percent) {
     TempoPercent = std::clamp(percent, -50, 100);
     if (IsLibraryDeck(Stream))
-        Audio::ChannelSetAttribute(DeckChannel(Stream), Audio::Attribute::Tempo,
+        Audio::ChannelSetAttribute(ChannelOfStream(Stream), Audio::Attribute::Tempo,
                                    static_cast<float>(TempoPercent));
 }
 
 void PlayerCore::SeekFraction(double fraction) {
-    const Audio::Handle channel = DeckChannel(Stream);
+    const Audio::Handle channel = ChannelOfStream(Stream);
     const int64_t length = SongLength > 0 ? SongLength : Audio::ChannelGetLength(channel);
     if (length <= 0)
         return;
@@ -619,7 +600,7 @@ void PlayerCore::SeekFraction(double fraction) {
 
 // Podcast and archive streams restart and decode up to the position; radio does not seek.
 void PlayerCore::SeekTo(int64_t position) {
-    const Audio::Handle channel = DeckChannel(Stream);
+    const Audio::Handle channel = ChannelOfStream(Stream);
     if (Stream == kStreamRadio || !channel)
         return;
     const int64_t length = Audio::ChannelGetLength(channel);
@@ -675,7 +656,7 @@ void PlayerCore::Tick() {
     if (Stream >= kStreamRadio)
         ShowRemainingTime = false; // streams show the time they have played
     // Per source, with the elapsed time of the previous tick.
-    ChannelVU = DeckChannel(Stream);
+    ChannelVU = ChannelOfStream(Stream);
     const bool stopped = Audio::ChannelIsActive(ChannelVU) == Audio::ActiveState::Stopped;
     switch (Stream) {
     case kStreamCD:
@@ -703,7 +684,7 @@ void PlayerCore::Tick() {
         break; // radio: the window's radio heartbeat reads the title and reconnects
     }
     if (Stream == kStreamCD || Stream == kStreamFile || Stream == kStreamArchive || Stream == kStreamPodcast)
-        ChannelVU = DeckChannel(Stream); // the step may have started another item
+        ChannelVU = ChannelOfStream(Stream); // the step may have started another item
 
     const uint32_t level = Audio::ChannelGetLevel(ChannelVU);
     VuLevelLeft = level & 0xFFFF;
@@ -761,7 +742,7 @@ void PlayerCore::Tick() {
                     StopNow(true);
                     Stream = kStreamDeckA;
                 } else {
-                    FadeOrStop(DeckChannel(Stream), crossfadePoint);
+                    FadeOrStop(ChannelOfStream(Stream), crossfadePoint);
                 }
                 Queue.SetCurrentRow(songrowplaying);
                 StartSong(Queue.SongAt(songrowplaying));

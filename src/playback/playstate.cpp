@@ -10,7 +10,7 @@ int64_t SongPosition = 0;
 int32_t ElapsedSeconds = 0;
 uint32_t VuLevelLeft = 0, VuLevelRight = 0;
 
-Audio::Handle ChannelToFadeAtClose(uint8_t stream) {
+Audio::Handle ChannelOfStream(uint8_t stream) {
     switch (stream) {
     case kStreamDeckA:
     case kStreamFile:
@@ -21,7 +21,18 @@ Audio::Handle ChannelToFadeAtClose(uint8_t stream) {
         return ChannelReverse;
     case kStreamCD:
         return ChannelCD;
+    case kStreamRadio:
+    case kStreamPodcast:
+    case kStreamArchive:
+        return ChannelURL;
     default:
-        return 0; // radio, podcast and archive streams end without a fade
+        return 0;
     }
+}
+
+Audio::Handle ChannelToFadeAtClose(uint8_t stream) {
+    // Radio, podcast and archive streams end without a fade.
+    return stream == kStreamRadio || stream == kStreamPodcast || stream == kStreamArchive
+               ? 0
+               : ChannelOfStream(stream);
 }

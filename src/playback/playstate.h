@@ -27,4 +27,6 @@ extern int32_t ElapsedSeconds;             // SongPosition in whole seconds
 extern uint32_t VuLevelLeft, VuLevelRight; // 0..32768, 65535 on a level error
 
 // The channel that the close fades out for a play state; 0 for streams that get no fade.
+// The channel that plays in a state (0 for the unused states).
+Audio::Handle ChannelOfStream(uint8_t stream);
 Audio::Handle ChannelToFadeAtClose(uint8_t stream);

@@ -2,6 +2,7 @@
 #include "artwork/coverlookup.h"
 
 #include "../online/stationlistserver.h"
+#include "support/coreapp.h"
 #include "support/tempdir.h"
 
 #include <QCoreApplication>
@@ -9,22 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The downloads wait on an event loop, which needs the application object.
-class CoreAppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "vyk-tests";
-        static char *argv[] = {name, nullptr};
-        App = new QCoreApplication(argc, argv);
-    }
-    void TearDown() override { delete App; }
-
-private:
-    QCoreApplication *App = nullptr;
-};
-::testing::Environment *const kCoreApp = ::testing::AddGlobalTestEnvironment(new CoreAppEnvironment);
 
 const QByteArray kPicture = QByteArray("\xFF\xD8\xFF\xE0 a small picture", 20);
 const QString kKey = "0123456789abcdef0123456789abcdef";

@@ -2,6 +2,7 @@
 // ends first, and the busy state follows the searches still running.
 #include "artwork/artworkstate.h"
 #include "artwork/coverworker.h"
+#include "support/coreapp.h"
 #include "support/tempdir.h"
 
 #include <QCoreApplication>
@@ -10,21 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class CoreAppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "vyk-tests";
-        static char *argv[] = {name, nullptr};
-        App = new QCoreApplication(argc, argv);
-    }
-    void TearDown() override { delete App; }
-
-private:
-    QCoreApplication *App = nullptr;
-};
-::testing::Environment *const kCoreApp = ::testing::AddGlobalTestEnvironment(new CoreAppEnvironment);
 
 TEST(CoverLookupWorker, OlderSearchEndingLastIsMarkedSupersededAndCachesNothing) {
     QTemporaryDir root;
