@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 const char *const kQueueRowMime = "application/x-vyk-queue-row";
@@ -48,6 +49,70 @@ void StartRowDrag(TStringGrid *grid, const char *mime, int row) {
     drag->setMimeData(data);
     drag->exec(Qt::MoveAction | Qt::CopyAction);
 }
+
+// Rows of one grid dragged within that grid: armed by a left press on a row, started after
+// a move of 4 pixels, and dropped only when they come from the grid itself.
+struct RowDrag {
+    RowDrag(const char *mime, bool anyColumn) : Mime(mime), AnyColumn(anyColumn) {}
+    const char *Mime;
+    bool AnyColumn; // false: only from column 0, which stands for the row header
+    QPoint PressedAt;
+    int Row = 0;
+    bool Armed = false;
+
+    // rightUp: a right button released; dropped(from, to): the drop, true when taken.
+    bool Handle(TStringGrid *grid, QEvent *event, bool consumePress,
+                const std::function<void(QPoint)> &rightUp,
+                const std::function<bool(int from, int to)> &dropped) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                PressedAt = mouse->position().toPoint();
+                Row = GridRowAt(grid, PressedAt);
+                const int column = grid->columnAt(PressedAt.x());
+                Armed = Row > 0 && (AnyColumn ? column >= 0 : column == 0);
+            }
+            return consumePress;
+        }
+        case QEvent::MouseMove: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (Armed && (mouse->buttons() & Qt::LeftButton) &&
+                (mouse->position().toPoint() - PressedAt).manhattanLength() >= 4) {
+                Armed = false;
+                StartRowDrag(grid, Mime, Row);
+                return true;
+            }
+            return false;
+        }
+        case QEvent::MouseButtonRelease: {
+            Armed = false;
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::RightButton)
+                rightUp(mouse->position().toPoint());
+            return false;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *drag = static_cast<QDropEvent *>(event);
+            if (drag->source() == grid && drag->mimeData()->hasFormat(Mime))
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *drop = static_cast<QDropEvent *>(event);
+            if (drop->source() == grid && drop->mimeData()->hasFormat(Mime) &&
+                dropped(Row, GridRowAt(grid, drop->position().toPoint())))
+                drop->acceptProposedAction();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+};
 
 // Routes the widgets' mouse, key and drag events to the main window's handlers.
 class MenuEvents : public QObject {
@@ -113,111 +178,28 @@ public:
 
 private:
     bool QueueViewport(QEvent *event) {
-        TStringGrid *grid = Form->SG_Play;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                Form->QueueDragRow = GridRowAt(grid, mouse->position().toPoint());
-                PressedAt = mouse->position().toPoint();
-                // Column 0 stands for the row header, which drags the row as well.
-                DragArmed = Form->QueueDragRow > 0 && grid->columnAt(PressedAt.x()) >= 0;
-            }
-            return false;
-        }
-        case QEvent::MouseMove: {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (DragArmed && (mouse->buttons() & Qt::LeftButton) &&
-                (mouse->position().toPoint() - PressedAt).manhattanLength() >= 4) {
-                DragArmed = false;
-                StartRowDrag(grid, kQueueRowMime, Form->QueueDragRow);
+        const bool handled = QueueDrag.Handle(
+            Form->SG_Play, event, true, [this](QPoint at) { Form->SG_PlayMouseUp(Qt::RightButton, at); },
+            [this](int, int to) {
+                Form->SG_PlayDragDrop(to);
                 return true;
-            }
-            return false;
-        }
-        case QEvent::MouseButtonRelease: {
-            DragArmed = false;
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::RightButton)
-                Form->SG_PlayMouseUp(mouse->button(), mouse->position().toPoint());
-            return false;
-        }
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *drag = static_cast<QDropEvent *>(event);
-            // Only rows of the queue itself are taken.
-            if (drag->source() == grid && drag->mimeData()->hasFormat(kQueueRowMime))
-                drag->acceptProposedAction();
-            else
-                drag->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            if (drop->source() == grid && drop->mimeData()->hasFormat(kQueueRowMime)) {
-                Form->SG_PlayDragDrop(GridRowAt(grid, drop->position().toPoint()));
-                drop->acceptProposedAction();
-            }
-            return true;
-        }
-        default:
-            return false;
-        }
+            });
+        if (event->type() == QEvent::MouseButtonPress)
+            Form->QueueDragRow = QueueDrag.Row;
+        return handled;
     }
 
     // The song grid's rows are moved by dragging them by their number (column 0), which
     // stands for the row header.
     bool SongViewport(QEvent *event) {
-        TStringGrid *grid = Form->SG_All;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton) {
-                SongPressedAt = mouse->position().toPoint();
-                SongDragRow = GridRowAt(grid, SongPressedAt);
-                SongDragArmed = SongDragRow > 0 && grid->columnAt(SongPressedAt.x()) == 0;
-            }
-            return false;
-        }
-        case QEvent::MouseMove: {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (SongDragArmed && (mouse->buttons() & Qt::LeftButton) &&
-                (mouse->position().toPoint() - SongPressedAt).manhattanLength() >= 4) {
-                SongDragArmed = false;
-                StartRowDrag(grid, kSongRowMime, SongDragRow);
+        return SongDrag.Handle(
+            Form->SG_All, event, false, [this](QPoint at) { Form->SG_AllMouseUp(Qt::RightButton, at); },
+            [this](int from, int to) {
+                if (to <= 0 || from <= 0 || !Form->SG_All->Grid()->MoveRow(from, to))
+                    return false;
+                Form->SG_AllColRowMoved(from, to);
                 return true;
-            }
-            return false;
-        }
-        case QEvent::MouseButtonRelease: {
-            SongDragArmed = false;
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::RightButton)
-                Form->SG_AllMouseUp(mouse->button(), mouse->position().toPoint());
-            return false;
-        }
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *drag = static_cast<QDropEvent *>(event);
-            if (drag->source() == grid && drag->mimeData()->hasFormat(kSongRowMime))
-                drag->acceptProposedAction();
-            else
-                drag->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            const int target = GridRowAt(grid, drop->position().toPoint());
-            if (drop->source() == grid && drop->mimeData()->hasFormat(kSongRowMime) && target > 0 &&
-                SongDragRow > 0 && grid->Grid()->MoveRow(SongDragRow, target)) {
-                Form->SG_AllColRowMoved(SongDragRow, target);
-                drop->acceptProposedAction();
-            }
-            return true;
-        }
-        default:
-            return false;
-        }
+            });
     }
 
     // The playing artist's label: a click looks the artist up, the pointer underlines it.
@@ -290,9 +272,7 @@ private:
     }
 
     TForm1 *Form;
-    QPoint PressedAt, SongPressedAt;
-    bool DragArmed = false, SongDragArmed = false;
-    int SongDragRow = 0;
+    RowDrag QueueDrag{kQueueRowMime, true}, SongDrag{kSongRowMime, false};
 };
 
 void Tell(TForm1 *form, const QString &caption, const QString &line1, const QString &line3) {
