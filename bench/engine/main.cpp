@@ -3,6 +3,7 @@
 // decode only; + tempo 10 %; + the full effect chain; two decks crossfading. Then plays
 // in real time on the null output and reports the CPU share. Figures on stdout as
 // `name value unit`, progress on stderr.
+#include "../support/fullchain.h"
 #include "audio/engine.h"
 
 #include <QProcess>
@@ -60,23 +61,12 @@ double FfmpegCpu(const QString &file) {
     });
 }
 
-void AddFullChain(Handle h) {
-    FXSetParameters(ChannelSetFX(h, FxType::Volume, 1), VolumeFxParams{-1, 1.2f});
-    Handle eq = ChannelSetFX(h, FxType::PeakEq, 1);
-    for (int band = 0; band < 10; ++band)
-        FXSetParameters(eq, PeakEqParams{band, 1.0f, 0, 32.0f * static_cast<float>(1 << band),
-                                         band % 2 ? 4.0f : -3.0f, -1});
-    FXSetParameters(ChannelSetFX(h, FxType::Echo, 1), EchoParams{0.5f, 6000});
-    FXSetParameters(ChannelSetFX(h, FxType::Reverb, 1), ReverbParams{0.3f, 3000});
-    FXSetParameters(ChannelSetFX(h, FxType::Flanger, 1), FlangerParams{0.6f, 0.02f, -1});
-}
-
 Handle Deck(const QString &file, float tempo, bool chain) {
     Handle h =
         TempoCreate(StreamCreateFile(file.toStdString(), Flag::Decode), Flag::FreeSource | Flag::AutoFree);
     ChannelSetAttribute(h, Attribute::Tempo, tempo);
     if (chain)
-        AddFullChain(h);
+        AddFullChain(h, 1.2f);
     ChannelPlay(h, false);
     return h;
 }

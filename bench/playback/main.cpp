@@ -5,6 +5,7 @@
 // with the same chain. Then the time from the queue double-click to the first frame with
 // sound, on the null output's manual clock (the mix of the first 1 ms block included; a
 // sound card adds its own buffer on top). Figures on stdout as `name value unit`.
+#include "../support/fullchain.h"
 #include "audio/engine.h"
 #include "core/settings.h"
 #include "library/libraryglobals.h"
@@ -52,17 +53,6 @@ bool Run(const QString &program, const QStringList &arguments) {
            process.exitCode() == 0;
 }
 
-void AddFullChain(Handle h) {
-    FXSetParameters(ChannelSetFX(h, FxType::Volume, 1), VolumeFxParams{-1, 1.0f});
-    Handle eq = ChannelSetFX(h, FxType::PeakEq, 1);
-    for (int band = 0; band < 10; ++band)
-        FXSetParameters(eq, PeakEqParams{band, 1.0f, 0, 32.0f * static_cast<float>(1 << band),
-                                         band % 2 ? 4.0f : -3.0f, -1});
-    FXSetParameters(ChannelSetFX(h, FxType::Echo, 1), EchoParams{0.5f, 6000});
-    FXSetParameters(ChannelSetFX(h, FxType::Reverb, 1), ReverbParams{0.3f, 3000});
-    FXSetParameters(ChannelSetFX(h, FxType::Flanger, 1), FlangerParams{0.6f, 0.02f, -1});
-}
-
 void Figure(const char *name, double value, const char *unit) {
     std::printf("%s %.4f %s\n", name, value, unit);
     std::fflush(stdout);
@@ -107,7 +97,7 @@ int main() {
         Handle h = TempoCreate(StreamCreateFile(dir.filePath("song0.mp3").toStdString(), Flag::Decode),
                                Flag::FreeSource | Flag::AutoFree);
         ChannelSetAttribute(h, Attribute::Tempo, 10);
-        AddFullChain(h);
+        AddFullChain(h, 1.0f);
         ChannelPlay(h, false);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const double before = ProcessCpuSeconds();
@@ -122,7 +112,7 @@ int main() {
     Init(0, 44100, 0);
     {
         PlayerCore core(queue);
-        core.Ports.ApplyEffects = AddFullChain;
+        core.Ports.ApplyEffects = [](Handle h) { AddFullChain(h, 1.0f); };
         core.TempoPercent = 10;
         const double before = ProcessCpuSeconds();
         const auto since = std::chrono::steady_clock::now();
@@ -144,7 +134,7 @@ int main() {
     std::vector<double> times;
     {
         PlayerCore core(queue);
-        core.Ports.ApplyEffects = AddFullChain;
+        core.Ports.ApplyEffects = [](Handle h) { AddFullChain(h, 1.0f); };
         core.TempoPercent = 10;
         std::vector<int16_t> out;
         for (int run = 0; run < 15; ++run) {
