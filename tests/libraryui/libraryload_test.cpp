@@ -9,6 +9,7 @@
 #include "library/libraryglobals.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "support/testhome.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,14 @@ namespace {
 class LibraryLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
+        ASSERT_TRUE(Home.IsValid());
         Config = Root.path() + "/config/vykmusicplayer";
         Music = Root.path() + "/music";
-        qputenv("HOME", Root.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
-        SetMessageHandler([](const QString &) {});
-        TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
         ASSERT_TRUE(WriteBytes(Music + "/Artist/Album/05 - Title.mp3", "not really audio"));
         ASSERT_TRUE(WriteBytes(Music + "/Name - (Record) - 04) Song.ogg", "not really audio"));
         ASSERT_TRUE(WriteBytes(Config + "/work.dir", ("[Local]\n-1;" + Music + "\n").toUtf8()));
     }
-    void TearDown() override {
-        DestroyForms();
-        TFormShowMyDialog::SetAnswerer(nullptr);
-        SetMessageHandler(nullptr);
-    }
+    void TearDown() override { DestroyForms(); }
     void Start() {
         Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {"--library=Check out"});
         CreateForms();
@@ -50,7 +43,8 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     QString Config, Music;
 };
 

@@ -16,6 +16,7 @@
 #include "playback/playstate.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "support/testhome.h"
 
 #include <QImage>
 #include <QKeyEvent>
@@ -31,7 +32,7 @@ namespace {
 class Menus : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
+        ASSERT_TRUE(Home.IsValid());
         SetMessageHandler([this](const QString &text) { Messages << text; });
         TFormShowMyDialog::SetAnswerer([this](const QString &caption, const QStringList &lines) {
             Asked << caption + "|" + lines.join("|");
@@ -59,8 +60,6 @@ protected:
     void TearDown() override {
         PlayQueue.Clear();
         DestroyForms();
-        TFormShowMyDialog::SetAnswerer(nullptr);
-        SetMessageHandler(nullptr);
         Songs.clear();
         SongCount = 0;
     }
@@ -120,7 +119,8 @@ protected:
         return cells;
     }
 
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     QStringList Messages, Asked;
     QString Proposed;
 };

@@ -14,6 +14,7 @@
 #include "playback/playstate.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "support/testhome.h"
 
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -22,9 +23,8 @@ namespace {
 class QueueWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
+        ASSERT_TRUE(Home.IsValid());
         SetMessageHandler([this](const QString &text) { Messages << text; });
-        TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
         CreateForms();
         ConfigDir = Root.path();
         Settings->Shuffle = false;
@@ -44,14 +44,13 @@ protected:
     void TearDown() override {
         PlayQueue.Clear();
         DestroyForms();
-        TFormShowMyDialog::SetAnswerer(nullptr);
-        SetMessageHandler(nullptr);
         Songs.clear();
         SongCount = 0;
     }
     QString PlaylistPath(const QString &name) const { return Root.path() + "/playlist/" + name + ".vyk"; }
 
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     QStringList Messages;
 };
 

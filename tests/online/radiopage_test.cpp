@@ -11,6 +11,7 @@
 #include "online/ui/formplanrecording.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "support/testhome.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,8 @@ QStringList Column(const TStringGrid *grid, int col) {
 class RadioPage : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
+        ASSERT_TRUE(Home.IsValid());
         Radio = Root.path() + "/config/vykmusicplayer/radio/";
-        qputenv("HOME", Root.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
         SetMessageHandler([this](const QString &text) { Messages << text; });
         TFormShowMyDialog::SetAnswerer([this](const QString &caption, const QStringList &lines) {
             Boxes << (QStringList{caption} + lines).join("|");
@@ -46,8 +45,6 @@ protected:
 
     void TearDown() override {
         DestroyForms();
-        TFormShowMyDialog::SetAnswerer(nullptr);
-        SetMessageHandler(nullptr);
         Plannedrecordings = 0;
         MaxRadioStation = kLastListStation;
         for (TRadioStation &station : RadioStations)
@@ -55,7 +52,6 @@ protected:
     }
 
     void Start() {
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
         CreateForms();
         Form1->show();
         QApplication::processEvents();
@@ -78,7 +74,8 @@ protected:
         Form1->StringGridRadioAir->SetRow(row);
     }
 
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     QString Radio;
     QStringList Messages, Boxes;
 };

@@ -11,6 +11,7 @@
 #include "stationlistserver.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "support/testhome.h"
 
 #include <gtest/gtest.h>
 
@@ -30,23 +31,18 @@ QStringList AirNumbers() {
 class RadioUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
+        ASSERT_TRUE(Home.IsValid());
         Radio = Root.path() + "/config/vykmusicplayer/radio/";
-        qputenv("HOME", Root.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
-        SetMessageHandler([](const QString &) {});
         ProductSite = Server.Site();
     }
     void TearDown() override {
         DestroyForms();
-        SetMessageHandler(nullptr);
         ProductSite.clear();
         MaxRadioStation = kLastListStation;
         for (TRadioStation &station : RadioStations)
             station = TRadioStation();
     }
     void Start() {
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
         CreateForms();
         Form1->show();
         QApplication::processEvents();
@@ -54,7 +50,8 @@ protected:
     }
 
     StationListServer Server;
-    QTemporaryDir Root;
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
     QString Radio;
 };
 } // namespace
@@ -85,7 +82,9 @@ struct BadAnswer {
     const char *name;
     CannedAnswer answer;
 };
-void PrintTo(const BadAnswer &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadAnswer &c, std::ostream *os) {
+    *os << c.name;
+}
 class RadioUpdateRefused : public RadioUpdate, public ::testing::WithParamInterface<BadAnswer> {};
 TEST_P(RadioUpdateRefused, LeavesListTableAndGridAsTheyWere) {
     const QByteArray old = Entry("12", "Twelve") + Entry("5", "Five");
