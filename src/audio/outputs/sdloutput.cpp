@@ -12,6 +12,9 @@ bool InitSdlAudio() {
     static bool ok = false;
     std::call_once(once, [] {
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "VYK Music Player");
+        // SDL would turn SIGINT and SIGTERM into a quit event nobody reads, so the player
+        // could no longer be ended from a terminal or by the session; leave them alone.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     });
     return ok;
