@@ -3,6 +3,7 @@
 // decode only; + tempo 10 %; + the full effect chain; two decks crossfading. Then plays
 // in real time on the null output and reports the CPU share. Figures on stdout as
 // `name value unit`, progress on stderr.
+#include "../support/benchtools.h"
 #include "../support/fullchain.h"
 #include "audio/engine.h"
 
@@ -23,26 +24,11 @@ using namespace Audio;
 namespace {
 constexpr double kSeconds = 300;
 
-double ProcessCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
 double ChildrenCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-bool Run(const QString &program, const QStringList &arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
 }
 
 // Best of three runs, as the machine may be busy with other work.
@@ -92,10 +78,6 @@ double RenderCpu(const std::function<std::vector<Handle>()> &start) {
     });
 }
 
-void Figure(const std::string &name, double value, const char *unit) {
-    std::printf("%s %.4f %s\n", name.c_str(), value, unit);
-    std::fflush(stdout);
-}
 } // namespace
 
 int main() {

@@ -5,6 +5,7 @@
 // with the same chain. Then the time from the queue double-click to the first frame with
 // sound, on the null output's manual clock (the mix of the first 1 ms block included; a
 // sound card adds its own buffer on top). Figures on stdout as `name value unit`.
+#include "../support/benchtools.h"
 #include "../support/fullchain.h"
 #include "audio/engine.h"
 #include "core/settings.h"
@@ -37,26 +38,6 @@ public:
     void SetCurrentRow(int row) override { Current = row; }
     void MarkPlaying(int) override {}
 };
-
-double ProcessCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-bool Run(const QString &program, const QStringList &arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-void Figure(const char *name, double value, const char *unit) {
-    std::printf("%s %.4f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
 
 double Share(double cpu, std::chrono::steady_clock::time_point since) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
