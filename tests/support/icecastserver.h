@@ -98,8 +98,12 @@ public:
             return "icecast2 did not start";
         if (!WaitFor(
                 [&] { return RawGet(Port, "/status-json.xsl", "", 300).find("200") != std::string::npos; },
-                20000))
-            return "icecast2 does not answer: " + QString::fromUtf8(Server->readAll());
+                20000)) {
+            QFile errors(log + "/error.log");
+            errors.open(QIODevice::ReadOnly);
+            return "icecast2 does not answer: " +
+                   QString::fromUtf8(Server->readAll() + errors.readAll().right(2000));
+        }
         return {};
     }
 

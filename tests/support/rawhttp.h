@@ -8,23 +8,31 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 
 namespace RawHttp {
 
-// A port on 127.0.0.1 that nothing listens on (bound, noted, closed).
+// A port on 127.0.0.1 that nothing listens on (bound, noted, closed). It comes from below
+// the kernel's range for outgoing connections, so a server a test stops and starts again
+// on it does not find it taken by some other test's client meanwhile.
 inline int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
+    static std::atomic<int> next{20000 + static_cast<int>(::getpid() % 1000) * 12};
+    for (int tries = 0; tries < 12000; ++tries) {
+        const int port = 20000 + (next++ - 20000) % 12000;
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (free)
+            return port;
+    }
+    return 0;
 }
 
 // A whole answer (head and body) to a GET on 127.0.0.1:port, "" when nothing answers.
