@@ -63,6 +63,24 @@ TEST_F(Units, MoreThanTwoChannelsAreMixedToStereo) {
     EXPECT_GT(Rms(out.data(), out.size()), 0.05);
 }
 
+// A mix to stereo never clips: the same sine on every channel comes out no louder than
+// one channel, and not much quieter.
+class Downmix : public NullDeviceTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Downmix, StaysWithinTheSourcePeak) {
+    const int channels = GetParam();
+    Pcm pcm = Sine(44100, channels, 0.5, 440, 0.9);
+    Handle h = StreamCreateFile(Wav("many.wav", 44100, channels, pcm), Flag::Decode);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(ChannelGetInfo(h)->Channels, 2u);
+    Pcm out = ReadAll(h);
+    ASSERT_EQ(out.size(), 22050u * 2);
+    EXPECT_LE(Peak(out), Peak(pcm));
+    EXPECT_GT(Peak(out), Peak(pcm) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, Downmix, ::testing::Values(3, 4, 6, 8));
+
 // Lossless files decode to exactly the PCM they were made from.
 struct LosslessCase {
     const char *name;

@@ -111,6 +111,10 @@ bool FileDecoder::ResetResampler() {
     av_channel_layout_uninit(&outLayout);
     if (rc < 0 || !swr_)
         return false;
+    // Mixed down, the channels' coefficients sum to at most 1 per side: a float output is
+    // not normalised by default, so a loud 5.1 file would clip.
+    if (codec_->ch_layout.nb_channels > outChannels_)
+        av_opt_set_double(swr_, "rematrix_maxval", 1.0, 0);
     return swr_init(swr_) >= 0;
 }
 
