@@ -81,6 +81,41 @@ TEST_P(Downmix, StaysWithinTheSourcePeak) {
 
 INSTANTIATE_TEST_SUITE_P(Channels, Downmix, ::testing::Values(3, 4, 6, 8));
 
+// A damaged FLAC frame fails its checksum: it is heard as silence of its own length, the
+// frames around it stay exact and the song keeps its length.
+TEST_F(Units, DamagedFlacFrameIsSilenceInItsPlace) {
+    Pcm source = Sine(44100, 2, 3.0, 440, 0.5);
+    std::string wav = Wav("source.wav", 44100, 2, source);
+    QString flac = Path("a.flac");
+    ASSERT_TRUE(Encode(QString::fromStdString(wav), flac, "flac"));
+    QFile file(flac);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    Handle h = StreamCreateFile(flac.toStdString(), Flag::Decode);
+    ASSERT_NE(h, 0u);
+    Pcm decoded = ReadAll(h);
+    ASSERT_EQ(decoded.size(), source.size());
+    EXPECT_LE(Peak(decoded), Peak(source));
+    size_t silent = 0, wrong = 0;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        if (decoded[i] == source[i])
+            continue;
+        if (decoded[i] == 0)
+            ++silent;
+        else
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(silent, 0u);
+    EXPECT_LE(silent, 2u * 4608 * 2); // at most the two frames the damage touches
+}
+
 // Lossless files decode to exactly the PCM they were made from.
 struct LosslessCase {
     const char *name;

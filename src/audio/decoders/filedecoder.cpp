@@ -60,6 +60,9 @@ bool FileDecoder::OpenFile(const std::string &path) {
     if (!codec_ || avcodec_parameters_to_context(codec_, stream->codecpar) < 0)
         return false;
     codec_->pkt_timebase = stream->time_base;
+    // A FLAC frame whose checksum fails is refused rather than played as noise.
+    if (codec_->codec_id == AV_CODEC_ID_FLAC)
+        codec_->err_recognition |= AV_EF_CRCCHECK | AV_EF_EXPLODE;
     if (avcodec_open2(codec_, codec, nullptr) < 0)
         return false;
     inRate_ = codec_->sample_rate;
@@ -134,30 +137,90 @@ bool FileDecoder::ConvertFrame(const AVFrame *frame) {
     return true;
 }
 
+int FileDecoder::NextFrame() {
+    while (true) {
+        int rc = avcodec_receive_frame(codec_, frame_);
+        if (rc == 0 || rc == AVERROR_EOF)
+            return rc;
+        if (rc != AVERROR(EAGAIN))
+            return rc;
+        if (demuxEnded_)
+            return AVERROR_EOF;
+        rc = av_read_frame(format_, packet_);
+        if (rc < 0) {
+            demuxEnded_ = true;
+            avcodec_send_packet(codec_, nullptr);
+            continue;
+        }
+        if (packet_->stream_index != streamIndex_) {
+            av_packet_unref(packet_);
+            continue;
+        }
+        rc = avcodec_send_packet(codec_, packet_);
+        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF && packet_->duration > 0) {
+            // A damaged packet is heard as silence of its own length, so the song goes on
+            // and keeps its timeline.
+            bool silence = SilenceFrame(packet_->pts, packet_->duration);
+            av_packet_unref(packet_);
+            if (silence)
+                return 0;
+            continue;
+        }
+        av_packet_unref(packet_);
+    }
+}
+
+bool FileDecoder::SilenceFrame(int64_t pts, int64_t duration) {
+    AVStream *stream = format_->streams[streamIndex_];
+    int samples = static_cast<int>(av_rescale_q(duration, stream->time_base, AVRational{1, inRate_}));
+    if (samples <= 0 || samples > inRate_ * 10)
+        return false;
+    frame_->format = codec_->sample_fmt;
+    frame_->sample_rate = inRate_;
+    frame_->nb_samples = samples;
+    if (av_channel_layout_copy(&frame_->ch_layout, &codec_->ch_layout) < 0 || av_frame_get_buffer(frame_, 0) < 0) {
+        av_frame_unref(frame_);
+        return false;
+    }
+    av_samples_set_silence(frame_->extended_data, 0, samples, codec_->ch_layout.nb_channels, codec_->sample_fmt);
+    frame_->pts = pts;
+    frame_->best_effort_timestamp = pts;
+    return true;
+}
+
+void FileDecoder::AppendFrame() {
+    int64_t pts = frame_->best_effort_timestamp;
+    if (!originKnown_) {
+        originPts_ = pts == AV_NOPTS_VALUE ? 0 : pts;
+        originKnown_ = true;
+    }
+    size_t before = pending_.size();
+    ConvertFrame(frame_);
+    av_frame_unref(frame_);
+    DropDiscarded(before);
+}
+
+void FileDecoder::DropDiscarded(size_t from) {
+    // Drop what lies before a seek target.
+    if (discard_ <= 0)
+        return;
+    int64_t have = static_cast<int64_t>(pending_.size() - from) / outChannels_;
+    int64_t drop = std::min(have, discard_);
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(from),
+                   pending_.begin() + static_cast<std::ptrdiff_t>(from + drop * outChannels_));
+    discard_ -= drop;
+}
+
 bool FileDecoder::DecodeMore() {
     if (pendingOffset_ > 0) {
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingOffset_));
         pendingOffset_ = 0;
     }
     while (!drained_) {
-        int rc = avcodec_receive_frame(codec_, frame_);
+        size_t before = pending_.size();
+        int rc = NextFrame();
         if (rc == 0) {
-            int64_t pts = frame_->best_effort_timestamp;
-            if (!originKnown_) {
-                originPts_ = pts == AV_NOPTS_VALUE ? 0 : pts;
-                originKnown_ = true;
-            }
-            size_t before = pending_.size();
-            ConvertFrame(frame_);
-            av_frame_unref(frame_);
-            // Drop what lies before a seek target.
-            if (discard_ > 0) {
-                int64_t have = static_cast<int64_t>(pending_.size() - before) / outChannels_;
-                int64_t drop = std::min(have, discard_);
-                pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(before),
-                               pending_.begin() + static_cast<std::ptrdiff_t>(before + drop * outChannels_));
-                discard_ -= drop;
-            }
+            AppendFrame();
             if (pending_.size() > before)
                 return true;
             continue;
@@ -165,32 +228,10 @@ bool FileDecoder::DecodeMore() {
         if (rc == AVERROR_EOF) {
             ConvertFrame(nullptr); // the resampler's tail
             drained_ = true;
-            if (discard_ > 0) {
-                int64_t have = static_cast<int64_t>(pending_.size()) / outChannels_;
-                int64_t drop = std::min(have, discard_);
-                pending_.erase(pending_.begin(),
-                               pending_.begin() + static_cast<std::ptrdiff_t>(drop * outChannels_));
-                discard_ -= drop;
-            }
+            DropDiscarded(before);
             return !pending_.empty();
         }
-        if (rc != AVERROR(EAGAIN))
-            return false;
-        if (demuxEnded_) {
-            avcodec_send_packet(codec_, nullptr);
-            continue;
-        }
-        rc = av_read_frame(format_, packet_);
-        if (rc < 0) {
-            demuxEnded_ = true;
-            avcodec_send_packet(codec_, nullptr);
-            continue;
-        }
-        if (packet_->stream_index == streamIndex_) {
-            // A damaged packet is skipped, as a player does, rather than ending the song.
-            avcodec_send_packet(codec_, packet_);
-        }
-        av_packet_unref(packet_);
+        return false;
     }
     return false;
 }
@@ -251,24 +292,8 @@ bool FileDecoder::Seek(int64_t frame) {
     discard_ = 0;
     if (seeked) {
         // Find where the first frame after the seek starts, then drop up to the target.
-        int rc;
-        while (true) {
-            rc = avcodec_receive_frame(codec_, frame_);
-            if (rc == 0)
-                break;
-            if (rc != AVERROR(EAGAIN) || demuxEnded_) {
-                seeked = false;
-                break;
-            }
-            if (av_read_frame(format_, packet_) < 0) {
-                demuxEnded_ = true;
-                avcodec_send_packet(codec_, nullptr);
-                continue;
-            }
-            if (packet_->stream_index == streamIndex_)
-                avcodec_send_packet(codec_, packet_);
-            av_packet_unref(packet_);
-        }
+        if (NextFrame() != 0)
+            seeked = false;
         if (seeked) {
             int64_t pts = frame_->best_effort_timestamp;
             int64_t startFrame = pts == AV_NOPTS_VALUE ? -1

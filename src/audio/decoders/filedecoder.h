@@ -37,6 +37,13 @@ private:
     bool ResetResampler();
     // Decodes the next packet's worth of frames into pending_; false at the end.
     bool DecodeMore();
+    // The next decoded frame into frame_: 0, AVERROR_EOF at the end, or the decoder's error.
+    int NextFrame();
+    // Fills frame_ with silence standing in for a damaged packet.
+    bool SilenceFrame(int64_t pts, int64_t duration);
+    // Converts frame_ into pending_, less what a seek still has to drop.
+    void AppendFrame();
+    void DropDiscarded(size_t from);
     bool ConvertFrame(const AVFrame *frame);
     void Close();
 
