@@ -105,6 +105,31 @@ bool FileDecoder::OpenFile(const std::string &path) {
     return true;
 }
 
+int64_t FileDecoder::PrerollSamples() const {
+    const AVCodecDescriptor *descriptor = avcodec_descriptor_get(codec_->codec_id);
+    if (!descriptor || !(descriptor->props & AV_CODEC_PROP_LOSSY))
+        return 0;
+    int64_t samples = 0;
+    switch (codec_->codec_id) {
+    case AV_CODEC_ID_MP3:
+    case AV_CODEC_ID_MP2:
+    case AV_CODEC_ID_MP1:
+        // The bit reservoir reaches back up to 511 bytes: several frames at a low bit rate.
+        samples = 6 * 1152;
+        break;
+    case AV_CODEC_ID_AAC:
+        samples = 3 * 2048; // an SBR frame holds 2048 samples
+        break;
+    case AV_CODEC_ID_OPUS:
+        samples = av_rescale(80, inRate_, 1000); // the 80 ms Opus asks for
+        break;
+    default:
+        samples = 8192; // two of the longest Vorbis blocks, and more than most codecs' frame
+        break;
+    }
+    return std::max<int64_t>(samples, format_->streams[streamIndex_]->codecpar->seek_preroll);
+}
+
 bool FileDecoder::ResetResampler() {
     swr_free(&swr_);
     AVChannelLayout outLayout;
@@ -280,8 +305,12 @@ bool FileDecoder::Seek(int64_t frame) {
     if (frame < 0)
         return false;
     AVStream *stream = format_->streams[streamIndex_];
-    // The target in stream time base, from the time origin of the first decoded frame.
-    int64_t target = originPts_ + av_rescale_q(frame, AVRational{1, outRate_}, stream->time_base);
+    // The target in stream time base, from the time origin of the first decoded frame. A
+    // lossy decoder needs the frames before it to rebuild its state (overlap, bit reservoir,
+    // prediction): it starts earlier by that much and what lies before is dropped.
+    int64_t preroll = av_rescale(PrerollSamples(), outRate_, inRate_);
+    int64_t target =
+        originPts_ + av_rescale_q(std::max<int64_t>(0, frame - preroll), AVRational{1, outRate_}, stream->time_base);
     bool seeked = av_seek_frame(format_, streamIndex_, target, AVSEEK_FLAG_BACKWARD) >= 0;
     avcodec_flush_buffers(codec_);
     ResetResampler();

@@ -35,6 +35,8 @@ private:
     FileDecoder() = default;
     bool OpenFile(const std::string &path);
     bool ResetResampler();
+    // How far before a seek target decoding starts, in source samples.
+    int64_t PrerollSamples() const;
     // Decodes the next packet's worth of frames into pending_; false at the end.
     bool DecodeMore();
     // The next decoded frame into frame_: 0, AVERROR_EOF at the end, or the decoder's error.
