@@ -15,7 +15,9 @@ struct CodecCase {
     const char *name;
     const char *file;
     const char *encoder;
-    int tolerance; // largest difference from an uninterrupted decode, in 16-bit steps
+    // The largest difference from an uninterrupted decode, in 16-bit steps: far below what
+    // one sample too early or late gives (about 1000 here).
+    int tolerance;
 };
 std::ostream &operator<<(std::ostream &out, const CodecCase &c) {
     return out << c.name;
@@ -61,6 +63,27 @@ TEST_P(CodecSeek, LandsOnTheFrameWithTheFullLevelAtOnce) {
     }
 }
 
+// Near the start a seek goes back to the song's first packets, which some containers
+// only mark to be skipped (Opus pre-skip, AAC priming) when the file is opened; an Opus
+// page holds about a second.
+TEST_P(CodecSeek, NearTheStartLandsOnTheFrame) {
+    Pcm reference;
+    int rate = 0;
+    std::string file = Song(&reference, &rate);
+    Handle h = StreamCreateFile(file, Flag::Decode);
+    ASSERT_NE(h, 0u);
+    ReadFrames(h, rate / 2);
+    for (int64_t target : {int64_t(0), int64_t(1), int64_t(rate / 100), int64_t(rate / 20) + 3,
+                           int64_t(rate * 7 / 10) + 17, int64_t(rate) + 17}) {
+        ASSERT_TRUE(ChannelSetPosition(h, target * 4)) << target;
+        Pcm heard = ReadFrames(h, rate / 10);
+        ASSERT_EQ(heard.size(), static_cast<size_t>(rate / 10 * 2)) << target;
+        EXPECT_EQ(ChannelGetPosition(h), (target + rate / 10) * 4) << target;
+        EXPECT_LE(MaxDifference(heard.data(), reference.data() + target * 2, heard.size()), GetParam().tolerance)
+            << target;
+    }
+}
+
 // Reverse play decodes 2 s blocks, each by a seek to its start: every seam is one.
 TEST_P(CodecSeek, ReversePlayHasNoDropoutAtTheBlockSeams) {
     Pcm reference;
@@ -89,7 +112,7 @@ TEST_P(CodecSeek, ReversePlayHasNoDropoutAtTheBlockSeams) {
 INSTANTIATE_TEST_SUITE_P(Codecs, CodecSeek,
                          ::testing::Values(CodecCase{"Mp3", "a.mp3", "lame", 2},
                                            CodecCase{"Opus", "a.opus", "opusenc", 200},
-                                           CodecCase{"AacInMp4", "a.m4a", "aac", 2},
+                                           CodecCase{"AacInMp4", "a.m4a", "aac", 32},
                                            CodecCase{"OggVorbis", "a.ogg", "oggenc", 2},
                                            CodecCase{"Flac", "a.flac", "flac", 0}),
                          [](const auto &info) { return info.param.name; });

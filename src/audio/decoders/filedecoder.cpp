@@ -301,60 +301,55 @@ bool FileDecoder::AtEnd() {
     return true;
 }
 
-bool FileDecoder::Seek(int64_t frame) {
-    if (frame < 0)
-        return false;
-    AVStream *stream = format_->streams[streamIndex_];
-    // The target in stream time base, from the time origin of the first decoded frame. A
-    // lossy decoder needs the frames before it to rebuild its state (overlap, bit reservoir,
-    // prediction): it starts earlier by that much and what lies before is dropped.
-    int64_t preroll = av_rescale(PrerollSamples(), outRate_, inRate_);
-    int64_t target =
-        originPts_ + av_rescale_q(std::max<int64_t>(0, frame - preroll), AVRational{1, outRate_}, stream->time_base);
-    bool seeked = av_seek_frame(format_, streamIndex_, target, AVSEEK_FLAG_BACKWARD) >= 0;
+bool FileDecoder::StartAt(int64_t frame, bool fromStart) {
     avcodec_flush_buffers(codec_);
     ResetResampler();
     pending_.clear();
     pendingOffset_ = 0;
     demuxEnded_ = false;
     drained_ = false;
-    discard_ = 0;
-    if (seeked) {
-        // Find where the first frame after the seek starts, then drop up to the target.
-        if (NextFrame() != 0)
-            seeked = false;
-        if (seeked) {
-            int64_t pts = frame_->best_effort_timestamp;
-            int64_t startFrame = pts == AV_NOPTS_VALUE ? -1
-                                                       : av_rescale_q(pts - originPts_, stream->time_base,
-                                                                      AVRational{1, outRate_});
-            if (startFrame < 0 || startFrame > frame) {
-                av_frame_unref(frame_);
-                seeked = false;
-            } else {
-                ConvertFrame(frame_);
-                av_frame_unref(frame_);
-                int64_t have = static_cast<int64_t>(pending_.size()) / outChannels_;
-                int64_t skip = frame - startFrame;
-                int64_t drop = std::min(have, skip);
-                pending_.erase(pending_.begin(),
-                               pending_.begin() + static_cast<std::ptrdiff_t>(drop * outChannels_));
-                discard_ = skip - drop;
-            }
+    discard_ = fromStart ? frame : 0;
+    if (NextFrame() != 0)
+        return fromStart;
+    int64_t pts = frame_->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE) {
+        if (!fromStart) {
+            av_frame_unref(frame_);
+            return false;
         }
+    } else {
+        AVStream *stream = format_->streams[streamIndex_];
+        int64_t startFrame = av_rescale_q(pts - originPts_, stream->time_base, AVRational{1, outRate_});
+        if (startFrame > frame && !fromStart) {
+            av_frame_unref(frame_);
+            return false;
+        }
+        // A frame may start before the time origin: back at the first packets, a container
+        // that marks the encoder's priming (Opus pre-skip, AAC priming) to be skipped only
+        // when the file is opened hands it to the decoder again. It is dropped with the rest.
+        discard_ = std::max<int64_t>(0, frame - startFrame);
     }
+    AppendFrame();
+    return true;
+}
+
+bool FileDecoder::Seek(int64_t frame) {
+    if (frame < 0)
+        return false;
+    AVStream *stream = format_->streams[streamIndex_];
+    // The target in stream time base, from the time origin of the first decoded frame. A
+    // lossy decoder needs the frames before it to rebuild its state (overlap, bit reservoir,
+    // prediction): it starts earlier by that much and what lies before is dropped. Near the
+    // start that is before the time origin, where the encoder's priming lies.
+    int64_t preroll = av_rescale(PrerollSamples(), outRate_, inRate_);
+    int64_t target = originPts_ + av_rescale_q(frame - preroll, AVRational{1, outRate_}, stream->time_base);
+    bool seeked = av_seek_frame(format_, streamIndex_, target, AVSEEK_FLAG_BACKWARD) >= 0 && StartAt(frame, false);
     if (!seeked) {
         // The container cannot seek there exactly: decode from the start instead.
         if (avformat_seek_file(format_, streamIndex_, INT64_MIN, 0, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
             av_seek_frame(format_, streamIndex_, originPts_, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
             return false;
-        avcodec_flush_buffers(codec_);
-        ResetResampler();
-        pending_.clear();
-        pendingOffset_ = 0;
-        demuxEnded_ = false;
-        drained_ = false;
-        discard_ = frame;
+        StartAt(frame, true);
     }
     position_ = frame;
     return true;

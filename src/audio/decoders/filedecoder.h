@@ -47,6 +47,10 @@ private:
     void AppendFrame();
     void DropDiscarded(size_t from);
     bool ConvertFrame(const AVFrame *frame);
+    // After the container's seek: resets the decoder, finds where its first frame starts
+    // and drops what lies before `frame`. False when that frame is not at or before it;
+    // `fromStart` (the container is at the song's start) takes what comes.
+    bool StartAt(int64_t frame, bool fromStart);
     void Close();
 
     std::string path_;
