@@ -82,8 +82,16 @@ TEST_P(Downmix, StaysWithinTheSourcePeak) {
 INSTANTIATE_TEST_SUITE_P(Channels, Downmix, ::testing::Values(3, 4, 6, 8));
 
 // A damaged FLAC frame fails its checksum: it is heard as silence of its own length, the
-// frames around it stay exact and the song keeps its length.
-TEST_F(Units, DamagedFlacFrameIsSilenceInItsPlace) {
+// frames around it stay exact and the song keeps its length. Damage that the decoder
+// itself notices and one flipped bit that it would decode as noise.
+struct FlacDamage {
+    const char *name;
+    int bytes;
+    char mask;
+};
+class DamagedFlac : public NullDeviceTest, public ::testing::WithParamInterface<FlacDamage> {};
+
+TEST_P(DamagedFlac, FrameIsSilenceInItsPlace) {
     Pcm source = Sine(44100, 2, 3.0, 440, 0.5);
     std::string wav = Wav("source.wav", 44100, 2, source);
     QString flac = Path("a.flac");
@@ -91,8 +99,8 @@ TEST_F(Units, DamagedFlacFrameIsSilenceInItsPlace) {
     QFile file(flac);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
-    for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i)
-        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + GetParam().bytes; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ GetParam().mask);
     ASSERT_TRUE(file.seek(0));
     ASSERT_EQ(file.write(bytes), bytes.size());
     file.close();
@@ -115,6 +123,10 @@ TEST_F(Units, DamagedFlacFrameIsSilenceInItsPlace) {
     EXPECT_GT(silent, 0u);
     EXPECT_LE(silent, 2u * 4608 * 2); // at most the two frames the damage touches
 }
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedFlac,
+                         ::testing::Values(FlacDamage{"SixteenBytes", 16, 0x5A}, FlacDamage{"OneBit", 1, 0x04}),
+                         [](const auto &info) { return info.param.name; });
 
 // Lossless files decode to exactly the PCM they were made from.
 struct LosslessCase {

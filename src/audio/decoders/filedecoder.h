@@ -1,5 +1,7 @@
 // filedecoder.h — decodes an audio file with FFmpeg into float frames: more than two
-// channels are mixed down to stereo, DSD is delivered as PCM at 88.2 kHz at most.
+// channels are mixed down to stereo, DSD is delivered as PCM at 88.2 kHz at most. A seek
+// lands on the frame asked for (a lossy decoder is primed from before it), and a damaged
+// packet is heard as silence of its own length.
 #pragma once
 #include "audio/decoders/decoder.h"
 
