@@ -63,6 +63,71 @@ TEST_F(Units, MoreThanTwoChannelsAreMixedToStereo) {
     EXPECT_GT(Rms(out.data(), out.size()), 0.05);
 }
 
+// A mix to stereo never clips: the same sine on every channel comes out no louder than
+// one channel, and not much quieter.
+class Downmix : public NullDeviceTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Downmix, StaysWithinTheSourcePeak) {
+    const int channels = GetParam();
+    Pcm pcm = Sine(44100, channels, 0.5, 440, 0.9);
+    Handle h = StreamCreateFile(Wav("many.wav", 44100, channels, pcm), Flag::Decode);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(ChannelGetInfo(h)->Channels, 2u);
+    Pcm out = ReadAll(h);
+    ASSERT_EQ(out.size(), 22050u * 2);
+    EXPECT_LE(Peak(out), Peak(pcm));
+    EXPECT_GT(Peak(out), Peak(pcm) / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, Downmix, ::testing::Values(3, 4, 6, 8));
+
+// A damaged FLAC frame fails its checksum: it is heard as silence of its own length, the
+// frames around it stay exact and the song keeps its length. Damage that the decoder
+// itself notices and one flipped bit that it would decode as noise.
+struct FlacDamage {
+    const char *name;
+    int bytes;
+    char mask;
+};
+class DamagedFlac : public NullDeviceTest, public ::testing::WithParamInterface<FlacDamage> {};
+
+TEST_P(DamagedFlac, FrameIsSilenceInItsPlace) {
+    Pcm source = Sine(44100, 2, 3.0, 440, 0.5);
+    std::string wav = Wav("source.wav", 44100, 2, source);
+    QString flac = Path("a.flac");
+    ASSERT_TRUE(Encode(QString::fromStdString(wav), flac, "flac"));
+    QFile file(flac);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + GetParam().bytes; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ GetParam().mask);
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    Handle h = StreamCreateFile(flac.toStdString(), Flag::Decode);
+    ASSERT_NE(h, 0u);
+    Pcm decoded = ReadAll(h);
+    ASSERT_EQ(decoded.size(), source.size());
+    EXPECT_LE(Peak(decoded), Peak(source));
+    size_t silent = 0, wrong = 0;
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        if (decoded[i] == source[i])
+            continue;
+        if (decoded[i] == 0)
+            ++silent;
+        else
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GT(silent, 0u);
+    EXPECT_LE(silent, 2u * 4608 * 2); // at most the two frames the damage touches
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedFlac,
+                         ::testing::Values(FlacDamage{"SixteenBytes", 16, 0x5A}, FlacDamage{"OneBit", 1, 0x04}),
+                         [](const auto &info) { return info.param.name; });
+
 // Lossless files decode to exactly the PCM they were made from.
 struct LosslessCase {
     const char *name;

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -181,6 +183,49 @@ inline double Rms(const int16_t *samples, size_t count, size_t stride = 1) {
     for (size_t i = 0; i < count; i += stride, ++n)
         sum += static_cast<double>(samples[i]) * samples[i];
     return n ? std::sqrt(sum / n) / 32768.0 : 0.0;
+}
+
+// The level of the quietest 10 ms window (RMS over all channels, 1 = full scale) of
+// interleaved `pcm`; a dropout or a fade-in shows as a value far below the source's level.
+inline double QuietestWindow(const Pcm &pcm, int channels, int rate) {
+    const size_t window = static_cast<size_t>(rate / 100 * channels);
+    double quietest = 1e9;
+    for (size_t at = 0; at + window <= pcm.size(); at += window / 2)
+        quietest = std::min(quietest, Rms(pcm.data() + at, window));
+    return pcm.size() < window ? 0.0 : quietest;
+}
+
+inline int Peak(const int16_t *samples, size_t count) {
+    int peak = 0;
+    for (size_t i = 0; i < count; ++i)
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    return peak;
+}
+inline int Peak(const Pcm &pcm) {
+    return Peak(pcm.data(), pcm.size());
+}
+
+// The largest difference between `a` and `b` over their common length.
+inline int MaxDifference(const int16_t *a, const int16_t *b, size_t count) {
+    int most = 0;
+    for (size_t i = 0; i < count; ++i)
+        most = std::max(most, std::abs(static_cast<int>(a[i]) - b[i]));
+    return most;
+}
+
+// Reads `frames` frames (fewer at the end) from a stereo decode stream.
+inline Pcm ReadFrames(Audio::Handle stream, int64_t frames) {
+    Pcm pcm(static_cast<size_t>(frames * 2));
+    int64_t done = 0;
+    while (done < frames) {
+        int32_t got = Audio::ChannelGetData(stream, pcm.data() + done * 2,
+                                            static_cast<uint32_t>(std::min<int64_t>(frames - done, 4096) * 4));
+        if (got <= 0)
+            break;
+        done += got / 4;
+    }
+    pcm.resize(static_cast<size_t>(done * 2));
+    return pcm;
 }
 
 } // namespace Fixture

@@ -230,6 +230,44 @@ TEST_F(Playback, TempoZeroPassesTheSourceThroughBitExact) {
     EXPECT_TRUE(out == ramp);
 }
 
+// Back at 0 % the audio the stretcher still holds is played before the source passes
+// through again: no source frame is skipped and the level does not dip at the switch.
+TEST_F(Playback, TempoBackToZeroPlaysOnWhatTheStretcherHeld) {
+    Pcm ramp = Ramp(44100 * 4);
+    Handle h = TempoCreate(StreamCreateFile(Wav("ramp.wav", 44100, 2, ramp), Flag::Decode), Flag::FreeSource);
+    ASSERT_TRUE(ChannelSetAttribute(h, Attribute::Tempo, 30));
+    ASSERT_TRUE(ChannelPlay(h, false));
+    Advance(1000);
+    const int64_t heard = ChannelGetPosition(h) / 4;
+    ASSERT_TRUE(ChannelSetAttribute(h, Attribute::Tempo, 0));
+    auto out = Advance(1000);
+    ASSERT_EQ(out.size(), 44100u * 2);
+    // The source passes through from the last break in the frame order on.
+    size_t through = out.size() / 2 - 1;
+    while (through > 0 && RampIndex(out[through * 2], out[through * 2 + 1]) ==
+                              RampIndex(out[through * 2 - 2], out[through * 2 - 1]) + 1)
+        --through;
+    ASSERT_LT(through, 22050u);
+    // What came before it was stretched: each output frame stood for 1.3 source frames.
+    const int64_t first = RampIndex(out[through * 2], out[through * 2 + 1]);
+    EXPECT_NEAR(static_cast<double>(first - heard), through * 1.3, 441);
+    EXPECT_NEAR(ChannelGetPosition(h) / 4, first + static_cast<int64_t>(out.size() / 2 - through), 64);
+}
+
+TEST_F(Playback, TempoBackToZeroKeepsTheLevel) {
+    Pcm sine = Sine(44100, 2, 4.0, 1000, 0.5);
+    Handle h = TempoCreate(StreamCreateFile(Wav("sine.wav", 44100, 2, sine), Flag::Decode), Flag::FreeSource);
+    ASSERT_TRUE(ChannelSetAttribute(h, Attribute::Tempo, 30));
+    ASSERT_TRUE(ChannelPlay(h, false));
+    auto out = Advance(1000);
+    ASSERT_TRUE(ChannelSetAttribute(h, Attribute::Tempo, 0));
+    auto after = Advance(1000);
+    out.erase(out.begin(), out.begin() + 44100); // the stretcher's start
+    out.insert(out.end(), after.begin(), after.end());
+    EXPECT_GT(QuietestWindow(out, 2, 44100), 0.8 * Rms(sine.data(), sine.size()));
+    EXPECT_LE(Peak(out), Peak(sine) * 101 / 100); // the stretcher's crossfades overshoot by a hair
+}
+
 TEST_F(Playback, SeekOnATempoStreamLeavesNoStaleAudio) {
     Pcm ramp = Ramp(44100 * 4);
     Handle h = TempoCreate(StreamCreateFile(Wav("ramp.wav", 44100, 2, ramp), Flag::Decode), Flag::FreeSource);

@@ -60,6 +60,9 @@ bool FileDecoder::OpenFile(const std::string &path) {
     if (!codec_ || avcodec_parameters_to_context(codec_, stream->codecpar) < 0)
         return false;
     codec_->pkt_timebase = stream->time_base;
+    // A FLAC frame whose checksum fails is refused rather than played as noise.
+    if (codec_->codec_id == AV_CODEC_ID_FLAC)
+        codec_->err_recognition |= AV_EF_CRCCHECK | AV_EF_EXPLODE;
     if (avcodec_open2(codec_, codec, nullptr) < 0)
         return false;
     inRate_ = codec_->sample_rate;
@@ -102,6 +105,31 @@ bool FileDecoder::OpenFile(const std::string &path) {
     return true;
 }
 
+int64_t FileDecoder::PrerollSamples() const {
+    const AVCodecDescriptor *descriptor = avcodec_descriptor_get(codec_->codec_id);
+    if (!descriptor || !(descriptor->props & AV_CODEC_PROP_LOSSY))
+        return 0;
+    int64_t samples = 0;
+    switch (codec_->codec_id) {
+    case AV_CODEC_ID_MP3:
+    case AV_CODEC_ID_MP2:
+    case AV_CODEC_ID_MP1:
+        // The bit reservoir reaches back up to 511 bytes: several frames at a low bit rate.
+        samples = 6 * 1152;
+        break;
+    case AV_CODEC_ID_AAC:
+        samples = 3 * 2048; // an SBR frame holds 2048 samples
+        break;
+    case AV_CODEC_ID_OPUS:
+        samples = av_rescale(80, inRate_, 1000); // the 80 ms Opus asks for
+        break;
+    default:
+        samples = 8192; // two of the longest Vorbis blocks, and more than most codecs' frame
+        break;
+    }
+    return std::max<int64_t>(samples, format_->streams[streamIndex_]->codecpar->seek_preroll);
+}
+
 bool FileDecoder::ResetResampler() {
     swr_free(&swr_);
     AVChannelLayout outLayout;
@@ -111,6 +139,10 @@ bool FileDecoder::ResetResampler() {
     av_channel_layout_uninit(&outLayout);
     if (rc < 0 || !swr_)
         return false;
+    // Mixed down, the channels' coefficients sum to at most 1 per side: a float output is
+    // not normalised by default, so a loud 5.1 file would clip.
+    if (codec_->ch_layout.nb_channels > outChannels_)
+        av_opt_set_double(swr_, "rematrix_maxval", 1.0, 0);
     return swr_init(swr_) >= 0;
 }
 
@@ -130,30 +162,90 @@ bool FileDecoder::ConvertFrame(const AVFrame *frame) {
     return true;
 }
 
+int FileDecoder::NextFrame() {
+    while (true) {
+        int rc = avcodec_receive_frame(codec_, frame_);
+        if (rc == 0 || rc == AVERROR_EOF)
+            return rc;
+        if (rc != AVERROR(EAGAIN))
+            return rc;
+        if (demuxEnded_)
+            return AVERROR_EOF;
+        rc = av_read_frame(format_, packet_);
+        if (rc < 0) {
+            demuxEnded_ = true;
+            avcodec_send_packet(codec_, nullptr);
+            continue;
+        }
+        if (packet_->stream_index != streamIndex_) {
+            av_packet_unref(packet_);
+            continue;
+        }
+        rc = avcodec_send_packet(codec_, packet_);
+        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF && packet_->duration > 0) {
+            // A damaged packet is heard as silence of its own length, so the song goes on
+            // and keeps its timeline.
+            bool silence = SilenceFrame(packet_->pts, packet_->duration);
+            av_packet_unref(packet_);
+            if (silence)
+                return 0;
+            continue;
+        }
+        av_packet_unref(packet_);
+    }
+}
+
+bool FileDecoder::SilenceFrame(int64_t pts, int64_t duration) {
+    AVStream *stream = format_->streams[streamIndex_];
+    int samples = static_cast<int>(av_rescale_q(duration, stream->time_base, AVRational{1, inRate_}));
+    if (samples <= 0 || samples > inRate_ * 10)
+        return false;
+    frame_->format = codec_->sample_fmt;
+    frame_->sample_rate = inRate_;
+    frame_->nb_samples = samples;
+    if (av_channel_layout_copy(&frame_->ch_layout, &codec_->ch_layout) < 0 || av_frame_get_buffer(frame_, 0) < 0) {
+        av_frame_unref(frame_);
+        return false;
+    }
+    av_samples_set_silence(frame_->extended_data, 0, samples, codec_->ch_layout.nb_channels, codec_->sample_fmt);
+    frame_->pts = pts;
+    frame_->best_effort_timestamp = pts;
+    return true;
+}
+
+void FileDecoder::AppendFrame() {
+    int64_t pts = frame_->best_effort_timestamp;
+    if (!originKnown_) {
+        originPts_ = pts == AV_NOPTS_VALUE ? 0 : pts;
+        originKnown_ = true;
+    }
+    size_t before = pending_.size();
+    ConvertFrame(frame_);
+    av_frame_unref(frame_);
+    DropDiscarded(before);
+}
+
+void FileDecoder::DropDiscarded(size_t from) {
+    // Drop what lies before a seek target.
+    if (discard_ <= 0)
+        return;
+    int64_t have = static_cast<int64_t>(pending_.size() - from) / outChannels_;
+    int64_t drop = std::min(have, discard_);
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(from),
+                   pending_.begin() + static_cast<std::ptrdiff_t>(from + drop * outChannels_));
+    discard_ -= drop;
+}
+
 bool FileDecoder::DecodeMore() {
     if (pendingOffset_ > 0) {
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pendingOffset_));
         pendingOffset_ = 0;
     }
     while (!drained_) {
-        int rc = avcodec_receive_frame(codec_, frame_);
+        size_t before = pending_.size();
+        int rc = NextFrame();
         if (rc == 0) {
-            int64_t pts = frame_->best_effort_timestamp;
-            if (!originKnown_) {
-                originPts_ = pts == AV_NOPTS_VALUE ? 0 : pts;
-                originKnown_ = true;
-            }
-            size_t before = pending_.size();
-            ConvertFrame(frame_);
-            av_frame_unref(frame_);
-            // Drop what lies before a seek target.
-            if (discard_ > 0) {
-                int64_t have = static_cast<int64_t>(pending_.size() - before) / outChannels_;
-                int64_t drop = std::min(have, discard_);
-                pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(before),
-                               pending_.begin() + static_cast<std::ptrdiff_t>(before + drop * outChannels_));
-                discard_ -= drop;
-            }
+            AppendFrame();
             if (pending_.size() > before)
                 return true;
             continue;
@@ -161,32 +253,10 @@ bool FileDecoder::DecodeMore() {
         if (rc == AVERROR_EOF) {
             ConvertFrame(nullptr); // the resampler's tail
             drained_ = true;
-            if (discard_ > 0) {
-                int64_t have = static_cast<int64_t>(pending_.size()) / outChannels_;
-                int64_t drop = std::min(have, discard_);
-                pending_.erase(pending_.begin(),
-                               pending_.begin() + static_cast<std::ptrdiff_t>(drop * outChannels_));
-                discard_ -= drop;
-            }
+            DropDiscarded(before);
             return !pending_.empty();
         }
-        if (rc != AVERROR(EAGAIN))
-            return false;
-        if (demuxEnded_) {
-            avcodec_send_packet(codec_, nullptr);
-            continue;
-        }
-        rc = av_read_frame(format_, packet_);
-        if (rc < 0) {
-            demuxEnded_ = true;
-            avcodec_send_packet(codec_, nullptr);
-            continue;
-        }
-        if (packet_->stream_index == streamIndex_) {
-            // A damaged packet is skipped, as a player does, rather than ending the song.
-            avcodec_send_packet(codec_, packet_);
-        }
-        av_packet_unref(packet_);
+        return false;
     }
     return false;
 }
@@ -231,72 +301,55 @@ bool FileDecoder::AtEnd() {
     return true;
 }
 
-bool FileDecoder::Seek(int64_t frame) {
-    if (frame < 0)
-        return false;
-    AVStream *stream = format_->streams[streamIndex_];
-    // The target in stream time base, from the time origin of the first decoded frame.
-    int64_t target = originPts_ + av_rescale_q(frame, AVRational{1, outRate_}, stream->time_base);
-    bool seeked = av_seek_frame(format_, streamIndex_, target, AVSEEK_FLAG_BACKWARD) >= 0;
+bool FileDecoder::StartAt(int64_t frame, bool fromStart) {
     avcodec_flush_buffers(codec_);
     ResetResampler();
     pending_.clear();
     pendingOffset_ = 0;
     demuxEnded_ = false;
     drained_ = false;
-    discard_ = 0;
-    if (seeked) {
-        // Find where the first frame after the seek starts, then drop up to the target.
-        int rc;
-        while (true) {
-            rc = avcodec_receive_frame(codec_, frame_);
-            if (rc == 0)
-                break;
-            if (rc != AVERROR(EAGAIN) || demuxEnded_) {
-                seeked = false;
-                break;
-            }
-            if (av_read_frame(format_, packet_) < 0) {
-                demuxEnded_ = true;
-                avcodec_send_packet(codec_, nullptr);
-                continue;
-            }
-            if (packet_->stream_index == streamIndex_)
-                avcodec_send_packet(codec_, packet_);
-            av_packet_unref(packet_);
+    discard_ = fromStart ? frame : 0;
+    if (NextFrame() != 0)
+        return fromStart;
+    int64_t pts = frame_->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE) {
+        if (!fromStart) {
+            av_frame_unref(frame_);
+            return false;
         }
-        if (seeked) {
-            int64_t pts = frame_->best_effort_timestamp;
-            int64_t startFrame = pts == AV_NOPTS_VALUE ? -1
-                                                       : av_rescale_q(pts - originPts_, stream->time_base,
-                                                                      AVRational{1, outRate_});
-            if (startFrame < 0 || startFrame > frame) {
-                av_frame_unref(frame_);
-                seeked = false;
-            } else {
-                ConvertFrame(frame_);
-                av_frame_unref(frame_);
-                int64_t have = static_cast<int64_t>(pending_.size()) / outChannels_;
-                int64_t skip = frame - startFrame;
-                int64_t drop = std::min(have, skip);
-                pending_.erase(pending_.begin(),
-                               pending_.begin() + static_cast<std::ptrdiff_t>(drop * outChannels_));
-                discard_ = skip - drop;
-            }
+    } else {
+        AVStream *stream = format_->streams[streamIndex_];
+        int64_t startFrame = av_rescale_q(pts - originPts_, stream->time_base, AVRational{1, outRate_});
+        if (startFrame > frame && !fromStart) {
+            av_frame_unref(frame_);
+            return false;
         }
+        // A frame may start before the time origin: back at the first packets, a container
+        // that marks the encoder's priming (Opus pre-skip, AAC priming) to be skipped only
+        // when the file is opened hands it to the decoder again. It is dropped with the rest.
+        discard_ = std::max<int64_t>(0, frame - startFrame);
     }
+    AppendFrame();
+    return true;
+}
+
+bool FileDecoder::Seek(int64_t frame) {
+    if (frame < 0)
+        return false;
+    AVStream *stream = format_->streams[streamIndex_];
+    // The target in stream time base, from the time origin of the first decoded frame. A
+    // lossy decoder needs the frames before it to rebuild its state (overlap, bit reservoir,
+    // prediction): it starts earlier by that much and what lies before is dropped. Near the
+    // start that is before the time origin, where the encoder's priming lies.
+    int64_t preroll = av_rescale(PrerollSamples(), outRate_, inRate_);
+    int64_t target = originPts_ + av_rescale_q(frame - preroll, AVRational{1, outRate_}, stream->time_base);
+    bool seeked = av_seek_frame(format_, streamIndex_, target, AVSEEK_FLAG_BACKWARD) >= 0 && StartAt(frame, false);
     if (!seeked) {
         // The container cannot seek there exactly: decode from the start instead.
         if (avformat_seek_file(format_, streamIndex_, INT64_MIN, 0, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
             av_seek_frame(format_, streamIndex_, originPts_, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
             return false;
-        avcodec_flush_buffers(codec_);
-        ResetResampler();
-        pending_.clear();
-        pendingOffset_ = 0;
-        demuxEnded_ = false;
-        drained_ = false;
-        discard_ = frame;
+        StartAt(frame, true);
     }
     position_ = frame;
     return true;

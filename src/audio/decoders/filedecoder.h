@@ -1,5 +1,7 @@
 // filedecoder.h — decodes an audio file with FFmpeg into float frames: more than two
-// channels are mixed down to stereo, DSD is delivered as PCM at 88.2 kHz at most.
+// channels are mixed down to stereo, DSD is delivered as PCM at 88.2 kHz at most. A seek
+// lands on the frame asked for (a lossy decoder is primed from before it), and a damaged
+// packet is heard as silence of its own length.
 #pragma once
 #include "audio/decoders/decoder.h"
 
@@ -35,9 +37,22 @@ private:
     FileDecoder() = default;
     bool OpenFile(const std::string &path);
     bool ResetResampler();
+    // How far before a seek target decoding starts, in source samples.
+    int64_t PrerollSamples() const;
     // Decodes the next packet's worth of frames into pending_; false at the end.
     bool DecodeMore();
+    // The next decoded frame into frame_: 0, AVERROR_EOF at the end, or the decoder's error.
+    int NextFrame();
+    // Fills frame_ with silence standing in for a damaged packet.
+    bool SilenceFrame(int64_t pts, int64_t duration);
+    // Converts frame_ into pending_, less what a seek still has to drop.
+    void AppendFrame();
+    void DropDiscarded(size_t from);
     bool ConvertFrame(const AVFrame *frame);
+    // After the container's seek: resets the decoder, finds where its first frame starts
+    // and drops what lies before `frame`. False when that frame is not at or before it;
+    // `fromStart` (the container is at the song's start) takes what comes.
+    bool StartAt(int64_t frame, bool fromStart);
     void Close();
 
     std::string path_;

@@ -25,16 +25,17 @@ bool TempoDecoder::SetTempo(float percent) {
     if (!std::isfinite(percent) || percent < -95.0f || percent > 5000.0f)
         return false;
     tempo_ = percent;
-    if (percent != 0.0f)
-        stretcher_->setTempo(1.0 + percent / 100.0);
+    if (percent != 0.0f) {
+        ratio_ = 1.0 + percent / 100.0;
+        stretcher_->setTempo(ratio_);
+    }
     return true;
 }
 
 int64_t TempoDecoder::PositionFrames() const {
     // What the source delivered, less what waits inside the stretcher, counted in
     // source frames (an output frame stands for `ratio` source frames).
-    double ratio = 1.0 + (tempo_ != 0.0f ? tempo_ : 0.0f) / 100.0;
-    double pending = stretcher_->numUnprocessedSamples() + stretcher_->numSamples() * ratio;
+    double pending = stretcher_->numUnprocessedSamples() + stretcher_->numSamples() * ratio_;
     return std::max<int64_t>(0, source_->PositionFrames() - static_cast<int64_t>(std::llround(pending)));
 }
 
@@ -47,8 +48,14 @@ int64_t TempoDecoder::Read(float *out, int64_t frames) {
             continue;
         }
         if (tempo_ == 0.0f && !flushed_) {
-            // Back at normal speed: what the stretcher still held is played out above;
-            // from here the source passes straight through.
+            if (fed_) {
+                // Back at normal speed: the input the stretcher still holds is pushed out at
+                // the old tempo and played above, so no source frame is skipped.
+                stretcher_->flush();
+                fed_ = false;
+                continue;
+            }
+            // From here the source passes straight through.
             stretcher_->clear();
             int64_t got = source_->Read(out + done * channels, frames - done);
             done += got;
@@ -64,8 +71,10 @@ int64_t TempoDecoder::Read(float *out, int64_t frames) {
             continue;
         }
         int64_t got = source_->Read(input_.data(), kChunkFrames);
-        if (got > 0)
+        if (got > 0) {
             stretcher_->putSamples(input_.data(), static_cast<uint>(got));
+            fed_ = true;
+        }
         if (got < kChunkFrames)
             sourceEnded_ = true;
     }
@@ -76,6 +85,7 @@ bool TempoDecoder::Seek(int64_t frame) {
     if (!source_->Seek(frame))
         return false;
     stretcher_->clear();
+    fed_ = false;
     sourceEnded_ = false;
     flushed_ = false;
     return true;
@@ -85,7 +95,7 @@ bool TempoDecoder::AtEnd() {
     if (stretcher_->numSamples() > 0)
         return false;
     if (tempo_ == 0.0f && !flushed_)
-        return source_->AtEnd();
+        return !fed_ && source_->AtEnd();
     return flushed_;
 }
 

@@ -36,6 +36,8 @@ private:
     Decoder *source_;
     std::unique_ptr<soundtouch::SoundTouch> stretcher_;
     float tempo_ = 0;
+    double ratio_ = 1.0; // the stretcher's own tempo, kept while it plays out at 0 %
+    bool fed_ = false;   // the stretcher holds input since it was last cleared or flushed
     bool sourceEnded_ = false;
     bool flushed_ = false;
     std::vector<float> input_;
