@@ -242,8 +242,11 @@ bool TAPETag::SaveToFile(const QString &fileName) {
             }
         }
     }
+    // Old items without a valid key (names of 0 or 1 character from other writers) are left
+    // out: only valid keys keep every item at 11 bytes or more, which the reader's bound on
+    // the item count relies on, and other readers refuse such a tag as a whole.
     for (const RField &old : oldItems)
-        if (!setNames.contains(AsciiUpper(old.Name)))
+        if (!setNames.contains(AsciiUpper(old.Name)) && IsValidKey(old.Name))
             items.append(old);
 
     QByteArray body;
