@@ -529,9 +529,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Tag(3, Frame23("TPE1", QByteArray("\x07" "A\0B", 4)) +
                                  Frame23("TALB", QByteArray("\x09" "C\0D", 4)))},
         UntouchedCase{"NonAsciiLink",
-                      Tag(3, Frame23("WXXX", Text(QByteArray("\0http://example.org/caf\xE9", 25))))},
+                      Tag(3, Frame23("WXXX", Text(QByteArray("\0http://example.org/caf\xE9", 24))))},
         UntouchedCase{"Utf8LinkBytes",
-                      Tag(4, Frame24("WXXX", Utf8(QByteArray("home\0http://example.org/caf\xC3\xA9", 31))))},
+                      Tag(4, Frame24("WXXX", Utf8(QByteArray("home\0http://example.org/caf\xC3\xA9", 29))))},
         UntouchedCase{"LeadingByteOrderMarkInText",
                       Tag(3, Frame23("TIT1", Bytes({1, 0xFF, 0xFE, 0xFF, 0xFE}) + Utf16LE("Group")) +
                                  Frame23("TCOM", Utf8("\xEF\xBB\xBF\xEF\xBB\xBF" "Comp")))},
