@@ -81,9 +81,10 @@ void ApplyMp4(const TagFields &f, TSong &s) {
            Field("ALBUM", &TSong::Album));
     s.Track = TrackByte(NumberOf(f.Get("TRACK")));
     s.Year = f.Get("YEAR");
-    // Rule M: only a genre number names a genre; a text genre gives none.
+    // Rule M: a genre number names an ID3v1 genre (none beyond the list); a text genre
+    // (©gen) is kept as it stands, as for ID3v2.
     const QString genre = f.Get("GENRE");
-    s.Genre = !genre.isEmpty() && IsNumber(genre) ? Id3v1GenreName(NumberOf(genre)) : QString();
+    s.Genre = !genre.isEmpty() && IsNumber(genre) ? Id3v1GenreName(NumberOf(genre)) : genre;
     Assign(f, s, Field("COMPOSER", &TSong::Composer), Field("ENCODER", &TSong::Encoder),
            Field("COPYRIGHT", &TSong::Copyright));
 }

@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GenreCase{TagFormat::Id3v2, "17", "Rock"}, GenreCase{TagFormat::Id3v2, "200", "Other"},
                       GenreCase{TagFormat::Id3v2, "Rock", "Rock"},
                       GenreCase{TagFormat::Id3v2, "147", "Synthpop"}, GenreCase{TagFormat::Mp4, "8", "Jazz"},
-                      GenreCase{TagFormat::Mp4, "Jazz", ""}, GenreCase{TagFormat::Mp4, "148", ""},
+                      GenreCase{TagFormat::Mp4, "Jazz", "Jazz"},
+                      GenreCase{TagFormat::Mp4, "Ambient", "Ambient"}, GenreCase{TagFormat::Mp4, "148", ""},
                       GenreCase{TagFormat::Flac, "Blues", "Blues"}));
 
 TEST(SongDetails, ApeFallbacks) {

@@ -9,7 +9,7 @@ namespace {
 
 struct FormatCase {
     const char *extension, *codec;
-    const char *genre = "Rock";  // MP4 names a genre only by its number
+    const char *genre = "Rock";
     const char *written = nullptr; // the extension ffmpeg writes, when the song's differs
 };
 class BuiltInReaders : public ::testing::TestWithParam<FormatCase> {};
@@ -64,7 +64,7 @@ TEST_P(BuiltInReaders, FillTheSongFromTheFilesTag) {
 INSTANTIATE_TEST_SUITE_P(Formats, BuiltInReaders,
                          ::testing::Values(FormatCase{"mp3", ""}, FormatCase{"flac", ""},
                                            FormatCase{"ogg", "libvorbis"}, FormatCase{"opus", "libopus"},
-                                           FormatCase{"m4a", "aac", ""},
+                                           FormatCase{"m4a", "aac"},
                                            // WavPack carries an APEv2 tag, which is what is read.
                                            FormatCase{"ape", "wavpack", "Rock", "wv"}),
                          [](const auto &info) { return std::string(info.param.extension); });

@@ -207,6 +207,34 @@ TEST_F(ApeTagTest, SecondSaveIsIdempotent) {
     EXPECT_EQ(ReadBytes(path), once);
 }
 
+// Names of 0 or 1 characters are no APEv2 keys, but other writers leave them. A long value
+// keeps such a tag within the reader's bounds until a save shortens it: what is saved must
+// still read as a tag, and the next save must work on it.
+TEST_F(ApeTagTest, ItemsWithoutAValidKeyAreNotCarriedIntoTheSavedTag) {
+    QList<QByteArray> items{Item("TITLE", QByteArray(400, 'o')), Item("ALBUM", "Keep")};
+    for (char c = 'a'; c <= 'z'; ++c)
+        items.append(Item(QByteArray(1, c), ""));
+    for (int i = 0; i < 14; ++i)
+        items.append(Item("", ""));
+    Write(Audio() + Tag(items) + ID3v1());
+    TAPETag before;
+    ASSERT_TRUE(before.ReadFromFile(path));
+    ASSERT_TRUE(before.Exists);
+
+    for (const char *title : {"x", "y"}) {
+        TAPETag save;
+        save.SetField("Title", title);
+        ASSERT_TRUE(save.SaveToFile(path)) << title;
+        TAPETag back;
+        ASSERT_TRUE(back.ReadFromFile(path));
+        ASSERT_TRUE(back.Exists) << "saved with " << title;
+        EXPECT_EQ(back.GetField("TITLE"), title);
+        EXPECT_EQ(back.GetField("ALBUM"), "Keep");
+        EXPECT_EQ(back.Fields.size(), 2);
+        EXPECT_EQ(ReadBytes(path).right(128), ID3v1());
+    }
+}
+
 // Footers whose values do not fit the file: read as no tag, and a save refuses rather than
 // cutting at a point that may lie inside the audio.
 struct DamagedCase {

@@ -237,3 +237,37 @@ TEST_F(Id3v2Oracle, WeReadWhatTagLibWrites) {
 #endif
 
 } // namespace
+
+// Extended headers: version 2.3 counts the bytes after its size field, 2.4 counts the whole
+// header as a sync-safe number. What mutagen reads from such a tag, we read too, and a save
+// keeps the texts and drops the old extended header. (TagLib 1.13 reads no title from the
+// version 2.4 forms, so it is no judge here.)
+TEST_F(Id3v2Oracle, ExtendedHeadersAreSkippedLikeOtherReadersDo) {
+    using namespace fixture;
+    const QByteArray audio = ReadBytes(Mp3);
+    const QList<QPair<int, QByteArray>> tags{
+        // 2.3: size 6, no flags, padding size 0.
+        {3, Tag(3, Bytes({0, 0, 0, 6, 0, 0, 0, 0, 0, 0}) + Frame23("TIT2", Text("Three")), 0x40)},
+        // 2.3 with its CRC: size 10.
+        {3, Tag(3, Bytes({0, 0, 0, 10, 0x80, 0, 0, 0, 0, 0, 1, 2, 3, 4}) + Frame23("TIT2", Text("Three")), 0x40)},
+        // 2.4: size 6 with one flag byte, none set.
+        {4, Tag(4, Bytes({0, 0, 0, 6, 1, 0}) + Frame24("TIT2", Utf8("Four")), 0x40)},
+        // 2.4 with a CRC (5 sync-safe bytes after a length byte): size 12.
+        {4, Tag(4, Bytes({0, 0, 0, 12, 1, 0x20, 5, 0, 1, 2, 3, 4}) + Frame24("TIT2", Utf8("Four")), 0x40)},
+    };
+    for (const auto &[version, bytes] : tags) {
+        const QString path = Dir.filePath(QString("ext%1.mp3").arg(bytes.size()));
+        ASSERT_TRUE(WriteBytes(path, bytes + audio));
+        const QString want = version == 3 ? "Three" : "Four";
+        EXPECT_EQ(MutagenDump(path)["frames"].toObject()["TIT2"].toString(), want) << bytes.size();
+        TID3v2 tag;
+        ASSERT_TRUE(tag.ReadFromFile(path));
+        EXPECT_EQ(tag.Title, want) << bytes.size();
+        tag.SetArtist("Band");
+        ASSERT_TRUE(tag.SaveToFile(path));
+        const QJsonObject frames = MutagenDump(path)["frames"].toObject();
+        EXPECT_EQ(frames["TIT2"].toString(), want);
+        EXPECT_EQ(frames["TPE1"].toString(), "Band");
+        EXPECT_EQ(AudioOf(path), audio);
+    }
+}

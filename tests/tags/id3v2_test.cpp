@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -458,3 +459,86 @@ TEST_F(Id3v2Save, V22TagBecomesV24WithItsPicture) {
     EXPECT_EQ(FrameIds(saved), (QList<QByteArray>{"TIT2", "APIC"}));
     EXPECT_TRUE(saved.contains(QByteArray("\0image/png\0\x03\0\x89PNG", 16)));
 }
+
+// ---- A save changes only the fields it was asked to change ----
+
+namespace {
+
+// Every field the class reads, by name.
+QMap<QString, QString> AllFields(const TID3v2 &tag) {
+    QMap<QString, QString> fields{{"Track", QString::number(tag.Track)}};
+    const QList<QPair<const char *, QString TID3v2::*>> texts{
+        {"GroupTitle", &TID3v2::GroupTitle}, {"Title", &TID3v2::Title},
+        {"SubTitle", &TID3v2::SubTitle},     {"Artist", &TID3v2::Artist},
+        {"Orchestra", &TID3v2::Orchestra},   {"Conductor", &TID3v2::Conductor},
+        {"Interpreted", &TID3v2::Interpreted}, {"OrigArtist", &TID3v2::OrigArtist},
+        {"Album", &TID3v2::Album},           {"OrigTitle", &TID3v2::OrigTitle},
+        {"TrackText", &TID3v2::TrackText},   {"Year", &TID3v2::Year},
+        {"OrigYear", &TID3v2::OrigYear},     {"Genre", &TID3v2::Genre},
+        {"Comment", &TID3v2::Comment},       {"Composer", &TID3v2::Composer},
+        {"Encoder", &TID3v2::Encoder},       {"Copyright", &TID3v2::Copyright},
+        {"Language", &TID3v2::Language},     {"Link", &TID3v2::Link},
+        {"Software", &TID3v2::Software},     {"SizeText", &TID3v2::SizeText},
+        {"Lyrics", &TID3v2::Lyrics}};
+    for (const auto &[name, member] : texts)
+        fields.insert(name, tag.*member);
+    return fields;
+}
+
+struct UntouchedCase {
+    const char *name;
+    QByteArray tag;
+};
+void PrintTo(const UntouchedCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+} // namespace
+
+class Id3v2SaveKeepsUnsetFields : public ::testing::TestWithParam<UntouchedCase> {};
+
+// Read, set the title, save, read back: every other field reads as before, twice over.
+TEST_P(Id3v2SaveKeepsUnsetFields, OnlyTheTitleChanges) {
+    QTemporaryDir dir;
+    const QString path = WriteFixture(dir, GetParam().tag + Audio());
+    const QMap<QString, QString> before = AllFields(ReadBack(path));
+    for (const char *title : {"New", "Newer"}) {
+        TID3v2 tag;
+        ASSERT_TRUE(tag.ReadFromFile(path));
+        tag.SetTitle(title);
+        ASSERT_TRUE(tag.SaveToFile(path));
+        QMap<QString, QString> want = before;
+        want["Title"] = title;
+        const QMap<QString, QString> after = AllFields(ReadBack(path));
+        for (auto field = want.cbegin(); field != want.cend(); ++field)
+            EXPECT_EQ(after.value(field.key()), field.value()) << field.key().toStdString() << " after " << title;
+        EXPECT_EQ(::ReadBytes(path).right(Audio().size()), Audio());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Id3v2, Id3v2SaveKeepsUnsetFields,
+    ::testing::Values(
+        UntouchedCase{"DescribedEmptyCommentBeforeAnother",
+                      Tag(3, Frame23("TIT2", Text("Old")) + Frame23("COMM", Text(QByteArray("engnote\0", 8))) +
+                                 Frame23("COMM", Text(QByteArray("engmore\0hello", 13))))},
+        UntouchedCase{"DescribedEmptyLyricsBeforeOthers",
+                      Tag(4, Frame24("USLT", Utf8(QByteArray("engverse\0", 9))) +
+                                 Frame24("USLT", Utf8(QByteArray("engchorus\0la la", 15))))},
+        UntouchedCase{"InvalidEncodingByteWithAZero",
+                      Tag(3, Frame23("TPE1", QByteArray("\x07" "A\0B", 4)) +
+                                 Frame23("TALB", QByteArray("\x09" "C\0D", 4)))},
+        UntouchedCase{"NonAsciiLink",
+                      Tag(3, Frame23("WXXX", Text(QByteArray("\0http://example.org/caf\xE9", 24))))},
+        UntouchedCase{"Utf8LinkBytes",
+                      Tag(4, Frame24("WXXX", Utf8(QByteArray("home\0http://example.org/caf\xC3\xA9", 29))))},
+        UntouchedCase{"LeadingByteOrderMarkInText",
+                      Tag(3, Frame23("TIT1", Bytes({1, 0xFF, 0xFE, 0xFF, 0xFE}) + Utf16LE("Group")) +
+                                 Frame23("TCOM", Utf8("\xEF\xBB\xBF\xEF\xBB\xBF" "Comp")))},
+        UntouchedCase{"LeadingByteOrderMarkInComment",
+                      Tag(3, Frame23("COMM", Bytes({1, 'e', 'n', 'g', 0xFF, 0xFE, 0, 0, 0xFF, 0xFE, 0xFF, 0xFE}) +
+                                                 Utf16LE("Note")))},
+        UntouchedCase{"YearsFromVersion3Frames",
+                      Tag(3, Frame23("TYER", Bytes({1, 0xFF, 0xFE, 0xFF, 0xFE, '1', 0})) +
+                                 Frame23("TORY", Text("1970")) + Frame23("TCON", Text("(13)Pop")))}),
+    [](const auto &info) { return std::string(info.param.name); });

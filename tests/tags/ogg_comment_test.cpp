@@ -415,9 +415,8 @@ TEST_P(OggEncoded, TagLibReadsWhatWeWrite) {
 }
 #endif
 
+// A file marked read-only is refused whoever runs the program, root included.
 TEST_P(OggEncoded, ReadOnlyFileThatNeedsARebuildAnswers10) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     const QString path = Make("t", {"TITLE=a"});
     const QByteArray before = ReadBytes(path);
     QFile::setPermissions(path, QFile::ReadOwner);

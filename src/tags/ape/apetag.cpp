@@ -6,7 +6,6 @@
 #include "tags/common/textencoding.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <cstring>
@@ -133,14 +132,6 @@ QByteArray HeaderOrFooter(uint32_t size, uint32_t count, uint32_t flags) {
            tagbytes::FromUInt32LE(count) + tagbytes::FromUInt32LE(flags) + QByteArray(8, '\0');
 }
 
-// A file marked read-only is left alone even for a user whom the system would let write it.
-bool IsWritableFile(const QString &path) {
-    if (!(QFile::permissions(path) & QFileDevice::WriteOwner))
-        return false;
-    QFile probe(path);
-    return probe.open(QIODevice::ReadWrite);
-}
-
 bool CopyRange(tagbytes::FileWindow &from, int64_t length, QIODevice &to) {
     constexpr int64_t kChunk = 1 << 20;
     QByteArray chunk;
@@ -207,7 +198,7 @@ bool TAPETag::IsValidKey(const QString &name) {
 }
 
 bool TAPETag::SaveToFile(const QString &fileName) {
-    if (!QFileInfo(fileName).isFile() || !IsWritableFile(fileName))
+    if (!tagbytes::IsWritableFile(fileName))
         return false;
     tagbytes::FileWindow original(fileName);
     if (!original.IsOpen())
@@ -242,8 +233,11 @@ bool TAPETag::SaveToFile(const QString &fileName) {
             }
         }
     }
+    // Old items without a valid key (names of 0 or 1 character from other writers) are left
+    // out: only valid keys keep every item at 11 bytes or more, which the reader's bound on
+    // the item count relies on, and other readers refuse such a tag as a whole.
     for (const RField &old : oldItems)
-        if (!setNames.contains(AsciiUpper(old.Name)))
+        if (!setNames.contains(AsciiUpper(old.Name)) && IsValidKey(old.Name))
             items.append(old);
 
     QByteArray body;

@@ -48,10 +48,11 @@ public:
     void SetField(const QString &name, const QString &value);
 
     // Replaces the file's APE tag by an APEv2 tag holding Fields, followed by the old items
-    // whose names (ignoring case) are not among Fields, with their flags, and last the
-    // file's ID3v1 block if it had one. The file is replaced atomically: on any failure it is
-    // untouched. False when the file is missing, read-only, has a damaged APE footer (the
-    // cut point is then unknown), an item name is not a valid APE key, or writing fails.
+    // with a valid key whose names (ignoring case) are not among Fields, with their flags,
+    // and last the file's ID3v1 block if it had one. The file is replaced atomically: on
+    // any failure it is untouched. False when the file is missing, read-only, has a damaged
+    // APE footer (the cut point is then unknown), an item name is not a valid APE key, or
+    // writing fails.
     bool SaveToFile(const QString &fileName);
 
     // A valid APEv2 key: 2 to 255 ASCII characters 0x20 to 0x7E, not ID3, TAG, OggS or MP+.

@@ -337,7 +337,8 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
         }
     } clearPicture{*this};
 
-    if (!GetInfo(fileName, false))
+    // In place or rebuilt, a file marked read-only is left alone.
+    if (!IsWritableFile(fileName) || !GetInfo(fileName, false))
         return false;
 
     QByteArray fields;

@@ -84,6 +84,8 @@ public:
     bool SavePicture(int index, QIODevice &stream, TFlacTagCoverArtInfo &info) const;
     bool AddPictureFromFile(uint32_t pictureType, const QString &imageFile, int32_t width = 0,
                             int32_t height = 0);
+    // False, with the file untouched, for a file without any write bit. A rebuilt file keeps
+    // its mode and owner.
     bool SaveToFile(const QString &fileName, bool basicOnly = false);
 
     // The comment names of the field table in write order, with the field each fills.

@@ -208,16 +208,21 @@ QString LinkDescription(const std::vector<Frame> &frames, const TagHeader &heade
     return parsed ? parsed->Description : QString();
 }
 
-// The text of the first frame of a slot that holds anything.
-QString SlotText(const std::vector<Frame> &frames, const TagHeader &header, int slot) {
+// The content of the first frame of a slot that holds anything: the one its field is read from.
+std::optional<QByteArray> SlotContent(const std::vector<Frame> &frames, const TagHeader &header, int slot) {
     for (const Frame &frame : frames) {
         if (!SlotMatches(slot, frame.Id, header.Version))
             continue;
         const auto content = id3v2::FrameContent(frame, header);
         if (content && !content->isEmpty())
-            return TID3v2::DecodeFrameText(*content);
+            return content;
     }
-    return {};
+    return std::nullopt;
+}
+
+QString SlotText(const std::vector<Frame> &frames, const TagHeader &header, int slot) {
+    const auto content = SlotContent(frames, header, slot);
+    return content ? TID3v2::DecodeFrameText(*content) : QString();
 }
 
 // A version 2.2 PIC body names its format in 3 letters where APIC has a MIME type.
@@ -431,6 +436,23 @@ bool TID3v2::SaveToFile(const QString &fileName) {
             addFrame(id, 0, '\x03' + bytes);
     };
     auto utf8 = [](const QString &text) { return text.toUtf8(); };
+    // A field that still reads as the old frame gives it keeps that frame's bytes: written
+    // again as UTF-8 it could read differently (a byte-order mark at its start, a zero byte
+    // in a text of unknown encoding), and a save changes only what it was asked to change.
+    // `sources` are read in turn while they give an empty text, as the reader does.
+    auto addField = [&](const char *id, const QString &value, std::initializer_list<int> sources,
+                        QString (*readAs)(const QString &) = nullptr) {
+        for (const int slot : sources) {
+            const auto content = SlotContent(oldFrames, old, slot);
+            const QString text = content ? DecodeFrameText(*content) : QString();
+            if (text.isEmpty())
+                continue;
+            if (!value.isEmpty() && (readAs ? readAs(text) : text) == value)
+                return addFrame(id, 0, *content);
+            break;
+        }
+        addText(id, utf8(value));
+    };
 
     // The track text as it was ("5/12") survives while the number stays the same.
     QString trackText;
@@ -440,44 +462,52 @@ bool TID3v2::SaveToFile(const QString &fileName) {
                     : TrackFromText(oldText) == Track ? oldText
                                                       : QString::number(Track);
     }
-    addText("TIT2", utf8(Title));
-    addText("TPE1", utf8(Artist));
-    addText("TALB", utf8(Album));
-    addText("TRCK", utf8(trackText));
-    addText("TCON", utf8(Genre));
-    if (!Comment.isEmpty())
-        addText("COMM", "eng" + QByteArray(1, '\0') + utf8(Comment));
-    addText("TCOM", utf8(Composer));
-    addText("TENC", utf8(Encoder));
-    addText("TCOP", utf8(Copyright));
-    addText("TLAN", utf8(Language));
-    if (!Link.isEmpty()) // the replaced link's description stays with it
-        addText("WXXX", utf8(LinkDescription(oldFrames, old)) + '\0' + UrlBytes(Link));
-    addText("TDRC", utf8(Year));
-    addText("TOPE", utf8(OrigArtist));
-    addText("TIT1", utf8(GroupTitle));
-    addText("TOAL", utf8(OrigTitle));
-    addText("TSSE", utf8(Software));
-    if (!Lyrics.isEmpty())
-        addText("USLT", "eng" + QByteArray(1, '\0') + utf8(Lyrics));
-    addText("TIT3", utf8(SubTitle));
-    addText("TPE2", utf8(Orchestra));
-    addText("TPE3", utf8(Conductor));
-    addText("TPE4", utf8(Interpreted));
-    if (PictureEdit == PictureChange::Replace)
-        addText("APIC", Picture);
-    addText("TDOR", utf8(OrigYear));
-
-    // Everything else of the old tag goes through unchanged, converted only where 2.4 needs it.
+    // Comments, lyrics and links that read as before keep all their old frames as they
+    // stand, so the same frame is chosen again: the one read may be a described frame with
+    // an empty text, and dropping it would let another frame's text take its place.
     const Selection comments = SelectDescribed(oldFrames, old, "COMM");
     const Selection lyrics = SelectDescribed(oldFrames, old, "USLT");
     const Selection links = SelectDescribed(oldFrames, old, "WXXX");
+    const bool commentKept = Comment == DescribedTextOf(oldFrames, old, comments.Chosen, true);
+    const bool lyricsKept = Lyrics == DescribedTextOf(oldFrames, old, lyrics.Chosen, true);
+    const bool linkKept = Link == DescribedTextOf(oldFrames, old, links.Chosen, false);
+
+    addField("TIT2", Title, {kTitle});
+    addField("TPE1", Artist, {kArtist});
+    addField("TALB", Album, {kAlbum});
+    addText("TRCK", utf8(trackText));
+    addField("TCON", Genre, {kGenre}, &TID3v2::GenreFromText);
+    if (!Comment.isEmpty() && !commentKept)
+        addText("COMM", "eng" + QByteArray(1, '\0') + utf8(Comment));
+    addField("TCOM", Composer, {kComposer});
+    addField("TENC", Encoder, {kEncoder});
+    addField("TCOP", Copyright, {kCopyright});
+    addField("TLAN", Language, {kLanguage});
+    if (!Link.isEmpty() && !linkKept) // the replaced link's description stays with it
+        addText("WXXX", utf8(LinkDescription(oldFrames, old)) + '\0' + UrlBytes(Link));
+    addField("TDRC", Year, {kYear, kRecordingTime});
+    addField("TOPE", OrigArtist, {kOrigArtist});
+    addField("TIT1", GroupTitle, {kGroupTitle});
+    addField("TOAL", OrigTitle, {kOrigTitle});
+    addField("TSSE", Software, {kSoftware});
+    if (!Lyrics.isEmpty() && !lyricsKept)
+        addText("USLT", "eng" + QByteArray(1, '\0') + utf8(Lyrics));
+    addField("TIT3", SubTitle, {kSubTitle});
+    addField("TPE2", Orchestra, {kOrchestra});
+    addField("TPE3", Conductor, {kConductor});
+    addField("TPE4", Interpreted, {kInterpreted});
+    if (PictureEdit == PictureChange::Replace)
+        addText("APIC", Picture);
+    addField("TDOR", OrigYear, {kOrigYear, kOrigReleaseTime});
+
+    // Everything else of the old tag goes through unchanged, converted only where 2.4 needs it.
     for (int i = 0; i < int(oldFrames.size()); ++i) {
         const Frame &frame = oldFrames[i];
         const QByteArray id = SavedId(frame.Id, old.Version);
         if (id.isEmpty() || IsFieldFrame(id) || (id == "TLAN" && !Language.isEmpty()) ||
-            (id == "COMM" && comments.Edited.contains(i)) || (id == "USLT" && lyrics.Edited.contains(i)) ||
-            (id == "WXXX" && links.Edited.contains(i)) ||
+            (id == "COMM" && !commentKept && comments.Edited.contains(i)) ||
+            (id == "USLT" && !lyricsKept && lyrics.Edited.contains(i)) ||
+            (id == "WXXX" && !linkKept && links.Edited.contains(i)) ||
             (id == "APIC" && PictureEdit != PictureChange::Keep))
             continue;
         if (old.Version == 4) {

@@ -33,8 +33,9 @@ public:
     // Writes the fields as a fresh version 2.4 tag (UTF-8 text, no padding) in front of the
     // audio, replacing the file atomically. Frames this class does not edit, and the old
     // pictures unless a picture was loaded or cleared, are carried over from the old tag.
-    // False, with the file untouched, when the file is missing, shorter than 10 bytes, the
-    // tag would be too large, or writing fails.
+    // False, with the file untouched, when the file is missing, shorter than 10 bytes,
+    // read-only (no write bit), the tag would be too large, or writing fails. The file keeps
+    // its mode and owner.
     bool SaveToFile(const QString &fileName);
 
     // 0 the picture is prepared (front cover "CD Cover", MIME type from its first bytes);

@@ -381,6 +381,9 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     if (!probe.exists() || !probe.open(QIODevice::ReadOnly))
         return kFileError;
     probe.close();
+    // In place or rebuilt, a file marked read-only is left alone.
+    if (!IsWritableFile(fileName))
+        return kNotWritable;
 
     TOpusTag onDisk;
     const int loaded = onDisk.LoadFromFile(fileName);

@@ -89,6 +89,8 @@ public:
     bool Multiplexed = false;
 
     int LoadFromFile(const QString &fileName);
+    // kNotWritable, with the file untouched, for a file without any write bit; a rebuilt
+    // file keeps its mode and owner.
     int SaveToFile(const QString &fileName);
 
     int Count() const { return int(Frames.size()); }
