@@ -148,6 +148,42 @@ TEST(RemoteReply, HelpIsOneSendOfCarriageReturnLines) {
     EXPECT_TRUE(help.endsWith("\rVYK: Get songs from <artist> - Lists all songs from <artist>"));
 }
 
+// A client shows the help as it comes: every line counts, typos included, since clients
+// may match them.
+TEST(RemoteReply, HelpHasEveryLineInOrder) {
+    const QList<QByteArray> want{
+        "You can use the following commands:",
+        "VYK: Play - To start playing",
+        "VYK: Play selected - Starts playing the selected song",
+        "VYK: Stop - To stop the music",
+        "VYK: Next - To play the next song",
+        "VYK: Previous - To play the previous song",
+        "VYK: Reverse - To start playing backwards",
+        "VYK: Pauze - To pauze to music",
+        "VYK: Volume up - To increase the volume",
+        "VYK: Volme down - To decrease the music",
+        "VYK: Play artist <artist> - To select <Artist> and start playing",
+        "VYK: Play song <song nr> - To select and play the song at <song nr>",
+        "VYK: Select artist <artist> - To select <artist>",
+        "VYK: Select song <song title> - To select <song title>",
+        "VYK: Get Status - Status Shuffle, Repeat, Song Number Playing, Stream, Name Song Playing",
+        "VYK: Fullscreen - Puts VykMusicPlayer in fullscreen",
+        "VYK: Fullscreen off - Exits VykMusicPlayer fullscreen mode",
+        "VYK: Radio - Show the Radio Tab",
+        "VYK: Radio station <Nr of RadioStation> - Plays the selected RadiosStation",
+        "VYK: Radio preset <Nr of preset> - Plays the RadioStation at preset",
+        QByteArray(kDirectoryKeyword) + " <Nr of preset> <Country> - Plays the station from Listen Live",
+        "VYK: Get songs from <artist> - Lists all songs from <artist>",
+    };
+    const QList<QByteArray> got = RemoteHelpText().split('\r');
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i)
+        EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+    // The directory line names the command a client sends: its keyword parses as that command.
+    EXPECT_EQ(ParseRemoteCommand(QByteArray(kDirectoryKeyword) + " 2 Belgium").Kind,
+              RemoteCommandKind::DirectoryPreset);
+}
+
 // The command timer: one action per tick, the latest text wins, a query drops the action.
 class Dispatcher : public ::testing::Test {
 protected:
