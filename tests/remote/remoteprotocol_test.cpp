@@ -129,6 +129,42 @@ TEST(RemoteReply, StatusAndNowPlaying) {
     EXPECT_EQ(ReplyTo("VYK: Get Status", empty), (RemoteReply{{0, "STATUS: 0,0,1,1"}}));
 }
 
+// A client reads the replies line by line: a line break inside a field goes out as a
+// blank, whatever the field and whichever break.
+struct LineBreakCase {
+    const char *Query;
+    const char *Want;
+};
+class RemoteFieldLineBreak : public ::testing::TestWithParam<LineBreakCase> {};
+
+TEST_P(RemoteFieldLineBreak, GoesOutAsABlank) {
+    FakeState state;
+    state.Songs = {{"Two\r\nLines", "A\nB\rC\u2028D"}};
+    state.Queue = {{"0", "Two\r\nLines", "A\nB\rC\u2028D"}};
+    state.Artists = {"Two\r\nLines"};
+    state.Stations = {{3, "Radio\nOne"}};
+    state.Presets = {{"3", "Radio\nOne"}};
+    state.Playing = 0;
+    const RemoteReply reply = ReplyTo(GetParam().Query, state);
+    ASSERT_FALSE(reply.empty());
+    EXPECT_EQ(QString::fromUtf8(reply[0].Text), QString::fromUtf8(GetParam().Want));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RemoteFieldLineBreak,
+    ::testing::Values(LineBreakCase{"VYK: Get all files", "FILE: 0.&.Two Lines.&.A B C D"},
+                      LineBreakCase{"VYK: Get playingqueue", "QUEUE: 0.&.Two Lines.&.A B C D"},
+                      LineBreakCase{"VYK: Get Artists", "ARTIST: Two Lines"},
+                      LineBreakCase{"VYK: Get Radiostations", "RADIO: 3, Radio One"},
+                      LineBreakCase{"VYK: Get songs from Two\r\nLines", "SONG: 0, A B C D"}));
+
+TEST(RemoteReply, NowPlayingFieldsKeepToOneLine) {
+    FakeState state;
+    state.Songs = {{"Two\r\nLines", "A\nB"}};
+    state.Playing = 0;
+    EXPECT_EQ(BuildPlayPush(state).front().Text, "PLAYING: (0) Two Lines - A B");
+}
+
 TEST(RemoteReply, SongsFromMatchTheArtistExactly) {
     FakeState state;
     state.Songs = {{"Abba", "Fernando"}, {"ABBA", "SOS"}, {"Abba", "Waterloo"}};
