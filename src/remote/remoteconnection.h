@@ -1,6 +1,7 @@
 // remoteconnection.h — one accepted remote-control connection on a thread of its own: it
-// hands every receive over whole, closes after a silent minute, and sends reply lines with
-// their pauses without blocking anybody.
+// hands every receive over whole, closes after a silent minute (or after a few seconds when
+// the peer never said anything), and sends reply lines with their pauses without blocking
+// anybody.
 #pragma once
 #include "remoteprotocol.h"
 
@@ -12,13 +13,21 @@
 class RemoteConnection : public QObject {
     Q_OBJECT
 public:
-    RemoteConnection(qintptr descriptor, int idleTimeoutMs);
+    // Replies waiting or being sent on one connection; a query beyond them goes unanswered,
+    // so one peer cannot pile up long listings.
+    static constexpr int kMaxQueuedReplies = 8;
+    // The silence that ends an over-long message: everything up to it is thrown away.
+    static constexpr int kQuietGapMs = 100;
+
+    RemoteConnection(qintptr descriptor, int idleTimeoutMs, int firstCommandTimeoutMs,
+                     int quietGapMs = kQuietGapMs);
 
     // Called on the connection's thread (queued).
     void Start();
-    // Queues lines to send. A query reply is dropped while an earlier one is still being
-    // sent, so one peer cannot pile up long replies; pushes always queue.
+    // Queues the lines of a reply behind those already queued, in order. Query replies
+    // count against the bound; pushes always queue.
     void Send(const RemoteReply &reply, bool isQuery);
+    void Close();
 
 signals:
     void Received(const QByteArray &text);
@@ -27,14 +36,20 @@ signals:
 private:
     void ReadAvailable();
     void SendNext();
-    void Close();
+    void StartIdleTimer();
 
     qintptr Descriptor;
-    int IdleTimeoutMs;
+    int IdleTimeoutMs, FirstCommandTimeoutMs, QuietGapMs;
     QTcpSocket *Socket = nullptr;
-    QTimer *IdleTimer = nullptr, *PaceTimer = nullptr;
-    std::deque<RemoteReplyStep> Outgoing;
-    bool QueryRunning = false;
-    std::size_t QueryStepsLeft = 0;
+    QTimer *IdleTimer = nullptr, *PaceTimer = nullptr, *QuietTimer = nullptr;
+    struct Queued {
+        RemoteReplyStep Step;
+        bool EndsQuery = false; // the last line of a query reply
+    };
+    std::deque<Queued> Outgoing;
+    int QueuedQueries = 0; // query replies waiting or being sent
+    qint64 BurstBytes = 0;               // received since the last quiet gap
+    bool Discarding = false;             // inside an over-long message
+    bool HeardAnything = false;
     bool IsClosed = false;
 };

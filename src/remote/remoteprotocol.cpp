@@ -62,8 +62,14 @@ int NumberOrOne(const QString &text) {
     return ParseRemoteNumber(text, value) ? value : 1;
 }
 
+// A field of a reply line: the client reads lines, so a line break inside a tag or a
+// station name would split one; it goes out as a blank.
 QByteArray Utf8(const QString &text) {
-    return text.toUtf8();
+    QString field = text;
+    field.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (const char16_t lineBreak : {u'\r', u'\n', u'\v', u'\f', u'\u0085', u'\u2028', u'\u2029'})
+        field.replace(QChar(lineBreak), QLatin1Char(' '));
+    return field.toUtf8();
 }
 QByteArray Num(int n) {
     return QByteArray::number(n);

@@ -129,6 +129,42 @@ TEST(RemoteReply, StatusAndNowPlaying) {
     EXPECT_EQ(ReplyTo("VYK: Get Status", empty), (RemoteReply{{0, "STATUS: 0,0,1,1"}}));
 }
 
+// A client reads the replies line by line: a line break inside a field goes out as a
+// blank, whatever the field and whichever break.
+struct LineBreakCase {
+    const char *Query;
+    const char *Want;
+};
+class RemoteFieldLineBreak : public ::testing::TestWithParam<LineBreakCase> {};
+
+TEST_P(RemoteFieldLineBreak, GoesOutAsABlank) {
+    FakeState state;
+    state.Songs = {{"Two\r\nLines", "A\nB\rC\u2028D"}};
+    state.Queue = {{"0", "Two\r\nLines", "A\nB\rC\u2028D"}};
+    state.Artists = {"Two\r\nLines"};
+    state.Stations = {{3, "Radio\nOne"}};
+    state.Presets = {{"3", "Radio\nOne"}};
+    state.Playing = 0;
+    const RemoteReply reply = ReplyTo(GetParam().Query, state);
+    ASSERT_FALSE(reply.empty());
+    EXPECT_EQ(QString::fromUtf8(reply[0].Text), QString::fromUtf8(GetParam().Want));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RemoteFieldLineBreak,
+    ::testing::Values(LineBreakCase{"VYK: Get all files", "FILE: 0.&.Two Lines.&.A B C D"},
+                      LineBreakCase{"VYK: Get playingqueue", "QUEUE: 0.&.Two Lines.&.A B C D"},
+                      LineBreakCase{"VYK: Get Artists", "ARTIST: Two Lines"},
+                      LineBreakCase{"VYK: Get Radiostations", "RADIO: 3, Radio One"},
+                      LineBreakCase{"VYK: Get songs from Two\r\nLines", "SONG: 0, A B C D"}));
+
+TEST(RemoteReply, NowPlayingFieldsKeepToOneLine) {
+    FakeState state;
+    state.Songs = {{"Two\r\nLines", "A\nB"}};
+    state.Playing = 0;
+    EXPECT_EQ(BuildPlayPush(state).front().Text, "PLAYING: (0) Two Lines - A B");
+}
+
 TEST(RemoteReply, SongsFromMatchTheArtistExactly) {
     FakeState state;
     state.Songs = {{"Abba", "Fernando"}, {"ABBA", "SOS"}, {"Abba", "Waterloo"}};
@@ -146,6 +182,42 @@ TEST(RemoteReply, HelpIsOneSendOfCarriageReturnLines) {
     EXPECT_TRUE(help.startsWith("You can use the following commands:\rVYK: Play - To start playing\r"));
     EXPECT_TRUE(help.contains("\rVYK: Volme down - To decrease the music\r"));
     EXPECT_TRUE(help.endsWith("\rVYK: Get songs from <artist> - Lists all songs from <artist>"));
+}
+
+// A client shows the help as it comes: every line counts, typos included, since clients
+// may match them.
+TEST(RemoteReply, HelpHasEveryLineInOrder) {
+    const QList<QByteArray> want{
+        "You can use the following commands:",
+        "VYK: Play - To start playing",
+        "VYK: Play selected - Starts playing the selected song",
+        "VYK: Stop - To stop the music",
+        "VYK: Next - To play the next song",
+        "VYK: Previous - To play the previous song",
+        "VYK: Reverse - To start playing backwards",
+        "VYK: Pauze - To pauze to music",
+        "VYK: Volume up - To increase the volume",
+        "VYK: Volme down - To decrease the music",
+        "VYK: Play artist <artist> - To select <Artist> and start playing",
+        "VYK: Play song <song nr> - To select and play the song at <song nr>",
+        "VYK: Select artist <artist> - To select <artist>",
+        "VYK: Select song <song title> - To select <song title>",
+        "VYK: Get Status - Status Shuffle, Repeat, Song Number Playing, Stream, Name Song Playing",
+        "VYK: Fullscreen - Puts VykMusicPlayer in fullscreen",
+        "VYK: Fullscreen off - Exits VykMusicPlayer fullscreen mode",
+        "VYK: Radio - Show the Radio Tab",
+        "VYK: Radio station <Nr of RadioStation> - Plays the selected RadiosStation",
+        "VYK: Radio preset <Nr of preset> - Plays the RadioStation at preset",
+        QByteArray(kDirectoryKeyword) + " <Nr of preset> <Country> - Plays the station from Listen Live",
+        "VYK: Get songs from <artist> - Lists all songs from <artist>",
+    };
+    const QList<QByteArray> got = RemoteHelpText().split('\r');
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i)
+        EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+    // The directory line names the command a client sends: its keyword parses as that command.
+    EXPECT_EQ(ParseRemoteCommand(QByteArray(kDirectoryKeyword) + " 2 Belgium").Kind,
+              RemoteCommandKind::DirectoryPreset);
 }
 
 // The command timer: one action per tick, the latest text wins, a query drops the action.

@@ -10,6 +10,8 @@
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
 #include "playback/playstate.h"
+#include "remote/remoteclients.h"
+#include "remote/remoteconnection.h"
 #include "remote/remotestate.h"
 #include "remote/ui/remotecontrol.h"
 #include "support/qtapp.h"
@@ -59,6 +61,26 @@ struct Client {
         }
         return Got;
     }
+    // Collects until `text` has come `times` times or the time is up.
+    QByteArray ReadCount(const QByteArray &text, int times, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (Got.count(text) < times && clock.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            Got += Socket.readAll();
+        }
+        return Got;
+    }
+    // Waits until the player has closed the connection, or the time is up.
+    bool ClosedWithin(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (Socket.state() != QAbstractSocket::UnconnectedState && clock.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            Got += Socket.readAll();
+        }
+        return Socket.state() == QAbstractSocket::UnconnectedState;
+    }
     QByteArray ReadFor(int ms) {
         QElapsedTimer clock;
         clock.start();
@@ -77,6 +99,7 @@ protected:
         CreateForms();
         SetRemoteListenAddress(QHostAddress::LocalHost, 0);
         SetRemoteIdleTimeout(60000);
+        SetRemoteFirstCommandTimeout(60000);
         SetRemoteActionsOverride(&Actions);
         Songs.assign(4, TSong());
         Songs[0].Artist = QString("Abba");
@@ -98,6 +121,23 @@ protected:
         DestroyForms();
         SetRemoteListenAddress(QHostAddress::Any, 50200);
         SetRemoteIdleTimeout(60000);
+        SetRemoteFirstCommandTimeout(10000);
+        SetRemoteQuietGap(RemoteConnection::kQuietGapMs);
+    }
+    // Songs 0 .. count-1 of one artist, for replies that take a while to send.
+    void ManySongs(int count) {
+        Songs.assign(static_cast<std::size_t>(count), TSong());
+        for (int i = 0; i < count; ++i) {
+            Songs[static_cast<std::size_t>(i)].Artist = QString("A");
+            Songs[static_cast<std::size_t>(i)].Title = QString("T%1").arg(i);
+        }
+        SongCount = count;
+    }
+    static QByteArray AllFiles(int count) {
+        QByteArray want;
+        for (int i = 0; i < count; ++i)
+            want += "FILE: " + QByteArray::number(i) + ".&.A.&.T" + QByteArray::number(i);
+        return want + "FILE END";
     }
     TestHome Home;
     QTemporaryDir &Root = Home.Root;
@@ -167,11 +207,131 @@ TEST_F(RemoteControlWindow, SilentClientIsClosedAndTheBoundHolds) {
     }
     Pump(200);
     EXPECT_EQ(RemoteConnectionCount(), 16);
-    EXPECT_EQ(clients.back()->Socket.state(), QAbstractSocket::UnconnectedState) << "the 17th is refused";
+    EXPECT_EQ(clients.front()->Socket.state(), QAbstractSocket::UnconnectedState)
+        << "the 17th takes the place of the one silent longest";
+    EXPECT_EQ(clients.back()->Socket.state(), QAbstractSocket::ConnectedState);
     Pump(1600);
     EXPECT_EQ(RemoteConnectionCount(), 0);
-    EXPECT_EQ(clients.front()->Socket.state(), QAbstractSocket::UnconnectedState)
+    EXPECT_EQ(clients.back()->Socket.state(), QAbstractSocket::UnconnectedState)
         << "closed after the silence";
+}
+
+// The idle time counts from the end of the last line sent: a listing that takes longer
+// than the idle time to send reaches its end line, and the silence starts after it.
+TEST_F(RemoteControlWindow, LongReplyOutlastsTheIdleTime) {
+    SetRemoteIdleTimeout(300);
+    ManySongs(40); // 40 lines, 20 ms apart: about 0.9 s
+    Client c;
+    ASSERT_TRUE(c.Connect(Port));
+    c.Send("VYK: Get all files");
+    EXPECT_EQ(c.ReadUntil("FILE END", 5000), AllFiles(40));
+    EXPECT_EQ(c.Socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(c.ClosedWithin(3000)) << "closed once silent for the idle time after the reply";
+}
+
+TEST_F(RemoteControlWindow, QueriesDuringAReplyAreAnsweredInOrder) {
+    ManySongs(30);
+    Client c;
+    ASSERT_TRUE(c.Connect(Port));
+    c.Send("VYK: Get all files");
+    Pump(100);
+    c.Send("VYK: Get Artists");
+    Pump(50);
+    c.Send("VYK: Get songs from A");
+    QByteArray songs;
+    for (int i = 0; i < 30; ++i)
+        songs += "SONG: " + QByteArray::number(i) + ", T" + QByteArray::number(i);
+    EXPECT_EQ(c.ReadUntil("SONG END", 6000),
+              AllFiles(30) + QString("ARTIST: AllARTIST: AbbaARTIST: BjörkARTIST END").toUtf8() + songs +
+                  "SONG END");
+}
+
+TEST_F(RemoteControlWindow, QueriesBeyondTheQueueBoundGoUnanswered) {
+    ManySongs(100); // about 2 s of listing, while the further queries come in
+    Client c;
+    ASSERT_TRUE(c.Connect(Port));
+    c.Socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    c.Send("VYK: Get all files");
+    Pump(30);
+    const int asked = RemoteConnection::kMaxQueuedReplies + 4;
+    for (int i = 0; i < asked; ++i) {
+        c.Send("VYK: Get Artists");
+        Pump(20);
+    }
+    c.Got += c.Socket.readAll();
+    ASSERT_FALSE(c.Got.contains("FILE END")) << "all were asked while the listing ran";
+    const int answered = RemoteConnection::kMaxQueuedReplies - 1; // the listing holds one place
+    c.ReadCount("ARTIST END", answered, 8000);
+    c.ReadFor(400);
+    EXPECT_TRUE(c.Got.startsWith(AllFiles(100)));
+    EXPECT_EQ(c.Got.count("ARTIST END"), answered);
+    EXPECT_EQ(c.Socket.state(), QAbstractSocket::ConnectedState);
+}
+
+// A message too long to be a command is thrown away whole: no piece of it, its tail
+// included, is taken for a command, even when the tail comes as a receive of its own;
+// after a quiet gap commands count again.
+TEST_F(RemoteControlWindow, OverlongMessageIsDiscardedWhole) {
+    SetRemoteQuietGap(1500); // far longer than the pause before the tail, even under load
+    Client c;
+    ASSERT_TRUE(c.Connect(Port));
+    c.Socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    c.Send(QByteArray(3 * (kMaxRemoteCommandBytes + 1), 'x'));
+    Pump(100);
+    c.Send("VYK: Next");
+    Pump(100);
+    c.Send("VYK: Get Status");
+    EXPECT_TRUE(c.ReadFor(800).isEmpty()) << "the query in the tail is not answered";
+    EXPECT_TRUE(Actions.Calls.isEmpty());
+    Pump(1600); // the quiet gap
+    c.Send("VYK: Stop");
+    Pump(800);
+    EXPECT_EQ(Actions.Calls, QStringList{"Stop"});
+}
+
+// At the connection bound a newcomer takes the place of the connection silent longest, so
+// silent peers (or one that reconnects now and then) cannot lock the others out.
+TEST_F(RemoteControlWindow, NewConnectionReplacesTheOneSilentLongest) {
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < RemoteClients::kMaxConnections; ++i) {
+        clients.push_back(std::make_unique<Client>());
+        ASSERT_TRUE(clients.back()->Connect(Port));
+    }
+    ASSERT_EQ(RemoteConnectionCount(), RemoteClients::kMaxConnections);
+    clients[0]->Send("VYK: Mute"); // the first speaks: the second is now silent longest
+    Pump(100);
+    Client late;
+    ASSERT_TRUE(late.Connect(Port));
+    EXPECT_TRUE(clients[1]->ClosedWithin(2000));
+    EXPECT_EQ(RemoteConnectionCount(), RemoteClients::kMaxConnections);
+    EXPECT_EQ(clients[0]->Socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(clients[2]->Socket.state(), QAbstractSocket::ConnectedState);
+    late.Send("VYK: Get Status");
+    EXPECT_TRUE(late.ReadUntil(QString("Jóga").toUtf8()).startsWith("STATUS: "));
+    Client later; // and again: now the third is silent longest
+    ASSERT_TRUE(later.Connect(Port));
+    EXPECT_TRUE(clients[2]->ClosedWithin(2000));
+    EXPECT_EQ(late.Socket.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(RemoteControlWindow, ConnectionThatNeverSpeaksIsClosedSooner) {
+    SetRemoteFirstCommandTimeout(300);
+    Client silent, talking;
+    ASSERT_TRUE(silent.Connect(Port));
+    ASSERT_TRUE(talking.Connect(Port));
+    talking.Send("VYK: Mute");
+    EXPECT_TRUE(silent.ClosedWithin(3000));
+    EXPECT_EQ(talking.Socket.state(), QAbstractSocket::ConnectedState) << "it spoke: the minute applies";
+}
+
+TEST_F(RemoteControlWindow, LineBreakInATagGoesOutAsABlank) {
+    Songs[0].Title = QString("Fer\nnando");
+    Songs[1].Artist = QString("Bj\r\nörk");
+    Client c;
+    ASSERT_TRUE(c.Connect(Port));
+    c.Send("VYK: Get all files");
+    EXPECT_EQ(c.ReadUntil("FILE END"),
+              QString("FILE: 0.&.Abba.&.Fer nandoFILE: 1.&.Bj örk.&.JógaFILE END").toUtf8());
 }
 
 TEST_F(RemoteControlWindow, SwitchingOffAndOnRebindsAndConnectionsStay) {

@@ -28,6 +28,7 @@
 #include "tageditor/ui/formid3tagger.h"
 #include "tageditor/ui/formrenamesong.h"
 
+#include <QLabel>
 #include <QWidget>
 #include <functional>
 
@@ -74,6 +75,11 @@ TForm1 *CreateForms()
     Create(FormLog);
     Create(FormFileTools);
     Create(FormFileCheckingSettings);
+    // The forms' captions show tag texts, stream titles, station, server and file names,
+    // which are never markup: a title holding "<img ...>" shows as those characters.
+    for (QWidget *form : createdForms)
+        for (QLabel *label : form->findChildren<QLabel *>())
+            label->setTextFormat(Qt::PlainText);
     return Form1;
 }
 

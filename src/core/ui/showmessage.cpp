@@ -18,5 +18,9 @@ void ShowMessage(const QString &text)
         messageHandler(text);
         return;
     }
-    QMessageBox::information(QApplication::activeWindow(), "Vyk Music Player", text);
+    // Messages name files, playlists and stations: plain text, never markup.
+    QMessageBox box(QMessageBox::Information, "Vyk Music Player", text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }

@@ -383,8 +383,11 @@ void TForm1::ShowTrayNotice(const QString &text) {
     TrayBalloonHint = text;
     if (!TrayIcon1)
         return;
-    TrayIcon1->setToolTip(text);
+    // Some desktops draw tray tips and notices as markup; a song's texts must show as they
+    // are, so their angle brackets go out as look-alikes that can form no tag.
+    const QString shown = QString(text).replace(u'<', u'\u2039').replace(u'>', u'\u203A');
+    TrayIcon1->setToolTip(shown);
     const bool onlyMinimized = Settings && Settings->NotifyOnlyMinimized;
     if (BalloonWanted(onlyMinimized, isVisible(), isMinimized()) && TrayIcon1->isVisible())
-        TrayIcon1->showMessage("Vyk Music Player", text);
+        TrayIcon1->showMessage("Vyk Music Player", shown);
 }

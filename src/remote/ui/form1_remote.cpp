@@ -243,12 +243,16 @@ QPointer<RemoteControl> Control;
 QHostAddress ListenAddress = QHostAddress::Any;
 quint16 ListenPort = TTCPListenDaemon::kPort;
 int IdleTimeoutMs = RemoteClients::kIdleTimeoutMs;
+int FirstCommandTimeoutMs = RemoteClients::kFirstCommandTimeoutMs;
+int QuietGapMs = RemoteConnection::kQuietGapMs;
 RemoteActions *ActionsOverride = nullptr;
 
 RemoteControl &ControlOf(TForm1 &form) {
     if (!Control)
         Control = new RemoteControl(form);
     Control->Clients.IdleTimeoutMs = IdleTimeoutMs;
+    Control->Clients.FirstCommandTimeoutMs = FirstCommandTimeoutMs;
+    Control->Clients.QuietGapMs = QuietGapMs;
     Control->Actions.Override = ActionsOverride;
     return *Control;
 }
@@ -268,6 +272,18 @@ void SetRemoteIdleTimeout(int ms) {
     IdleTimeoutMs = ms;
     if (Control)
         Control->Clients.IdleTimeoutMs = ms;
+}
+
+void SetRemoteFirstCommandTimeout(int ms) {
+    FirstCommandTimeoutMs = ms;
+    if (Control)
+        Control->Clients.FirstCommandTimeoutMs = ms;
+}
+
+void SetRemoteQuietGap(int ms) {
+    QuietGapMs = ms;
+    if (Control)
+        Control->Clients.QuietGapMs = ms;
 }
 
 void SetRemoteActionsOverride(RemoteActions *actions) {

@@ -11,6 +11,10 @@ void SetRemoteListenAddress(const QHostAddress &address, quint16 port);
 quint16 RemoteListenPort();
 // The silence after which a connection is closed; applies to connections accepted later.
 void SetRemoteIdleTimeout(int ms);
+// The same for a connection that has not sent anything yet.
+void SetRemoteFirstCommandTimeout(int ms);
+// The pause that ends an over-long message that is being thrown away.
+void SetRemoteQuietGap(int ms);
 // Actions go to this stand-in instead of the main window (nullptr restores the window).
 void SetRemoteActionsOverride(RemoteActions *actions);
 // Connections alive right now.

@@ -1,0 +1,78 @@
+// A stream title holding markup and an image tag, sent by a real icecast2 on 127.0.0.1,
+// shows as those characters in the title, artist and stream-title labels.
+#include "audio/engine.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+#include "online/radioplayer.h"
+#include "online/radiostation.h"
+#include "playback/playstate.h"
+#include "support/icecastserver.h"
+#include "support/qtapp.h"
+#include "support/testhome.h"
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace IcecastFixture;
+
+namespace {
+
+template <typename F> bool PumpUntil(F condition, int milliseconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        Form1->RadioHeartbeat();
+        if (condition())
+            return true;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
+
+TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
+    if (!IcecastServer::Installed())
+        GTEST_SKIP() << "icecast2 is not installed";
+    TestHome home;
+    ASSERT_TRUE(home.IsValid());
+    CreateForms();
+    Audio::Free();
+    ASSERT_TRUE(Audio::Init(0, 44100, 0));
+    QTemporaryDir icecastDir;
+    IcecastServer server;
+    ASSERT_EQ(server.Start(icecastDir.path()), "");
+    ASSERT_EQ(server.Feed("/radio.mp3", "<b>Server</b>", 128), "");
+    RadioStations[3] = TRadioStation{"3", "<i>Station</i>", "NL", "Tones", "tone.example", "",
+                                     server.Url("/radio.mp3"), u'0'};
+    Form1->PlayRadio(3);
+    ASSERT_NE(ChannelURL, 0u);
+
+    const QString artist = "<b>x</b><img src=\"file:///usr/share/pixmaps/debian-logo.png\">";
+    const QString title = "<a href=\"http://example.invalid/\">Song</a>";
+    const QString streamTitle = artist + " - " + title;
+    ASSERT_NE(server.SetTitle("/radio.mp3", streamTitle).find("200"), std::string::npos);
+    ASSERT_TRUE(PumpUntil([&] { return Form1->Label18->text() == streamTitle; }, 8000))
+        << Form1->Label18->text().toStdString();
+    struct Shown {
+        QLabel *Label;
+        QString Want;
+    };
+    for (const Shown &shown : {Shown{Form1->LB_Artiest, artist}, Shown{Form1->LB_Titel, title},
+                               Shown{Form1->Label18, streamTitle}, Shown{Form1->LB_CD, "<i>Station</i> (NL)"},
+                               Shown{Form1->LB_RadioNaam, "<i>Station</i>"},
+                               Shown{Form1->LabelProgram, "<b>Server</b>"}}) {
+        EXPECT_EQ(shown.Label->textFormat(), Qt::PlainText) << shown.Want.toStdString();
+        EXPECT_EQ(shown.Label->text(), shown.Want);
+    }
+
+    Audio::StreamFree(ChannelURL);
+    ChannelURL = 0;
+    Stream = kStreamDeckA;
+    RadioConnectionLost = false;
+    server.Stop();
+    DestroyForms();
+    RadioStations[3] = TRadioStation();
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// Outside texts in the window show as the characters they are: a song whose tags hold
+// markup and an image tag plays with those characters in the captions, the tray tip and
+// the messages, and no label of any form reads its text as markup.
+#include "audio/fixtures.h"
+#include "core/ui/createforms.h"
+#include "core/ui/form1.h"
+#include "core/ui/showmessage.h"
+#include "library/libraryglobals.h"
+#include "library/ui/queueview.h"
+#include "playback/playstate.h"
+#include "support/qtapp.h"
+#include "support/testhome.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMarkupTitle = "<b>x</b><img src=\"file:///usr/share/pixmaps/debian-logo.png\">";
+const QString kMarkupArtist = "<i>Band</i> &amp; <font color=red>Co</font>";
+const QString kMarkupAlbum = "<h1>Album</h1>";
+
+class MarkupText : public Fixture::NullDeviceTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Home.IsValid());
+        CreateForms();
+        // The window's start-up opens the configured device; the test plays on the null one.
+        Audio::Free();
+        Fixture::NullDeviceTest::SetUp();
+    }
+    void TearDown() override {
+        PlayQueue.Clear();
+        DestroyForms();
+        Fixture::NullDeviceTest::TearDown();
+    }
+    TestHome Home;
+};
+
+TEST_F(MarkupText, SongTagsShowAsTheirCharacters) {
+    Stream = 0;
+    Fixture::Pcm pcm(size_t(44100 * 2 * 2), 1000);
+    ASSERT_TRUE(Fixture::WriteWav(Path("a.wav"), 44100, 2, pcm));
+    Songs.assign(3, TSong{});
+    SongCount = 1;
+    Songs[0].Path.Set((dir.path() + "/").toStdString());
+    Songs[0].FileName.Set(std::string_view("a.wav"));
+    Songs[0].Title = kMarkupTitle;
+    Songs[0].Artist = kMarkupArtist;
+    Songs[0].Album = kMarkupAlbum;
+    PlayQueue.Clear();
+    PlayQueue.AddAtEnd({0}, SongCount);
+    Form1->ShowPlayQueue();
+    Form1->SG_Play->SetRow(1);
+    Form1->SG_PlayDblClick();
+    ASSERT_EQ(Stream, kStreamDeckA);
+    struct Shown {
+        QLabel *Label;
+        QString Want;
+    };
+    for (const Shown &shown : {Shown{Form1->LB_Titel, kMarkupTitle}, Shown{Form1->LB_Artiest, kMarkupArtist},
+                               Shown{Form1->LB_CD, kMarkupAlbum}}) {
+        EXPECT_EQ(shown.Label->textFormat(), Qt::PlainText) << shown.Want.toStdString();
+        EXPECT_EQ(shown.Label->text(), shown.Want);
+    }
+    Form1->SB_StopClick();
+}
+
+TEST_F(MarkupText, NoLabelOfAnyFormReadsMarkup) {
+    QList<QWidget *> forms = QApplication::topLevelWidgets();
+    ASSERT_TRUE(forms.contains(Form1));
+    int labels = 0;
+    for (QWidget *form : forms)
+        for (QLabel *label : form->findChildren<QLabel *>()) {
+            ++labels;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText)
+                << form->metaObject()->className() << " " << label->objectName().toStdString() << " \""
+                << label->text().toStdString() << "\"";
+        }
+    EXPECT_GT(labels, 20);
+}
+
+TEST_F(MarkupText, TrayTipCanFormNoTag) {
+    ASSERT_NE(Form1->TrayIcon1, nullptr);
+    Form1->ShowTrayNotice(kMarkupArtist + " - " + kMarkupTitle);
+    const QString tip = Form1->TrayIcon1->toolTip();
+    EXPECT_FALSE(tip.contains(u'<') || tip.contains(u'>')) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("Band")) << tip.toStdString();
+    EXPECT_FALSE(Qt::mightBeRichText(tip));
+}
+
+TEST_F(MarkupText, MessageBoxShowsPlainText) {
+    SetMessageHandler(nullptr); // the real box this time
+    Qt::TextFormat format = Qt::RichText;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            format = box->textFormat();
+            text = box->text();
+            box->accept();
+        }
+    });
+    ShowMessage("Added to presets: " + kMarkupTitle);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(text, "Added to presets: " + kMarkupTitle);
+}
+
+} // namespace
