@@ -18,6 +18,12 @@ int RepeatImageFor(int mode) {
     return mode == 1 ? 1 : mode == 2 ? 0 : 2;
 }
 
+QString ModePictureText(int picture) {
+    static const char *const kTexts[] = {"Repeat: Queue", "Repeat: Song", "Repeat: Off", "Shuffle: On",
+                                         "Shuffle: Off"};
+    return picture >= 0 && picture < 5 ? QString(kTexts[picture]) : QString();
+}
+
 int CompareGridCells(const QString &a, const QString &b, bool numeric) {
     if (numeric) {
         const long long x = a.trimmed().toLongLong(), y = b.trimmed().toLongLong();

@@ -28,6 +28,9 @@ RandomSource DefaultRandomSource();
 int NextRepeatMode(int mode);
 // The picture of ImageListRepeat that shows the mode.
 int RepeatImageFor(int mode);
+// What a picture of ImageListRepeat says, as the shuffle and repeat buttons show it:
+// 0 repeat the queue, 1 repeat the song, 2 no repeat, 3 shuffle on, 4 shuffle off.
+QString ModePictureText(int picture);
 
 class TPlayQueue {
 public:
