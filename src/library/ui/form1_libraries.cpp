@@ -5,29 +5,45 @@
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/formsplash.h"
+#include "core/ui/showmessage.h"
 #include "library/foldersets.h"
 #include "library/libraryglobals.h"
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace {
+// A stored position that names no library any more falls back to the Default library.
+int LibraryIndexIn(const QComboBox *chooser, int libraryIndex) {
+    return libraryIndex < 0 || libraryIndex >= chooser->count() || libraryIndex > 255 ? 0 : libraryIndex;
+}
+
+// The folder set of a library, or nothing when its file exists but cannot be read or is
+// not a folder-set file; the user is told then, so the folders do not silently vanish.
+std::optional<FolderSet> ReadLibraryFolderSet(const TForm1 &form, int libraryIndex) {
+    const QString file = FolderSetFileName(ConfigDir, libraryIndex, form.CB_Library->itemText(libraryIndex));
+    QString error;
+    std::optional<FolderSet> set = ReadFolderSetFile(file, &error);
+    if (!set) {
+        DebugLogAlways("Could not read the music folders: " + error);
+        ShowMessage(form.Vertaal("Could not read the music folders of this library.") + "\r" + error);
+    }
+    return set;
+}
+} // namespace
 
 void TForm1::LoadLibraryFolderSet(int libraryIndex) {
     Settings->IncludeLocaleDirs.Clear();
     Settings->ExcludeLocaleDirs.Clear();
     Settings->IncludeExternalDirs.Clear();
     Settings->ExcludeExternalDirs.Clear();
-    // A stored position that names no library any more falls back to the Default library.
-    if (libraryIndex < 0 || libraryIndex >= CB_Library->count() || libraryIndex > 255)
-        libraryIndex = 0;
+    libraryIndex = LibraryIndexIn(CB_Library, libraryIndex);
     Settings->LibraryIndex = static_cast<uint8_t>(libraryIndex);
-
-    const QString file = FolderSetFileName(ConfigDir, libraryIndex, CB_Library->itemText(libraryIndex));
-    QString error;
-    const std::optional<FolderSet> set = ReadFolderSetFile(file, &error);
-    if (!set) {
-        DebugLogAlways("Could not read the music folders: " + error);
-        return; // the library has no folders this run; the file stays as it is
-    }
-    ApplyFolderSet(*set, *Settings);
+    // An unreadable file leaves the library without folders this run; the file stays as it is.
+    if (const std::optional<FolderSet> set = ReadLibraryFolderSet(*this, libraryIndex))
+        ApplyFolderSet(*set, *Settings);
 }
 
 void TForm1::CB_LibrarySelect() {
@@ -43,15 +59,38 @@ void TForm1::CB_LibraryChange() {
     switching = true;
     const bool timerWasRunning = Timer1->isActive();
     Timer1->stop();
+    const int leaving = Settings->LibraryIndex;
+    const int chosen = LibraryIndexIn(CB_Library, CB_Library->currentIndex());
+    // A refused switch leaves the library in use loaded and current, the chooser included.
+    auto stay = [&] {
+        if (leaving < CB_Library->count()) {
+            const QSignalBlocker quiet(CB_Library);
+            CB_Library->setCurrentIndex(leaving);
+        }
+        Settings->LibraryIndex = static_cast<uint8_t>(leaving);
+        if (timerWasRunning)
+            Timer1->start();
+        switching = false;
+    };
 
+    // Read first: a damaged folder set must not cost the library in use anything.
+    const std::optional<FolderSet> set = ReadLibraryFolderSet(*this, chosen);
+    if (!set) {
+        stay();
+        return;
+    }
     // The library being left keeps what changed in this session (ratings, play counts):
     // only the library in use at close would be written otherwise.
-    const int leaving = Settings->LibraryIndex;
     if (DatabaseLoaded && !Settings->InAHurry && leaving < CB_Library->count() &&
         !WriteMusicDatabaseOf(leaving, CB_Library->itemText(leaving)))
         DebugLogAlways("The music database of the library left could not be written");
 
-    LoadLibraryFolderSet(CB_Library->currentIndex());
+    Settings->IncludeLocaleDirs.Clear();
+    Settings->ExcludeLocaleDirs.Clear();
+    Settings->IncludeExternalDirs.Clear();
+    Settings->ExcludeExternalDirs.Clear();
+    Settings->LibraryIndex = static_cast<uint8_t>(chosen);
+    ApplyFolderSet(*set, *Settings);
     if (FormSplash) {
         FormSplash->show();
         FormSplash->Label1->setText(Vertaal("Reloading ..."));
