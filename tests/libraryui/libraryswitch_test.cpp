@@ -121,4 +121,38 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"words", "some words\nwhere folders\nshould be\n"},
                       RefusedCase{"a blank line", QByteArray(1, '\n')}));
 
+// The library being left is written at the switch; when that fails the user is asked as
+// at the close, and "NO" keeps the library in use.
+TEST_F(LibrarySwitch, AFailedSaveOfTheLibraryLeftAsksAndNoStays) {
+    Start();
+    ASSERT_EQ(SongCount, 5);
+    ASSERT_TRUE(DatabaseLoaded);
+    // A folder in the database's place makes every write of it fail.
+    QFile::remove(Config + "/work.db");
+    ASSERT_TRUE(QDir().mkpath(Config + "/work.db"));
+    QStringList asked;
+    int answer = kModalNo;
+    TFormShowMyDialog::SetAnswerer([&](const QString &caption, const QStringList &lines) {
+        asked << caption + ": " + lines.join(" | ");
+        return answer;
+    });
+
+    Form1->CB_Library->setCurrentIndex(0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.at(0).contains("Could not save the music database")) << asked.at(0).toStdString();
+    EXPECT_TRUE(asked.at(0).contains("Switch anyway?")) << asked.at(0).toStdString();
+    EXPECT_EQ(Form1->CB_Library->currentIndex(), 1);
+    EXPECT_EQ(Settings->LibraryIndex, 1);
+    EXPECT_EQ(SongCount, 5);
+    EXPECT_EQ(Settings->IncludeLocaleDirs.List(), QStringList{Work});
+
+    answer = kModalYes;
+    Form1->CB_Library->setCurrentIndex(0);
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(Form1->CB_Library->currentIndex(), 0);
+    EXPECT_EQ(Settings->LibraryIndex, 0);
+    EXPECT_EQ(SongCount, 2);
+    TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+}
+
 } // namespace

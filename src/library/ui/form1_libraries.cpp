@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
 #include "core/ui/formsplash.h"
 #include "core/ui/showmessage.h"
 #include "library/foldersets.h"
@@ -80,10 +81,21 @@ void TForm1::CB_LibraryChange() {
         return;
     }
     // The library being left keeps what changed in this session (ratings, play counts):
-    // only the library in use at close would be written otherwise.
+    // only the library in use at close would be written otherwise. When that fails the
+    // user chooses, as at the close, between losing the changes and staying.
     if (DatabaseLoaded && !Settings->InAHurry && leaving < CB_Library->count() &&
-        !WriteMusicDatabaseOf(leaving, CB_Library->itemText(leaving)))
-        DebugLogAlways("The music database of the library left could not be written");
+        !WriteMusicDatabaseOf(leaving, CB_Library->itemText(leaving))) {
+        const bool switchAnyway = FormShowMyDialog->ShowWith(
+            Vertaal("WARNING"),
+            Vertaal("Could not save") + " " + Vertaal("the music database") + " (" + CB_Library->itemText(leaving) +
+                ").",
+            Vertaal("Changes made in this session will be lost when you switch now."), Vertaal("Switch anyway?"),
+            Vertaal("YES"), Vertaal("NO"), false);
+        if (!switchAnyway) {
+            stay();
+            return;
+        }
+    }
 
     Settings->IncludeLocaleDirs.Clear();
     Settings->ExcludeLocaleDirs.Clear();
