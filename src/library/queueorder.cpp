@@ -223,6 +223,23 @@ void TPlayQueue::Clear() {
         Listener->RowsRewritten();
 }
 
+bool TPlayQueue::KeepOnly(int row, int song) {
+    if (row < 1 || row > Count())
+        return false;
+    Row kept = Rows[static_cast<size_t>(row - 1)];
+    const bool shown = MarkerShown && kept.Id == PlayingId;
+    kept.Song = song;
+    Rows.assign(1, kept);
+    Order.clear();
+    if (Shuffled)
+        Order.push_back(kept.Id);
+    PlayingId = kept.Id;
+    MarkerShown = shown;
+    if (Listener)
+        Listener->RowsRewritten();
+    return true;
+}
+
 bool TPlayQueue::MoveRow(int from, int to) {
     if (from < 1 || from > Count() || to < 1 || to > Count())
         return false;

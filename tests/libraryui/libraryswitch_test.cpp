@@ -71,6 +71,64 @@ protected:
     QString Config, Work, Other;
 };
 
+TEST_F(LibrarySwitch, ThePlayingSongStaysAloneInTheQueueAndCanBeRestarted) {
+    Start();
+    ASSERT_EQ(SongCount, 5);
+    // The third of five queue rows plays.
+    Form1->LB_Artist1->setCurrentRow(0);
+    Form1->LB_Artist1Clicked();
+    ASSERT_EQ(Form1->SG_All->RowCount(), 6);
+    Form1->SG_All->SetRow(3);
+    Form1->SG_AllDblClick();
+    ASSERT_EQ(PlayQueue.Count(), 5);
+    ASSERT_EQ(PlayQueue.PlayingRow(), 3);
+    const QString title = Form1->LB_Titel->text();
+    const QString file = Songs[static_cast<size_t>(songplaying)].FileName.Text();
+    ASSERT_TRUE(file.startsWith("03 - Work 3")) << file.toStdString();
+    ASSERT_TRUE(Form1->Timer1->isActive());
+
+    Form1->CB_Library->setCurrentIndex(0);
+    ASSERT_EQ(SongCount, 2);
+    EXPECT_EQ(Settings->LibraryIndex, 0);
+    auto expectCarriedRow = [&](const char *when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(PlayQueue.Count(), 1);
+        EXPECT_EQ(PlayQueue.SongAt(1), SongCount);
+        EXPECT_EQ(PlayQueue.PlayingRow(), 1);
+        ASSERT_EQ(Form1->SG_Play->RowCount(), 2);
+        EXPECT_EQ(Form1->SG_Play->Cells(0, 1), QString::fromUtf8("\u00BB"));
+        EXPECT_EQ(Form1->SG_Play->Cells(6, 1), QString::number(SongCount));
+        EXPECT_EQ(Songs[static_cast<size_t>(SongCount)].FileName.Text(), file);
+    };
+    expectCarriedRow("after the switch");
+    EXPECT_EQ(songplaying, SongCount);
+    EXPECT_EQ(songrowplaying, 1);
+    EXPECT_TRUE(Form1->Timer1->isActive()) << "the song plays on";
+    Form1->ShowPlayQueue(); // a redraw brings no old row back
+    expectCarriedRow("after a redraw");
+
+    // No song of the new library takes the carried song's place.
+    Form1->SB_NextClick();
+    EXPECT_FALSE(songplaying >= 0 && songplaying < SongCount) << songplaying;
+    expectCarriedRow("after next");
+
+    Form1->SB_StopClick();
+    Form1->SG_Play->SetRow(1);
+    Form1->SG_PlayDblClick();
+    EXPECT_EQ(songplaying, SongCount);
+    EXPECT_EQ(Form1->LB_Titel->text(), title);
+    EXPECT_TRUE(Form1->Timer1->isActive());
+    expectCarriedRow("after the restart");
+
+    // Songs of the new library queue after it.
+    Form1->LB_Artist1->setCurrentRow(0);
+    Form1->LB_Artist1Clicked();
+    Form1->MI_SGALL_AddAllClick();
+    ASSERT_EQ(PlayQueue.Count(), 3);
+    EXPECT_EQ(Form1->SG_Play->Cells(6, 2), "0");
+    EXPECT_EQ(Form1->SG_Play->Cells(6, 1), QString::number(SongCount));
+}
+
 // A folder-set file that cannot be read, or that is not one, is refused before anything
 // of the library in use is given up: its songs, its folders (later saved in the ini) and
 // its place in the chooser.

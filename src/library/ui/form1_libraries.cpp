@@ -11,6 +11,7 @@
 #include "library/libraryglobals.h"
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
+#include "library/ui/queueview.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -109,23 +110,20 @@ void TForm1::CB_LibraryChange() {
     }
     LibraryRepaint();
 
-    // The playing song stays in the queue, alone, as row 1.
+    // The playing song stays in the queue, alone, as row 1; its record is copied before
+    // the song numbers of the old library lose their meaning.
+    int keptRow = 0;
     bool carry = false;
     TSong carried;
-    QString carriedNumber;
-    if (SG_Play->RowCount() > 1) {
-        const int row = songrowplaying >= 1 && songrowplaying < SG_Play->RowCount() ? songrowplaying : 1;
-        for (int col = 0; col < SG_Play->ColCount(); ++col)
-            SG_Play->SetCells(col, 1, SG_Play->Cells(col, row));
-        bool isNumber = false;
-        const int number = SG_Play->Cells(6, 1).toInt(&isNumber);
-        if (isNumber && number >= 0 && number < static_cast<int>(Songs.size())) {
+    if (PlayQueue.Count() > 0) {
+        keptRow = PlayQueue.PlayingRow();
+        if (keptRow < 1)
+            keptRow = songrowplaying >= 1 && songrowplaying <= PlayQueue.Count() ? songrowplaying : 1;
+        const int number = PlayQueue.SongAt(keptRow);
+        if (IsPlayableSong(number)) {
             carried = Songs[static_cast<std::size_t>(number)];
             carry = true;
-        } else {
-            carriedNumber = isNumber && number == -1 ? "-1" : QString(); // the outside file stays -1
         }
-        SG_Play->SetRowCount(2);
     }
 
     LB_Artist1->clear();
@@ -133,6 +131,7 @@ void TForm1::CB_LibraryChange() {
     // The grid holds song numbers of the old array; they name other songs after the rebuild.
     SG_All->SetRowCount(1);
     LocalSongCount = 0;
+    CarriedSong = -1;
     Songs.assign(2, TSong{});
     DBSongs.assign(1, TSong{});
     FilesFound.clear();
@@ -147,14 +146,16 @@ void TForm1::CB_LibraryChange() {
         if (Songs.size() < static_cast<std::size_t>(SongCount) + 1)
             Songs.resize(static_cast<std::size_t>(SongCount) + 1);
         Songs[static_cast<std::size_t>(SongCount)] = carried;
-        SG_Play->SetCells(6, 1, QString::number(SongCount));
-        songplaying = SongCount;
+        CarriedSong = SongCount;
+        PlayQueue.KeepOnly(keptRow, SongCount);
+        if (songplaying >= 0) // a file from outside the library stays -1
+            songplaying = SongCount;
         songrowplaying = 1;
-    } else if (SG_Play->RowCount() > 1) {
-        SG_Play->SetCells(6, 1, carriedNumber);
-        songplaying = carriedNumber == "-1" ? -1 : songplaying;
-        songrowplaying = 1;
+    } else if (keptRow > 0) {
+        PlayQueue.Clear(); // no record to keep: no row may name a song of the new library
+        songrowplaying = 0;
     }
+    ShowPlayQueue();
     if (LB_Artist1->count() > 0)
         LB_Artist1->setCurrentRow(0);
 

@@ -36,7 +36,7 @@ void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue) {
     for (int row = 1; row <= queue.Count(); ++row) {
         const int song = queue.SongAt(row);
         grid->SetCells(0, row, queue.MarkerAt(row));
-        if (song < 0 || song >= SongCount || song >= static_cast<int>(Songs.size()))
+        if (!IsPlayableSong(song))
             continue;
         const TSong &s = Songs[static_cast<size_t>(song)];
         grid->SetCells(1, row, s.Artist.Text());
