@@ -101,7 +101,8 @@ QString FolderSetFormatProblem(const QByteArray &text) {
     for (qsizetype at = 1; at < lines.size(); ++at) {
         const QString &line = lines.at(at);
         // Headers, empty lines and the lines of one or two characters the readers skip.
-        if (line.size() <= 2 || std::find(std::begin(kHeaders), std::end(kHeaders), line) != std::end(kHeaders))
+        if (line.size() <= 2 ||
+            std::find(std::begin(kHeaders), std::end(kHeaders), line) != std::end(kHeaders))
             continue;
         const qsizetype semicolon = line.indexOf(';');
         const QString path = semicolon < 0 ? line : line.mid(semicolon + 1);

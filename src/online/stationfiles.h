@@ -18,10 +18,10 @@ constexpr int kMaxStationLineBytes = 2048;
 // than ten lines; the missing ones read as empty.
 struct StationEntry {
     TRadioStation Station;
-    int Position = 0;       // 1 for the first entry of the file
-    int LinesRead = 0;      // 2..10
-    QString Problem;        // why the entry cannot be used as it stands; empty when it can
-    QList<int> LongLines;   // the lines (1..10) longer than they may be
+    int Position = 0;     // 1 for the first entry of the file
+    int LinesRead = 0;    // 2..10
+    QString Problem;      // why the entry cannot be used as it stands; empty when it can
+    QList<int> LongLines; // the lines (1..10) longer than they may be
 };
 
 // An entry is taken only when more lines follow its first line, so a lone number line

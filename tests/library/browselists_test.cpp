@@ -143,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameOrderCase{"en_US",
                       {"Zoe", QString::fromUtf8("\u00e9mile"), QString::fromUtf8("\u00c4rzte"), "abba",
                        QString::fromUtf8("\u00c9MILE"), QString::fromUtf8("\u00c9mile"), "zoe", "Eagles"},
-                      {"abba", QString::fromUtf8("\u00c4rzte"), "Eagles", QString::fromUtf8("\u00e9mile"), "Zoe"}},
+                      {"abba", QString::fromUtf8("\u00c4rzte"), "Eagles", QString::fromUtf8("\u00e9mile"),
+                       "Zoe"}},
         // Swedish puts Ä after Z.
         NameOrderCase{"sv_SE", {QString::fromUtf8("\u00c4rzte"), "Zoe", "Abba"},
                       {"Abba", "Zoe", QString::fromUtf8("\u00c4rzte")}},

@@ -104,12 +104,14 @@ TEST_P(FolderSetFormat, OnlyFolderSetFilesAreRead) {
 INSTANTIATE_TEST_SUITE_P(
     Files, FolderSetFormat,
     ::testing::Values(
-        FormatCase{"written", "[Local]\n-1;/m\n0;/o\n\n[ExtLocal]\n\n[Offline]\n-1;/n\n\n[ExtOffline]\n", true},
+        FormatCase{"written", "[Local]\n-1;/m\n0;/o\n\n[ExtLocal]\n\n[Offline]\n-1;/n\n\n[ExtOffline]\n",
+                   true},
         FormatCase{"reading rules", "[Local]\nx;/a/b\n/c\nab\n-1;/a;b\n-1;\n\n[ExtOffline]\n-1;/n\n", true},
         FormatCase{"windows line ends and a byte order mark", "\xEF\xBB\xBF[Local]\r\n-1;/m\r\n", true},
         FormatCase{"only the first header", "[Local]", true},
         FormatCase{"empty", "", false},
-        FormatCase{"binary", QByteArray("\x7F""ELF\x02\x01\x00\x00\x00", 9) + QByteArray(200, '\x01'), false},
+        FormatCase{"binary", QByteArray("\x7F" "ELF\x02\x01\x00\x00\x00", 9) + QByteArray(200, '\x01'),
+                   false},
         FormatCase{"not UTF-8", "[Local]\n-1;/m\xFF\xFE\n", false},
         FormatCase{"control characters", "[Local]\n-1;/m\x01x\n", false},
         FormatCase{"another first line", "[Locals]\n-1;/m\n", false},

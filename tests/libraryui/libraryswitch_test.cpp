@@ -36,11 +36,13 @@ protected:
         const Fixture::Pcm pcm(size_t(44100 * 2 * 2), 1000); // two seconds
         for (int i = 1; i <= 5; ++i) {
             ASSERT_TRUE(QDir().mkpath(Work + "/Artist/Album"));
-            ASSERT_TRUE(Fixture::WriteWav(Work + QString("/Artist/Album/0%1 - Work %1.wav").arg(i), 44100, 2, pcm));
+            ASSERT_TRUE(
+                Fixture::WriteWav(Work + QString("/Artist/Album/0%1 - Work %1.wav").arg(i), 44100, 2, pcm));
         }
         ASSERT_TRUE(QDir().mkpath(Other + "/Band/Record"));
         for (int i = 1; i <= 2; ++i)
-            ASSERT_TRUE(Fixture::WriteWav(Other + QString("/Band/Record/0%1 - Other %1.wav").arg(i), 44100, 2, pcm));
+            ASSERT_TRUE(
+                Fixture::WriteWav(Other + QString("/Band/Record/0%1 - Other %1.wav").arg(i), 44100, 2, pcm));
         ASSERT_TRUE(WriteBytes(Config + "/work.dir", ("[Local]\n-1;" + Work + "\n").toUtf8()));
         ASSERT_TRUE(WriteBytes(Config + "/default.dir", ("[Local]\n-1;" + Other + "\n").toUtf8()));
     }
@@ -175,7 +177,8 @@ TEST_P(RefusedFolderSet, TheSwitchStopsTellsTheUserAndKeepsTheLibraryInUse) {
 INSTANTIATE_TEST_SUITE_P(
     LibrarySwitch, RefusedFolderSet,
     ::testing::Values(RefusedCase{"unreadable", {}},
-                      RefusedCase{"binary", QByteArray("\x7F" "ELF\x02\x01\x01\x00", 8) + QByteArray(300, '\x03')},
+                      RefusedCase{"binary",
+                                  QByteArray("\x7F" "ELF\x02\x01\x01\x00", 8) + QByteArray(300, '\x03')},
                       RefusedCase{"words", "some words\nwhere folders\nshould be\n"},
                       RefusedCase{"a blank line", QByteArray(1, '\n')}));
 

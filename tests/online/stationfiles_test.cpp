@@ -139,7 +139,8 @@ TEST_P(OwnStationLongLine, KeepsTheEntryAndCutsOrDropsOnlyThatField) {
     EXPECT_TRUE(own.Skipped.isEmpty());
     EXPECT_EQ(own.Stations.at(2).Station.Name, "Nine");
     ASSERT_EQ(own.Shortened.size(), 1);
-    EXPECT_TRUE(own.Shortened.at(0).contains(QString("line %1").arg(c.line))) << own.Shortened.at(0).toStdString();
+    EXPECT_TRUE(own.Shortened.at(0).contains(QString("line %1").arg(c.line)))
+        << own.Shortened.at(0).toStdString();
 
     const TRadioStation &kept = own.Stations.at(1).Station;
     const StationFileContents alone = ParseOwnStations(good);

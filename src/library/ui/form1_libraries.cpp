@@ -88,10 +88,10 @@ void TForm1::CB_LibraryChange() {
         !WriteMusicDatabaseOf(leaving, CB_Library->itemText(leaving))) {
         const bool switchAnyway = FormShowMyDialog->ShowWith(
             Vertaal("WARNING"),
-            Vertaal("Could not save") + " " + Vertaal("the music database") + " (" + CB_Library->itemText(leaving) +
-                ").",
-            Vertaal("Changes made in this session will be lost when you switch now."), Vertaal("Switch anyway?"),
-            Vertaal("YES"), Vertaal("NO"), false);
+            Vertaal("Could not save") + " " + Vertaal("the music database") + " (" +
+                CB_Library->itemText(leaving) + ").",
+            Vertaal("Changes made in this session will be lost when you switch now."),
+            Vertaal("Switch anyway?"), Vertaal("YES"), Vertaal("NO"), false);
         if (!switchAnyway) {
             stay();
             return;
