@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +83,35 @@ QByteArray FormatFolderSet(const FolderSet &set) {
     return text;
 }
 
+QString FolderSetFormatProblem(const QByteArray &text) {
+    if (text.isEmpty())
+        return "the file is empty";
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString all = decoder.decode(text);
+    if (decoder.hasError())
+        return "the file is not UTF-8 text";
+    if (all.startsWith(QChar(0xFEFF)))
+        all.remove(0, 1);
+    for (QChar c : all)
+        if (c.unicode() < 0x20 && c != '\n' && c != '\r' && c != '\t')
+            return "the file holds control characters";
+    const QStringList lines = SplitLines(all.toUtf8());
+    if (lines.isEmpty() || lines.first() != kHeaders[0])
+        return QString("the first line is not \"%1\"").arg(kHeaders[0]);
+    for (qsizetype at = 1; at < lines.size(); ++at) {
+        const QString &line = lines.at(at);
+        // Headers, empty lines and the lines of one or two characters the readers skip.
+        if (line.size() <= 2 ||
+            std::find(std::begin(kHeaders), std::end(kHeaders), line) != std::end(kHeaders))
+            continue;
+        const qsizetype semicolon = line.indexOf(';');
+        const QString path = semicolon < 0 ? line : line.mid(semicolon + 1);
+        if (!path.isEmpty() && !path.startsWith('/'))
+            return QString("line %1 names no folder").arg(at + 1);
+    }
+    return {};
+}
+
 std::optional<FolderSet> ReadFolderSetFile(const QString &path, QString *error) {
     QFile file(path);
     if (!file.exists())
@@ -94,6 +125,11 @@ std::optional<FolderSet> ReadFolderSetFile(const QString &path, QString *error) 
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = path + ": " + file.errorString();
+        return std::nullopt;
+    }
+    if (const QString problem = FolderSetFormatProblem(text); !problem.isEmpty()) {
+        if (error)
+            *error = path + ": " + problem;
         return std::nullopt;
     }
     return ParseFolderSet(text);

@@ -22,7 +22,15 @@ QString FolderSetFileName(const QString &configDir, int libraryIndex, const QStr
 FolderSet ParseFolderSet(const QByteArray &text);
 QByteArray FormatFolderSet(const FolderSet &set);
 
-// A missing file is an empty set; nullopt (and why) when the file exists but cannot be read.
+// Why the text is not a folder-set file, or empty when it is one. The readers take almost
+// any text, so a damaged or foreign file would give a library of nonsense folders (or of
+// none): refused are text that is not UTF-8 or holds control characters, a first line
+// other than "[Local]", and entry lines whose folder is not an absolute path. An empty
+// file is refused too: a written folder set always holds its four headers.
+QString FolderSetFormatProblem(const QByteArray &text);
+
+// A missing file is an empty set; nullopt (and why) when the file exists but cannot be
+// read or is not a folder-set file.
 std::optional<FolderSet> ReadFolderSetFile(const QString &path, QString *error = nullptr);
 // Written through a temporary sibling. Refused (false) for a path holding a line break,
 // which the format cannot carry.

@@ -13,6 +13,13 @@ bool DatabaseLoaded = false;
 std::vector<TSong> Songs(2), DBSongs(1);
 int LocalSongCount = 0;
 TSong FileSong;
+int CarriedSong = -1;
 std::vector<TSong> CarriedExternalSongs;
 
 QString ActivePlaylistName;
+
+bool IsPlayableSong(int song) {
+    if (song < 0 || song >= static_cast<int>(Songs.size()))
+        return false;
+    return song < SongCount || (song == SongCount && song == CarriedSong);
+}

@@ -28,6 +28,13 @@ extern std::vector<TSong> Songs;
 extern std::vector<TSong> DBSongs;
 extern int LocalSongCount; // songs of the last scan that came from local folders
 extern TSong FileSong;     // song number -1: a file played from outside the library
+// A library switch carries the playing song's record into the new library's spare slot
+// Songs[SongCount], so it plays to its end and can be played again from the queue. Its
+// number, or -1 when no song was carried.
+extern int CarriedSong;
+// Whether a song number names a record that can be played and shown: a song of the
+// library, or the carried one while SongCount still names its slot.
+bool IsPlayableSong(int song);
 // Records of external folders that were absent at the last scan; the copy file keeps them.
 extern std::vector<TSong> CarriedExternalSongs;
 // Name of the own playlist the song grid shows; empty while it shows anything else.

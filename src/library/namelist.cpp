@@ -1,5 +1,7 @@
 #include "library/namelist.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <algorithm>
 
 QString AsciiUpper(const QString &text) {
@@ -10,20 +12,28 @@ QString AsciiUpper(const QString &text) {
     return upper;
 }
 
+QString NameKey(const QString &name) {
+    return name.toCaseFolded();
+}
+
 void NameList::Add(const QString &name) {
     if (!name.isEmpty()) {
-        const QString key = AsciiUpper(name);
+        const QString key = NameKey(name);
         if (!Names.contains(key))
             Names.insert(key, name);
     }
 }
 
 QStringList NameList::Sorted() const {
-    QStringList keys = Names.keys();
-    std::sort(keys.begin(), keys.end());
-    QStringList sorted;
-    sorted.reserve(keys.size());
-    for (const QString &key : keys)
-        sorted.append(Names.value(key));
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList sorted = Names.values();
+    // Names the collator takes as equal (they differ in case only where folding and the
+    // language disagree) fall back to their code points, so the order never depends on
+    // the hash.
+    std::sort(sorted.begin(), sorted.end(), [&collator](const QString &a, const QString &b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
     return sorted;
 }

@@ -18,6 +18,12 @@ int RepeatImageFor(int mode) {
     return mode == 1 ? 1 : mode == 2 ? 0 : 2;
 }
 
+QString ModePictureText(int picture) {
+    static const char *const kTexts[] = {"Repeat: Queue", "Repeat: Song", "Repeat: Off", "Shuffle: On",
+                                         "Shuffle: Off"};
+    return picture >= 0 && picture < 5 ? QString(kTexts[picture]) : QString();
+}
+
 int CompareGridCells(const QString &a, const QString &b, bool numeric) {
     if (numeric) {
         const long long x = a.trimmed().toLongLong(), y = b.trimmed().toLongLong();
@@ -215,6 +221,23 @@ void TPlayQueue::Clear() {
     MarkerShown = false;
     if (Listener)
         Listener->RowsRewritten();
+}
+
+bool TPlayQueue::KeepOnly(int row, int song) {
+    if (row < 1 || row > Count())
+        return false;
+    Row kept = Rows[static_cast<size_t>(row - 1)];
+    const bool shown = MarkerShown && kept.Id == PlayingId;
+    kept.Song = song;
+    Rows.assign(1, kept);
+    Order.clear();
+    if (Shuffled)
+        Order.push_back(kept.Id);
+    PlayingId = kept.Id;
+    MarkerShown = shown;
+    if (Listener)
+        Listener->RowsRewritten();
+    return true;
 }
 
 bool TPlayQueue::MoveRow(int from, int to) {

@@ -28,6 +28,9 @@ RandomSource DefaultRandomSource();
 int NextRepeatMode(int mode);
 // The picture of ImageListRepeat that shows the mode.
 int RepeatImageFor(int mode);
+// What a picture of ImageListRepeat says, as the shuffle and repeat buttons show it:
+// 0 repeat the queue, 1 repeat the song, 2 no repeat, 3 shuffle on, 4 shuffle off.
+QString ModePictureText(int picture);
 
 class TPlayQueue {
 public:
@@ -65,6 +68,11 @@ public:
     // asked; on yes, stop is called first and the row goes too. Returns how many went.
     int RemoveRows(const std::vector<int> &selectedRows, const std::function<bool()> &confirmPlaying,
                    const std::function<void()> &stop);
+    // A library switch keeps only `row` (the playing one): it becomes the queue's single
+    // row, now holding `song`, which may lie outside the new library's songs (the record
+    // carried over into its spare slot). The row stays the playing row; the marker shows
+    // as it did. False, and nothing changed, when the row is not in the queue.
+    bool KeepOnly(int row, int song);
     // Removes the first row that holds the song (a song deleted from the library).
     bool RemoveSong(int song);
     void Clear();

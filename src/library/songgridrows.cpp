@@ -56,7 +56,7 @@ ArtistGridFill FillForArtists(const std::vector<TSong> &songs, int count, const 
         }
         if (album == previousAlbum)
             return;
-        const QString key = AsciiUpper(album);
+        const QString key = NameKey(album);
         if (albumKeys.contains(key))
             return;
         albumKeys.insert(key);

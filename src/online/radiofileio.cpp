@@ -28,16 +28,30 @@ bool ReplaceRadioFile(const QString &path, const QByteArray &bytes) {
     return false;
 }
 
+namespace {
+// At most a few of the reasons, so one damaged file cannot flood the log.
+QString FirstReasons(const QStringList &reasons) {
+    constexpr int kShown = 3;
+    return reasons.mid(0, kShown).join("; ") + (reasons.size() > kShown ? "; ..." : "");
+}
+} // namespace
+
 void LogSkippedEntries(const QString &fileName, const QStringList &reasons) {
     if (reasons.isEmpty())
         return;
-    constexpr int kShown = 3;
-    QString line = QString("%1: %2 entr%3 left out (")
+    DebugLogAlways(QString("%1: %2 entr%3 left out (%4)")
                        .arg(fileName)
                        .arg(reasons.size())
-                       .arg(reasons.size() == 1 ? "y" : "ies");
-    line += reasons.mid(0, kShown).join("; ");
-    if (reasons.size() > kShown)
-        line += "; ...";
-    DebugLogAlways(line + ")");
+                       .arg(reasons.size() == 1 ? "y" : "ies")
+                       .arg(FirstReasons(reasons)));
+}
+
+void LogShortenedFields(const QString &fileName, const QStringList &notes) {
+    if (notes.isEmpty())
+        return;
+    DebugLogAlways(QString("%1: %2 overlong field%3 (%4)")
+                       .arg(fileName)
+                       .arg(notes.size())
+                       .arg(notes.size() == 1 ? "" : "s")
+                       .arg(FirstReasons(notes)));
 }

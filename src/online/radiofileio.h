@@ -21,3 +21,5 @@ bool ReplaceRadioFile(const QString &path, const QByteArray &bytes);
 // One debug-log line for a file with entries that had to be left out, so a damaged
 // file is visible without flooding the log.
 void LogSkippedEntries(const QString &fileName, const QStringList &reasons);
+// The same for fields that were cut or dropped from entries that were kept.
+void LogShortenedFields(const QString &fileName, const QStringList &notes);

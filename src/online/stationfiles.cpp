@@ -29,6 +29,46 @@ std::optional<int> ListNumber(const StationEntry &entry) {
     return std::nullopt;
 }
 
+int LineLimit(int line) {
+    return line == 1 ? kMaxStationNrBytes : kMaxStationLineBytes;
+}
+
+// The longest start of `text` that fits `bytes` in UTF-8, never splitting a character.
+QString CutToUtf8Bytes(const QString &text, int bytes) {
+    QString cut;
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        used += character.toUtf8().size();
+        if (used > bytes)
+            break;
+        cut += character;
+        i += length;
+    }
+    return cut;
+}
+
+// Makes an own station's entry with overlong lines usable; one note per line changed.
+QStringList ShortenOwnStation(StationEntry &entry) {
+    QStringList notes;
+    TRadioStation &s = entry.Station;
+    for (int n : entry.LongLines) {
+        QString *cut = n == 1 ? &s.Nr : n == 2 ? &s.Name : n == 3 ? &s.Country : n == 4 ? &s.Genre : nullptr;
+        QString *dropped = n == 5 ? &s.Website : n == 6 ? &s.Logo : n == 8 ? &s.StreamUrl : nullptr;
+        QString what = "not read";
+        if (cut) {
+            *cut = CutToUtf8Bytes(*cut, LineLimit(n));
+            what = QString("cut to %1 bytes").arg(LineLimit(n));
+        } else if (dropped) {
+            dropped->clear();
+            what = "left empty";
+        }
+        notes << QString("%1: line %2 is too long, %3").arg(EntryLabel(entry)).arg(n).arg(what);
+    }
+    return notes;
+}
+
 QString ListNumberProblem(const StationEntry &entry) {
     return QString("%1: number \"%2\" is not 1..%3")
         .arg(EntryLabel(entry), entry.Station.Nr.left(20))
@@ -44,9 +84,12 @@ QVector<StationEntry> ParseStationEntries(const QByteArray &bytes) {
         entry.Position = int(entries.size()) + 1;
         entry.LinesRead = int(std::min<qsizetype>(kStationEntryLines, lines.size() - first));
         auto line = [&](int n) { return n <= entry.LinesRead ? lines.at(first + n - 1) : QString(); };
-        for (int n = 1; n <= entry.LinesRead && entry.Problem.isEmpty(); ++n) {
+        for (int n = 1; n <= entry.LinesRead; ++n) {
             const qsizetype size = line(n).toUtf8().size();
-            if (size > (n == 1 ? kMaxStationNrBytes : kMaxStationLineBytes))
+            if (size <= LineLimit(n))
+                continue;
+            entry.LongLines << n;
+            if (entry.Problem.isEmpty())
                 entry.Problem =
                     QString("%1: line %2 is %3 bytes long").arg(EntryLabel(entry)).arg(n).arg(size);
         }
@@ -81,14 +124,14 @@ StationFileContents ParseStationList(const QByteArray &bytes) {
 
 StationFileContents ParseOwnStations(const QByteArray &bytes) {
     StationFileContents contents;
-    for (const StationEntry &entry : ParseStationEntries(bytes)) {
-        if (!entry.Problem.isEmpty())
-            contents.Skipped << entry.Problem;
-        else if (contents.Stations.size() >= kMaxOwnStations)
+    for (StationEntry &entry : ParseStationEntries(bytes)) {
+        if (contents.Stations.size() >= kMaxOwnStations) {
             contents.Skipped
                 << QString("%1: more than %2 own stations").arg(EntryLabel(entry)).arg(kMaxOwnStations);
-        else
-            contents.Stations.append({kFirstOwnStation + int(contents.Stations.size()), entry.Station});
+            continue;
+        }
+        contents.Shortened << ShortenOwnStation(entry);
+        contents.Stations.append({kFirstOwnStation + int(contents.Stations.size()), entry.Station});
     }
     return contents;
 }
@@ -180,6 +223,7 @@ QVector<StationGridRow> LoadStationTable(const QString &radioDir) {
     if (std::optional<QByteArray> bytes = ReadRadioFile(radioDir + "radio.prs")) {
         StationFileContents own = ParseOwnStations(*bytes);
         LogSkippedEntries("radio.prs", own.Skipped);
+        LogShortenedFields("radio.prs", own.Shortened);
         place(own);
         MaxRadioStation = kLastListStation + int(own.Stations.size());
     }

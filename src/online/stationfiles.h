@@ -18,9 +18,10 @@ constexpr int kMaxStationLineBytes = 2048;
 // than ten lines; the missing ones read as empty.
 struct StationEntry {
     TRadioStation Station;
-    int Position = 0;  // 1 for the first entry of the file
-    int LinesRead = 0; // 2..10
-    QString Problem;   // why the entry cannot be used; empty when it can
+    int Position = 0;     // 1 for the first entry of the file
+    int LinesRead = 0;    // 2..10
+    QString Problem;      // why the entry cannot be used as it stands; empty when it can
+    QList<int> LongLines; // the lines (1..10) longer than they may be
 };
 
 // An entry is taken only when more lines follow its first line, so a lone number line
@@ -34,12 +35,16 @@ struct ListedStation {
 struct StationFileContents {
     QVector<ListedStation> Stations; // in file order
     QStringList Skipped;             // one reason per entry left out
+    QStringList Shortened;           // one note per field cut or dropped from a kept entry
 };
 
 // "radio.lst": entries are placed by their number; one that is not 1..2000 or holds an
 // overlong line is left out instead of indexing past the table.
 StationFileContents ParseStationList(const QByteArray &bytes);
 // "radio.prs": entries are placed by position from 2001; past the 200th there is no slot.
+// The own stations are numbered by position, so an entry with an overlong line is kept:
+// a text field (number, name, country, genres) is cut to its longest allowed length, an
+// address (web site, logo, stream) that would point elsewhere when cut is dropped.
 StationFileContents ParseOwnStations(const QByteArray &bytes);
 
 // The "radio.prs" text for `stations`, numbered from 2001 by position. Line breaks inside

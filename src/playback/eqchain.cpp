@@ -24,8 +24,7 @@ EqChain::EqChain(FxEngine *engine) : FixedEngine(engine) {
 
 const TSong *EqChain::OwnSettingsSong() {
     const bool librarySong = Stream == kStreamDeckA || Stream == kStreamDeckB || Stream == kStreamReverse;
-    if (!librarySong || songplaying < 0 || songplaying >= SongCount ||
-        songplaying >= static_cast<int>(Songs.size()))
+    if (!librarySong || !IsPlayableSong(songplaying))
         return nullptr;
     const TSong &song = Songs[static_cast<size_t>(songplaying)];
     return song.CustomEQ ? &song : nullptr;

@@ -67,7 +67,7 @@ void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic) {
 // The guard and the question come first, so that a refusal leaves the marker, the song
 // numbers and the rating as they were.
 bool PlayerCore::Play(int song) {
-    if (song < 0 || song >= SongCount) {
+    if (!IsPlayableSong(song)) {
         DebugLog(QString("Play: no song number %1").arg(song));
         return false;
     }
@@ -75,7 +75,7 @@ bool PlayerCore::Play(int song) {
 }
 
 bool PlayerCore::StartSong(int song) {
-    if (song < 0 || song >= SongCount || song >= static_cast<int>(Songs.size())) {
+    if (!IsPlayableSong(song)) {
         DebugLog(QString("Play: no song number %1").arg(song));
         return false;
     }

@@ -2,9 +2,11 @@
 // album deletion, over small song arrays built in the test.
 #include "library/albumsongs.h"
 #include "library/artistlists.h"
+#include "library/namelist.h"
 #include "library/songgridrows.h"
 #include "support/tempdir.h"
 
+#include <QLocale>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,48 @@ TEST(ArtistLists, CaseVariantsMakeOneEntryAndEmptyAlbumComesFirst) {
     EXPECT_EQ(SongsOfArtistAlbum(songs, 5, false, "abba", true, {}), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(SongsOfArtistAlbum(songs, 5, false, "ABBA", false, ""), std::vector<int>{2});
     EXPECT_EQ(SongsOfArtistAlbum(songs, 5, true, {}, false, "GOLD"), (std::vector<int>{0, 4}));
+}
+
+// The name lists read like the user's language: letters with accents sort among their
+// base letters (or where the language puts them), and letter case is ignored beyond ASCII.
+struct NameOrderCase {
+    const char *locale;
+    QStringList added, listed;
+};
+void PrintTo(const NameOrderCase &c, std::ostream *os) { *os << c.locale; }
+class NameOrder : public ::testing::TestWithParam<NameOrderCase> {
+protected:
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+TEST_P(NameOrder, SortsByTheLanguageAndFoldsCaseBeyondAscii) {
+    QLocale::setDefault(QLocale(GetParam().locale));
+    NameList names;
+    for (const QString &name : GetParam().added)
+        names.Add(name);
+    EXPECT_EQ(names.Sorted(), GetParam().listed);
+    EXPECT_EQ(names.Count(), GetParam().listed.size());
+}
+INSTANTIATE_TEST_SUITE_P(
+    ArtistLists, NameOrder,
+    ::testing::Values(
+        NameOrderCase{"en_US",
+                      {"Zoe", QString::fromUtf8("\u00e9mile"), QString::fromUtf8("\u00c4rzte"), "abba",
+                       QString::fromUtf8("\u00c9MILE"), QString::fromUtf8("\u00c9mile"), "zoe", "Eagles"},
+                      {"abba", QString::fromUtf8("\u00c4rzte"), "Eagles", QString::fromUtf8("\u00e9mile"),
+                       "Zoe"}},
+        // Swedish puts Ä after Z.
+        NameOrderCase{"sv_SE", {QString::fromUtf8("\u00c4rzte"), "Zoe", "Abba"},
+                      {"Abba", "Zoe", QString::fromUtf8("\u00c4rzte")}},
+        NameOrderCase{"en_US", {"b", "B", "a10", "a9", "A"}, {"A", "a10", "a9", "b"}}));
+
+TEST(ArtistLists, AlbumsOfArtistFoldCaseLikeTheNameList) {
+    std::vector<TSong> songs{Song("X", "\u00c9t\u00e9"), Song("X", "\u00e9t\u00e9"), Song("X", "Zen"),
+                             Song("X", "Ete")};
+    QLocale::setDefault(QLocale("en_US"));
+    EXPECT_EQ(AlbumsOfArtist(songs, 4, true, ""), (QStringList{"Ete", "\u00c9t\u00e9", "Zen"}));
+    const ArtistGridFill fill = FillForArtists(songs, 4, {true, {}}, false, "/cache", kNoFiles);
+    EXPECT_EQ(fill.Albums, (QStringList{"Ete", "\u00c9t\u00e9", "Zen"}));
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST(CopyTargets, FiveTargetsWithDoubledAmpersandInCaptions) {

@@ -81,6 +81,44 @@ TEST(FolderSets, WrittenFileHasTheLayoutAndReadsBackEqual) {
     EXPECT_EQ(ReadFolderSetFile(dir.path() + "/none.dir")->IncludeLocal.Count(), 0);
 }
 
+// A file that is not a folder set must not become a library of nonsense folders (or of
+// none, written over the library's database later): it is refused like an unreadable one.
+struct FormatCase {
+    const char *name;
+    QByteArray text;
+    bool accepted;
+};
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
+class FolderSetFormat : public ::testing::TestWithParam<FormatCase> {};
+TEST_P(FolderSetFormat, OnlyFolderSetFilesAreRead) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/work.dir";
+    ASSERT_TRUE(WriteBytes(file, GetParam().text));
+    QString error;
+    const std::optional<FolderSet> read = ReadFolderSetFile(file, &error);
+    EXPECT_EQ(read.has_value(), GetParam().accepted) << error.toStdString();
+    EXPECT_EQ(error.isEmpty(), GetParam().accepted);
+    if (!GetParam().accepted)
+        EXPECT_TRUE(error.startsWith(file)) << error.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(
+    Files, FolderSetFormat,
+    ::testing::Values(
+        FormatCase{"written", "[Local]\n-1;/m\n0;/o\n\n[ExtLocal]\n\n[Offline]\n-1;/n\n\n[ExtOffline]\n",
+                   true},
+        FormatCase{"reading rules", "[Local]\nx;/a/b\n/c\nab\n-1;/a;b\n-1;\n\n[ExtOffline]\n-1;/n\n", true},
+        FormatCase{"windows line ends and a byte order mark", "\xEF\xBB\xBF[Local]\r\n-1;/m\r\n", true},
+        FormatCase{"only the first header", "[Local]", true},
+        FormatCase{"empty", "", false},
+        FormatCase{"binary", QByteArray("\x7F" "ELF\x02\x01\x00\x00\x00", 9) + QByteArray(200, '\x01'),
+                   false},
+        FormatCase{"not UTF-8", "[Local]\n-1;/m\xFF\xFE\n", false},
+        FormatCase{"control characters", "[Local]\n-1;/m\x01x\n", false},
+        FormatCase{"another first line", "[Locals]\n-1;/m\n", false},
+        FormatCase{"a web page", "<!DOCTYPE html>\n<html><body>-1;/m</body></html>\n", false},
+        FormatCase{"words instead of folders", "[Local]\n-1;/m\nsome words here\n", false},
+        FormatCase{"a relative folder", "[Local]\n\n[Offline]\n-1;music\n", false}));
+
 TEST(FolderSets, FileNamesAndUserLibraries) {
     EXPECT_EQ(FolderSetFileName("/c", 0, "Default"), "/c/default.dir");
     EXPECT_EQ(FolderSetFileName("/c", 1, "Check out"), "/c/work.dir");

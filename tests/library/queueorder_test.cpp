@@ -247,6 +247,36 @@ TEST(Shuffle, EditsWhileShuffledReachTheRestoredOrder) {
     EXPECT_EQ(q.SongAt(q.PlayingRow()), 10);
 }
 
+// A library switch keeps the playing row alone, renumbered into the new library's spare
+// slot; nothing of the old rows (nor of the order kept for shuffle) may come back.
+TEST(PlayQueue, KeepOnlyLeavesTheOneRowRenumberedAndPlaying) {
+    for (bool shuffled : {false, true}) {
+        TPlayQueue q = QueueOf(5, 3);
+        if (shuffled)
+            q.SetShuffle(true, true, Seeded(2));
+        const int row = q.PlayingRow();
+        ASSERT_EQ(q.SongAt(row), 30);
+        ASSERT_TRUE(q.KeepOnly(row, 7));
+        EXPECT_EQ(q.Songs(), std::vector<int>{7});
+        EXPECT_EQ(q.PlayingRow(), 1);
+        EXPECT_EQ(q.MarkerAt(1), "»");
+        if (shuffled) {
+            EXPECT_EQ(q.QueueOrder(), std::vector<int>{7});
+            q.SetShuffle(false, true, Seeded(2));
+        }
+        EXPECT_EQ(q.Songs(), std::vector<int>{7});
+        q.AddAtEnd({1, 2}, 7); // the new library's songs follow the kept one
+        EXPECT_EQ(q.Songs(), (std::vector<int>{7, 1, 2}));
+        EXPECT_EQ(q.PlayingRow(), 1);
+    }
+    TPlayQueue stopped = QueueOf(3, 2);
+    stopped.HideMarker();
+    ASSERT_TRUE(stopped.KeepOnly(2, 9));
+    EXPECT_EQ(stopped.MarkerAt(1), " ") << "a stopped song is not shown as playing";
+    EXPECT_FALSE(stopped.KeepOnly(4, 9));
+    EXPECT_EQ(stopped.Songs(), std::vector<int>{9});
+}
+
 TEST(Reshuffle, SmallQueues) {
     int calls = 0;
     RandomSource counting = [&](int lo, int) {

@@ -78,6 +78,16 @@ TEST_F(Browse, TwoArtistsFillTheGridInListOrderWithTrackTexts) {
     EXPECT_EQ(Form1->PageControl2->currentIndex(), 0);
 }
 
+TEST_F(Browse, AllAsTheCurrentItemListsTheLibraryWhateverElseIsSelected) {
+    Select({0, 2});
+    Form1->LB_Artist1Clicked();
+    EXPECT_EQ(Column(0), (QStringList{"0", "1", "2", "3"}));
+    // Selected but not current, "All" is one more name, which no artist carries.
+    Select({2, 0});
+    Form1->LB_Artist1Clicked();
+    EXPECT_EQ(Column(0), (QStringList{"1", "3"}));
+}
+
 TEST_F(Browse, AllShortcutHoldsOnlyWhileTheGridListsTheLibrary) {
     Select({0});
     Form1->LB_Artist1Clicked();

@@ -17,6 +17,8 @@
 #include "support/testhome.h"
 
 #include <QListWidget>
+#include <QSet>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +84,36 @@ TEST_F(QueueWindow, DoubleClickFillsTheQueueAndShuffleOffRestoresIt) {
 
     Form1->MenuItem62Click();
     EXPECT_EQ(q->RowCount(), 1);
+}
+
+// The buttons show their mode: the user must see whether the queue is shuffled and what
+// repeats without pressing them to find out.
+TEST_F(QueueWindow, ShuffleAndRepeatButtonsShowTheirMode) {
+    QToolButton *shuffle = Form1->SB_Shuffle, *repeat = Form1->SB_Repeat;
+    Settings->RepeatMode = 0;
+    const QString shuffleOff = shuffle->text(), repeatStart = repeat->text();
+    Form1->SB_ShuffleClick();
+    const QString shuffleOn = shuffle->text();
+    EXPECT_NE(shuffleOn, shuffleOff);
+    EXPECT_TRUE(shuffle->isChecked());
+    EXPECT_TRUE(shuffleOn.contains("On", Qt::CaseInsensitive)) << shuffleOn.toStdString();
+    Form1->SB_ShuffleClick();
+    EXPECT_EQ(shuffle->text(), shuffleOff);
+    EXPECT_FALSE(shuffle->isChecked());
+    EXPECT_TRUE(shuffleOff.contains("Off", Qt::CaseInsensitive)) << shuffleOff.toStdString();
+
+    QStringList shown;
+    for (int press = 0; press < 3; ++press) {
+        Form1->SB_RepeatClick();
+        shown << repeat->text();
+        EXPECT_EQ(repeat->isChecked(), Settings->RepeatMode != 0);
+    }
+    EXPECT_EQ(Settings->RepeatMode, 0);
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), 3) << shown.join(", ").toStdString();
+    EXPECT_TRUE(shown.at(0).contains("Song", Qt::CaseInsensitive)) << shown.at(0).toStdString();
+    EXPECT_TRUE(shown.at(1).contains("Queue", Qt::CaseInsensitive)) << shown.at(1).toStdString();
+    EXPECT_TRUE(shown.at(2).contains("Off", Qt::CaseInsensitive)) << shown.at(2).toStdString();
 }
 
 TEST_F(QueueWindow, PlaylistOpenRemoveAndDeleteKeepTheFileTrue) {

@@ -1,4 +1,5 @@
 // The station, preset, schedule and podcast file layouts, read and written without a window.
+#include "core/debuglog.h"
 #include "online/onlinestate.h"
 #include "online/podcastlist.h"
 #include "online/radiofileio.h"
@@ -113,6 +114,77 @@ TEST(OwnStations, PlacedByPositionKeepingTheirLineOneAndNoMoreThan200) {
     EXPECT_EQ(own.Stations.size(), kMaxOwnStations);
     EXPECT_EQ(own.Stations.last().Index, kLastStationSlot);
     EXPECT_EQ(own.Skipped.size(), 1);
+}
+
+// An overlong line in the own stations costs only its field: the entry keeps its place,
+// so the later stations keep their numbers and the presets that name them.
+struct LongLineCase {
+    int line;
+    const char *field; // the field of the line, or "" for a line nothing reads
+    bool cut;          // cut to the longest allowed text; else dropped
+};
+void PrintTo(const LongLineCase &c, std::ostream *os) { *os << "line " << c.line; }
+class OwnStationLongLine : public ::testing::TestWithParam<LongLineCase> {};
+TEST_P(OwnStationLongLine, KeepsTheEntryAndCutsOrDropsOnlyThatField) {
+    const LongLineCase c = GetParam();
+    const QByteArray good = Entry("7", "Seven");
+    QStringList lines = QString::fromUtf8(good).split('\n');
+    // Two-byte letters, so a cut that splits a letter would show.
+    const int limit = c.line == 1 ? kMaxStationNrBytes : kMaxStationLineBytes;
+    lines[c.line - 1] = QString(limit / 2 + 10, u'\u00e9');
+    const QByteArray bytes = Entry("1", "One") + lines.join('\n').toUtf8() + Entry("9", "Nine");
+
+    const StationFileContents own = ParseOwnStations(bytes);
+    ASSERT_EQ(Indexes(own), (QList<int>{2001, 2002, 2003}));
+    EXPECT_TRUE(own.Skipped.isEmpty());
+    EXPECT_EQ(own.Stations.at(2).Station.Name, "Nine");
+    ASSERT_EQ(own.Shortened.size(), 1);
+    EXPECT_TRUE(own.Shortened.at(0).contains(QString("line %1").arg(c.line)))
+        << own.Shortened.at(0).toStdString();
+
+    const TRadioStation &kept = own.Stations.at(1).Station;
+    const StationFileContents alone = ParseOwnStations(good);
+    const TRadioStation &want = alone.Stations.at(0).Station;
+    const std::pair<const char *, QString TRadioStation::*> fields[] = {
+        {"Nr", &TRadioStation::Nr},         {"Name", &TRadioStation::Name},
+        {"Country", &TRadioStation::Country}, {"Genre", &TRadioStation::Genre},
+        {"Website", &TRadioStation::Website}, {"Logo", &TRadioStation::Logo},
+        {"StreamUrl", &TRadioStation::StreamUrl}};
+    for (const auto &[name, member] : fields) {
+        if (QString(name) != c.field) {
+            EXPECT_EQ(kept.*member, want.*member) << name;
+        } else if (c.cut) {
+            EXPECT_EQ(kept.*member, QString(limit / 2, u'\u00e9')) << name;
+        } else {
+            EXPECT_TRUE((kept.*member).isEmpty()) << name;
+        }
+    }
+    EXPECT_EQ(kept.TitleOrder, c.line == 9 ? u'\u00e9' : want.TitleOrder);
+}
+INSTANTIATE_TEST_SUITE_P(OwnStations, OwnStationLongLine,
+                         ::testing::Values(LongLineCase{1, "Nr", true}, LongLineCase{2, "Name", true},
+                                           LongLineCase{3, "Country", true}, LongLineCase{4, "Genre", true},
+                                           LongLineCase{5, "Website", false}, LongLineCase{6, "Logo", false},
+                                           LongLineCase{7, "", false}, LongLineCase{8, "StreamUrl", false},
+                                           LongLineCase{9, "", false}, LongLineCase{10, "", false}));
+
+TEST(StationTable, AnOverlongOwnStationLineIsLoggedAndTheStationsKeepTheirSlots) {
+    QTemporaryDir dir;
+    const QString radio = dir.path() + "/";
+    ClearTable();
+    QStringList lines = QString::fromUtf8(Entry("8", "Eight")).split('\n');
+    lines[7] = "http://stream/" + QString(kMaxStationLineBytes, u'x');
+    ASSERT_TRUE(WriteBytes(radio + "radio.prs",
+                           Entry("7", "Seven") + lines.join('\n').toUtf8() + Entry("9", "Nine")));
+    QStringList logged;
+    SetDebugLogSink([&](const QString &line, bool) { logged << line; });
+    LoadStationTable(radio);
+    SetDebugLogSink(nullptr);
+    EXPECT_EQ(MaxRadioStation, 2003);
+    EXPECT_EQ(RadioStations[2002].Name, "Eight");
+    EXPECT_EQ(RadioStations[2003].Name, "Nine");
+    EXPECT_EQ(logged.filter("radio.prs").size(), 1) << logged.join("\n").toStdString();
+    ClearTable();
 }
 
 struct DownloadCase {

@@ -14,6 +14,7 @@
 #include "core/ui/formwizard.h"
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
+#include "library/ui/queueview.h"
 #include "online/onlinestate.h"
 #include "online/ui/formplanrecording.h"
 #include "playback/playstate.h"
@@ -297,6 +298,8 @@ void TForm1::StartupSequence()
         ShuffleImageIndex = 4;
     }
     RepeatImageIndex = Settings->RepeatMode == 0 ? 2 : Settings->RepeatMode == 1 ? 1 : 0;
+    ShowModePicture(SB_Shuffle, ShuffleImageIndex);
+    ShowModePicture(SB_Repeat, RepeatImageIndex);
     if (SongCount > 0) {
         FormEQ->CB_EQ->setChecked(Settings->EQOn);
         FormEQ->SetEQPreset();

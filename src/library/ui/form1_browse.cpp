@@ -164,7 +164,9 @@ void TForm1::LB_Artist1Clicked() {
     const int index = LB_Artist1->currentRow();
     if (index < 0)
         return;
-    const bool all = index == 0 && SelectedArtistItems(LB_Artist1).size() <= 1;
+    // "All" as the current item lists the library whatever else is selected; selected
+    // with others but not current, it is one more name like any other.
+    const bool all = index == 0;
     if (all && wasWholeLibrary && SG_All->RowCount() >= SongCount) {
         GridShowsWholeLibrary = true;
         return;

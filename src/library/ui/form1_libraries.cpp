@@ -4,30 +4,48 @@
 #include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
 #include "core/ui/formsplash.h"
+#include "core/ui/showmessage.h"
 #include "library/foldersets.h"
 #include "library/libraryglobals.h"
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
+#include "library/ui/queueview.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+namespace {
+// A stored position that names no library any more falls back to the Default library.
+int LibraryIndexIn(const QComboBox *chooser, int libraryIndex) {
+    return libraryIndex < 0 || libraryIndex >= chooser->count() || libraryIndex > 255 ? 0 : libraryIndex;
+}
+
+// The folder set of a library, or nothing when its file exists but cannot be read or is
+// not a folder-set file; the user is told then, so the folders do not silently vanish.
+std::optional<FolderSet> ReadLibraryFolderSet(const TForm1 &form, int libraryIndex) {
+    const QString file = FolderSetFileName(ConfigDir, libraryIndex, form.CB_Library->itemText(libraryIndex));
+    QString error;
+    std::optional<FolderSet> set = ReadFolderSetFile(file, &error);
+    if (!set) {
+        DebugLogAlways("Could not read the music folders: " + error);
+        ShowMessage(form.Vertaal("Could not read the music folders of this library.") + "\r" + error);
+    }
+    return set;
+}
+} // namespace
 
 void TForm1::LoadLibraryFolderSet(int libraryIndex) {
     Settings->IncludeLocaleDirs.Clear();
     Settings->ExcludeLocaleDirs.Clear();
     Settings->IncludeExternalDirs.Clear();
     Settings->ExcludeExternalDirs.Clear();
-    // A stored position that names no library any more falls back to the Default library.
-    if (libraryIndex < 0 || libraryIndex >= CB_Library->count() || libraryIndex > 255)
-        libraryIndex = 0;
+    libraryIndex = LibraryIndexIn(CB_Library, libraryIndex);
     Settings->LibraryIndex = static_cast<uint8_t>(libraryIndex);
-
-    const QString file = FolderSetFileName(ConfigDir, libraryIndex, CB_Library->itemText(libraryIndex));
-    QString error;
-    const std::optional<FolderSet> set = ReadFolderSetFile(file, &error);
-    if (!set) {
-        DebugLogAlways("Could not read the music folders: " + error);
-        return; // the library has no folders this run; the file stays as it is
-    }
-    ApplyFolderSet(*set, *Settings);
+    // An unreadable file leaves the library without folders this run; the file stays as it is.
+    if (const std::optional<FolderSet> set = ReadLibraryFolderSet(*this, libraryIndex))
+        ApplyFolderSet(*set, *Settings);
 }
 
 void TForm1::CB_LibrarySelect() {
@@ -43,38 +61,69 @@ void TForm1::CB_LibraryChange() {
     switching = true;
     const bool timerWasRunning = Timer1->isActive();
     Timer1->stop();
-
-    // The library being left keeps what changed in this session (ratings, play counts):
-    // only the library in use at close would be written otherwise.
     const int leaving = Settings->LibraryIndex;
-    if (DatabaseLoaded && !Settings->InAHurry && leaving < CB_Library->count() &&
-        !WriteMusicDatabaseOf(leaving, CB_Library->itemText(leaving)))
-        DebugLogAlways("The music database of the library left could not be written");
+    const int chosen = LibraryIndexIn(CB_Library, CB_Library->currentIndex());
+    // A refused switch leaves the library in use loaded and current, the chooser included.
+    auto stay = [&] {
+        if (leaving < CB_Library->count()) {
+            const QSignalBlocker quiet(CB_Library);
+            CB_Library->setCurrentIndex(leaving);
+        }
+        Settings->LibraryIndex = static_cast<uint8_t>(leaving);
+        if (timerWasRunning)
+            Timer1->start();
+        switching = false;
+    };
 
-    LoadLibraryFolderSet(CB_Library->currentIndex());
+    // Read first: a damaged folder set must not cost the library in use anything.
+    const std::optional<FolderSet> set = ReadLibraryFolderSet(*this, chosen);
+    if (!set) {
+        stay();
+        return;
+    }
+    // The library being left keeps what changed in this session (ratings, play counts):
+    // only the library in use at close would be written otherwise. When that fails the
+    // user chooses, as at the close, between losing the changes and staying.
+    if (DatabaseLoaded && !Settings->InAHurry && leaving < CB_Library->count() &&
+        !WriteMusicDatabaseOf(leaving, CB_Library->itemText(leaving))) {
+        const bool switchAnyway = FormShowMyDialog->ShowWith(
+            Vertaal("WARNING"),
+            Vertaal("Could not save") + " " + Vertaal("the music database") + " (" +
+                CB_Library->itemText(leaving) + ").",
+            Vertaal("Changes made in this session will be lost when you switch now."),
+            Vertaal("Switch anyway?"), Vertaal("YES"), Vertaal("NO"), false);
+        if (!switchAnyway) {
+            stay();
+            return;
+        }
+    }
+
+    Settings->IncludeLocaleDirs.Clear();
+    Settings->ExcludeLocaleDirs.Clear();
+    Settings->IncludeExternalDirs.Clear();
+    Settings->ExcludeExternalDirs.Clear();
+    Settings->LibraryIndex = static_cast<uint8_t>(chosen);
+    ApplyFolderSet(*set, *Settings);
     if (FormSplash) {
         FormSplash->show();
         FormSplash->Label1->setText(Vertaal("Reloading ..."));
     }
     LibraryRepaint();
 
-    // The playing song stays in the queue, alone, as row 1.
+    // The playing song stays in the queue, alone, as row 1; its record is copied before
+    // the song numbers of the old library lose their meaning.
+    int keptRow = 0;
     bool carry = false;
     TSong carried;
-    QString carriedNumber;
-    if (SG_Play->RowCount() > 1) {
-        const int row = songrowplaying >= 1 && songrowplaying < SG_Play->RowCount() ? songrowplaying : 1;
-        for (int col = 0; col < SG_Play->ColCount(); ++col)
-            SG_Play->SetCells(col, 1, SG_Play->Cells(col, row));
-        bool isNumber = false;
-        const int number = SG_Play->Cells(6, 1).toInt(&isNumber);
-        if (isNumber && number >= 0 && number < static_cast<int>(Songs.size())) {
+    if (PlayQueue.Count() > 0) {
+        keptRow = PlayQueue.PlayingRow();
+        if (keptRow < 1)
+            keptRow = songrowplaying >= 1 && songrowplaying <= PlayQueue.Count() ? songrowplaying : 1;
+        const int number = PlayQueue.SongAt(keptRow);
+        if (IsPlayableSong(number)) {
             carried = Songs[static_cast<std::size_t>(number)];
             carry = true;
-        } else {
-            carriedNumber = isNumber && number == -1 ? "-1" : QString(); // the outside file stays -1
         }
-        SG_Play->SetRowCount(2);
     }
 
     LB_Artist1->clear();
@@ -82,6 +131,7 @@ void TForm1::CB_LibraryChange() {
     // The grid holds song numbers of the old array; they name other songs after the rebuild.
     SG_All->SetRowCount(1);
     LocalSongCount = 0;
+    CarriedSong = -1;
     Songs.assign(2, TSong{});
     DBSongs.assign(1, TSong{});
     FilesFound.clear();
@@ -96,14 +146,16 @@ void TForm1::CB_LibraryChange() {
         if (Songs.size() < static_cast<std::size_t>(SongCount) + 1)
             Songs.resize(static_cast<std::size_t>(SongCount) + 1);
         Songs[static_cast<std::size_t>(SongCount)] = carried;
-        SG_Play->SetCells(6, 1, QString::number(SongCount));
-        songplaying = SongCount;
+        CarriedSong = SongCount;
+        PlayQueue.KeepOnly(keptRow, SongCount);
+        if (songplaying >= 0) // a file from outside the library stays -1
+            songplaying = SongCount;
         songrowplaying = 1;
-    } else if (SG_Play->RowCount() > 1) {
-        SG_Play->SetCells(6, 1, carriedNumber);
-        songplaying = carriedNumber == "-1" ? -1 : songplaying;
-        songrowplaying = 1;
+    } else if (keptRow > 0) {
+        PlayQueue.Clear(); // no record to keep: no row may name a song of the new library
+        songrowplaying = 0;
     }
+    ShowPlayQueue();
     if (LB_Artist1->count() > 0)
         LB_Artist1->setCurrentRow(0);
 

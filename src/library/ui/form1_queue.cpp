@@ -36,7 +36,7 @@ void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue) {
     for (int row = 1; row <= queue.Count(); ++row) {
         const int song = queue.SongAt(row);
         grid->SetCells(0, row, queue.MarkerAt(row));
-        if (song < 0 || song >= SongCount || song >= static_cast<int>(Songs.size()))
+        if (!IsPlayableSong(song))
             continue;
         const TSong &s = Songs[static_cast<size_t>(song)];
         grid->SetCells(1, row, s.Artist.Text());
@@ -46,6 +46,14 @@ void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue) {
         grid->SetCells(5, row, s.Year.Text());
         grid->SetCells(6, row, QString::number(song));
     }
+}
+
+void ShowModePicture(QToolButton *button, int picture) {
+    if (!button)
+        return;
+    button->setCheckable(true);
+    button->setChecked(picture != 2 && picture != 4);
+    button->setText(ModePictureText(picture));
 }
 
 namespace {
@@ -212,6 +220,7 @@ void TForm1::SB_ShuffleClick() {
     Settings->Shuffle = !Settings->Shuffle;
     RunQueueEdit(this, [] {});
     ShuffleImageIndex = Settings->Shuffle ? 3 : 4;
+    ShowModePicture(SB_Shuffle, ShuffleImageIndex);
     SB_Shuffle->setToolTip(Settings->Shuffle ? "SHUFFLE: On" : "SHUFFLE: Off");
     Mi_ReShuffle->setEnabled(Settings->Shuffle);
     if (!Settings->Shuffle && PlayQueue.PlayingRow() > 0)
@@ -228,6 +237,7 @@ void TForm1::Mi_ReShuffleClick() {
 void TForm1::SB_RepeatClick() {
     Settings->RepeatMode = static_cast<uint8_t>(NextRepeatMode(Settings->RepeatMode));
     RepeatImageIndex = RepeatImageFor(Settings->RepeatMode);
+    ShowModePicture(SB_Repeat, RepeatImageIndex);
 }
 
 void TForm1::SG_PlayHeaderClick(int column) {
@@ -263,6 +273,8 @@ void TForm1::SG_PlayHeaderClick(int column) {
 }
 
 void TForm1::BuildQueueControls() {
+    ShowModePicture(SB_Shuffle, ShuffleImageIndex);
+    ShowModePicture(SB_Repeat, RepeatImageIndex);
     connect(SB_Shuffle, &QToolButton::clicked, this, [this] { SB_ShuffleClick(); });
     connect(SB_Repeat, &QToolButton::clicked, this, [this] { SB_RepeatClick(); });
     connect(Mi_ReShuffle, &QAction::triggered, this, [this] { Mi_ReShuffleClick(); });

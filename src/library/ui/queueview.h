@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QToolButton;
 class TStringGrid;
 
 extern TPlayQueue PlayQueue;
@@ -18,3 +19,6 @@ QString PlaylistFolder();
 QString TrackText(int track);
 // Writes the queue's rows into the grid (title row kept), markers and song texts included.
 void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue);
+// Shows a picture of ImageListRepeat on the shuffle or repeat button: its text, pressed
+// while the mode is on (shuffle on, any repeat).
+void ShowModePicture(QToolButton *button, int picture);
