@@ -48,7 +48,9 @@ QString Upper(const QString &name) {
     return upper;
 }
 
-// Every item but those named `skipped`, in file order, with its flags and stored bytes.
+// Every item but those named `skipped`, in file order, with its flags and stored bytes. An
+// item whose name is no valid key may be dropped by a save, as the format allows, so such
+// items are left out.
 fuzz::Fields ItemsOf(const QString &path, const QString &skipped, bool *exists = nullptr) {
     TAPETag tag;
     tag.ReadBinaryData = true;
@@ -58,7 +60,7 @@ fuzz::Fields ItemsOf(const QString &path, const QString &skipped, bool *exists =
     fuzz::Fields items;
     int index = 0;
     for (const RField &item : tag.Fields) {
-        if (Upper(item.Name) == skipped)
+        if (Upper(item.Name) == skipped || !TAPETag::IsValidKey(item.Name))
             continue;
         items[QString("%1 %2").arg(index++, 4, 10, QChar('0')).arg(Upper(item.Name))] =
             QString::number(item.Flags) + ":" + QString::fromLatin1(item.Data);
