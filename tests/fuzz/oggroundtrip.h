@@ -134,11 +134,12 @@ inline int OggRoundTrip(const char *fileName, const uint8_t *data, size_t size) 
         return 0;
     const QByteArray before = ReadAll(path);
 
-    // Either a common name or one the file already uses, however odd.
+    // Either a common name or that of a text comment the file already has, however odd; a
+    // picture's name is read as a picture whatever it holds, so it is not set as text.
     static const char *const names[] = {"TITLE", "ARTIST", "ALBUM", "COMMENT", "DESCRIPTION"};
     const uint8_t pick = size > 1 ? data[size - 2] : 0;
     QString name = QString::fromLatin1(names[pick % 5]);
-    if (pick & 0x80 && tag.Count() > 0)
+    if (pick & 0x80 && tag.Count() > 0 && tag.Frames[size_t(pick % tag.Count())].Format == TOpusTagFrame::kText)
         name = AsciiUpper(tag.Frames[size_t(pick % tag.Count())].Name);
     if (name == QLatin1String("PADDING"))
         return 0;
