@@ -49,17 +49,17 @@ fuzz::Fields FieldsOf(const TID3v2 &tag) {
     return fields;
 }
 
-// Where the audio starts, from the header alone: the tag's declared size plus the footer of
-// a version 2.4 tag; 0 without a tag, so a save keeps such bytes as audio.
+// Where the audio starts, from the header alone, as the player takes it: "ID3" at offset 0,
+// the low 7 bits of each size byte, 10 more for a version 2.4 footer; 0 without a tag, or when
+// that end lies beyond the file, so a save keeps such bytes as audio.
 qsizetype AudioStart(const QByteArray &file) {
     if (file.size() < 10 || !file.startsWith("ID3"))
         return 0;
     const auto *h = reinterpret_cast<const uint8_t *>(file.constData());
-    if ((h[6] | h[7] | h[8] | h[9]) & 0x80 || h[3] == 0xFF || h[4] == 0xFF)
-        return 0;
-    const qsizetype size = qsizetype(h[6]) << 21 | qsizetype(h[7]) << 14 | qsizetype(h[8]) << 7 | h[9];
-    const qsizetype end = 10 + size + (h[3] == 4 && (h[5] & 0x10) ? 10 : 0);
-    return end > file.size() ? 0 : end; // a tag that cannot end inside the file is not taken for one
+    const qsizetype size =
+        qsizetype(h[6] & 0x7F) << 21 | qsizetype(h[7] & 0x7F) << 14 | qsizetype(h[8] & 0x7F) << 7 | (h[9] & 0x7F);
+    const qsizetype end = 10 + size + (h[3] >= 4 && (h[5] & 0x10) ? 10 : 0);
+    return end > file.size() ? 0 : end;
 }
 
 QByteArray PictureOf(const QString &path) {
