@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test-deps configure build run test sanitized-tests bench clean
+.PHONY: all deps test-deps fuzz-deps configure build run test sanitized-tests bench fuzz clean
 
 all: build
 
@@ -12,6 +12,9 @@ deps:
 
 test-deps:
 	bash scripts/install-deps --test
+
+fuzz-deps:
+	bash scripts/install-deps --fuzz
 
 configure:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -42,5 +45,16 @@ bench: test-deps
 	$(MAKE) build
 	bash bench/run-all $(BUILD_DIR)
 
+# Round trips of the tag readers and savers under libFuzzer, which needs clang: a build of
+# its own, kept out of `make test`. Each target runs FUZZ_SECONDS.
+FUZZ_SECONDS ?= 30
+FUZZ_TARGETS = ape_fuzz coverextract_fuzz flac_fuzz id3v2_fuzz mp4_fuzz opus_fuzz vorbis_fuzz
+
+fuzz: fuzz-deps
+	cmake -S . -B $(BUILD_DIR)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
+	bash tests/fuzz/run-all $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-fuzz

@@ -16,6 +16,7 @@
 namespace {
 
 constexpr const char *kNoPicture = "x";
+constexpr const char *kPictureStem = "CD-"; // every extracted picture's name starts so
 
 // Skips a text terminated by one zero byte (ISO-8859-1, UTF-8) or, for UTF-16, by two zero
 // bytes at an even distance; false when the terminator is missing.
@@ -169,6 +170,15 @@ QString TCoverExtractor::TempDir() {
     return dir.isValid() ? dir.path() : QString();
 }
 
+bool TCoverExtractor::RemoveExtracted(const QString &path) {
+    const QFileInfo file(path);
+    const QString folder = TempDir();
+    if (folder.isEmpty() || !file.fileName().startsWith(kPictureStem) || !file.isFile() || file.isSymLink() ||
+        file.absolutePath() != QFileInfo(folder).absoluteFilePath())
+        return false;
+    return QFile::remove(file.absoluteFilePath());
+}
+
 QString TCoverExtractor::GetCDArtworkFromFile(const QString &fileName, const QString &artist,
                                               const QString &album) const {
     const QString folder = TempDir();
@@ -180,7 +190,7 @@ QString TCoverExtractor::GetCDArtworkFromFile(const QString &fileName, const QSt
 
     // A unique file per call: two extractions at once (cover look-up and a tag saver) never
     // write over each other's picture.
-    QTemporaryFile out(folder + "/CD-XXXXXX" + cover->Extension);
+    QTemporaryFile out(folder + "/" + kPictureStem + "XXXXXX" + cover->Extension);
     out.setAutoRemove(false);
     if (!out.open())
         return kNoPicture;

@@ -31,8 +31,13 @@ public:
     // BMP picture, an unknown extension, an unreadable file, or cancellation. When `album` is
     // not empty the picture is also copied, replacing, to CoverCacheDir + "/" +
     // CacheName(artist, album) + extension: `artist` and `album` are those of the file
-    // examined. The caller removes the returned file when done; the folder goes at exit.
+    // examined. The caller removes the returned file with RemoveExtracted once it has read it:
+    // a song whose picture is not cached is extracted again at every play.
     QString GetCDArtworkFromFile(const QString &fileName, const QString &artist, const QString &album) const;
+
+    // Removes a picture file GetCDArtworkFromFile wrote; any other path (a cache or folder
+    // picture, "x") is left alone, so a caller may hand in whatever a cover search gave.
+    static bool RemoveExtracted(const QString &path);
 
     // The first embedded picture, read through the tag classes; nothing when there is none or
     // it is a GIF or BMP picture.

@@ -12,7 +12,9 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
+#include "tags/coverextract.h"
 
+#include <QDirIterator>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -58,6 +60,27 @@ protected:
         ASSERT_TRUE(Form1->CoverWorker->WaitForIdle(10000));
     }
 
+    static bool HaveEncoders() {
+        return !QStandardPaths::findExecutable("lame").isEmpty() && !QStandardPaths::findExecutable("sox").isEmpty();
+    }
+    // An MP3 whose ID3v2 tag holds a one-colour PNG picture.
+    bool TaggedMp3(const QString &path, Qt::GlobalColor colour) {
+        const QString art = Picture(Root.path() + "/art.png", colour);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QString wav = Root.path() + "/tone.wav";
+        return QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}) ==
+                   0 &&
+               QProcess::execute("lame", {"--quiet", "--ti", art, wav, path}) == 0;
+    }
+    // Every file left in the extractor's private folder, sub-folders included.
+    static QStringList LeftInTempDir() {
+        QStringList left;
+        QDirIterator it(TCoverExtractor::TempDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            left << it.next();
+        return left;
+    }
+
     TestHome Home;
     QTemporaryDir &Root = Home.Root;
     QString Music;
@@ -99,19 +122,38 @@ TEST_F(CoverView, QuickStartsShowOnlyTheLastSong) {
 }
 
 TEST_F(CoverView, EmbeddedPictureIsShownAndCachedUnderItsOwnSong) {
-    if (QStandardPaths::findExecutable("lame").isEmpty() || QStandardPaths::findExecutable("sox").isEmpty())
+    if (!HaveEncoders())
         GTEST_SKIP() << "lame and sox make the tagged file";
-    const QString art = Picture(Root.path() + "/art.png", Qt::green);
-    QDir().mkpath(Music + "C");
-    const QString wav = Root.path() + "/tone.wav";
-    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}),
-              0);
-    ASSERT_EQ(QProcess::execute("lame", {"--quiet", "--ti", art, wav, Music + "C/song.mp3"}), 0);
+    ASSERT_TRUE(TaggedMp3(Music + "C/song.mp3", Qt::green));
     SetSong(0, "Tag Band", "Tag Album", Music + "C/", "song.mp3");
 
     Play(0);
     EXPECT_NE(Loaded_Cover_Temp, "x");
     EXPECT_FALSE(Form1->ImageCDCover->pixmap().isNull());
     EXPECT_TRUE(QFileInfo::exists(Settings->CoverCacheDir + "/tagband-tagalbum.png"));
+}
+// Without an album nothing is cached, so every play extracts the picture again: each
+// extracted file goes once the picture is shown, and a result dropped for a newer search
+// takes its file with it.
+TEST_F(CoverView, ExtractedPicturesAreRemovedOnceShownOrDropped) {
+    if (!HaveEncoders())
+        GTEST_SKIP() << "lame and sox make the tagged files";
+    ASSERT_TRUE(TaggedMp3(Music + "D/one.mp3", Qt::green));
+    ASSERT_TRUE(TaggedMp3(Music + "E/two.mp3", Qt::blue));
+    SetSong(0, "Tag Band", "", Music + "D/", "one.mp3");
+    SetSong(1, "Other Tag Band", "", Music + "E/", "two.mp3");
+    ASSERT_TRUE(LeftInTempDir().isEmpty()) << LeftInTempDir().join(", ").toStdString();
+
+    for (int play = 0; play < 3; ++play) {
+        Play(play % 2);
+        EXPECT_NE(Loaded_Cover_Temp, "x");
+        EXPECT_FALSE(Form1->ImageCDCover->pixmap().isNull()) << "the picture stays shown from memory";
+        EXPECT_TRUE(LeftInTempDir().isEmpty()) << LeftInTempDir().join(", ").toStdString();
+    }
+    Form1->StartCoverLookup(0); // superseded at once: its result is dropped
+    Play(1);
+    EXPECT_EQ(welkecover, 1);
+    EXPECT_TRUE(LeftInTempDir().isEmpty()) << LeftInTempDir().join(", ").toStdString();
+    EXPECT_TRUE(QDir(Settings->CoverCacheDir).entryList(QDir::Files).isEmpty()) << "nothing without an album is cached";
 }
 } // namespace

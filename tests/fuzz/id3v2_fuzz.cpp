@@ -1,26 +1,104 @@
-// Feeds arbitrary bytes to TID3v2 as the start of an MP3 file: read, then save and read again.
+// Feeds arbitrary bytes to TID3v2 as the start of an MP3 file: read, change one field, save,
+// and read again. Every other field, the embedded picture and the bytes after the tag must
+// come back as they were.
+#include "roundtrip.h"
+#include "tags/coverextract.h"
 #include "tags/id3v2/id3v2.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <cstddef>
-#include <cstdint>
+namespace {
+
+using TextField = QString TID3v2::*;
+using Setter = void (TID3v2::*)(const QString &);
+
+struct Field {
+    const char *Name;
+    TextField Member;
+    Setter Set; // nullptr: read only
+};
+
+const Field kFields[] = {
+    {"GroupTitle", &TID3v2::GroupTitle, &TID3v2::SetGroupTitle},
+    {"Title", &TID3v2::Title, &TID3v2::SetTitle},
+    {"SubTitle", &TID3v2::SubTitle, &TID3v2::SetSubTitle},
+    {"Artist", &TID3v2::Artist, &TID3v2::SetArtist},
+    {"Orchestra", &TID3v2::Orchestra, &TID3v2::SetOrchestra},
+    {"Conductor", &TID3v2::Conductor, &TID3v2::SetConductor},
+    {"Interpreted", &TID3v2::Interpreted, &TID3v2::SetInterpreted},
+    {"OrigArtist", &TID3v2::OrigArtist, &TID3v2::SetOrigArtist},
+    {"Album", &TID3v2::Album, &TID3v2::SetAlbum},
+    {"OrigTitle", &TID3v2::OrigTitle, &TID3v2::SetOrigTitle},
+    {"Year", &TID3v2::Year, &TID3v2::SetYear},
+    {"OrigYear", &TID3v2::OrigYear, &TID3v2::SetOrigYear},
+    {"Genre", &TID3v2::Genre, &TID3v2::SetGenre},
+    {"Comment", &TID3v2::Comment, &TID3v2::SetComment},
+    {"Composer", &TID3v2::Composer, &TID3v2::SetComposer},
+    {"Encoder", &TID3v2::Encoder, &TID3v2::SetEncoder},
+    {"Copyright", &TID3v2::Copyright, &TID3v2::SetCopyright},
+    {"Language", &TID3v2::Language, nullptr},
+    {"Link", &TID3v2::Link, &TID3v2::SetLink},
+    {"Software", &TID3v2::Software, &TID3v2::SetSoftware},
+    {"SizeText", &TID3v2::SizeText, nullptr},
+    {"Lyrics", &TID3v2::Lyrics, &TID3v2::SetLyrics},
+};
+
+fuzz::Fields FieldsOf(const TID3v2 &tag) {
+    fuzz::Fields fields;
+    for (const Field &field : kFields)
+        fields[QString::fromLatin1(field.Name)] = tag.*field.Member;
+    fields["Track"] = QString::number(tag.Track);
+    return fields;
+}
+
+// Where the audio starts, from the header alone, as the player takes it: "ID3" at offset 0,
+// the low 7 bits of each size byte, 10 more for a version 2.4 footer; 0 without a tag, or when
+// that end lies beyond the file, so a save keeps such bytes as audio.
+qsizetype AudioStart(const QByteArray &file) {
+    if (file.size() < 10 || !file.startsWith("ID3"))
+        return 0;
+    const auto *h = reinterpret_cast<const uint8_t *>(file.constData());
+    const qsizetype size =
+        qsizetype(h[6] & 0x7F) << 21 | qsizetype(h[7] & 0x7F) << 14 | qsizetype(h[8] & 0x7F) << 7 | (h[9] & 0x7F);
+    const qsizetype end = 10 + size + (h[3] >= 4 && (h[5] & 0x10) ? 10 : 0);
+    return end > file.size() ? 0 : end;
+}
+
+QByteArray PictureOf(const QString &path) {
+    const std::optional<TEmbeddedCover> cover = TCoverExtractor::ReadEmbeddedCover(path);
+    return cover ? cover->MIMEType.toLatin1() + '\0' + cover->Bytes : QByteArray();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static QTemporaryDir dir;
-    const QString path = dir.filePath("fuzz.mp3");
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    const QString path = fuzz::WriteInput("fuzz.mp3", data, size);
+    if (path.isEmpty())
+        return 0;
     TID3v2 tag;
-    if (tag.ReadFromFile(path) && size % 32 == 0) { // saving is slow (fsync); try it on some inputs
-        tag.SaveToFile(path);
-        TID3v2 again;
-        again.ReadFromFile(path);
+    if (!tag.ReadFromFile(path))
+        return 0;
+    const QByteArray before = fuzz::ReadAll(path);
+    const fuzz::Fields fieldsBefore = FieldsOf(tag);
+    const QByteArray pictureBefore = PictureOf(path);
+
+    // The field to change comes from the input too; the read-only ones are skipped over.
+    const uint8_t pick = size > 1 ? data[size - 2] : 0;
+    const Field *target = &kFields[pick % std::size(kFields)];
+    if (!target->Set)
+        target = &kFields[1];
+    const QString newValue = fuzz::NewValue(data, size);
+    (tag.*target->Set)(newValue);
+
+    if (!tag.SaveToFile(path)) {
+        fuzz::ExpectUnchangedFile(before, path);
+        return 0;
     }
+    TID3v2 again;
+    if (!again.ReadFromFile(path) || !again.Exists)
+        fuzz::Fail("the saved tag no longer reads");
+    fuzz::ExpectFields(fieldsBefore, FieldsOf(again), QString::fromLatin1(target->Name), newValue);
+    if (PictureOf(path) != pictureBefore)
+        fuzz::Fail("the embedded picture changed");
+    const QByteArray after = fuzz::ReadAll(path);
+    fuzz::ExpectSameBytes("audio", before.mid(AudioStart(before)), after.mid(AudioStart(after)));
     return 0;
 }

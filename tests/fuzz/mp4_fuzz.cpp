@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to TMP4file as a whole file.
+// Feeds arbitrary bytes to TMP4file as a whole file. The class only reads, so there is no
+// save to round-trip: the read must only end without a fault.
 #include "tags/mp4/mp4file.h"
 
 #include <QFile>

@@ -178,6 +178,33 @@ TEST_F(CoverExtractTest, PicturesGoToAPrivateFolderUnderUniqueNames) {
     QFile::remove(second);
 }
 
+// A caller hands in whatever its search gave; only the extractor's own pictures may go.
+TEST_F(CoverExtractTest, RemoveExtractedTakesOnlyTheExtractorsOwnPictures) {
+    const QString song = Put("song.mp3", Tag(3, Frame(3, "APIC", ApicBody("image/jpeg", Jpeg()))));
+    const QString extracted = extractor.GetCDArtworkFromFile(song, "", "");
+    ASSERT_NE(extracted, "x");
+    const QString elsewhere = Put("CD-abcdef.jpg", Jpeg()); // an extracted-looking name in a song folder
+    const QString cacheLike = TCoverExtractor::TempDir() + "/band-album.jpg";
+    const QString link = TCoverExtractor::TempDir() + "/CD-link00.jpg";
+    ASSERT_TRUE(WriteBytes(cacheLike, Jpeg()));
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    const QString folder = TCoverExtractor::TempDir() + "/CD-folder";
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    for (const QString &kept : {elsewhere, cacheLike, link, folder, QString("x"), QString()})
+        EXPECT_FALSE(TCoverExtractor::RemoveExtracted(kept)) << kept.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(elsewhere));
+    EXPECT_TRUE(QFileInfo::exists(cacheLike));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+
+    EXPECT_TRUE(TCoverExtractor::RemoveExtracted(extracted));
+    EXPECT_FALSE(QFileInfo::exists(extracted));
+    QFile::remove(cacheLike);
+    QFile::remove(link);
+    QDir().rmdir(folder);
+}
+
 TEST_F(CoverExtractTest, TheCacheGetsThePictureUnderTheExaminedSongsName) {
     const QString cache = dir.filePath("cache");
     ASSERT_TRUE(QDir().mkpath(cache));

@@ -12,6 +12,7 @@
 #include "tags/coverextract.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <memory>
 
 namespace {
@@ -96,6 +97,9 @@ void TForm1::CoverSearchCleared(int songNumber, quint64 generation) {
 }
 
 void TForm1::CoverSearchFinished(int songNumber, quint64 generation, const QString &path) {
+    // An extracted embedded picture is a file made for this one result: it goes once it is
+    // in memory, or at once when the result is dropped, so plays never pile files up.
+    const auto removeExtracted = qScopeGuard([&path] { TCoverExtractor::RemoveExtracted(path); });
     CD_Cover_Temp = path;
     DebugLog("ShowCDCover.CD_Cover_Temp=" + CD_Cover_Temp);
     DebugLog("ShowCDCover.Loaded_Cover_Temp=" + Loaded_Cover_Temp);
