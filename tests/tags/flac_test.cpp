@@ -199,6 +199,23 @@ TEST_F(FlacTest, UnknownBlockTypeRefusesReadAndSave) {
     EXPECT_EQ(ReadBytes(path), bytes);
 }
 
+// The save writes a 34-byte STREAMINFO back under the first block's own header: a first block
+// of another type or length would leave a chain that no longer adds up.
+TEST_F(FlacTest, FirstBlockThatIsNoStreamInfoIsRefused) {
+    struct Case { int type; qsizetype length; };
+    for (const Case c : {Case{120, 33}, Case{0, 33}, Case{0, 35}, Case{4, 34}}) {
+        SCOPED_TRACE(c.type * 1000 + c.length);
+        const QByteArray first = Block(c.type, StreamInfo().left(c.length).leftJustified(c.length, '\x22'));
+        const QByteArray bytes = "fLaC" + first + Block(4, Comment("v", {"TITLE=a"}), true) + kAudio;
+        const QString path = Write(bytes);
+        TFLACfile flac;
+        EXPECT_FALSE(flac.ReadFromFile(path));
+        flac.Title = "changed";
+        EXPECT_FALSE(flac.SaveToFile(path));
+        EXPECT_EQ(ReadBytes(path), bytes);
+    }
+}
+
 TEST_F(FlacTest, BlockRunningPastTheFileIsRefused) {
     QByteArray bytes = "fLaC" + Block(0, StreamInfo()) + char(0x84) + FromUInt24BE(5000) + "short";
     const QString path = Write(bytes);

@@ -129,6 +129,12 @@ bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
     Header.resize(kHeaderSize, '\0');
     if (!complete || !Header.startsWith("fLaC"))
         return false;
+    // The first block must be a STREAMINFO of its fixed 34 bytes: a save writes those bytes
+    // back under this header, so any other first block would leave a chain that doesn't add up.
+    if ((static_cast<uint8_t>(Header[4]) & 0x7F) != 0 || UInt24BE(Header.constData() + 5) != 34) {
+        Header = QByteArray(kHeaderSize, '\0');
+        return false;
+    }
 
     const auto *info = reinterpret_cast<const uint8_t *>(Header.constData() + 8);
     SampleRate = int32_t(info[10]) * 4096 + info[11] * 16 + (info[12] >> 4);
