@@ -21,6 +21,13 @@ bool LiesUnderOneOf(const TSong &song, const QStringList &folders) {
     return false;
 }
 
+void LogRepairs(DatabaseRead &into, const SongFileRead &file, const QString &path) {
+    if (file.Repaired > 0)
+        into.Log << QString("%1 damaged records of %2 had values out of range (%3); they were repaired")
+                        .arg(file.Repaired)
+                        .arg(path, SongRepairNames(file.Repairs));
+}
+
 void Append(DatabaseRead &into, SongFileRead &&file) {
     into.Records.insert(into.Records.end(), std::make_move_iterator(file.Records.begin()),
                         std::make_move_iterator(file.Records.end()));
@@ -74,6 +81,9 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
         if (!HasValidLocation(song) || !LiesUnderOneOf(song, under)) {
             result.Records.pop_back();
             ++result.Rejected;
+        } else if (const unsigned repairs = RepairSongRecord(song)) {
+            ++result.Repaired;
+            result.Repairs |= repairs;
         }
     };
     for (qint64 done = 0; done < count;) {
@@ -109,6 +119,7 @@ DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup) {
     }
     if (library.Rejected > 0)
         read.Log << QString("%1 damaged records left out of %2").arg(library.Rejected).arg(names.Library);
+    LogRepairs(read, library, names.Library);
     Append(read, std::move(library));
 
     if (setup.ExternalDirs.Count() == 0 || !setup.SaveDbOnExternal)
@@ -122,6 +133,7 @@ DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup) {
             read.Log << QString("%1 records outside the external folders left out of %2")
                             .arg(copy.Rejected)
                             .arg(names.Copy);
+        LogRepairs(read, copy, names.Copy);
         Append(read, std::move(copy));
         return read;
     }
@@ -136,6 +148,7 @@ DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup) {
         if (external.Rejected > 0)
             read.Log
                 << QString("%1 records outside %2 left out of %3").arg(external.Rejected).arg(folder, file);
+        LogRepairs(read, external, file);
         Append(read, std::move(external));
     }
     return read;

@@ -37,13 +37,16 @@ struct SongFileRead {
     FileReadStatus Status = FileReadStatus::Missing;
     std::vector<TSong> Records;
     int Rejected = 0; // records that did not name a file in their folder
+    int Repaired = 0; // records kept with numbers brought back into their ranges
+    unsigned Repairs = 0; // which fields those were (SongRepair)
     QString Error;
 };
 
 // Reads a database file: records back to back, a trailing partial record ignored. Each
 // record must name a file (HasValidLocation) and, when `under` holds folders, lie in one
 // of them; others are left out and counted. A file that exists but cannot be read fully
-// gives Failed with the records read before the fault.
+// gives Failed with the records read before the fault. Numbers outside their ranges are
+// repaired (RepairSongRecord) and counted.
 SongFileRead ReadSongFile(const QString &path, const QStringList &under = {});
 
 struct DatabaseRead {

@@ -3,6 +3,7 @@
 #include "support/tempdir.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,5 +244,68 @@ TEST_F(MusicDatabase, WrittenRecordsReadBackEqual) {
     ASSERT_EQ(read.Records.size(), 1u);
     EXPECT_EQ(read.Records[0], song);
 }
+
+} // namespace
+
+namespace {
+
+// A record as another machine or a damaged disk may have left it.
+struct DamageCase {
+    const char *name;
+    std::function<void(TSong &)> damage;
+    std::function<void(const TSong &)> check;
+};
+class DamagedNumbers : public ::testing::TestWithParam<DamageCase> {};
+TEST_P(DamagedNumbers, AreBroughtIntoRangeAtReadWithOneLogLine) {
+    QTemporaryDir dir;
+    TSong song = SongAt("/m/a.mp3");
+    song.Rating = 3;
+    song.PlayCount = 12;
+    song.Fade = 255;
+    song.TrimStart = song.TrimEnd = true;
+    song.StartAt = 5;
+    song.EndAt = 200;
+    GetParam().damage(song);
+    ASSERT_TRUE(WriteBytes(dir.path() + "/music.db", RecordsBytes({song, SongAt("/m/b.mp3")})));
+
+    DatabaseSetup setup;
+    setup.ConfigDir = dir.path();
+    setup.SaveDbOnExternal = false;
+    DatabaseRead read = ReadMusicDatabases(setup);
+    ASSERT_EQ(read.Records.size(), 2u);
+    const TSong &repaired = read.Records[0];
+    GetParam().check(repaired);
+    EXPECT_EQ(repaired.Rating, 3); // the rest of the record is kept
+    EXPECT_EQ(read.Log.filter("out of range").size(), 1) << read.Log.join("\n").toStdString();
+    EXPECT_EQ(read.Records[1], SongAt("/m/b.mp3"));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DamagedNumbers,
+    ::testing::Values(
+        DamageCase{"HugePlayCount", [](TSong &s) { s.PlayCount = 91031053; },
+                   [](const TSong &s) {
+                       EXPECT_EQ(s.PlayCount, 0);
+                       EXPECT_TRUE(s.TrimStart);
+                       EXPECT_EQ(s.EndAt, 200);
+                   }},
+        DamageCase{"NegativePlayCount", [](TSong &s) { s.PlayCount = -7; },
+                   [](const TSong &s) { EXPECT_EQ(s.PlayCount, 0); }},
+        DamageCase{"StartTrimOfDecades", [](TSong &s) { s.StartAt = 1461383252; },
+                   [](const TSong &s) {
+                       EXPECT_FALSE(s.TrimStart);
+                       EXPECT_EQ(s.StartAt, 0);
+                       EXPECT_TRUE(s.TrimEnd); // the sound end trim stays
+                       EXPECT_EQ(s.EndAt, 200);
+                       EXPECT_EQ(s.PlayCount, 12);
+                   }},
+        DamageCase{"NegativeEndTrim", [](TSong &s) { s.EndAt = -30; },
+                   [](const TSong &s) {
+                       EXPECT_FALSE(s.TrimEnd);
+                       EXPECT_EQ(s.EndAt, 0);
+                       EXPECT_EQ(s.StartAt, 5);
+                   }},
+        DamageCase{"FadeByteNeitherOnNorOff", [](TSong &s) { s.Fade = 17; },
+                   [](const TSong &s) { EXPECT_EQ(s.Fade, 255); }}),
+    [](const ::testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
 
 } // namespace
