@@ -13,6 +13,8 @@ bool DatabaseLoaded = false;
 std::vector<TSong> Songs(2), DBSongs(1);
 int LocalSongCount = 0;
 TSong FileSong;
-std::vector<TSong> CarriedExternalSongs;
+std::vector<TSong> CarriedSongs;
+QStringList ListedFolders;
+QStringList RemovedFolders;
 
 QString ActivePlaylistName;

@@ -28,7 +28,13 @@ extern std::vector<TSong> Songs;
 extern std::vector<TSong> DBSongs;
 extern int LocalSongCount; // songs of the last scan that came from local folders
 extern TSong FileSong;     // song number -1: a file played from outside the library
-// Records of external folders that were absent at the last scan; the copy file keeps them.
-extern std::vector<TSong> CarriedExternalSongs;
+// Records of the database that the last scan kept without a file (their folder was absent,
+// switched off, unreadable, empty or not configured); the next write keeps them.
+extern std::vector<TSong> CarriedSongs;
+// The include folders the last scan listed fully; only their missing songs are gone.
+extern QStringList ListedFolders;
+// Folders the user took out of the library in use in this session: the next write drops
+// their records. The folder editing adds to it.
+extern QStringList RemovedFolders;
 // Name of the own playlist the song grid shows; empty while it shows anything else.
 extern QString ActivePlaylistName;
