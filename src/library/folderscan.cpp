@@ -11,8 +11,10 @@
 #include <QProcess>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <dirent.h>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -60,6 +62,17 @@ void LogCounts(ScanObserver &observer, qsizetype found, qsizetype total) {
     observer.Log("FilesFound.count=" + QString::number(total) + "  (* Holds all songfiles *)");
 }
 
+// An include folder counts as listed when it is there, was read to the end and gave files;
+// the songs of any other folder are not known to be gone.
+void NoteListed(QStringList &listed, const QString &folder, const FolderFiles &found, const QStringList &kept,
+                ScanObserver &observer) {
+    if (kept.isEmpty() || !found.Complete || !QFileInfo(folder).isDir()) {
+        observer.Log("Not fully listed, its songs are kept as they were: " + folder);
+        return;
+    }
+    listed << QDir::cleanPath(folder);
+}
+
 void Append(QStringList &paths, std::vector<bool> &external, const QStringList &found, bool isExternal) {
     paths += found;
     external.resize(static_cast<std::size_t>(paths.size()), isExternal);
@@ -78,31 +91,74 @@ ScanFolders ScanFoldersOf(const TSettings &settings) {
     return folders;
 }
 
-QStringList ListFolderFiles(const QString &root, FolderKind kind) {
-    QStringList files;
+bool FitsSongRecord(const QString &fullPath) {
+    const qsizetype slash = fullPath.lastIndexOf('/');
+    constexpr qsizetype field = static_cast<qsizetype>(decltype(TSong::Path)::Capacity);
+    return fullPath.left(slash + 1).toUtf8().size() <= field &&
+           fullPath.mid(slash + 1).toUtf8().size() <= field;
+}
+
+FolderFiles ListFolder(const QString &root, FolderKind kind) {
+    FolderFiles result;
     std::set<std::pair<dev_t, ino_t>> visited;
-    QStringList pending{QDir::cleanPath(root)};
-    while (!pending.isEmpty()) {
-        const QString folder = pending.takeLast();
+    std::vector<QByteArray> pending{QFile::encodeName(QDir::cleanPath(root))};
+    while (!pending.empty()) {
+        const QByteArray folder = std::move(pending.back());
+        pending.pop_back();
         struct stat info {};
-        if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        if (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
             continue;
         if (!visited.insert({info.st_dev, info.st_ino}).second)
             continue; // reached again through a link
-        QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QFileInfo entry = it.fileInfo();
-            if (entry.isDir())
-                pending.append(path);
-            else if (HasMusicExtension(entry.fileName(), kind))
-                files.append(path);
+        DIR *dir = ::opendir(folder.constData());
+        if (!dir) {
+            result.Complete = false;
+            continue;
         }
+        const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
+        for (;;) {
+            errno = 0;
+            const dirent *entry = ::readdir(dir);
+            if (!entry) {
+                if (errno != 0)
+                    result.Complete = false;
+                break;
+            }
+            const QByteArray name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            const QByteArray path = prefix + name;
+            bool isDir = entry->d_type == DT_DIR, isFile = entry->d_type == DT_REG;
+            if (!isDir && !isFile) { // a link, or a file system that does not say
+                struct stat target {};
+                if (::stat(path.constData(), &target) != 0)
+                    continue; // a dangling link
+                isDir = S_ISDIR(target.st_mode);
+                isFile = S_ISREG(target.st_mode);
+            }
+            if (isDir) {
+                pending.push_back(path);
+                continue;
+            }
+            if (!isFile || !HasMusicExtension(QFile::decodeName(name), kind))
+                continue;
+            const QString text = QFile::decodeName(path);
+            if (QFile::encodeName(text) == path)
+                result.Paths.append(text);
+            else
+                result.Unnamed.append(text);
+        }
+        ::closedir(dir);
     }
-    return files;
+    return result;
 }
 
-QStringList ListFolderWithFind(const QString &root, ScanObserver &observer) {
+QStringList ListFolderFiles(const QString &root, FolderKind kind) {
+    return ListFolder(root, kind).Paths;
+}
+
+FolderFiles ListFolderWithFind(const QString &root, ScanObserver &observer) {
+    FolderFiles files;
     // An absolute folder can never be taken for one of find's options.
     const QString folder = QDir(root).absolutePath();
     QProcess find;
@@ -110,8 +166,10 @@ QStringList ListFolderWithFind(const QString &root, ScanObserver &observer) {
     find.setArguments({folder, "-type", "f", "-print0"});
     find.setStandardErrorFile(QProcess::nullDevice());
     find.start(QIODevice::ReadOnly);
-    if (!find.waitForStarted())
-        return {};
+    if (!find.waitForStarted()) {
+        files.Complete = false;
+        return files;
+    }
     QByteArray output;
     while (find.state() != QProcess::NotRunning) {
         find.waitForFinished(50);
@@ -119,7 +177,8 @@ QStringList ListFolderWithFind(const QString &root, ScanObserver &observer) {
         observer.KeepResponsive();
     }
     output += find.readAllStandardOutput();
-    QStringList files;
+    // find says 1 when some folder could not be read; what it did list is still good.
+    files.Complete = find.exitStatus() == QProcess::NormalExit && find.exitCode() == 0;
     static const QStringList kAccepted{".MP3", ".OGG", ".FLAC", ".M4A", ".APE",
                                        ".AAC", ".MP4", ".OPUS", ".DFF", ".WAV"};
     for (const QByteArray &entry : output.split('\0')) {
@@ -130,7 +189,10 @@ QStringList ListFolderWithFind(const QString &root, ScanObserver &observer) {
         const qsizetype dot = name.lastIndexOf('.');
         if (dot < 0 || !kAccepted.contains(AsciiUpper(name.mid(dot))))
             continue;
-        files.append(path);
+        if (QFile::encodeName(path) == entry)
+            files.Paths.append(path);
+        else
+            files.Unnamed.append(path);
     }
     return files;
 }
@@ -143,16 +205,19 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     observer.Log("Settings.ExcludeExternalDirs.Count=" + QString::number(folders.ExcludeExternal.Count()));
     observer.Status("Loading all MUSIC files");
 
-    QStringList paths;
+    QStringList paths, unnamed, listed;
     std::vector<bool> external;
     if (folders.IncludeLocal.Count() > 0) {
         for (int i = 0; i < folders.IncludeLocal.Count(); ++i) {
             if (!folders.IncludeLocal.IsEnabled(i))
                 continue;
-            observer.Log("INCLUDELOCALEDIR: CheckThisDir=" + folders.IncludeLocal.Dir(i));
-            const QStringList found = ListFolderFiles(folders.IncludeLocal.Dir(i), FolderKind::Local);
-            Append(paths, external, found, false);
-            LogCounts(observer, found.size(), paths.size());
+            const QString folder = folders.IncludeLocal.Dir(i);
+            observer.Log("INCLUDELOCALEDIR: CheckThisDir=" + folder);
+            const FolderFiles found = ListFolder(folder, FolderKind::Local);
+            Append(paths, external, found.Paths, false);
+            unnamed += found.Unnamed;
+            NoteListed(listed, folder, found, found.Paths, observer);
+            LogCounts(observer, found.Paths.size(), paths.size());
             observer.KeepResponsive();
         }
         for (int i = 0; i < folders.ExcludeLocal.Count(); ++i) {
@@ -168,13 +233,13 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     if (folders.IncludeExternal.Count() > 0) {
         for (int i = 0; i < folders.IncludeExternal.Count(); ++i) {
             const QString folder = folders.IncludeExternal.Dir(i);
-            QStringList found;
+            FolderFiles found;
             if (!folders.SambaWorkaround) {
                 observer.Status("Loading all MUSIC files on external devices");
                 if (!folders.IncludeExternal.IsEnabled(i))
                     continue;
                 observer.Log("INCLUDEEXTERNALDIR (without NAS bug): CheckThisDir=" + folder);
-                found = ListFolderFiles(folder, FolderKind::External);
+                found = ListFolder(folder, FolderKind::External);
             } else {
                 observer.Status("Loading all MUSIC files on external devices (NAS bug workaround)");
                 if (!folders.IncludeExternal.IsEnabled(i))
@@ -184,8 +249,9 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
                 found = ListFolderWithFind(folder, observer);
             }
             QStringList kept;
-            kept.reserve(found.size());
-            for (const QString &path : found) {
+            kept.reserve(found.Paths.size());
+            unnamed += found.Unnamed;
+            for (const QString &path : found.Paths) {
                 if (!FileNameOf(path).startsWith("._")) {
                     kept.append(path);
                     continue;
@@ -199,6 +265,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
                 observer.Log("._file found and removed from list: " + path);
             }
             Append(paths, external, kept, true);
+            NoteListed(listed, folder, found, kept, observer);
             LogCounts(observer, kept.size(), paths.size());
             observer.KeepResponsive();
         }
@@ -222,11 +289,30 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     });
     FileListing listing;
     listing.LocalCount = localCount;
+    listing.Listed = listed;
     listing.Paths.reserve(paths.size());
     listing.External.reserve(order.size());
+    // A file the exclusions take out is no concern of the user's either.
+    std::vector<bool> unnamedExternal(static_cast<std::size_t>(unnamed.size()));
+    for (const FolderList *excluded : {&folders.ExcludeLocal, &folders.ExcludeExternal})
+        for (int i = 0; i < excluded->Count(); ++i)
+            if (excluded->IsEnabled(i))
+                RemoveUnder(unnamed, unnamedExternal, excluded->Dir(i));
+    for (const QString &path : unnamed) {
+        observer.Warn("Left out, the name is not valid text and the file cannot be opened by it: " + path);
+        listing.LeftOut << path;
+    }
     for (qsizetype index : order) {
         if (!listing.Paths.isEmpty() && listing.Paths.last() == paths.at(index))
             continue; // the first kept is the one listed first: local before external
+        if (!FitsSongRecord(paths.at(index))) {
+            // A cut path would name another file, or none.
+            if (!listing.LeftOut.contains(paths.at(index))) {
+                observer.Warn("Left out, the folder or name is longer than 255 bytes: " + paths.at(index));
+                listing.LeftOut << paths.at(index);
+            }
+            continue;
+        }
         listing.Paths.append(paths.at(index));
         listing.External.push_back(external[static_cast<std::size_t>(index)]);
     }
@@ -368,6 +454,19 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
     }
     for (std::thread &thread : pool)
         thread.join();
+
+    // Records that no listed folder accounts for were not found gone: they are kept.
+    for (std::size_t j = 0; j < records; ++j) {
+        if (matched[j] || byPath.value(database[j].PathKey()) != j)
+            continue; // found, or a second record of a path
+        const QString path = QDir::cleanPath(database[j].Path.Text());
+        if (std::any_of(listing.Listed.begin(), listing.Listed.end(),
+                        [&](const QString &f) { return PathIsUnder(path, f); }))
+            continue;
+        TSong &kept = built.Carried.emplace_back(database[j]);
+        kept.External = std::any_of(externalFolders.begin(), externalFolders.end(),
+                                    [&](const QString &f) { return PathIsUnder(path, QDir::cleanPath(f)); });
+    }
 
     // Records of external folders that are not there now stay known for the copy file.
     QStringList absent;

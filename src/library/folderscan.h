@@ -21,26 +21,46 @@ ScanFolders ScanFoldersOf(const TSettings &settings);
 class ScanObserver {
 public:
     virtual ~ScanObserver() = default;
-    virtual void Status(const QString &) {}             // untranslated status line
-    virtual void Progress(const QString &, int, int) {} // text, position, maximum
-    virtual void Log(const QString &) {}                // a debug-log line
-    virtual void KeepResponsive() {}                    // let the windows repaint
+    virtual void Status(const QString &) {}               // untranslated status line
+    virtual void Progress(const QString &, int, int) {}   // text, position, maximum
+    virtual void Log(const QString &) {}                  // a debug-log line
+    virtual void Warn(const QString &line) { Log(line); } // a line logged whether the log is on or not
+    virtual void KeepResponsive() {}                      // let the windows repaint
 };
 
 struct FileListing {
     QStringList Paths;          // sorted without regard to case; byte-equal doubles dropped
     std::vector<bool> External; // per path: found in an external folder
     int LocalCount = 0;         // files found in local folders, exclusions applied
+    // The enabled include folders (cleaned) that were there, were read to the end and gave
+    // files. Only for these does the listing say which of their songs are gone; the
+    // records of any other folder are kept as they were.
+    QStringList Listed;
+    // Music files that cannot be songs: their folder or name does not fit the record's
+    // fields, or their name is not text this system can open the file by again. Each was
+    // logged; the user is told how many.
+    QStringList LeftOut;
 };
 
 enum class FolderKind { Local, External };
 
+struct FolderFiles {
+    QStringList Paths;
+    QStringList Unnamed;  // music files whose path does not survive a round trip through text
+    bool Complete = true; // every folder below the root could be read
+};
+
 // Every audio file below root, by the file mask of its kind of folder. Symbolic links are
-// followed, but a folder reached twice (a link loop) is listed once.
+// followed, but a folder reached twice (a link loop) is listed once. Names are read as the
+// system's bytes, so a file whose name is not valid text is found and counted, not lost.
+FolderFiles ListFolder(const QString &root, FolderKind kind);
 QStringList ListFolderFiles(const QString &root, FolderKind kind);
 // The same through the find program, started with an argument list (no shell); its
 // output is read NUL-separated, so no list file and no name can break the listing.
-QStringList ListFolderWithFind(const QString &root, ScanObserver &observer);
+FolderFiles ListFolderWithFind(const QString &root, ScanObserver &observer);
+
+// Whether a full path fits the record's folder and file-name fields uncut.
+bool FitsSongRecord(const QString &fullPath);
 
 // The enabled include folders less the enabled exclusions (whole path components), "._"
 // files of external folders dropped, then sorted.
@@ -60,6 +80,10 @@ struct SongsBuilt {
     QStringList Artists, Albums; // sorted, each name once whatever its letter case
     // Database records under external folders that are absent now; kept for the copy file.
     std::vector<TSong> CarriedExternal;
+    // Every database record that matched no file and lies in no folder the listing read
+    // (absent, switched off, unreadable, empty or no longer configured): written back as it
+    // was, so a library that did not load loses nothing. External ones are marked so.
+    std::vector<TSong> Carried;
     bool Changed = false; // some record was made or read again
     int TagReads = 0;
 };

@@ -14,7 +14,9 @@ std::vector<TSong> Songs(2), DBSongs(1);
 int LocalSongCount = 0;
 TSong FileSong;
 int CarriedSong = -1;
-std::vector<TSong> CarriedExternalSongs;
+std::vector<TSong> KeptRecords;
+QStringList ListedFolders;
+QStringList RemovedFolders;
 
 QString ActivePlaylistName;
 

@@ -35,7 +35,13 @@ extern int CarriedSong;
 // Whether a song number names a record that can be played and shown: a song of the
 // library, or the carried one while SongCount still names its slot.
 bool IsPlayableSong(int song);
-// Records of external folders that were absent at the last scan; the copy file keeps them.
-extern std::vector<TSong> CarriedExternalSongs;
+// Records of the database that the last scan kept without a file (their folder was absent,
+// switched off, unreadable, empty or not configured); the next write keeps them.
+extern std::vector<TSong> KeptRecords;
+// The include folders the last scan listed fully; only their missing songs are gone.
+extern QStringList ListedFolders;
+// Folders the user took out of the library in use in this session: the next write drops
+// their records. The folder editing adds to it.
+extern QStringList RemovedFolders;
 // Name of the own playlist the song grid shows; empty while it shows anything else.
 extern QString ActivePlaylistName;

@@ -1,11 +1,14 @@
 #include "library/musicdatabase.h"
 
+#include "core/debuglog.h"
 #include "library/pathprefix.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +22,13 @@ bool LiesUnderOneOf(const TSong &song, const QStringList &folders) {
         if (PathIsUnder(path, QDir::cleanPath(folder)))
             return true;
     return false;
+}
+
+void LogRepairs(DatabaseRead &into, const SongFileRead &file, const QString &path) {
+    if (file.Repaired > 0)
+        into.Log << QString("%1 damaged records of %2 had values out of range (%3); they were repaired")
+                        .arg(file.Repaired)
+                        .arg(path, SongRepairNames(file.Repairs));
 }
 
 void Append(DatabaseRead &into, SongFileRead &&file) {
@@ -74,6 +84,9 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
         if (!HasValidLocation(song) || !LiesUnderOneOf(song, under)) {
             result.Records.pop_back();
             ++result.Rejected;
+        } else if (const unsigned repairs = RepairSongRecord(song)) {
+            ++result.Repaired;
+            result.Repairs |= repairs;
         }
     };
     for (qint64 done = 0; done < count;) {
@@ -109,6 +122,7 @@ DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup) {
     }
     if (library.Rejected > 0)
         read.Log << QString("%1 damaged records left out of %2").arg(library.Rejected).arg(names.Library);
+    LogRepairs(read, library, names.Library);
     Append(read, std::move(library));
 
     if (setup.ExternalDirs.Count() == 0 || !setup.SaveDbOnExternal)
@@ -122,6 +136,7 @@ DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup) {
             read.Log << QString("%1 records outside the external folders left out of %2")
                             .arg(copy.Rejected)
                             .arg(names.Copy);
+        LogRepairs(read, copy, names.Copy);
         Append(read, std::move(copy));
         return read;
     }
@@ -136,6 +151,7 @@ DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup) {
         if (external.Rejected > 0)
             read.Log
                 << QString("%1 records outside %2 left out of %3").arg(external.Rejected).arg(folder, file);
+        LogRepairs(read, external, file);
         Append(read, std::move(external));
     }
     return read;
@@ -168,6 +184,14 @@ bool WriteSongFile(const QString &path, const std::vector<const TSong *> &songs,
     }
     if (inBlock > 0 && !flush())
         return fail(file.errorString());
+    // The file replaced stays beside it: a link where the file system has them, else a copy.
+    if (QFileInfo::exists(path)) {
+        const QString backup = path + ".bak";
+        QFile::remove(backup);
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) != 0 &&
+            !QFile::copy(path, backup))
+            DebugLogAlways("Could not keep " + backup);
+    }
     if (!file.commit()) {
         if (error)
             *error = path + ": " + file.errorString();
@@ -176,6 +200,56 @@ bool WriteSongFile(const QString &path, const std::vector<const TSong *> &songs,
     return true;
 }
 
+namespace {
+
+bool UnderAny(const TSong &song, const QStringList &folders) {
+    if (folders.isEmpty())
+        return false;
+    const QString path = QDir::cleanPath(song.Path.Text());
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const QString &folder) { return PathIsUnder(path, QDir::cleanPath(folder)); });
+}
+
+// What a write may drop of a file's old records: the songs deleted in this session and the
+// records in folders listed without them or removed by the user.
+struct DropRules {
+    QSet<QByteArray> Deleted;
+    QStringList Listed, Removed;
+    bool Drops(const TSong &old) const {
+        return Deleted.contains(old.PathKey()) || UnderAny(old, Listed) || UnderAny(old, Removed);
+    }
+};
+
+// Adds to `records` every old record of the file that the rules do not drop and that is
+// not written anew. False when the file is there but cannot be read: it is then kept.
+bool KeepOldRecords(const QString &path, const QStringList &under, const DropRules &rules,
+                    std::vector<const TSong *> &records, std::vector<TSong> &keptStore, QString *error) {
+    SongFileRead old = ReadSongFile(path, under);
+    if (old.Status == FileReadStatus::Failed) {
+        if (error)
+            *error = path + ": could not be read (" + old.Error + "), so it is kept as it was";
+        return false;
+    }
+    QSet<QByteArray> written;
+    written.reserve(static_cast<qsizetype>(records.size()));
+    for (const TSong *song : records)
+        written.insert(song->PathKey());
+    const std::size_t first = keptStore.size();
+    for (TSong &song : old.Records) {
+        const QByteArray key = song.PathKey();
+        if (written.contains(key) || rules.Drops(song))
+            continue;
+        written.insert(key);
+        keptStore.push_back(std::move(song));
+    }
+    // The store was reserved, so the pointers taken here stay valid.
+    for (std::size_t i = first; i < keptStore.size(); ++i)
+        records.push_back(&keptStore[i]);
+    return true;
+}
+
+} // namespace
+
 DatabaseWrite WriteMusicDatabases(const DatabaseSetup &setup, const std::vector<TSong> &songs, int songCount,
                                   const std::vector<TSong> &carried, const RecordSink &sink) {
     DatabaseWrite result;
@@ -183,16 +257,45 @@ DatabaseWrite WriteMusicDatabases(const DatabaseSetup &setup, const std::vector<
     const int count = std::clamp(songCount, 0, static_cast<int>(songs.size()));
     const bool split = setup.SaveDbOnExternal && setup.ExternalDirs.Count() > 0;
 
+    DropRules rules;
+    rules.Listed = setup.Listed.value_or(QStringList());
+    rules.Removed = setup.Removed;
     std::vector<const TSong *> library, external;
+    QSet<QByteArray> inLibrary;
     for (int i = 0; i < count; ++i) {
         const TSong &song = songs[static_cast<std::size_t>(i)];
+        inLibrary.insert(song.PathKey());
+        if (song.Deleted)
+            rules.Deleted.insert(song.PathKey());
         if (split && song.External)
             external.push_back(&song);
         else if (!song.Deleted)
             library.push_back(&song);
     }
+    for (const TSong &song : carried) {
+        if (inLibrary.contains(song.PathKey()) || UnderAny(song, rules.Removed))
+            continue;
+        (split && song.External ? external : library).push_back(&song);
+    }
+
+    // Room for every old record of every file written, so pointers into it stay valid.
+    std::vector<TSong> keptStore;
+    auto oldCount = [](const QString &path) {
+        return static_cast<std::size_t>(std::max<qint64>(QFileInfo(path).size(), 0) /
+                                        static_cast<qint64>(kSongRecordSize));
+    };
+    std::size_t room = oldCount(names.Library);
+    if (split) {
+        room += oldCount(names.Copy);
+        for (int d = 0; d < setup.ExternalDirs.Count(); ++d)
+            room += oldCount(setup.ExternalDirs.Dir(d) + "/" + names.ExternalName);
+    }
+    keptStore.reserve(room);
+
     QString error;
-    if (!WriteSongFile(names.Library, library, &error, sink)) {
+    std::vector<const TSong *> toLibrary = library;
+    if (!KeepOldRecords(names.Library, {}, rules, toLibrary, keptStore, &error) ||
+        !WriteSongFile(names.Library, toLibrary, &error, sink)) {
         result.Ok = false;
         result.Failures << error;
     }
@@ -200,22 +303,27 @@ DatabaseWrite WriteMusicDatabases(const DatabaseSetup &setup, const std::vector<
         return result;
 
     std::vector<const TSong *> copy = external;
-    for (const TSong &song : carried)
-        copy.push_back(&song);
-    if (!WriteSongFile(names.Copy, copy, &error, sink)) {
+    if (!KeepOldRecords(names.Copy, setup.ExternalDirs.List(), rules, copy, keptStore, &error) ||
+        !WriteSongFile(names.Copy, copy, &error, sink)) {
         result.Ok = false;
         result.Failures << error;
     }
     for (int d = 0; d < setup.ExternalDirs.Count(); ++d) {
         const QString folder = setup.ExternalDirs.Dir(d);
+        const QString cleanFolder = QDir::cleanPath(folder);
         if (!QFileInfo(folder).isDir())
             continue; // an unplugged drive keeps its old database
-        const QString cleanFolder = QDir::cleanPath(folder);
+        // A folder switched off, mounted after the scan or not read to the end keeps its
+        // database: the songs in memory say nothing about it.
+        if (setup.Listed && !setup.Listed->contains(cleanFolder))
+            continue;
         std::vector<const TSong *> inFolder;
         for (const TSong *song : external)
             if (PathIsUnder(QDir::cleanPath(song->Path.Text()), cleanFolder))
                 inFolder.push_back(song);
-        if (!WriteSongFile(folder + "/" + names.ExternalName, inFolder, &error, sink))
+        const QString file = folder + "/" + names.ExternalName;
+        if (!KeepOldRecords(file, {folder}, rules, inFolder, keptStore, &error) ||
+            !WriteSongFile(file, inFolder, &error, sink))
             result.Failures << error;
     }
     return result;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The key that names a library in file names. Positions 0 and 1 always use their fixed
@@ -29,6 +30,13 @@ struct DatabaseSetup {
     bool SaveDbOnExternal = true;
     bool CacheExternal = false;
     FolderList ExternalDirs; // the external include folders with their enable flags
+    // The include folders the last scan listed fully (FileListing::Listed). A record in
+    // none of them that is on disk now is not dropped by a write, and only the external
+    // folders among them get their own database rewritten. Unset: every external folder
+    // present on disk is rewritten, and no folder's listing is known.
+    std::optional<QStringList> Listed;
+    // Folders the user took out of this library in this session: their records may go.
+    QStringList Removed;
 };
 
 enum class FileReadStatus { Read, Missing, Failed };
@@ -36,14 +44,17 @@ enum class FileReadStatus { Read, Missing, Failed };
 struct SongFileRead {
     FileReadStatus Status = FileReadStatus::Missing;
     std::vector<TSong> Records;
-    int Rejected = 0; // records that did not name a file in their folder
+    int Rejected = 0;     // records that did not name a file in their folder
+    int Repaired = 0;     // records kept with numbers brought back into their ranges
+    unsigned Repairs = 0; // which fields those were (SongRepair)
     QString Error;
 };
 
 // Reads a database file: records back to back, a trailing partial record ignored. Each
 // record must name a file (HasValidLocation) and, when `under` holds folders, lie in one
 // of them; others are left out and counted. A file that exists but cannot be read fully
-// gives Failed with the records read before the fault.
+// gives Failed with the records read before the fault. Numbers outside their ranges are
+// repaired (RepairSongRecord) and counted.
 SongFileRead ReadSongFile(const QString &path, const QStringList &under = {});
 
 struct DatabaseRead {
@@ -61,7 +72,8 @@ DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup);
 using RecordSink = std::function<bool(QIODevice &out, const char *bytes, qint64 size)>;
 
 // Writes the records through a temporary sibling that replaces the file only when all of
-// it was written, so a failure leaves the old file as it was.
+// it was written, so a failure leaves the old file as it was. The file replaced stays
+// beside it as path + ".bak".
 bool WriteSongFile(const QString &path, const std::vector<const TSong *> &songs, QString *error = nullptr,
                    const RecordSink &sink = {});
 
@@ -72,9 +84,13 @@ struct DatabaseWrite {
 
 // Writes songs 0..songCount-1: the library database gets the songs that are not deleted
 // (only the local ones when external songs are kept apart); the copy file and each
-// existing external folder's database get the external songs, deleted ones included.
-// `carried` are records of external folders that were absent at the scan; they go on in
-// the copy file so that a drive that is not plugged in loses nothing. A failing external
-// folder (read-only share) is reported in Failures but does not clear Ok.
+// external folder's database that was listed get the external songs, deleted ones included.
+// `carried` are records the scan kept (BuildSongs::Carried): the external ones go on in the
+// copy file, the others in the library database, so a folder that is not there loses
+// nothing. Under all of it, a file's records are only ever dropped for a song deleted in
+// this session, a folder removed in it, or a folder listed by the scan without the file;
+// any other record the file held is written back. A file that exists but cannot be read
+// is not written over. A failing external folder (read-only share) is reported in
+// Failures but does not clear Ok.
 DatabaseWrite WriteMusicDatabases(const DatabaseSetup &setup, const std::vector<TSong> &songs, int songCount,
                                   const std::vector<TSong> &carried = {}, const RecordSink &sink = {});

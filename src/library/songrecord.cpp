@@ -1,5 +1,6 @@
 #include "library/songrecord.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 
@@ -146,6 +147,42 @@ TSong DecodeSongRecord(const char *bytes) {
     TSong song;
     DecodeSongRecord(bytes, song);
     return song;
+}
+
+unsigned RepairSongRecord(TSong &s) {
+    unsigned repairs = RepairedNothing;
+    if (s.PlayCount < 0 || s.PlayCount > kMaxPlayCount) {
+        s.PlayCount = 0;
+        repairs |= RepairedPlayCount;
+    }
+    if (s.StartAt < 0 || s.StartAt > kMaxTrimSeconds) {
+        s.StartAt = 0;
+        s.TrimStart = false;
+        repairs |= RepairedStartTrim;
+    }
+    if (s.EndAt < 0 || s.EndAt > kMaxTrimSeconds) {
+        s.EndAt = 0;
+        s.TrimEnd = false;
+        repairs |= RepairedEndTrim;
+    }
+    if (s.Fade != 0 && s.Fade != 255) {
+        s.Fade = 255;
+        repairs |= RepairedFade;
+    }
+    return repairs;
+}
+
+QString SongRepairNames(unsigned repairs) {
+    QStringList names;
+    if (repairs & RepairedPlayCount)
+        names << "play count";
+    if (repairs & RepairedStartTrim)
+        names << "start trim";
+    if (repairs & RepairedEndTrim)
+        names << "end trim";
+    if (repairs & RepairedFade)
+        names << "fade";
+    return names.join(", ");
 }
 
 bool HasValidLocation(const TSong &song) {

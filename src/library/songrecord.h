@@ -148,6 +148,26 @@ SongRecordBytes EncodeSongRecord(const TSong &song);
 void DecodeSongRecord(const char *bytes, TSong &song);
 TSong DecodeSongRecord(const char *bytes);
 
+// Valid ranges of the stored numbers that the codec cannot clamp by their type alone.
+constexpr int32_t kMaxPlayCount = 1000000;     // a three-minute song played day and night for six years
+constexpr int32_t kMaxTrimSeconds = 24 * 3600; // no song of a music library lasts a day
+
+// Fields a damaged record had outside their ranges, as RepairSongRecord found them.
+enum SongRepair : unsigned {
+    RepairedNothing = 0,
+    RepairedPlayCount = 1,
+    RepairedStartTrim = 2,
+    RepairedEndTrim = 4,
+    RepairedFade = 8,
+};
+// Brings a decoded record's numbers into their ranges: a play count that is negative or
+// beyond kMaxPlayCount is cleared, a trim position outside 0..kMaxTrimSeconds is cleared
+// with its switch, and a fade byte other than 0 or 255 means "may fade" as playback reads
+// it. Returns what was repaired (a SongRepair mask), so the reader can say so once.
+unsigned RepairSongRecord(TSong &song);
+// Names the repaired fields for a log line.
+QString SongRepairNames(unsigned repairs);
+
 // Whether a stored record names a file the way the library does: a file name without "/"
 // in an absolute folder that ends in "/". Records failing this are not songs.
 bool HasValidLocation(const TSong &song);

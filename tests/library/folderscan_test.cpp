@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -21,7 +23,7 @@ public:
 };
 
 class FolderScan : public ::testing::Test {
-protected:
+public: // the case tables arrange their folders through it
     QTemporaryDir Dir;
     RecordingObserver Observer;
 
@@ -256,6 +258,81 @@ TEST_F(FolderScan, RecordsOfAnAbsentExternalFolderAreCarried) {
     SongsBuilt built = BuildSongs(ListingOf({}), database, 2, {}, {gone}, Observer);
     ASSERT_EQ(built.CarriedExternal.size(), 1u);
     EXPECT_EQ(built.CarriedExternal[0].FullPath(), gone + "/x.mp3");
+}
+
+} // namespace
+
+namespace {
+
+// Which include folders the listing vouches for: only these say that a song is gone.
+struct ListedCase {
+    const char *name;
+    std::function<void(FolderScan &)> arrange;
+    bool enabled, listed;
+    bool listedAsLocal; // a local folder keeps its "._" files
+};
+class ListedFolders : public FolderScan, public ::testing::WithParamInterface<ListedCase> {};
+TEST_P(ListedFolders, AreTheEnabledPresentOnesThatGaveFiles) {
+    GetParam().arrange(*this);
+    Make("local/keep.mp3");
+    for (bool external : {false, true}) {
+        ScanFolders folders;
+        folders.IncludeLocal.Add(Root("local"), true);
+        (external ? folders.IncludeExternal : folders.IncludeLocal).Add(Root("f"), GetParam().enabled);
+        const FileListing listing = ListMusicFiles(folders, Observer);
+        EXPECT_TRUE(listing.Listed.contains(QDir::cleanPath(Root("local"))));
+        EXPECT_EQ(listing.Listed.contains(QDir::cleanPath(Root("f"))),
+                  external ? GetParam().listed : GetParam().listedAsLocal)
+            << external;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListedFolders,
+    ::testing::Values(
+        ListedCase{"WithFiles", [](FolderScan &t) { t.Make("f/a/x.mp3"); }, true, true, true},
+        ListedCase{"Absent", [](FolderScan &) {}, true, false, false},
+        ListedCase{"SwitchedOff", [](FolderScan &t) { t.Make("f/x.mp3"); }, false, false, false},
+        ListedCase{"WithoutMusic", [](FolderScan &t) { t.Make("f/notes.txt"); }, true, false, false},
+        ListedCase{"OnlyDotUnderscoreFiles", [](FolderScan &t) { t.Make("f/._x.mp3"); }, true, false, true}),
+    [](const ::testing::TestParamInfo<ListedCase> &info) { return std::string(info.param.name); });
+
+TEST_F(FolderScan, FilesThatCannotBeSongsAreLeftOutWithOneLineEach) {
+    Make("m/ok.mp3");
+    const QString longFolder = "m/" + QString(200, 'a') + "/" + QString(60, 'b');
+    Make(longFolder + "/x.mp3");
+    const QByteArray badName = QFile::encodeName(Root("m")) + "/Caf\xE9.mp3";
+    FILE *file = std::fopen(badName.constData(), "wb");
+    ASSERT_TRUE(file);
+    std::fclose(file);
+    ScanFolders folders;
+    folders.IncludeLocal.Add(Root("m"), true);
+    const FileListing listing = ListMusicFiles(folders, Observer);
+    EXPECT_EQ(Relative(listing.Paths), QStringList({"m/ok.mp3"}));
+    ASSERT_EQ(listing.LeftOut.size(), 2);
+    EXPECT_EQ(Observer.Logged.filter("Left out").size(), 2);
+    EXPECT_TRUE(FitsSongRecord(Root("m/ok.mp3")));
+    EXPECT_FALSE(FitsSongRecord(Root(longFolder + "/x.mp3")));
+
+    // The find listing counts them the same.
+    folders.IncludeExternal = folders.IncludeLocal;
+    folders.IncludeLocal = FolderList();
+    folders.SambaWorkaround = true;
+    EXPECT_EQ(ListMusicFiles(folders, Observer).LeftOut.size(), 2);
+}
+
+TEST_F(FolderScan, RecordsNoListedFolderAccountsForAreCarried) {
+    const QString listed = Root("listed"), absent = Root("absent");
+    FileListing listing = ListingOf({listed + "/here.mp3"});
+    listing.Listed = {listed};
+    std::vector<TSong> database{Known(listed + "/here.mp3", "H"), Known(listed + "/gone.mp3", "G"),
+                                Known(absent + "/away.mp3", "A"), Known("/nowhere/old.mp3", "O"),
+                                Known(listed + "/here.mp3", "Double")};
+    SongsBuilt built = BuildSongs(listing, database, 5, {}, {absent}, Observer);
+    ASSERT_EQ(built.Carried.size(), 2u);
+    EXPECT_EQ(built.Carried[0].FullPath(), absent + "/away.mp3");
+    EXPECT_TRUE(built.Carried[0].External);
+    EXPECT_EQ(built.Carried[1].FullPath(), "/nowhere/old.mp3");
+    EXPECT_FALSE(built.Carried[1].External);
 }
 
 } // namespace

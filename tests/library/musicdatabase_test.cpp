@@ -3,6 +3,7 @@
 #include "support/tempdir.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -242,6 +243,119 @@ TEST_F(MusicDatabase, WrittenRecordsReadBackEqual) {
     DatabaseRead read = ReadMusicDatabases(Setup(false));
     ASSERT_EQ(read.Records.size(), 1u);
     EXPECT_EQ(read.Records[0], song);
+}
+
+} // namespace
+
+namespace {
+
+// A record as another machine or a damaged disk may have left it.
+struct DamageCase {
+    const char *name;
+    std::function<void(TSong &)> damage;
+    std::function<void(const TSong &)> check;
+};
+class DamagedNumbers : public ::testing::TestWithParam<DamageCase> {};
+TEST_P(DamagedNumbers, AreBroughtIntoRangeAtReadWithOneLogLine) {
+    QTemporaryDir dir;
+    TSong song = SongAt("/m/a.mp3");
+    song.Rating = 3;
+    song.PlayCount = 12;
+    song.Fade = 255;
+    song.TrimStart = song.TrimEnd = true;
+    song.StartAt = 5;
+    song.EndAt = 200;
+    GetParam().damage(song);
+    ASSERT_TRUE(WriteBytes(dir.path() + "/music.db", RecordsBytes({song, SongAt("/m/b.mp3")})));
+
+    DatabaseSetup setup;
+    setup.ConfigDir = dir.path();
+    setup.SaveDbOnExternal = false;
+    DatabaseRead read = ReadMusicDatabases(setup);
+    ASSERT_EQ(read.Records.size(), 2u);
+    const TSong &repaired = read.Records[0];
+    GetParam().check(repaired);
+    EXPECT_EQ(repaired.Rating, 3); // the rest of the record is kept
+    EXPECT_EQ(read.Log.filter("out of range").size(), 1) << read.Log.join("\n").toStdString();
+    EXPECT_EQ(read.Records[1], SongAt("/m/b.mp3"));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DamagedNumbers,
+    ::testing::Values(DamageCase{"HugePlayCount", [](TSong &s) { s.PlayCount = 91031053; },
+                                 [](const TSong &s) {
+                                     EXPECT_EQ(s.PlayCount, 0);
+                                     EXPECT_TRUE(s.TrimStart);
+                                     EXPECT_EQ(s.EndAt, 200);
+                                 }},
+                      DamageCase{"NegativePlayCount", [](TSong &s) { s.PlayCount = -7; },
+                                 [](const TSong &s) { EXPECT_EQ(s.PlayCount, 0); }},
+                      DamageCase{"StartTrimOfDecades", [](TSong &s) { s.StartAt = 1461383252; },
+                                 [](const TSong &s) {
+                                     EXPECT_FALSE(s.TrimStart);
+                                     EXPECT_EQ(s.StartAt, 0);
+                                     EXPECT_TRUE(s.TrimEnd); // the sound end trim stays
+                                     EXPECT_EQ(s.EndAt, 200);
+                                     EXPECT_EQ(s.PlayCount, 12);
+                                 }},
+                      DamageCase{"NegativeEndTrim", [](TSong &s) { s.EndAt = -30; },
+                                 [](const TSong &s) {
+                                     EXPECT_FALSE(s.TrimEnd);
+                                     EXPECT_EQ(s.EndAt, 0);
+                                     EXPECT_EQ(s.StartAt, 5);
+                                 }},
+                      DamageCase{"FadeByteNeitherOnNorOff", [](TSong &s) { s.Fade = 17; },
+                                 [](const TSong &s) { EXPECT_EQ(s.Fade, 255); }}),
+    [](const ::testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A library that did not load (no folders, a garbage folder set at a switch, a disk not
+// mounted) writes over its database with few or no songs: the old records stay.
+TEST_F(MusicDatabase, AWriteKeepsEveryOldRecordThatNobodyTookOut) {
+    const QString file = Config() + "/music.db";
+    TSong rated = SongAt("/m/a.mp3");
+    rated.Rating = 5;
+    const QByteArray before = RecordsBytes({rated, SongAt("/m/b.mp3"), SongAt("/n/c.mp3")});
+    ASSERT_TRUE(WriteBytes(file, before));
+
+    DatabaseSetup setup = Setup(false);
+    setup.Listed = QStringList(); // the scan listed nothing
+    ASSERT_TRUE(WriteMusicDatabases(setup, {}, 0).Ok);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(ReadBytes(file + ".bak"), before);
+
+    // Only what the session took out goes: a song deleted, a song missing from a folder the
+    // scan listed, the songs of a folder the user removed.
+    setup.Listed = QStringList{"/m"};
+    setup.Removed = QStringList{"/n"};
+    ASSERT_TRUE(WriteMusicDatabases(setup, {SongAt("/m/a.mp3", false, true)}, 1).Ok);
+    EXPECT_TRUE(PathsIn(file).isEmpty());
+    EXPECT_EQ(ReadBytes(file + ".bak"), before);
+}
+
+TEST_F(MusicDatabase, AnOldFileThatCannotBeReadIsNotWrittenOver) {
+    const QString file = Config() + "/music.db";
+    ASSERT_TRUE(QDir().mkpath(file)); // there, and no file to read
+    DatabaseSetup setup = Setup(false);
+    setup.Listed = QStringList();
+    DatabaseWrite write = WriteMusicDatabases(setup, {SongAt("/m/a.mp3")}, 1);
+    EXPECT_FALSE(write.Ok);
+    EXPECT_TRUE(QFileInfo(file).isDir());
+}
+
+TEST_F(MusicDatabase, CarriedRecordsGoToTheFileOfTheirKind) {
+    const QString ext = Folder("ext");
+    QDir().mkpath(ext);
+    TSong local = SongAt("/absent/a.mp3");
+    TSong external = SongAt(ext + "/b.mp3", true);
+    DatabaseSetup setup = Setup(true, {ext});
+    setup.Listed = QStringList();
+    ASSERT_TRUE(WriteMusicDatabases(setup, {SongAt("/m/x.mp3")}, 1, {local, external}).Ok);
+    EXPECT_EQ(PathsIn(Config() + "/music.db"), QStringList({"/m/x.mp3", "/absent/a.mp3"}));
+    EXPECT_EQ(PathsIn(Config() + "/Default_external.db"), QStringList({ext + "/b.mp3"}));
+    EXPECT_FALSE(QFile::exists(ext + "/unixmusic.db")); // the folder was not listed
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
+#include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
 #include "library/musicdatabase.h"
 #include "library/namelist.h"
@@ -21,6 +22,8 @@ DatabaseSetup DatabaseSetupOf(int libraryIndex, const QString &chooserText) {
     setup.SaveDbOnExternal = Settings->SaveDbOnExternal;
     setup.CacheExternal = Settings->CacheExternal;
     setup.ExternalDirs = Settings->IncludeExternalDirs;
+    setup.Listed = ListedFolders;
+    setup.Removed = RemovedFolders;
     return setup;
 }
 
@@ -30,8 +33,8 @@ DatabaseSetup CurrentDatabaseSetup(const QComboBox *chooser) {
 } // namespace
 
 bool WriteMusicDatabaseOf(int libraryIndex, const QString &chooserText) {
-    const DatabaseWrite write = WriteMusicDatabases(DatabaseSetupOf(libraryIndex, chooserText), Songs,
-                                                    SongCount, CarriedExternalSongs);
+    const DatabaseWrite write =
+        WriteMusicDatabases(DatabaseSetupOf(libraryIndex, chooserText), Songs, SongCount, KeptRecords);
     for (const QString &failure : write.Failures)
         DebugLogAlways("Could not write the music database " + failure);
     return write.Ok;
@@ -59,6 +62,11 @@ void TForm1::ReadDatabase() {
     // An existing database that could not be read must not be replaced at close by a
     // library built without it.
     DatabaseLoaded = read.LibraryLoaded;
+    if (!read.LibraryLoaded)
+        ShowMessage(
+            Vertaal(
+                "The music library could not be read. It will not be saved over, so nothing in it is lost:") +
+            "\n" + read.LibraryFile);
     DBSongs = std::move(read.Records);
     max_records = static_cast<int>(DBSongs.size());
     DBSongs.resize(DBSongs.size() + 1);

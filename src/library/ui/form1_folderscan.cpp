@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/formsplash.h"
+#include "core/ui/showmessage.h"
 #include "library/folderscan.h"
 #include "library/libraryglobals.h"
 #include "library/songdetails.h"
@@ -24,6 +25,7 @@ public:
         LibrarySplashProgress(text, position, maximum);
     }
     void Log(const QString &line) override { DebugLog(line); }
+    void Warn(const QString &line) override { DebugLogAlways(line); }
     void KeepResponsive() override { LibraryRepaint(); }
 
 private:
@@ -37,10 +39,16 @@ void TForm1::GetAllMusicFiles() {
     FileListing listing = ListMusicFiles(ScanFoldersOf(*Settings), observer);
     FilesFound = std::move(listing.Paths);
     FoundExternal = std::move(listing.External);
+    ListedFolders = std::move(listing.Listed);
     LocalSongCount = listing.LocalCount;
     SongCount = static_cast<int>(FilesFound.size());
     Songs.assign(std::max<std::size_t>(static_cast<std::size_t>(SongCount) + 2, 2), TSong{});
     QApplication::restoreOverrideCursor();
+    if (!listing.LeftOut.isEmpty())
+        ShowMessage(
+            QString::number(listing.LeftOut.size()) + " " +
+            Vertaal("music files were left out of the library: their folder or name is longer than 255 "
+                    "bytes, or their name is not valid text. The debug log names them."));
 }
 
 void TForm1::GetMusicDetails() {
@@ -50,6 +58,7 @@ void TForm1::GetMusicDetails() {
     listing.External = FoundExternal;
     listing.External.resize(static_cast<std::size_t>(FilesFound.size()), false);
     listing.LocalCount = LocalSongCount;
+    listing.Listed = ListedFolders;
 
     const TagReaders readers = BuiltInTagReaders();
     SongFiller filler;
@@ -66,7 +75,7 @@ void TForm1::GetMusicDetails() {
     Songs = std::move(built.Songs);
     SongCount = built.SongCount;
     LocalSongCount = built.LocalSongCount;
-    CarriedExternalSongs = std::move(built.CarriedExternal);
+    KeptRecords = std::move(built.Carried);
     if (built.Changed)
         SongsChanged = true;
     LB_Artist1->addItems(built.Artists);
