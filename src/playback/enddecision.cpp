@@ -1,9 +1,15 @@
 #include "playback/enddecision.h"
 
 #include <algorithm>
+#include <cmath>
 
 double CrossfadeSeconds(int fadeTime, double songSeconds) {
     return std::clamp(static_cast<double>(fadeTime), 0.0, std::max(0.0, songSeconds / 2));
+}
+
+double CrossfadeSlideSeconds(double fadeSeconds, double position, double end, double tempoPercent) {
+    const double speed = std::max(0.05, 1 + tempoPercent / 100);
+    return std::clamp((end - position) / speed, 0.0, std::max(0.0, fadeSeconds));
 }
 
 EndAction DecideEnd(const EndInput &in) {
@@ -11,8 +17,11 @@ EndAction DecideEnd(const EndInput &in) {
     const double fade = in.NoQueueAdvance ? 0.0 : CrossfadeSeconds(in.FadeTime, in.SongSeconds);
     const double e = static_cast<double>(in.Elapsed);
     bool ended = in.Stopped;
+    // The crossfade point compares the exact position: on the rounded second it would come
+    // up to half a second late, and the old song would end before its slide did.
     if (!in.Backwards && !ended)
-        ended = crossfade ? (in.SongSeconds - fade - in.EndTrim < e) : (in.SongSeconds - in.EndTrim <= e);
+        ended = crossfade ? (in.SongSeconds - fade - in.EndTrim < in.Position)
+                          : (in.SongSeconds - std::round(in.EndTrim) <= e);
     if (!ended)
         return EndAction::None;
     if (in.NoQueueAdvance)

@@ -37,6 +37,7 @@ EndInput Make(double l, int64_t e, bool xf, uint8_t repeat, bool last = false, b
     EndInput in;
     in.SongSeconds = l;
     in.Elapsed = e;
+    in.Position = double(e);
     in.EndTrim = trim;
     in.FadeTime = 5;
     in.Crossfade = xf;
