@@ -1,7 +1,6 @@
 #include "playback/enddecision.h"
 
 #include <algorithm>
-#include <cmath>
 
 double CrossfadeSeconds(int fadeTime, double songSeconds) {
     return std::clamp(static_cast<double>(fadeTime), 0.0, std::max(0.0, songSeconds / 2));
@@ -15,13 +14,13 @@ double CrossfadeSlideSeconds(double fadeSeconds, double position, double end, do
 EndAction DecideEnd(const EndInput &in) {
     const bool crossfade = in.Crossfade && in.SongMayFade;
     const double fade = in.NoQueueAdvance ? 0.0 : CrossfadeSeconds(in.FadeTime, in.SongSeconds);
-    const double e = static_cast<double>(in.Elapsed);
     bool ended = in.Stopped;
-    // The crossfade point compares the exact position: on the rounded second it would come
-    // up to half a second late, and the old song would end before its slide did.
+    // Exact positions: on the rounded second a song would end up to half a second early,
+    // and the crossfade point come up to half a second late, ending the old song before
+    // its slide did.
     if (!in.Backwards && !ended)
         ended = crossfade ? (in.SongSeconds - fade - in.EndTrim < in.Position)
-                          : (in.SongSeconds - std::round(in.EndTrim) <= e);
+                          : (in.SongSeconds - in.EndTrim <= in.Position);
     if (!ended)
         return EndAction::None;
     if (in.NoQueueAdvance)

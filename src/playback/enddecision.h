@@ -6,7 +6,6 @@ enum class EndAction { None, Next, Stop, Play };
 
 struct EndInput {
     double SongSeconds = 0;   // exact length L
-    int64_t Elapsed = 0;      // whole seconds E (round-half-even of the position)
     double Position = 0;      // exact position in seconds of the song
     double EndTrim = 0;       // T: seconds cut from the exact length, so L - T is where the song ends
     int FadeTime = 0;         // setting, seconds

@@ -722,7 +722,6 @@ void PlayerCore::Tick() {
         } else {
             EndInput in;
             in.SongSeconds = SongSeconds;
-            in.Elapsed = ElapsedSeconds;
             in.Position = seconds;
             in.EndTrim = std::max(0.0, SongSeconds - EndSeconds);
             in.FadeTime = Settings ? Settings->FadeTime : 0;

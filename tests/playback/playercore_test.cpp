@@ -280,10 +280,56 @@ TEST_F(Player, TrimsCutTheStartAndTheEnd) {
     EXPECT_EQ(Left(0), 2000); // the first frame heard is 1 s into the song
     const auto [first, last] = Heard(false);
     EXPECT_NEAR(first, 0, 0.001);
-    // Plain rule: L 6 - T 2 <= E at E 4 (position 3.5 s), 2.5 s after the start at 1 s.
-    EXPECT_NEAR(last, 2.5, 2 * kTickMs / 1000.0);
+    // The song ends at its trim at 4 s, 3 s after the start at 1 s (at the next tick at most).
+    EXPECT_GE(last, 3.0 - 0.001);
+    EXPECT_LE(last, 3.0 + kTickMs / 1000.0);
     EXPECT_FALSE(IsPlaying);
 }
+
+// Without crossfading a song plays to its last frame and an end trim ends at the trim,
+// whatever fraction of a second the length has.
+struct PlainEndCase {
+    const char *name;
+    double seconds;
+    int endAt; // 0: no end trim
+};
+
+void PrintTo(const PlainEndCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class PlainEnd : public Player, public ::testing::WithParamInterface<PlainEndCase> {};
+
+TEST_P(PlainEnd, SongEndsAtItsLastFrameOrAtTheTrim) {
+    const PlainEndCase &c = GetParam();
+    const int song = AddSong(c.seconds);
+    if (c.endAt > 0) {
+        ::Songs[size_t(song)].TrimEnd = true;
+        ::Songs[size_t(song)].EndAt = c.endAt;
+    }
+    core->PlayRowDblClick();
+    Run(uint32_t(c.seconds * 1000) + 500);
+    EXPECT_FALSE(IsPlaying);
+    const double end = c.endAt > 0 ? c.endAt : c.seconds;
+    const auto [first, last] = Heard(false);
+    const double lastFrame = end - 1.0 / kRate;
+    EXPECT_GE(last, lastFrame - 0.001);
+    if (c.endAt > 0) {
+        EXPECT_LE(last, end + kTickMs / 1000.0); // stopped at the first tick past the trim
+    } else {
+        EXPECT_NEAR(last, lastFrame, 0.001);
+        EXPECT_EQ(Left(size_t(lastFrame * kRate)), 1000 * std::ceil(c.seconds)); // at full gain
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlainEnd,
+                         ::testing::Values(PlainEndCase{"WholeSeconds", 3.0, 0},
+                                           PlainEndCase{"FourTenths", 3.4, 0},
+                                           PlainEndCase{"SixTenths", 3.6, 0},
+                                           PlainEndCase{"TrimOnWholeSeconds", 3.0, 2},
+                                           PlainEndCase{"TrimOnFourTenths", 3.4, 2},
+                                           PlainEndCase{"TrimOnSixTenths", 3.6, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Player, UnsetEndTrimDoesNotEndTheSong) {
     const int song = AddSong(2);
