@@ -4,6 +4,7 @@
 #include "artwork/coverworker.h"
 #include "core/commandline.h"
 #include "core/settings.h"
+#include "core/slugs.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
@@ -58,6 +59,12 @@ protected:
         ASSERT_TRUE(Form1->CoverWorker->WaitForIdle(10000));
     }
 
+    // The colour in the middle of the main window's cover picture, as #rrggbb.
+    std::string Shown() const {
+        const QImage image = Form1->ImageCDCover->pixmap().toImage();
+        return image.isNull() ? "none"
+                              : image.pixelColor(image.width() / 2, image.height() / 2).name().toStdString();
+    }
     TestHome Home;
     QTemporaryDir &Root = Home.Root;
     QString Music;
@@ -114,4 +121,25 @@ TEST_F(CoverView, EmbeddedPictureIsShownAndCachedUnderItsOwnSong) {
     EXPECT_FALSE(Form1->ImageCDCover->pixmap().isNull());
     EXPECT_TRUE(QFileInfo::exists(Settings->CoverCacheDir + "/tagband-tagalbum.png"));
 }
+
+// A file from outside the library is looked up by its own artist and album tags.
+TEST_F(CoverView, FileOutsideTheLibraryGetsTheCoverOfItsTags) {
+    if (QStandardPaths::findExecutable("lame").isEmpty() || QStandardPaths::findExecutable("sox").isEmpty())
+        GTEST_SKIP() << "lame and sox make the tagged file";
+    const QString cached = Picture(Settings->CoverCacheDir + "/" + ConvertArtist("File Band", true) + "-" +
+                                       ConvertAlbum("File Album") + ".jpg",
+                                   Qt::blue);
+    QDir().mkpath(Root.path() + "/outside");
+    const QString wav = Root.path() + "/tone.wav", mp3 = Root.path() + "/outside/song.mp3";
+    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}),
+              0);
+    ASSERT_EQ(QProcess::execute("lame", {"--quiet", "--ta", "File Band", "--tl", "File Album", wav, mp3}), 0);
+
+    Form1->PlayFromFile(mp3);
+    ASSERT_TRUE(Form1->CoverWorker->WaitForIdle(10000));
+    EXPECT_EQ(welkecover, -1);
+    EXPECT_EQ(Loaded_Cover_Temp.toStdString(), cached.toStdString());
+    EXPECT_EQ(Shown(), QColor(Qt::blue).name().toStdString());
+}
+
 } // namespace
