@@ -10,7 +10,10 @@
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
+#include "online/radiostation.h"
+#include "playback/playstate.h"
 #include "support/qtapp.h"
+#include "support/rawhttp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
 
@@ -38,7 +41,10 @@ protected:
         Loaded_Cover_Temp = "x";
         Songs.assign(4, TSong());
     }
-    void TearDown() override { DestroyForms(); }
+    void TearDown() override {
+        DestroyForms();
+        RadioStations[3] = TRadioStation();
+    }
     QString Picture(const QString &path, Qt::GlobalColor colour) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QImage image(8, 8, QImage::Format_RGB32);
@@ -65,6 +71,19 @@ protected:
         return image.isNull() ? "none"
                               : image.pixelColor(image.width() / 2, image.height() / 2).name().toStdString();
     }
+    // A station nothing answers for: it shows the default radio picture.
+    void PlayRadio() {
+        RadioStations[3] = TRadioStation{"3",
+                                         "Tone FM",
+                                         "NL",
+                                         "",
+                                         "",
+                                         "",
+                                         QString("http://127.0.0.1:%1/radio.mp3").arg(RawHttp::ClosedPort()),
+                                         u'0'};
+        Form1->PlayRadio(3);
+    }
+
     TestHome Home;
     QTemporaryDir &Root = Home.Root;
     QString Music;
@@ -142,4 +161,32 @@ TEST_F(CoverView, FileOutsideTheLibraryGetsTheCoverOfItsTags) {
     EXPECT_EQ(Shown(), QColor(Qt::blue).name().toStdString());
 }
 
+// Radio shows its own picture: the song's cover is no longer the one shown, so the same
+// cover comes back with the next song, and a search still running for the song before
+// does not put its picture over the station's.
+TEST_F(CoverView, RadioForgetsTheShownCoverAndSupersedesARunningSearch) {
+    Settings->CacheCovers = false;
+    const QString cover = Picture(Music + "A/cover.jpg", Qt::red);
+    SetSong(0, "Some Band", "Night Out", Music + "A/", "1.mp3");
+    Play(0);
+    ASSERT_EQ(Shown(), QColor(Qt::red).name().toStdString());
+
+    PlayRadio();
+    EXPECT_EQ(Stream, kStreamRadio);
+    EXPECT_EQ(Loaded_Cover_Temp.toStdString(), "x");
+    const std::string station = Shown();
+    EXPECT_NE(station, QColor(Qt::red).name().toStdString());
+
+    Play(0);
+    EXPECT_EQ(Loaded_Cover_Temp.toStdString(), cover.toStdString());
+    EXPECT_EQ(Shown(), QColor(Qt::red).name().toStdString());
+
+    Picture(Music + "B/folder.jpg", Qt::blue);
+    SetSong(1, "Other Band", "Day In", Music + "B/", "2.mp3");
+    Form1->StartCoverLookup(1); // its result arrives after the radio started
+    PlayRadio();
+    ASSERT_TRUE(Form1->CoverWorker->WaitForIdle(10000));
+    EXPECT_EQ(Loaded_Cover_Temp.toStdString(), "x");
+    EXPECT_EQ(Shown(), station);
+}
 } // namespace

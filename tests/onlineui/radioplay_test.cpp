@@ -8,13 +8,16 @@
 #include "core/ui/showmessage.h"
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
+#include "playback/fxrecorder.h"
 #include "playback/playstate.h"
+#include "playback/ui/formeq.h"
 #include "support/icecastserver.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace IcecastFixture;
 
@@ -128,6 +131,28 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     EXPECT_EQ(Audio::ChannelIsActive(ChannelURL), Audio::ActiveState::Playing);
     EXPECT_EQ(Form1->LabelProgram->text(), "Test Station");
     EXPECT_EQ(CurrentStation, 12);
+}
+
+// The station plays through the equalizer, pre-amp, balance and effects of the window.
+TEST_F(RadioPlay, StationGetsEqualizerAndBalance) {
+    if (!IcecastServer::Installed())
+        GTEST_SKIP() << "icecast2 is not installed";
+    IcecastServer server;
+    ASSERT_EQ(server.Start(IcecastDir.path()), "");
+    ASSERT_EQ(server.Feed("/radio.mp3", "Test Station", 128), "");
+    Station(12, server.Url("/radio.mp3"), u'0');
+    FxRecorder rec;
+    SetFxEngine(&rec);
+    const std::unique_ptr<FxRecorder, void (*)(FxRecorder *)> restore(
+        &rec, [](FxRecorder *) { SetFxEngine(nullptr); });
+    FormEQ->CB_EQ->setChecked(true);
+    FormEQ->TB_Balance->setValue(-3);
+    Form1->PlayRadio(12);
+    ASSERT_NE(ChannelURL, 0u);
+    EXPECT_EQ(rec.Count(ChannelURL, Audio::FxType::PeakEq), 1);
+    EXPECT_EQ(rec.Count(ChannelURL, Audio::FxType::Volume), 1);
+    ASSERT_EQ(rec.Pan.count(ChannelURL), 1u);
+    EXPECT_FLOAT_EQ(rec.Pan.at(ChannelURL), -0.3f);
 }
 
 } // namespace
