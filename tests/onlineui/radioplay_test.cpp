@@ -3,6 +3,7 @@
 // order, a closed port, and the reconnect after the server was stopped and started again.
 #include "audio/engine.h"
 #include "core/commandline.h"
+#include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
@@ -131,6 +132,20 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     EXPECT_EQ(Audio::ChannelIsActive(ChannelURL), Audio::ActiveState::Playing);
     EXPECT_EQ(Form1->LabelProgram->text(), "Test Station");
     EXPECT_EQ(CurrentStation, 12);
+}
+
+// A stored TimerResponse of 0 (which start-up puts on the timer as it stands) must not
+// give a heartbeat that spins; radio starts it as playback does.
+TEST_F(RadioPlay, HeartbeatIntervalIsGuardedAsForSongs) {
+    Station(7, QString("http://127.0.0.1:%1/radio.mp3").arg(ClosedPort()), u'0');
+    for (const auto &[stored, interval] : {std::pair{0, 80}, std::pair{50, 50}}) {
+        Settings->TimerResponse = uint8_t(stored);
+        Form1->Timer1->stop();
+        Form1->Timer1->setInterval(stored);
+        Form1->PlayRadio(7);
+        EXPECT_TRUE(Form1->Timer1->isActive()) << stored;
+        EXPECT_EQ(Form1->Timer1->interval(), interval) << stored;
+    }
 }
 
 // The station plays through the equalizer, pre-amp, balance and effects of the window.

@@ -5,6 +5,7 @@
 #include "core/debuglog.h"
 #include "core/download.h"
 #include "core/folders.h"
+#include "core/settings.h"
 #include "core/ui/form1.h"
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
@@ -190,7 +191,7 @@ void TForm1::PlayRadioStation(int n, bool reconnect) {
     LB_Filename->setText(filenameCaption);
     LB_CD->setText(station.Name + " (" + station.Country + ")");
     if (Timer1 && !Timer1->isActive())
-        Timer1->start();
+        Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
     // The logo replaces the song's cover: no song picture is shown any more, so the next
     // song loads its cover again, and a search still running for a song stays off the screen.
     Loaded_Cover_Temp = "x";
