@@ -61,7 +61,8 @@ void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic) {
                 tempo = 0; // a reverse stream plays at its own speed
             const double position =
                 std::max(0.0, Audio::ChannelBytes2Seconds(channel, Audio::ChannelGetPosition(channel)));
-            seconds = CrossfadeSlideSeconds(CrossfadeSeconds(fadeTime, SongSeconds), position, EndSeconds, tempo);
+            seconds =
+                CrossfadeSlideSeconds(CrossfadeSeconds(fadeTime, SongSeconds), position, EndSeconds, tempo);
         }
         Audio::ChannelSlideVolumeAndFree(channel, 0.0f, static_cast<uint32_t>(std::lround(seconds * 1000)));
     } else {

@@ -224,7 +224,7 @@ TEST_P(CrossfadeEnd, OldDeckIsSilentAtItsEndAndTheNewOneStartsAtThePoint) {
     core->TempoPercent = c.tempo;
     core->PlayRowDblClick();
     const double speed = 1 + c.tempo / 100.0;
-    const double end = c.endTrim ? 9.0 : c.seconds; // in song seconds
+    const double end = c.endTrim ? 9.0 : c.seconds;                           // in song seconds
     const double endOut = end / speed, pointOut = (end - c.fadeTime) / speed; // in output seconds
     Run(uint32_t((endOut + 0.5) * 1000));
 
@@ -256,17 +256,15 @@ std::vector<CrossfadeCase> CrossfadeCases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CrossfadeEnd, ::testing::ValuesIn(CrossfadeCases()),
-    [](const auto &info) {
-        const CrossfadeCase &c = info.param;
-        return QString("Fade%1Song%2%3Tempo%4")
-            .arg(c.fadeTime)
-            .arg(int(c.seconds * 10))
-            .arg(c.endTrim ? "Trimmed" : "Whole")
-            .arg(c.tempo)
-            .toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Table, CrossfadeEnd, ::testing::ValuesIn(CrossfadeCases()), [](const auto &info) {
+    const CrossfadeCase &c = info.param;
+    return QString("Fade%1Song%2%3Tempo%4")
+        .arg(c.fadeTime)
+        .arg(int(c.seconds * 10))
+        .arg(c.endTrim ? "Trimmed" : "Whole")
+        .arg(c.tempo)
+        .toStdString();
+});
 
 TEST_F(Player, TrimsCutTheStartAndTheEnd) {
     const int song = AddSong(6);
@@ -322,14 +320,12 @@ TEST_P(PlainEnd, SongEndsAtItsLastFrameOrAtTheTrim) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlainEnd,
-                         ::testing::Values(PlainEndCase{"WholeSeconds", 3.0, 0},
-                                           PlainEndCase{"FourTenths", 3.4, 0},
-                                           PlainEndCase{"SixTenths", 3.6, 0},
-                                           PlainEndCase{"TrimOnWholeSeconds", 3.0, 2},
-                                           PlainEndCase{"TrimOnFourTenths", 3.4, 2},
-                                           PlainEndCase{"TrimOnSixTenths", 3.6, 2}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlainEnd,
+    ::testing::Values(PlainEndCase{"WholeSeconds", 3.0, 0}, PlainEndCase{"FourTenths", 3.4, 0},
+                      PlainEndCase{"SixTenths", 3.6, 0}, PlainEndCase{"TrimOnWholeSeconds", 3.0, 2},
+                      PlainEndCase{"TrimOnFourTenths", 3.4, 2}, PlainEndCase{"TrimOnSixTenths", 3.6, 2}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Player, UnsetEndTrimDoesNotEndTheSong) {
     const int song = AddSong(2);
