@@ -19,6 +19,9 @@ public:
     // search's generation.
     quint64 Start(int songNumber, TCoverSong song, TCoverLookupConfig config);
     quint64 Generation() const { return Current.load(); }
+    // Makes every running search an old one without starting another, for a play start
+    // that shows a picture of its own (a radio station's logo).
+    void Supersede() { ++Current; }
     bool IsCurrent(quint64 generation) const { return Current.load() == generation; }
     int Running() const { return RunningCount.load(); }
     // Waits (running the event loop of the caller) until no search runs; false on time-out.

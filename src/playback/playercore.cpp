@@ -54,8 +54,16 @@ void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic) {
     const int fadeTime = Settings ? Settings->FadeTime : 0;
     if (automatic || (Settings && Settings->FadeOnManual)) {
         double seconds = fadeTime;
-        if (automatic)
-            seconds = CrossfadeSeconds(fadeTime, SongSeconds);
+        if (automatic) {
+            // The old song reaches silence at its own end (or end trim), not a fade later.
+            float tempo = 0;
+            if (!Audio::ChannelGetAttribute(channel, Audio::Attribute::Tempo, &tempo))
+                tempo = 0; // a reverse stream plays at its own speed
+            const double position =
+                std::max(0.0, Audio::ChannelBytes2Seconds(channel, Audio::ChannelGetPosition(channel)));
+            seconds =
+                CrossfadeSlideSeconds(CrossfadeSeconds(fadeTime, SongSeconds), position, EndSeconds, tempo);
+        }
         Audio::ChannelSlideVolumeAndFree(channel, 0.0f, static_cast<uint32_t>(std::lround(seconds * 1000)));
     } else {
         // As the stop button does, without asking again: the caller asked once and starts
@@ -137,6 +145,7 @@ bool PlayerCore::StartSong(int song) {
         s.TrimEnd && s.EndAt > 0 && s.EndAt < rounded && (!s.TrimStart || s.EndAt > s.StartAt);
     if (Settings)
         Settings->EndTrimSeconds = endTrim ? static_cast<int32_t>(rounded - s.EndAt) : 0;
+    EndSeconds = endTrim ? static_cast<double>(s.EndAt) : SongSeconds;
     LastOpenFailed = false;
     FailedOpens = 0;
     ElapsedKnown = false;
@@ -180,6 +189,7 @@ void PlayerCore::OpenFailed(int song) {
     IsPlaying = true;
     SongLength = 0;
     SongSeconds = 0;
+    EndSeconds = 0;
     SetTimer(true);
     Notify();
 }
@@ -713,8 +723,8 @@ void PlayerCore::Tick() {
         } else {
             EndInput in;
             in.SongSeconds = SongSeconds;
-            in.Elapsed = ElapsedSeconds;
-            in.EndTrim = Settings ? Settings->EndTrimSeconds : 0;
+            in.Position = seconds;
+            in.EndTrim = std::max(0.0, SongSeconds - EndSeconds);
             in.FadeTime = Settings ? Settings->FadeTime : 0;
             in.Crossfade = Settings && Settings->Crossfade;
             in.SongMayFade = songplaying >= 0 && songplaying < static_cast<int>(Songs.size()) &&

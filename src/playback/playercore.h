@@ -145,6 +145,7 @@ private:
     bool ElapsedKnown = false; // a tick has read the position since the item started
     bool LastOpenFailed = false;
     int FailedOpens = 0;             // failed opens since the last successful one
+    double EndSeconds = 0;           // where the library song ends: its exact length or its end trim
     std::array<QString, 2> DeckFile; // the file each deck holds, for reverse play
     QString ReverseFile;
 };

@@ -36,3 +36,7 @@ Audio::Handle ChannelToFadeAtClose(uint8_t stream) {
                ? 0
                : ChannelOfStream(stream);
 }
+
+int HeartbeatIntervalMs(int timerResponse) {
+    return timerResponse > 0 ? timerResponse : 80;
+}

@@ -26,6 +26,10 @@ extern int64_t SongPosition;               // bytes of the watched channel at th
 extern int32_t ElapsedSeconds;             // SongPosition in whole seconds
 extern uint32_t VuLevelLeft, VuLevelRight; // 0..32768, 65535 on a level error
 
+// The heartbeat's interval for the stored TimerResponse: a value of 0 (never set, or
+// damaged) takes the 80 ms default rather than a timer that spins.
+int HeartbeatIntervalMs(int timerResponse);
+
 // The channel that the close fades out for a play state; 0 for streams that get no fade.
 // The channel that plays in a state (0 for the unused states).
 Audio::Handle ChannelOfStream(uint8_t stream);

@@ -4,12 +4,16 @@
 #include "artwork/coverworker.h"
 #include "core/commandline.h"
 #include "core/settings.h"
+#include "core/slugs.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
+#include "online/radiostation.h"
+#include "playback/playstate.h"
 #include "support/qtapp.h"
+#include "support/rawhttp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
 #include "tags/coverextract.h"
@@ -39,7 +43,10 @@ protected:
         Loaded_Cover_Temp = "x";
         Songs.assign(4, TSong());
     }
-    void TearDown() override { DestroyForms(); }
+    void TearDown() override {
+        DestroyForms();
+        RadioStations[3] = TRadioStation();
+    }
     QString Picture(const QString &path, Qt::GlobalColor colour) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QImage image(8, 8, QImage::Format_RGB32);
@@ -79,6 +86,24 @@ protected:
         while (it.hasNext())
             left << it.next();
         return left;
+    }
+    // The colour in the middle of the main window's cover picture, as #rrggbb.
+    std::string Shown() const {
+        const QImage image = Form1->ImageCDCover->pixmap().toImage();
+        return image.isNull() ? "none"
+                              : image.pixelColor(image.width() / 2, image.height() / 2).name().toStdString();
+    }
+    // A station nothing answers for: it shows the default radio picture.
+    void PlayRadio() {
+        RadioStations[3] = TRadioStation{"3",
+                                         "Tone FM",
+                                         "NL",
+                                         "",
+                                         "",
+                                         "",
+                                         QString("http://127.0.0.1:%1/radio.mp3").arg(RawHttp::ClosedPort()),
+                                         u'0'};
+        Form1->PlayRadio(3);
     }
 
     TestHome Home;
@@ -155,5 +180,54 @@ TEST_F(CoverView, ExtractedPicturesAreRemovedOnceShownOrDropped) {
     EXPECT_EQ(welkecover, 1);
     EXPECT_TRUE(LeftInTempDir().isEmpty()) << LeftInTempDir().join(", ").toStdString();
     EXPECT_TRUE(QDir(Settings->CoverCacheDir).entryList(QDir::Files).isEmpty()) << "nothing without an album is cached";
+}
+
+// A file from outside the library is looked up by its own artist and album tags.
+TEST_F(CoverView, FileOutsideTheLibraryGetsTheCoverOfItsTags) {
+    if (QStandardPaths::findExecutable("lame").isEmpty() || QStandardPaths::findExecutable("sox").isEmpty())
+        GTEST_SKIP() << "lame and sox make the tagged file";
+    const QString cached = Picture(Settings->CoverCacheDir + "/" + ConvertArtist("File Band", true) + "-" +
+                                       ConvertAlbum("File Album") + ".jpg",
+                                   Qt::blue);
+    QDir().mkpath(Root.path() + "/outside");
+    const QString wav = Root.path() + "/tone.wav", mp3 = Root.path() + "/outside/song.mp3";
+    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}),
+              0);
+    ASSERT_EQ(QProcess::execute("lame", {"--quiet", "--ta", "File Band", "--tl", "File Album", wav, mp3}), 0);
+
+    Form1->PlayFromFile(mp3);
+    ASSERT_TRUE(Form1->CoverWorker->WaitForIdle(10000));
+    EXPECT_EQ(welkecover, -1);
+    EXPECT_EQ(Loaded_Cover_Temp.toStdString(), cached.toStdString());
+    EXPECT_EQ(Shown(), QColor(Qt::blue).name().toStdString());
+}
+
+// Radio shows its own picture: the song's cover is no longer the one shown, so the same
+// cover comes back with the next song, and a search still running for the song before
+// does not put its picture over the station's.
+TEST_F(CoverView, RadioForgetsTheShownCoverAndSupersedesARunningSearch) {
+    Settings->CacheCovers = false;
+    const QString cover = Picture(Music + "A/cover.jpg", Qt::red);
+    SetSong(0, "Some Band", "Night Out", Music + "A/", "1.mp3");
+    Play(0);
+    ASSERT_EQ(Shown(), QColor(Qt::red).name().toStdString());
+
+    PlayRadio();
+    EXPECT_EQ(Stream, kStreamRadio);
+    EXPECT_EQ(Loaded_Cover_Temp.toStdString(), "x");
+    const std::string station = Shown();
+    EXPECT_NE(station, QColor(Qt::red).name().toStdString());
+
+    Play(0);
+    EXPECT_EQ(Loaded_Cover_Temp.toStdString(), cover.toStdString());
+    EXPECT_EQ(Shown(), QColor(Qt::red).name().toStdString());
+
+    Picture(Music + "B/folder.jpg", Qt::blue);
+    SetSong(1, "Other Band", "Day In", Music + "B/", "2.mp3");
+    Form1->StartCoverLookup(1); // its result arrives after the radio started
+    PlayRadio();
+    ASSERT_TRUE(Form1->CoverWorker->WaitForIdle(10000));
+    EXPECT_EQ(Loaded_Cover_Temp.toStdString(), "x");
+    EXPECT_EQ(Shown(), station);
 }
 } // namespace

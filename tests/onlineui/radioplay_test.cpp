@@ -3,18 +3,22 @@
 // order, a closed port, and the reconnect after the server was stopped and started again.
 #include "audio/engine.h"
 #include "core/commandline.h"
+#include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
+#include "playback/fxrecorder.h"
 #include "playback/playstate.h"
+#include "playback/ui/formeq.h"
 #include "support/icecastserver.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace IcecastFixture;
 
@@ -128,6 +132,42 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     EXPECT_EQ(Audio::ChannelIsActive(ChannelURL), Audio::ActiveState::Playing);
     EXPECT_EQ(Form1->LabelProgram->text(), "Test Station");
     EXPECT_EQ(CurrentStation, 12);
+}
+
+// A stored TimerResponse of 0 (which start-up puts on the timer as it stands) must not
+// give a heartbeat that spins; radio starts it as playback does.
+TEST_F(RadioPlay, HeartbeatIntervalIsGuardedAsForSongs) {
+    Station(7, QString("http://127.0.0.1:%1/radio.mp3").arg(ClosedPort()), u'0');
+    for (const auto &[stored, interval] : {std::pair{0, 80}, std::pair{50, 50}}) {
+        Settings->TimerResponse = uint8_t(stored);
+        Form1->Timer1->stop();
+        Form1->Timer1->setInterval(stored);
+        Form1->PlayRadio(7);
+        EXPECT_TRUE(Form1->Timer1->isActive()) << stored;
+        EXPECT_EQ(Form1->Timer1->interval(), interval) << stored;
+    }
+}
+
+// The station plays through the equalizer, pre-amp, balance and effects of the window.
+TEST_F(RadioPlay, StationGetsEqualizerAndBalance) {
+    if (!IcecastServer::Installed())
+        GTEST_SKIP() << "icecast2 is not installed";
+    IcecastServer server;
+    ASSERT_EQ(server.Start(IcecastDir.path()), "");
+    ASSERT_EQ(server.Feed("/radio.mp3", "Test Station", 128), "");
+    Station(12, server.Url("/radio.mp3"), u'0');
+    FxRecorder rec;
+    SetFxEngine(&rec);
+    const std::unique_ptr<FxRecorder, void (*)(FxRecorder *)> restore(
+        &rec, [](FxRecorder *) { SetFxEngine(nullptr); });
+    FormEQ->CB_EQ->setChecked(true);
+    FormEQ->TB_Balance->setValue(-3);
+    Form1->PlayRadio(12);
+    ASSERT_NE(ChannelURL, 0u);
+    EXPECT_EQ(rec.Count(ChannelURL, Audio::FxType::PeakEq), 1);
+    EXPECT_EQ(rec.Count(ChannelURL, Audio::FxType::Volume), 1);
+    ASSERT_EQ(rec.Pan.count(ChannelURL), 1u);
+    EXPECT_FLOAT_EQ(rec.Pan.at(ChannelURL), -0.3f);
 }
 
 } // namespace

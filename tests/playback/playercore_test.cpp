@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -174,15 +175,17 @@ TEST_F(Player, CrossfadeOverlapsTheSongsAndSlidesTheOldDeckOut) {
     const auto [firstLeft, lastLeft] = Heard(false);
     const auto [firstRight, lastRight] = Heard(true);
     EXPECT_NEAR(firstLeft, 0, 0.01);
-    // L 6 - fade 2 < E first holds at E 5, a position of 4.5 s (one tick late at most).
-    EXPECT_GE(firstRight, 4.5);
-    EXPECT_LE(firstRight, 4.5 + 2 * kTickMs / 1000.0);
-    EXPECT_NEAR(lastLeft, 6.0 - (firstRight - 4.5), 0.15); // the old song is heard to its end
-    // Within the overlap the old deck's gain falls while the new one plays at full gain.
+    // The point is passed at a position of 6 - 2 = 4 s, seen at the next tick at the latest.
+    EXPECT_GE(firstRight, 4.0);
+    EXPECT_LE(firstRight, 4.0 + 2 * kTickMs / 1000.0);
+    EXPECT_NEAR(lastLeft, 6.0, 0.02); // the old song is heard to its end
+    // Within the overlap the old deck's gain falls while the new one plays at full gain,
+    // down to silence at the old song's last frame.
     const auto at = [&](double s) { return size_t(s * kRate); };
     const double start = firstRight + 0.05;
     EXPECT_GT(Left(at(start)), Left(at(start + 1.0)));
     EXPECT_GT(Left(at(start + 1.0)), 0);
+    EXPECT_LT(Left(at(6.0 - 0.02)), 6000 * 0.05);
     EXPECT_NEAR(Right(at(start)), 1000 + 100, 2); // song 1, its first second, full gain
     // The second song is the last row: crossfading lets it play out, then the player stops.
     EXPECT_NEAR(lastRight, firstRight + 3.0, 0.02);
@@ -190,6 +193,78 @@ TEST_F(Player, CrossfadeOverlapsTheSongsAndSlidesTheOldDeckOut) {
     EXPECT_FALSE(IsPlaying);
     EXPECT_EQ(Stream, kStreamDeckA);
 }
+
+// The old deck reaches silence at its last frame, whatever the fade time, the fraction of
+// the song's last second, an end trim or the tempo: the new song comes in at the fade
+// point and the old one slides out over the time it has left.
+struct CrossfadeCase {
+    int fadeTime;
+    double seconds;
+    bool endTrim; // the song ends at 9 s
+    int tempo;
+};
+
+void PrintTo(const CrossfadeCase &c, std::ostream *os) {
+    *os << "fade " << c.fadeTime << " s, song " << c.seconds << " s" << (c.endTrim ? ", end trim at 9 s" : "")
+        << ", tempo " << c.tempo << " %";
+}
+
+class CrossfadeEnd : public Player, public ::testing::WithParamInterface<CrossfadeCase> {};
+
+TEST_P(CrossfadeEnd, OldDeckIsSilentAtItsEndAndTheNewOneStartsAtThePoint) {
+    const CrossfadeCase &c = GetParam();
+    settings.Crossfade = true;
+    settings.FadeTime = int8_t(c.fadeTime);
+    const int old = AddSong(c.seconds);
+    AddSong(8, true); // still playing when the old song ends
+    if (c.endTrim) {
+        ::Songs[size_t(old)].TrimEnd = true;
+        ::Songs[size_t(old)].EndAt = 9;
+    }
+    core->TempoPercent = c.tempo;
+    core->PlayRowDblClick();
+    const double speed = 1 + c.tempo / 100.0;
+    const double end = c.endTrim ? 9.0 : c.seconds;                           // in song seconds
+    const double endOut = end / speed, pointOut = (end - c.fadeTime) / speed; // in output seconds
+    Run(uint32_t((endOut + 0.5) * 1000));
+
+    const auto at = [&](double s) { return size_t(s * kRate); };
+    const auto [firstRight, lastRight] = Heard(true);
+    EXPECT_GT(firstRight, pointOut);
+    EXPECT_LE(firstRight, pointOut + 2 * kTickMs / 1000.0);
+    EXPECT_NEAR(Right(at(firstRight + 0.05)), 1000 + 100, 1100 * 0.02); // the new song at full gain
+
+    // Full gain just before the point: song 0 holds 1000 x (second + 1).
+    const double before = pointOut - 0.1, source = before * speed - 0.3;
+    EXPECT_GE(Left(at(before)), 0.97 * 1000 * (std::floor(source) + 1));
+    // Its last second holds 1000 x ceil(end); 20 ms before the end the gain is about 0,
+    // and nothing of the old song is heard after its end.
+    const double last = 1000 * std::ceil(end);
+    EXPECT_GT(Left(at(endOut - 0.02)), 0);
+    EXPECT_LT(Left(at(endOut - 0.02)), last * 0.1);
+    const auto [firstLeft, lastLeft] = Heard(false);
+    EXPECT_NEAR(lastLeft, endOut, 0.03);
+}
+
+std::vector<CrossfadeCase> CrossfadeCases() {
+    std::vector<CrossfadeCase> cases;
+    for (int fade : {1, 2, 5})
+        for (double seconds : {12.0, 12.4})
+            for (bool trim : {false, true})
+                for (int tempo : {0, 100})
+                    cases.push_back({fade, seconds, trim, tempo});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CrossfadeEnd, ::testing::ValuesIn(CrossfadeCases()), [](const auto &info) {
+    const CrossfadeCase &c = info.param;
+    return QString("Fade%1Song%2%3Tempo%4")
+        .arg(c.fadeTime)
+        .arg(int(c.seconds * 10))
+        .arg(c.endTrim ? "Trimmed" : "Whole")
+        .arg(c.tempo)
+        .toStdString();
+});
 
 TEST_F(Player, TrimsCutTheStartAndTheEnd) {
     const int song = AddSong(6);
@@ -203,10 +278,54 @@ TEST_F(Player, TrimsCutTheStartAndTheEnd) {
     EXPECT_EQ(Left(0), 2000); // the first frame heard is 1 s into the song
     const auto [first, last] = Heard(false);
     EXPECT_NEAR(first, 0, 0.001);
-    // Plain rule: L 6 - T 2 <= E at E 4 (position 3.5 s), 2.5 s after the start at 1 s.
-    EXPECT_NEAR(last, 2.5, 2 * kTickMs / 1000.0);
+    // The song ends at its trim at 4 s, 3 s after the start at 1 s (at the next tick at most).
+    EXPECT_GE(last, 3.0 - 0.001);
+    EXPECT_LE(last, 3.0 + kTickMs / 1000.0);
     EXPECT_FALSE(IsPlaying);
 }
+
+// Without crossfading a song plays to its last frame and an end trim ends at the trim,
+// whatever fraction of a second the length has.
+struct PlainEndCase {
+    const char *name;
+    double seconds;
+    int endAt; // 0: no end trim
+};
+
+void PrintTo(const PlainEndCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class PlainEnd : public Player, public ::testing::WithParamInterface<PlainEndCase> {};
+
+TEST_P(PlainEnd, SongEndsAtItsLastFrameOrAtTheTrim) {
+    const PlainEndCase &c = GetParam();
+    const int song = AddSong(c.seconds);
+    if (c.endAt > 0) {
+        ::Songs[size_t(song)].TrimEnd = true;
+        ::Songs[size_t(song)].EndAt = c.endAt;
+    }
+    core->PlayRowDblClick();
+    Run(uint32_t(c.seconds * 1000) + 500);
+    EXPECT_FALSE(IsPlaying);
+    const double end = c.endAt > 0 ? c.endAt : c.seconds;
+    const auto [first, last] = Heard(false);
+    const double lastFrame = end - 1.0 / kRate;
+    EXPECT_GE(last, lastFrame - 0.001);
+    if (c.endAt > 0) {
+        EXPECT_LE(last, end + kTickMs / 1000.0); // stopped at the first tick past the trim
+    } else {
+        EXPECT_NEAR(last, lastFrame, 0.001);
+        EXPECT_EQ(Left(size_t(lastFrame * kRate)), 1000 * std::ceil(c.seconds)); // at full gain
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlainEnd,
+    ::testing::Values(PlainEndCase{"WholeSeconds", 3.0, 0}, PlainEndCase{"FourTenths", 3.4, 0},
+                      PlainEndCase{"SixTenths", 3.6, 0}, PlainEndCase{"TrimOnWholeSeconds", 3.0, 2},
+                      PlainEndCase{"TrimOnFourTenths", 3.4, 2}, PlainEndCase{"TrimOnSixTenths", 3.6, 2}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Player, UnsetEndTrimDoesNotEndTheSong) {
     const int song = AddSong(2);

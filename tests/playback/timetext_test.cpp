@@ -32,11 +32,11 @@ TEST_P(EndRule, Decides) {
 }
 
 namespace {
-EndInput Make(double l, int64_t e, bool xf, uint8_t repeat, bool last = false, bool stopped = false,
+EndInput Make(double l, double e, bool xf, uint8_t repeat, bool last = false, bool stopped = false,
               int32_t trim = 0, bool noAdvance = false) {
     EndInput in;
     in.SongSeconds = l;
-    in.Elapsed = e;
+    in.Position = e;
     in.EndTrim = trim;
     in.FadeTime = 5;
     in.Crossfade = xf;
@@ -69,6 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"PlainLastRowStops", Make(200.4, 0, false, 0, true, true), EndAction::Stop},
         EndCase{"PlainEndTrim", Make(240, 210, false, 0, false, false, 30), EndAction::Next},
         EndCase{"PlainEndTrimBefore", Make(240, 209, false, 0, false, false, 30), EndAction::None},
+        // Exact positions: a song of whole seconds plays its last half second, and a song
+        // of x.6 s the last tenth.
+        EndCase{"PlainHalfSecondBeforeEnd", Make(200, 199.5, false, 0), EndAction::None},
+        EndCase{"PlainAtExactEnd", Make(200, 200, false, 0), EndAction::Next},
+        EndCase{"PlainLastTenth", Make(200.6, 200.5, false, 0), EndAction::None},
+        EndCase{"PlainBeforeTrim", Make(240, 209.6, false, 0, false, false, 30), EndAction::None},
+        EndCase{"XfJustPastPoint", Make(200.4, 195.45, true, 0), EndAction::Next},
         EndCase{"NoAdvanceUsesNoFade", Make(200.4, 199, true, 2, false, false, 0, true), EndAction::None},
         EndCase{"NoAdvanceStops", Make(200.4, 201, true, 2, false, false, 0, true), EndAction::Stop},
         EndCase{"FadeByteZeroIsPlain", NoFadeByte(Make(200.4, 196, true, 0)), EndAction::None},

@@ -62,7 +62,8 @@ void TForm1::StartCoverLookup(int songNumber) {
         const QFileInfo file(FileSong.FileName.Text());
         song.Folder = file.path() + "/";
         song.FileName = file.fileName();
-        song.Artist = LB_Artiest ? LB_Artiest->text() : FileSong.Artist.Text();
+        // The file's own tags: the stop before the file started has blanked the captions.
+        song.Artist = FileSong.Artist.Text();
         song.Album = FileSong.Album.Text();
         song.InLibrary = false;
     } else {

@@ -1,13 +1,17 @@
 // Playing a radio station: opening its stream, the labels from the server's headers and
 // stream titles, the station logo, and the heartbeat's reconnect after a lost connection.
+#include "artwork/artworkstate.h"
+#include "artwork/coverworker.h"
 #include "core/debuglog.h"
 #include "core/download.h"
 #include "core/folders.h"
+#include "core/settings.h"
 #include "core/ui/form1.h"
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
 #include "online/streamtitle.h"
 #include "playback/playstate.h"
+#include "playback/ui/formeq.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,6 +180,8 @@ void TForm1::PlayRadioStation(int n, bool reconnect) {
         }
     }
     UpdateStreamTitle();
+    if (ChannelURL != 0 && FormEQ)
+        FormEQ->CheckAllFX(ChannelURL); // the station plays through the equalizer and effects too
 
     if (ChannelURL != 0 && Audio::ChannelPlay(ChannelURL, false) &&
         Audio::ChannelIsActive(ChannelURL) == Audio::ActiveState::Playing)
@@ -185,7 +191,14 @@ void TForm1::PlayRadioStation(int n, bool reconnect) {
     LB_Filename->setText(filenameCaption);
     LB_CD->setText(station.Name + " (" + station.Country + ")");
     if (Timer1 && !Timer1->isActive())
-        Timer1->start();
+        Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
+    // The logo replaces the song's cover: no song picture is shown any more, so the next
+    // song loads its cover again, and a search still running for a song stays off the screen.
+    Loaded_Cover_Temp = "x";
+    if (CoverWorker)
+        CoverWorker->Supersede();
+    if (MI_GetArtworkFromFile)
+        MI_GetArtworkFromFile->setEnabled(false);
 
     QPixmap logo;
     const QString logoFile = LogoFile(n);

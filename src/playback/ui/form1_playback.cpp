@@ -140,7 +140,7 @@ void TForm1::BuildPlaybackControls() {
         if (!on)
             Timer1->stop();
         else if (!Timer1->isActive())
-            Timer1->start(Settings && Settings->TimerResponse ? Settings->TimerResponse : 80);
+            Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
     };
     Player->Changed = [this] { ShowPlayerState(); };
     Player->Ports.ApplyEffects = [](Audio::Handle channel) {
