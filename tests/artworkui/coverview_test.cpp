@@ -184,7 +184,7 @@ TEST_F(CoverView, ExtractedPicturesAreRemovedOnceShownOrDropped) {
 
 // A file from outside the library is looked up by its own artist and album tags.
 TEST_F(CoverView, FileOutsideTheLibraryGetsTheCoverOfItsTags) {
-    if (QStandardPaths::findExecutable("lame").isEmpty() || QStandardPaths::findExecutable("sox").isEmpty())
+    if (!HaveEncoders())
         GTEST_SKIP() << "lame and sox make the tagged file";
     const QString cached = Picture(Settings->CoverCacheDir + "/" + ConvertArtist("File Band", true) + "-" +
                                        ConvertAlbum("File Album") + ".jpg",
