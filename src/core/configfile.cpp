@@ -291,10 +291,14 @@ public:
         while (Position < Lines.size())
             if (Lines.at(Position++) == header)
                 return true;
+        StopAt(header);
+        return false;
+    }
+    // A header that is not where it must be: it and every later section keep their values.
+    void StopAt(const QString &header) {
         DebugLog(
             QString("ReadConfig: section %1 not found; it and what follows keep their values").arg(header));
         Ended = Reported = true;
-        return false;
     }
     // Looks ahead without consuming: for the section older files leave empty.
     int Mark() const { return Position; }
@@ -359,6 +363,12 @@ public:
         while (auto line = In.Next()) {
             if (*line == "[EQ]")
                 return;
+            // A source line starts with its flag, never with "[": this is the next section
+            // of a file that lost its "[EQ]" line, and no later line is a source.
+            if (line->startsWith('[')) {
+                In.StopAt("[EQ]");
+                return;
+            }
             if (line->size() <= 2)
                 continue;
             sources.append({SplitFlagLine(*line).second, !line->startsWith('0')});

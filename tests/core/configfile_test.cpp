@@ -330,3 +330,21 @@ TEST(ConfigFile, PasswordOfAnOlderFileIsReadButNeverLogged) {
     EXPECT_FALSE(logged.isEmpty());
     EXPECT_FALSE(logged.join('\n').contains("hunter2"));
 }
+
+// A file whose "[EQ]" line was lost or damaged: the lyric sources end at the next section
+// header, so no later line becomes a source that the next close would write back.
+class ConfigWithoutEQHeader : public ::testing::TestWithParam<QByteArray> {};
+TEST_P(ConfigWithoutEQHeader, LyricSourcesEndAtTheNextSection) {
+    QByteArray file = FormatConfig(Changed());
+    ASSERT_TRUE(file.contains("\n[EQ]\n"));
+    file.replace("\n[EQ]\n", GetParam());
+    ConfigData start;
+    start.Settings.LastFMUser = "keep";
+    ConfigData d = Read(file, start);
+    EXPECT_EQ(d.Window.LyricsSources, Changed().Window.LyricsSources);
+    EXPECT_FALSE(d.Settings.EQOn) << "no value stands under a header that is not there";
+    EXPECT_EQ(d.Settings.LastFMUser, "keep");
+}
+INSTANTIATE_TEST_SUITE_P(ConfigFile, ConfigWithoutEQHeader,
+                         ::testing::Values(QByteArray("\n"), QByteArray("\n[E Q]\n"), QByteArray("\n\n")),
+                         [](const auto &info) { return "Case" + std::to_string(info.index); });
