@@ -80,7 +80,7 @@ template <typename V> void VisitConfig(V &v, ConfigData &d) {
     v.Else(s.FontSizeMemo, 9, "FontSizeMemo");
     v.Else(s.LibraryIndex, 0, "LibraryIndex");
     v.Bool(s.MinimizeOnClose);
-    v.Bool(s.NetworkControl);
+    v.SwitchOnlyWhenOn(s.NetworkControl, "NetworkControl");
     v.Text(s.RemotePort);
     v.Bool(s.SaveLyricsInTag);
     v.Bool(s.DeleteDotUnderscoreFiles);
@@ -202,6 +202,7 @@ public:
         Line(header);
     }
     void Bool(bool value) { Line(value ? "-1" : "0"); }
+    void SwitchOnlyWhenOn(bool value, const char *) { Bool(value); }
     void Text(const QString &text, int = 0) {
         if (HasLineBreak(text)) {
             DebugLog(QString("WriteConfig: line %1 holds a line break; written empty").arg(LineNumber + 1));
@@ -323,6 +324,19 @@ public:
     void Bool(bool &field) {
         if (auto line = In.Next())
             field = *line != "0";
+    }
+    // A switch that opens the program to others: only a line that clearly says on turns it
+    // on; a damaged one gives off, as on a fresh install.
+    void SwitchOnlyWhenOn(bool &field, const char *name) {
+        auto line = In.Next();
+        if (!line)
+            return;
+        const QString text = line->trimmed();
+        field = text == "-1" || text == "1" || text.compare("true", Qt::CaseInsensitive) == 0;
+        if (!field && text != "0")
+            DebugLog(QString("ReadConfig: line %1 \"%2\" is not a switch value; %3 is off")
+                         .arg(In.LineNumber())
+                         .arg(text.left(40), name));
     }
     void Text(QString &field, int maxLength = -1) {
         if (auto line = In.Next())

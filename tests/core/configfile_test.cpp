@@ -348,3 +348,16 @@ TEST_P(ConfigWithoutEQHeader, LyricSourcesEndAtTheNextSection) {
 INSTANTIATE_TEST_SUITE_P(ConfigFile, ConfigWithoutEQHeader,
                          ::testing::Values(QByteArray("\n"), QByteArray("\n[E Q]\n"), QByteArray("\n\n")),
                          [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+// The remote-control switch lets other hosts drive the player: a line that does not say
+// on gives off, as a fresh install has it.
+class ConfigNetworkControl : public ::testing::TestWithParam<BoolCase> {};
+TEST_P(ConfigNetworkControl, OnlyAClearOnSwitchesTheListenerOn) {
+    ConfigData start;
+    start.Settings.NetworkControl = !GetParam().want;
+    EXPECT_EQ(Read(WithLine(kDefaultFile, 43, GetParam().text), start).Settings.NetworkControl, GetParam().want);
+}
+INSTANTIATE_TEST_SUITE_P(ConfigFile, ConfigNetworkControl,
+                         ::testing::Values(BoolCase{"-1", true}, BoolCase{"1", true}, BoolCase{"True", true},
+                                           BoolCase{"0", false}, BoolCase{"no", false}, BoolCase{"", false},
+                                           BoolCase{"yes please", false}));
