@@ -1,6 +1,7 @@
 // The core's windows inside the real main window: the configuration file through the
 // controls it stores, the translated outdated-file notice, the message box, the log,
 // the splash window and the browser hand-off.
+#include "audio/engine.h"
 #include "core/commandline.h"
 #include "core/configfile.h"
 #include "core/debuglog.h"
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override {
         DestroyForms();
+        Audio::Free(); // as the program's end does: the next test's start initialises anew
         TFormShowMyDialog::SetAnswerer(nullptr);
         SetMessageHandler(nullptr);
         TForm1::SetBrowserLauncher(nullptr);
