@@ -47,6 +47,8 @@ public:
     bool StartupCompleted() const { return SequenceCompleted; }
     // Set when the close really went ahead, so the program body can end the event loop.
     std::function<void()> OnClosed;
+    // Joins the background work that logs, before the windows (the log's among them) go.
+    void StopBackgroundWork();
 
     // Translation (core).
     QString Vertaal(const QString &text) const;

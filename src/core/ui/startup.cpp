@@ -1,6 +1,7 @@
 // The program's spine: the main window's create, show, activate and close handlers.
 #include "audio/engine.h"
 #include "artwork/artworkstate.h"
+#include "artwork/coverworker.h"
 #include "core/commandline.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
@@ -442,4 +443,11 @@ bool TForm1::WriteFilesAtClose()
     if (!closeAnyway)
         show();
     return closeAnyway;
+}
+
+void TForm1::StopBackgroundWork()
+{
+    // The cover searches download, and a download logs from its own thread.
+    delete CoverWorker;
+    CoverWorker = nullptr;
 }
