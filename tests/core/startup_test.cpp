@@ -2,6 +2,7 @@
 // start-up, the options that end or shape it, and the rules of the close.
 #include "core/commandline.h"
 #include "core/folders.h"
+#include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
@@ -12,6 +13,8 @@
 #include "online/onlinestate.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+
+#include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
 
@@ -227,4 +230,70 @@ TEST_F(Startup, FailedWriteAtCloseIsShownAndTheWindowComesBack)
     Answers = {kModalYes};
     CloseWindow();
     EXPECT_TRUE(Closed);
+}
+
+// After "HIDE" the tray is the only way back to the window and the only way out.
+TEST_F(Startup, TrayMenuHoldsTheFrameItemsAfterTheTransport)
+{
+    Start();
+    QStringList captions;
+    for (QAction *item : Form1->PM_Panel->actions())
+        captions << (item->isSeparator() ? "-" : item->text());
+    EXPECT_EQ(captions, (QStringList{"Play", "Pause", "Stop", "Previous", "Next", "-", "Fullscreen", "-", "About",
+                                     "Exit"}));
+}
+
+class ShowFromTheTray : public Startup, public ::testing::WithParamInterface<bool> {};
+TEST_P(ShowFromTheTray, BringsTheHiddenWindowBack)
+{
+    Start();
+    Plannedrecordings = 1;
+    Answers = {kModalYes}; // HIDE
+    CloseWindow();
+    ASSERT_TRUE(Form1->isHidden());
+    EXPECT_EQ(Form1->MI_Fullscreen->text(), "SHOW");
+    if (GetParam())
+        emit Form1->TrayIcon1->activated(QSystemTrayIcon::Trigger);
+    else
+        Form1->MI_Fullscreen->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Closed);
+    EXPECT_EQ(Form1->MI_Fullscreen->text(), "Fullscreen");
+    EXPECT_FALSE(IsFullscreen) << "showing a hidden window is all it does";
+}
+INSTANTIATE_TEST_SUITE_P(Startup, ShowFromTheTray, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "ClickOnTheIcon" : "FullscreenItem"; });
+
+TEST_F(Startup, ExitFromTheTrayAfterHideWritesTheLibraryAndTheSettings)
+{
+    Start();
+    Plannedrecordings = 1;
+    Answers = {kModalYes}; // HIDE
+    CloseWindow();
+    ASSERT_TRUE(Form1->isHidden());
+    ASSERT_FALSE(Closed);
+    ASSERT_FALSE(QFile::exists(Config + "/VYKMusicPlayer.ini"));
+    ASSERT_FALSE(QFile::exists(Config + "/music.db"));
+
+    FormConfig->CB_MinimizeOnClose->setChecked(true); // "Exit" closes even so
+    Questions.clear();
+    Answers = {kModalNo}; // QUIT
+    Form1->MenuItem58->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(Closed);
+    EXPECT_EQ(Questions, QStringList{"There is a shedule planned."});
+    EXPECT_TRUE(QFile::exists(Config + "/VYKMusicPlayer.ini"));
+    EXPECT_TRUE(QFile::exists(Config + "/music.db"));
+}
+
+TEST_F(Startup, FullscreenItemOfAShownWindowSwitchesFullScreenBackAndForth)
+{
+    Start();
+    Form1->MI_Fullscreen->trigger();
+    EXPECT_TRUE(IsFullscreen);
+    EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowFullScreen));
+    Form1->MI_Fullscreen->trigger();
+    EXPECT_FALSE(IsFullscreen);
+    EXPECT_FALSE(Form1->windowState().testFlag(Qt::WindowFullScreen));
 }

@@ -17,6 +17,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
         move(screen->availableGeometry().center() - rect().center());
     BuildControls();
     BuildPlaybackControls();
+    BuildFrameTrayItems();
     BuildEqualizerButton();
     FormCreate();
 }

@@ -148,8 +148,11 @@ public:
     QTabWidget *PageControl1 = nullptr, *PageControl2 = nullptr;
     QWidget *TabSheetArtists = nullptr;
     QSplitter *Splitter1 = nullptr, *Splitter2 = nullptr, *Splitter3 = nullptr, *Splitter5 = nullptr;
+    // The stored positions of Splitter1, 3, 2 and 5 while the user has not dragged them; -1 after.
+    std::array<int, 4> UnmovedSplitterPositions{-1, -1, -1, -1};
     QSlider *TB_ThumbSize = nullptr;
     QListWidget *LB_land1 = nullptr; // countries of the radio directory
+    QString StoredCountry;           // the stored country while LB_land1 lists no such item
     TStringGrid *SG_All = nullptr, *SG_Play = nullptr;
     QListWidget *LB_Artist1 = nullptr, *LB_Albums1 = nullptr, *LB_Playlist = nullptr;
     QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
@@ -413,6 +416,7 @@ private:
     ConfigWindowState WindowStateFromControls() const;
     void ApplyWindowState(const ConfigWindowState &state);
     bool SequenceCompleted = false;
+    bool EQSwitchApplied = false; // FormEQ.CB_EQ holds the switch (applied at start or switched)
     bool HelpShown = false;
     bool ActivationQueued = false;
 };
