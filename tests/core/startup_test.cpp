@@ -1,6 +1,7 @@
 // The real main window started offscreen in a temporary home: folders, settings after
 // start-up, the options that end or shape it, and the rules of the close.
 #include "core/commandline.h"
+#include "core/configfile.h"
 #include "core/folders.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -230,6 +231,22 @@ TEST_F(Startup, FailedWriteAtCloseIsShownAndTheWindowComesBack)
     Answers = {kModalYes};
     CloseWindow();
     EXPECT_TRUE(Closed);
+}
+
+// A language whose file is missing this run gives English, but the close keeps the
+// user's choice in the file.
+TEST_F(Startup, StoredLanguageWithoutItsFileSurvivesAClose)
+{
+    ConfigData stored;
+    stored.Settings.Language = "NL";
+    ASSERT_TRUE(WriteBytes(Config + "/VYKMusicPlayer.ini", FormatConfig(stored)));
+    Start();
+    EXPECT_EQ(Settings->Language, "EN");
+    CloseWindow();
+    ASSERT_TRUE(Closed);
+    ConfigData back;
+    ASSERT_EQ(ParseConfig(ReadBytes(Config + "/VYKMusicPlayer.ini"), back), ConfigReadResult::Read);
+    EXPECT_EQ(back.Settings.Language, "NL");
 }
 
 // After "HIDE" the tray is the only way back to the window and the only way out.

@@ -143,6 +143,9 @@ void TForm1::ReadConfig() {
 
 bool TForm1::WriteConfig() {
     ConfigData data = ConfigFromGlobals(*Settings);
+    // English only for want of the file this run: the user's choice stays stored.
+    if (data.Settings.Language == "EN" && !Translation.MissingLanguage().isEmpty())
+        data.Settings.Language = Translation.MissingLanguage();
     data.Window = WindowStateFromControls();
     return WriteFileSafely(ConfigDir + "/" + kConfigFileName, FormatConfig(data));
 }

@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "core/translation.h"
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formlog.h"
@@ -65,6 +66,7 @@ void TForm1::FormCreate()
     ClearSharedLists();
     delete Settings;
     Settings = new TSettings;
+    Translation = TTranslation(); // a run starts with no language looked up yet
 
     ProgramFolders folders = FixFolders(Options.ProgramPath());
     ProgramDir = folders.ProgramDir;
@@ -194,7 +196,8 @@ void TForm1::ChooseLibraryFromOption()
 
 void TForm1::ListLyricsPlugins()
 {
-    LyricsPluginFiles = FindLyricsPlugins(PluginDir);
+    // No plug-in folder (no full program path) means no plug-ins, never the working folder's.
+    LyricsPluginFiles = PluginDir.isEmpty() ? QStringList() : FindLyricsPlugins(PluginDir);
     for (int i = 0; i < LyricsPluginFiles.size(); ++i) {
         FormConfig->AddLyricsSource(LyricsPluginFiles.at(i));
         if (LyricsPluginFiles.at(i).contains("Vyk.lpl") && i > 0) {
