@@ -12,9 +12,11 @@
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
 #include "online/onlinestate.h"
+#include "remote/ui/remotecontrol.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
+#include <QHostAddress>
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
@@ -314,3 +316,20 @@ TEST_F(Startup, FullscreenItemOfAShownWindowSwitchesFullScreenBackAndForth)
     EXPECT_FALSE(IsFullscreen);
     EXPECT_FALSE(Form1->windowState().testFlag(Qt::WindowFullScreen));
 }
+
+// The options box shows the stored remote-control switch, so that saving the options
+// unchanged keeps it.
+class StoredNetworkControl : public Startup, public ::testing::WithParamInterface<bool> {};
+TEST_P(StoredNetworkControl, IsShownInTheOptionsBox)
+{
+    SetRemoteListenAddress(QHostAddress::LocalHost, 0);
+    ConfigData stored;
+    stored.Settings.NetworkControl = GetParam();
+    ASSERT_TRUE(WriteBytes(Config + "/VYKMusicPlayer.ini", FormatConfig(stored)));
+    Start();
+    EXPECT_EQ(FormConfig->CB_NetworkControl->isChecked(), GetParam());
+    EXPECT_EQ(Form1->ListenerRunning(), GetParam());
+    Form1->StopListener();
+}
+INSTANTIATE_TEST_SUITE_P(Startup, StoredNetworkControl, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "On" : "Off"; });

@@ -347,6 +347,9 @@ void TForm1::StartupSequence()
 
     // 32. The remote control when switched on, then the meters.
     if (Settings->NetworkControl) {
+        // The box is the saved switch: left unchecked, the next Save of the options would
+        // switch the remote control off.
+        FormConfig->CB_NetworkControl->setChecked(true);
         if (ListenerRunning()) {
             StopListener();
             DebugLogAlways("Stopped listening ...");
