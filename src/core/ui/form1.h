@@ -115,6 +115,10 @@ public:
 
     // Window frame (core/ui).
     void SetFullscreen();
+    void MI_FullscreenClick(); // tray "Fullscreen" (F11): full screen, or shows a hidden window
+    void MenuItem58Click();    // tray "Exit": the normal close, even with "Minimize On Close"
+    void TrayIcon1Click();
+    QAction *MI_About = nullptr, *MenuItem58 = nullptr;
     void ShowCoverPlayerModal(); // the media-mode window FormCoverPlayer
 
     // Radio stations and presets (online/ui).
@@ -406,6 +410,7 @@ protected:
 
 private:
     void BuildControls();
+    void BuildFrameTrayItems();
     void StartupSequence();
     void ShowSplashProgress(const QString &text);
     void ApplyTabPosition(QTabWidget *pages, int position);

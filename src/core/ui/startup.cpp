@@ -301,8 +301,12 @@ void TForm1::StartupSequence()
         ShuffleImageIndex = 4;
     }
     RepeatImageIndex = Settings->RepeatMode == 0 ? 2 : Settings->RepeatMode == 1 ? 1 : 0;
+    // Until the box is applied here or switched by the user it does not hold the stored
+    // switch, and the close writes the stored one.
+    connect(FormEQ->CB_EQ, &QCheckBox::toggled, this, [this] { EQSwitchApplied = true; });
     if (SongCount > 0) {
         FormEQ->CB_EQ->setChecked(Settings->EQOn);
+        EQSwitchApplied = true;
         FormEQ->SetEQPreset();
         FormEQ->ComboBox1->setCurrentIndex(EQPresetIndex);
         FormEQ->ComboBox1Select();
