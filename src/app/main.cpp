@@ -1,5 +1,6 @@
 // The program body: creates the application and the forms and runs the event loop.
 #include "core/commandline.h"
+#include "core/folders.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 
@@ -12,8 +13,8 @@ int main(int argc, char *argv[])
     // for a planned recording.
     QApplication::setQuitOnLastWindowClosed(false);
     QStringList arguments = QApplication::arguments();
-    QString programPath = arguments.isEmpty() ? QString(argv[0]) : arguments.takeFirst();
-    Options = CommandLine(programPath, arguments);
+    const QString startedAs = arguments.isEmpty() ? QString::fromLocal8Bit(argv[0]) : arguments.takeFirst();
+    Options = CommandLine(OwnProgramPath(startedAs), arguments);
 
     TForm1 *mainWindow = CreateForms();
     mainWindow->OnClosed = [] { QApplication::quit(); };

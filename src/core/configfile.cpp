@@ -80,7 +80,7 @@ template <typename V> void VisitConfig(V &v, ConfigData &d) {
     v.Else(s.FontSizeMemo, 9, "FontSizeMemo");
     v.Else(s.LibraryIndex, 0, "LibraryIndex");
     v.Bool(s.MinimizeOnClose);
-    v.Bool(s.NetworkControl);
+    v.SwitchOnlyWhenOn(s.NetworkControl, "NetworkControl");
     v.Text(s.RemotePort);
     v.Bool(s.SaveLyricsInTag);
     v.Bool(s.DeleteDotUnderscoreFiles);
@@ -202,6 +202,7 @@ public:
         Line(header);
     }
     void Bool(bool value) { Line(value ? "-1" : "0"); }
+    void SwitchOnlyWhenOn(bool value, const char *) { Bool(value); }
     void Text(const QString &text, int = 0) {
         if (HasLineBreak(text)) {
             DebugLog(QString("WriteConfig: line %1 holds a line break; written empty").arg(LineNumber + 1));
@@ -291,10 +292,14 @@ public:
         while (Position < Lines.size())
             if (Lines.at(Position++) == header)
                 return true;
+        StopAt(header);
+        return false;
+    }
+    // A header that is not where it must be: it and every later section keep their values.
+    void StopAt(const QString &header) {
         DebugLog(
             QString("ReadConfig: section %1 not found; it and what follows keep their values").arg(header));
         Ended = Reported = true;
-        return false;
     }
     // Looks ahead without consuming: for the section older files leave empty.
     int Mark() const { return Position; }
@@ -319,6 +324,19 @@ public:
     void Bool(bool &field) {
         if (auto line = In.Next())
             field = *line != "0";
+    }
+    // A switch that opens the program to others: only a line that clearly says on turns it
+    // on; a damaged one gives off, as on a fresh install.
+    void SwitchOnlyWhenOn(bool &field, const char *name) {
+        auto line = In.Next();
+        if (!line)
+            return;
+        const QString text = line->trimmed();
+        field = text == "-1" || text == "1" || text.compare("true", Qt::CaseInsensitive) == 0;
+        if (!field && text != "0")
+            DebugLog(QString("ReadConfig: line %1 \"%2\" is not a switch value; %3 is off")
+                         .arg(In.LineNumber())
+                         .arg(text.left(40), name));
     }
     void Text(QString &field, int maxLength = -1) {
         if (auto line = In.Next())
@@ -359,6 +377,12 @@ public:
         while (auto line = In.Next()) {
             if (*line == "[EQ]")
                 return;
+            // A source line starts with its flag, never with "[": this is the next section
+            // of a file that lost its "[EQ]" line, and no later line is a source.
+            if (line->startsWith('[')) {
+                In.StopAt("[EQ]");
+                return;
+            }
             if (line->size() <= 2)
                 continue;
             sources.append({SplitFlagLine(*line).second, !line->startsWith('0')});

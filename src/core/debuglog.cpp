@@ -1,21 +1,22 @@
 #include "core/debuglog.h"
 
-#include <QMutex>
+#include <QReadWriteLock>
 #include <cstdio>
 
 namespace {
-QMutex sinkMutex;
+// Held for reading while a line is handed to the sink, so that replacing the sink waits
+// for every call in flight: the window that installed it may be freed right after. Recursive,
+// since a sink may log in turn.
+QReadWriteLock sinkLock(QReadWriteLock::Recursive);
 DebugLogSink currentSink;
 
 void Emit(const QString &line, bool always)
 {
-    DebugLogSink sink;
     {
-        QMutexLocker lock(&sinkMutex);
-        sink = currentSink;
+        QReadLocker lock(&sinkLock);
+        if (currentSink)
+            currentSink(line, always);
     }
-    if (sink)
-        sink(line, always);
     if (qEnvironmentVariableIsSet("VYK_DEBUG_LOG"))
         std::fprintf(stderr, "vyk: %s\n", line.toUtf8().constData());
 }
@@ -23,7 +24,7 @@ void Emit(const QString &line, bool always)
 
 void SetDebugLogSink(DebugLogSink sink)
 {
-    QMutexLocker lock(&sinkMutex);
+    QWriteLocker lock(&sinkLock);
     currentSink = std::move(sink);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QString ProgramDir, ConfigDir, TempDir, HomeDir, PluginDir, ArchiveDir;
 
@@ -15,6 +16,17 @@ QString WithoutTrailingSlash(QString path)
 
 QString EnvValue(const char *name) { return QString::fromLocal8Bit(qgetenv(name)); }
 } // namespace
+
+QString OwnProgramPath(const QString &startedAs)
+{
+    QString executable = QFileInfo("/proc/self/exe").canonicalFilePath();
+    if (executable.isEmpty() && !startedAs.contains('/'))
+        executable = QStandardPaths::findExecutable(startedAs);
+    if (executable.isEmpty())
+        executable = startedAs;
+    const QString name = QFileInfo(startedAs).fileName();
+    return QFileInfo(executable).absolutePath() + "/" + (name.isEmpty() ? QFileInfo(executable).fileName() : name);
+}
 
 ProgramFolders FixFolders(const QString &programPath, const QString &systemPluginDir)
 {
@@ -37,12 +49,13 @@ ProgramFolders FixFolders(const QString &programPath, const QString &systemPlugi
         }
     }
 
-    // Plug-ins come from fixed places only, never from the working folder.
+    // Plug-ins come from fixed places only, never from the working folder: without a full
+    // program path there is no program plug-in folder.
     if (QDir(folders.ConfigDir + "/plugins").exists())
         folders.PluginDir = folders.ConfigDir + "/plugins";
     else if (QDir(systemPluginDir).exists())
         folders.PluginDir = systemPluginDir;
-    else
+    else if (program.isAbsolute())
         folders.PluginDir = folders.ProgramDir + "/plugins";
     return folders;
 }

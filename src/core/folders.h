@@ -9,9 +9,16 @@ struct ProgramFolders {
     QString ProgramDir, ConfigDir, TempDir, HomeDir, PluginDir;
 };
 
+// The program's own path: the folder of the running executable, as the kernel knows it,
+// with the file name the program was started by (which names the configuration folder).
+// argv[0] alone is a bare name when the program is started through PATH, and would make
+// the working folder the program's folder.
+QString OwnProgramPath(const QString &startedAs);
+
 // Derives the folders from the program's own path and the environment. The configuration
 // folder is named after the program file without its extension, under XDG_CONFIG_HOME
-// (else ~/.config). A system plug-in folder is only consulted when it exists.
+// (else ~/.config). A system plug-in folder is only consulted when it exists; the program's
+// own plug-in folder only when the program's path is a full one.
 ProgramFolders FixFolders(const QString &programPath,
                           const QString &systemPluginDir = "/usr/lib/vykmusicplayer/plugins");
 

@@ -25,6 +25,8 @@ QString LanguageFilePath(const QString &programDir, const QString &language) {
 
 QString TTranslation::Translate(const QString &text, QString &language, const QString &programDir) {
     if (CheckedLanguageCode(language) != language || !QFile::exists(LanguageFilePath(programDir, language))) {
+        if (language != "EN" && CheckedLanguageCode(language) == language)
+            Missing = language;
         language = "EN";
         return text;
     }

@@ -18,6 +18,10 @@ public:
     QString Translate(const QString &text, QString &language, const QString &programDir);
     // The wizard and the options dialog empty the cache when the language may have changed.
     void EmptyCache();
+    // The code that fell back to "EN" because its file was missing, empty when none did: the
+    // stored choice is kept, so a program folder that lacks the file for one run (a moved
+    // program, an unmounted disk) does not cost the user the language.
+    const QString &MissingLanguage() const { return Missing; }
 
     const std::array<QString, kCacheSlots> &Cache() const { return Slots; }
     int CacheIndex() const { return LastSlot; }
@@ -25,6 +29,7 @@ public:
 private:
     std::array<QString, kCacheSlots> Slots;
     int LastSlot = 0; // 1..20 once a line is stored, 0 before
+    QString Missing;
 };
 
 // The one lookup of the program, used through TForm1::Vertaal.

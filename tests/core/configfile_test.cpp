@@ -330,3 +330,34 @@ TEST(ConfigFile, PasswordOfAnOlderFileIsReadButNeverLogged) {
     EXPECT_FALSE(logged.isEmpty());
     EXPECT_FALSE(logged.join('\n').contains("hunter2"));
 }
+
+// A file whose "[EQ]" line was lost or damaged: the lyric sources end at the next section
+// header, so no later line becomes a source that the next close would write back.
+class ConfigWithoutEQHeader : public ::testing::TestWithParam<QByteArray> {};
+TEST_P(ConfigWithoutEQHeader, LyricSourcesEndAtTheNextSection) {
+    QByteArray file = FormatConfig(Changed());
+    ASSERT_TRUE(file.contains("\n[EQ]\n"));
+    file.replace("\n[EQ]\n", GetParam());
+    ConfigData start;
+    start.Settings.LastFMUser = "keep";
+    ConfigData d = Read(file, start);
+    EXPECT_EQ(d.Window.LyricsSources, Changed().Window.LyricsSources);
+    EXPECT_FALSE(d.Settings.EQOn) << "no value stands under a header that is not there";
+    EXPECT_EQ(d.Settings.LastFMUser, "keep");
+}
+INSTANTIATE_TEST_SUITE_P(ConfigFile, ConfigWithoutEQHeader,
+                         ::testing::Values(QByteArray("\n"), QByteArray("\n[E Q]\n"), QByteArray("\n\n")),
+                         [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+// The remote-control switch lets other hosts drive the player: a line that does not say
+// on gives off, as a fresh install has it.
+class ConfigNetworkControl : public ::testing::TestWithParam<BoolCase> {};
+TEST_P(ConfigNetworkControl, OnlyAClearOnSwitchesTheListenerOn) {
+    ConfigData start;
+    start.Settings.NetworkControl = !GetParam().want;
+    EXPECT_EQ(Read(WithLine(kDefaultFile, 43, GetParam().text), start).Settings.NetworkControl, GetParam().want);
+}
+INSTANTIATE_TEST_SUITE_P(ConfigFile, ConfigNetworkControl,
+                         ::testing::Values(BoolCase{"-1", true}, BoolCase{"1", true}, BoolCase{"True", true},
+                                           BoolCase{"0", false}, BoolCase{"no", false}, BoolCase{"", false},
+                                           BoolCase{"yes please", false}));

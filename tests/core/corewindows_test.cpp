@@ -1,6 +1,7 @@
 // The core's windows inside the real main window: the configuration file through the
 // controls it stores, the translated outdated-file notice, the message box, the log,
 // the splash window and the browser hand-off.
+#include "audio/engine.h"
 #include "core/commandline.h"
 #include "core/configfile.h"
 #include "core/debuglog.h"
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override {
         DestroyForms();
+        Audio::Free(); // as the program's end does: the next test's start initialises anew
         TFormShowMyDialog::SetAnswerer(nullptr);
         SetMessageHandler(nullptr);
         TForm1::SetBrowserLauncher(nullptr);
@@ -83,13 +85,9 @@ TEST_F(CoreWindows, ConfigFileFillsTheControlsAndTheCloseWritesThemBack) {
     ASSERT_EQ(FormConfig->CLB_Lyrics->count(), 2);
     EXPECT_EQ(FormConfig->CLB_Lyrics->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(FormFillTagFromFile->ListBox1->count(), 3) << "the stray last line is a mask too";
-    EXPECT_EQ(Form1->LB_land1->currentItem(), nullptr) << "Belgium is not among the countries";
-
-    Form1->LB_land1->addItems({"Austria", "Belgium"});
-    Form1->ReadConfig();
-    delete FormFillTagFromFile->ListBox1->takeItem(2);
     ASSERT_NE(Form1->LB_land1->currentItem(), nullptr);
     EXPECT_EQ(Form1->LB_land1->currentItem()->text(), "Belgium");
+    delete FormFillTagFromFile->ListBox1->takeItem(2);
 
     Settings->LastFMPassword = "hunter2";
     Form1->close();
@@ -205,4 +203,105 @@ TEST_F(CoreWindows, BrowseToHandsOnlyWebAddressesToTheLauncher) {
     TForm1::BrowseTo("https://h/p");
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.at(0).toString(), "https://h/p");
+}
+
+// The country of the radio directory survives a start and a close: chosen when the box
+// lists it, kept as stored when it does not.
+struct CountryCase {
+    const char *stored, *selected;
+};
+class StoredCountry : public CoreWindows, public ::testing::WithParamInterface<CountryCase> {};
+TEST_P(StoredCountry, SurvivesAStartAndAClose) {
+    ConfigData stored = Stored();
+    stored.Window.Country = GetParam().stored;
+    ASSERT_TRUE(WriteBytes(Ini, FormatConfig(stored)));
+    Start();
+    ASSERT_EQ(Form1->LB_land1->count(), 51);
+    const QListWidgetItem *current = Form1->LB_land1->currentItem();
+    EXPECT_EQ(current ? current->text() : QString(), GetParam().selected);
+    Form1->close();
+    QApplication::processEvents();
+    ConfigData back;
+    ASSERT_EQ(ParseConfig(ReadBytes(Ini), back), ConfigReadResult::Read);
+    EXPECT_EQ(back.Window.Country, GetParam().stored);
+}
+INSTANTIATE_TEST_SUITE_P(CoreWindows, StoredCountry,
+                         ::testing::Values(CountryCase{"Belgium", "Belgium"}, CountryCase{"Vatican", "Vatican"},
+                                           CountryCase{"Atlantis", ""}, CountryCase{"", ""}),
+                         [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(CoreWindows, FreshStartChoosesTheFirstCountry) {
+    Start();
+    ASSERT_NE(Form1->LB_land1->currentItem(), nullptr);
+    EXPECT_EQ(Form1->LB_land1->currentItem()->text(), "Albania");
+}
+
+// With no song at start the equalizer box is never applied: the close writes the stored
+// switch, unless the user switched the box in this run.
+struct EQSwitchCase {
+    bool stored, userSwitches, written;
+};
+class EQSwitchWithEmptyLibrary : public CoreWindows, public ::testing::WithParamInterface<EQSwitchCase> {};
+TEST_P(EQSwitchWithEmptyLibrary, SurvivesTheClose) {
+    ConfigData stored = Stored();
+    stored.Window.EQSwitch = GetParam().stored;
+    ASSERT_TRUE(WriteBytes(Ini, FormatConfig(stored)));
+    Start();
+    ASSERT_TRUE(Form1->StartupCompleted());
+    EXPECT_FALSE(FormEQ->CB_EQ->isChecked()) << "the box keeps its design-time state";
+    if (GetParam().userSwitches)
+        FormEQ->CB_EQ->click();
+    Form1->close();
+    QApplication::processEvents();
+    ConfigData back;
+    ASSERT_EQ(ParseConfig(ReadBytes(Ini), back), ConfigReadResult::Read);
+    EXPECT_EQ(back.Settings.EQOn, GetParam().written);
+}
+INSTANTIATE_TEST_SUITE_P(CoreWindows, EQSwitchWithEmptyLibrary,
+                         ::testing::Values(EQSwitchCase{true, false, true}, EQSwitchCase{false, false, false},
+                                           EQSwitchCase{false, true, true}),
+                         [](const auto &info) { return "Case" + std::to_string(info.index); });
+
+// Starting and closing with nothing changed writes the window's place, size and splitter
+// positions back as they were, however often it is done.
+TEST_F(CoreWindows, StartAndCloseKeepTheWindowAndSplitterPositions) {
+    ConfigData stored = Stored();
+    stored.Window.Left = 40;
+    stored.Window.Top = 30;
+    stored.Window.Width = 984;
+    stored.Window.Height = 695;
+    stored.Window.Splitter1Left = 228;
+    stored.Window.Splitter3Left = 700;
+    stored.Window.Splitter2Top = 228;
+    stored.Window.Splitter5Top = 300;
+    ASSERT_TRUE(WriteBytes(Ini, FormatConfig(stored)));
+    for (int cycle = 1; cycle <= 5; ++cycle) {
+        Start();
+        Form1->close();
+        QApplication::processEvents();
+        DestroyForms();
+        Audio::Free();
+        ConfigData back;
+        ASSERT_EQ(ParseConfig(ReadBytes(Ini), back), ConfigReadResult::Read);
+        const ConfigWindowState &w = back.Window;
+        EXPECT_EQ(QList<int>({w.Left, w.Top, w.Width, w.Height}), QList<int>({40, 30, 984, 695}))
+            << "cycle " << cycle;
+        EXPECT_EQ(QList<int>({w.Splitter1Left, w.Splitter3Left, w.Splitter2Top, w.Splitter5Top}),
+                  QList<int>({228, 700, 228, 300}))
+            << "cycle " << cycle;
+    }
+}
+
+TEST_F(CoreWindows, SplitterTheUserDraggedIsWrittenWhereItIs) {
+    ASSERT_TRUE(WriteBytes(Ini, FormatConfig(Stored())));
+    Start();
+    Form1->Splitter2->setSizes({90, 200});
+    const int dragged = Form1->Splitter2->sizes().value(0);
+    emit Form1->Splitter2->splitterMoved(dragged, 1); // as a drag of its handle ends
+    Form1->close();
+    QApplication::processEvents();
+    ConfigData back;
+    ASSERT_EQ(ParseConfig(ReadBytes(Ini), back), ConfigReadResult::Read);
+    EXPECT_EQ(back.Window.Splitter2Top, dragged);
+    EXPECT_EQ(back.Window.Splitter5Top, Stored().Window.Splitter5Top);
 }

@@ -92,3 +92,26 @@ TEST(Folders, CreatesEverySubFolderWithMissingParents)
         EXPECT_TRUE(QDir(config + "/" + name).exists()) << name;
     CreateConfigFolders(config); // an existing folder is no error
 }
+
+// Started through PATH, the program's name comes as a bare word; its folder is still the
+// folder of the program file, wherever the working folder is.
+TEST(Folders, BareProgramNameGivesTheExecutablesFolderNotTheWorkingFolder)
+{
+    QTemporaryDir elsewhere;
+    ScopedEnv env{{"XDG_CONFIG_HOME", "/x/config"}};
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    ProgramFolders f = FixFolders(OwnProgramPath("vykmusicplayer"));
+    QDir::setCurrent(before);
+    EXPECT_NE(f.ProgramDir, elsewhere.path());
+    EXPECT_TRUE(QFileInfo::exists(f.ProgramDir + "/core_folders_test")) << f.ProgramDir.toStdString();
+    EXPECT_EQ(f.ConfigDir, "/x/config/vykmusicplayer") << "the configuration keeps the name it was started by";
+    EXPECT_FALSE(f.PluginDir.startsWith(elsewhere.path()));
+}
+
+TEST(Folders, PluginDirNeverFallsBackToTheWorkingFolder)
+{
+    QTemporaryDir root;
+    ScopedEnv env{{"XDG_CONFIG_HOME", (root.path() + "/config").toUtf8().constData()}};
+    EXPECT_TRUE(FixFolders("vykmusicplayer", root.path() + "/none").PluginDir.isEmpty());
+}

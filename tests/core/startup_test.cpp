@@ -1,7 +1,9 @@
 // The real main window started offscreen in a temporary home: folders, settings after
 // start-up, the options that end or shape it, and the rules of the close.
 #include "core/commandline.h"
+#include "core/configfile.h"
 #include "core/folders.h"
+#include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
@@ -10,8 +12,12 @@
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
 #include "online/onlinestate.h"
+#include "remote/ui/remotecontrol.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+
+#include <QHostAddress>
+#include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
 
@@ -228,3 +234,102 @@ TEST_F(Startup, FailedWriteAtCloseIsShownAndTheWindowComesBack)
     CloseWindow();
     EXPECT_TRUE(Closed);
 }
+
+// A language whose file is missing this run gives English, but the close keeps the
+// user's choice in the file.
+TEST_F(Startup, StoredLanguageWithoutItsFileSurvivesAClose)
+{
+    ConfigData stored;
+    stored.Settings.Language = "NL";
+    ASSERT_TRUE(WriteBytes(Config + "/VYKMusicPlayer.ini", FormatConfig(stored)));
+    Start();
+    EXPECT_EQ(Settings->Language, "EN");
+    CloseWindow();
+    ASSERT_TRUE(Closed);
+    ConfigData back;
+    ASSERT_EQ(ParseConfig(ReadBytes(Config + "/VYKMusicPlayer.ini"), back), ConfigReadResult::Read);
+    EXPECT_EQ(back.Settings.Language, "NL");
+}
+
+// After "HIDE" the tray is the only way back to the window and the only way out.
+TEST_F(Startup, TrayMenuHoldsTheFrameItemsAfterTheTransport)
+{
+    Start();
+    QStringList captions;
+    for (QAction *item : Form1->PM_Panel->actions())
+        captions << (item->isSeparator() ? "-" : item->text());
+    EXPECT_EQ(captions, (QStringList{"Play", "Pause", "Stop", "Previous", "Next", "-", "Fullscreen", "-", "About",
+                                     "Exit"}));
+}
+
+class ShowFromTheTray : public Startup, public ::testing::WithParamInterface<bool> {};
+TEST_P(ShowFromTheTray, BringsTheHiddenWindowBack)
+{
+    Start();
+    Plannedrecordings = 1;
+    Answers = {kModalYes}; // HIDE
+    CloseWindow();
+    ASSERT_TRUE(Form1->isHidden());
+    EXPECT_EQ(Form1->MI_Fullscreen->text(), "SHOW");
+    if (GetParam())
+        emit Form1->TrayIcon1->activated(QSystemTrayIcon::Trigger);
+    else
+        Form1->MI_Fullscreen->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Closed);
+    EXPECT_EQ(Form1->MI_Fullscreen->text(), "Fullscreen");
+    EXPECT_FALSE(IsFullscreen) << "showing a hidden window is all it does";
+}
+INSTANTIATE_TEST_SUITE_P(Startup, ShowFromTheTray, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "ClickOnTheIcon" : "FullscreenItem"; });
+
+TEST_F(Startup, ExitFromTheTrayAfterHideWritesTheLibraryAndTheSettings)
+{
+    Start();
+    Plannedrecordings = 1;
+    Answers = {kModalYes}; // HIDE
+    CloseWindow();
+    ASSERT_TRUE(Form1->isHidden());
+    ASSERT_FALSE(Closed);
+    ASSERT_FALSE(QFile::exists(Config + "/VYKMusicPlayer.ini"));
+    ASSERT_FALSE(QFile::exists(Config + "/music.db"));
+
+    FormConfig->CB_MinimizeOnClose->setChecked(true); // "Exit" closes even so
+    Questions.clear();
+    Answers = {kModalNo}; // QUIT
+    Form1->MenuItem58->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(Closed);
+    EXPECT_EQ(Questions, QStringList{"There is a shedule planned."});
+    EXPECT_TRUE(QFile::exists(Config + "/VYKMusicPlayer.ini"));
+    EXPECT_TRUE(QFile::exists(Config + "/music.db"));
+}
+
+TEST_F(Startup, FullscreenItemOfAShownWindowSwitchesFullScreenBackAndForth)
+{
+    Start();
+    Form1->MI_Fullscreen->trigger();
+    EXPECT_TRUE(IsFullscreen);
+    EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowFullScreen));
+    Form1->MI_Fullscreen->trigger();
+    EXPECT_FALSE(IsFullscreen);
+    EXPECT_FALSE(Form1->windowState().testFlag(Qt::WindowFullScreen));
+}
+
+// The options box shows the stored remote-control switch, so that saving the options
+// unchanged keeps it.
+class StoredNetworkControl : public Startup, public ::testing::WithParamInterface<bool> {};
+TEST_P(StoredNetworkControl, IsShownInTheOptionsBox)
+{
+    SetRemoteListenAddress(QHostAddress::LocalHost, 0);
+    ConfigData stored;
+    stored.Settings.NetworkControl = GetParam();
+    ASSERT_TRUE(WriteBytes(Config + "/VYKMusicPlayer.ini", FormatConfig(stored)));
+    Start();
+    EXPECT_EQ(FormConfig->CB_NetworkControl->isChecked(), GetParam());
+    EXPECT_EQ(Form1->ListenerRunning(), GetParam());
+    Form1->StopListener();
+}
+INSTANTIATE_TEST_SUITE_P(Startup, StoredNetworkControl, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "On" : "Off"; });

@@ -3,6 +3,7 @@
 // record themselves in the debug log.
 #include "core/commandline.h"
 #include "core/debuglog.h"
+#include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
@@ -76,9 +77,10 @@ TEST_F(StartupOptions, PlaylistOpensThenAllArtistsPlayInFullScreenMediaMode) {
     EXPECT_EQ(Form1->PageControl1->currentIndex(), 3);
     EXPECT_EQ(Form1->LB_Playlist->currentRow(), 1);
     EXPECT_EQ(Form1->LB_Artist1->currentRow(), 0);
-    // The playlist and artist handlers are built; full screen and the cover player still
-    // log as not built.
-    EXPECT_EQ(Calls, (QStringList{"SetFullscreen", "ShowCoverPlayerModal"}));
+    // The playlist and artist handlers and full screen are built; the cover player still
+    // logs as not built.
+    EXPECT_TRUE(IsFullscreen);
+    EXPECT_EQ(Calls, QStringList{"ShowCoverPlayerModal"});
     EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowMinimized));
 }
 

@@ -1,6 +1,7 @@
 #include "core/ui/createforms.h"
 
 #include "artwork/ui/formcoverplayer.h"
+#include "core/debuglog.h"
 #include "core/ui/form1.h"
 #include "core/ui/formabout.h"
 #include "core/ui/formconfig.h"
@@ -85,6 +86,11 @@ TForm1 *CreateForms()
 
 void DestroyForms()
 {
+    // Nothing may log into the log window once it is gone: first the workers end, then the
+    // sink goes, then the windows.
+    if (Form1)
+        Form1->StopBackgroundWork();
+    SetDebugLogSink(nullptr);
     while (!createdForms.isEmpty())
         delete createdForms.takeLast();
     for (const auto &reset : globalResets)

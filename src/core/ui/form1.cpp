@@ -1,4 +1,5 @@
 #include "core/ui/form1.h"
+#include "online/radiocountries.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
         move(screen->availableGeometry().center() - rect().center());
     BuildControls();
     BuildPlaybackControls();
+    BuildFrameTrayItems();
     BuildEqualizerButton();
     FormCreate();
 }
@@ -73,8 +75,11 @@ void TForm1::BuildControls()
     PageControl1->addTab(new QWidget(PageControl1), "Files");
     QWidget *radioPage = BuildRadioPage(PageControl1);
     BuildRadioPlayControls(radioPage);
-    // The radio-directory list's country box; its list and page come with the directory.
+    // The radio-directory list's country box, first country chosen; the directory's list and
+    // page come with the directory.
     LB_land1 = new QListWidget(radioPage);
+    LB_land1->addItems(RadioDirectoryCountries());
+    LB_land1->setCurrentRow(0);
     LB_land1->hide();
     PageControl1->addTab(radioPage, "Radio");
     PageControl1->setCurrentIndex(0);
@@ -118,6 +123,11 @@ void TForm1::BuildControls()
     PM_Songtext->addAction("Save");
     PM_Songtext->addAction("Delete");
     MenuItem96 = PM_Songtext->addMenu("Reload Songtext from");
+
+    // Once the user drags a splitter, its place on screen is the one to keep.
+    const std::array<QSplitter *, 4> splitters = {Splitter1, Splitter3, Splitter2, Splitter5};
+    for (std::size_t i = 0; i < splitters.size(); ++i)
+        connect(splitters[i], &QSplitter::splitterMoved, this, [this, i] { UnmovedSplitterPositions[i] = -1; });
 
     Timer1 = new QTimer(this);
     TimerSchedule = new QTimer(this);

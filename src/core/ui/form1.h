@@ -47,6 +47,8 @@ public:
     bool StartupCompleted() const { return SequenceCompleted; }
     // Set when the close really went ahead, so the program body can end the event loop.
     std::function<void()> OnClosed;
+    // Joins the background work that logs, before the windows (the log's among them) go.
+    void StopBackgroundWork();
 
     // Translation (core).
     QString Vertaal(const QString &text) const;
@@ -113,6 +115,10 @@ public:
 
     // Window frame (core/ui).
     void SetFullscreen();
+    void MI_FullscreenClick(); // tray "Fullscreen" (F11): full screen, or shows a hidden window
+    void MenuItem58Click();    // tray "Exit": the normal close, even with "Minimize On Close"
+    void TrayIcon1Click();
+    QAction *MI_About = nullptr, *MenuItem58 = nullptr;
     void ShowCoverPlayerModal(); // the media-mode window FormCoverPlayer
 
     // Radio stations and presets (online/ui).
@@ -146,8 +152,11 @@ public:
     QTabWidget *PageControl1 = nullptr, *PageControl2 = nullptr;
     QWidget *TabSheetArtists = nullptr;
     QSplitter *Splitter1 = nullptr, *Splitter2 = nullptr, *Splitter3 = nullptr, *Splitter5 = nullptr;
+    // The stored positions of Splitter1, 3, 2 and 5 while the user has not dragged them; -1 after.
+    std::array<int, 4> UnmovedSplitterPositions{-1, -1, -1, -1};
     QSlider *TB_ThumbSize = nullptr;
     QListWidget *LB_land1 = nullptr; // countries of the radio directory
+    QString StoredCountry;           // the stored country while LB_land1 lists no such item
     TStringGrid *SG_All = nullptr, *SG_Play = nullptr;
     QListWidget *LB_Artist1 = nullptr, *LB_Albums1 = nullptr, *LB_Playlist = nullptr;
     QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
@@ -401,6 +410,7 @@ protected:
 
 private:
     void BuildControls();
+    void BuildFrameTrayItems();
     void StartupSequence();
     void ShowSplashProgress(const QString &text);
     void ApplyTabPosition(QTabWidget *pages, int position);
@@ -411,6 +421,7 @@ private:
     ConfigWindowState WindowStateFromControls() const;
     void ApplyWindowState(const ConfigWindowState &state);
     bool SequenceCompleted = false;
+    bool EQSwitchApplied = false; // FormEQ.CB_EQ holds the switch (applied at start or switched)
     bool HelpShown = false;
     bool ActivationQueued = false;
 };

@@ -70,21 +70,28 @@ ConfigWindowState TForm1::WindowStateFromControls() const {
     state.Top = y();
     state.Height = height();
     state.Width = width();
-    state.Splitter1Left = SplitterPosition(Splitter1);
-    state.Splitter3Left = SplitterPosition(Splitter3);
-    state.Splitter2Top = SplitterPosition(Splitter2);
-    state.Splitter5Top = SplitterPosition(Splitter5);
+    // A splitter the user has not dragged keeps the position that was stored: what the
+    // layout makes of it while the window is built is no choice of the user's, and writing
+    // that back would move it a little at every start.
+    const auto position = [this](int index, const QSplitter *splitter) {
+        const int stored = UnmovedSplitterPositions.at(static_cast<std::size_t>(index));
+        return stored >= 0 ? stored : SplitterPosition(splitter);
+    };
+    state.Splitter1Left = position(0, Splitter1);
+    state.Splitter3Left = position(1, Splitter3);
+    state.Splitter2Top = position(2, Splitter2);
+    state.Splitter5Top = position(3, Splitter5);
     if (FormConfig)
         for (int i = 0; i < FormConfig->CLB_Lyrics->count(); ++i) {
             const QListWidgetItem *item = FormConfig->CLB_Lyrics->item(i);
             state.LyricsSources.append({item->text(), item->checkState() == Qt::Checked});
         }
     if (FormEQ) {
-        state.EQSwitch = FormEQ->CB_EQ->isChecked();
+        state.EQSwitch = EQSwitchApplied ? FormEQ->CB_EQ->isChecked() : Settings->EQOn;
         state.PreAmp = FormEQ->TrackBar1->value();
     }
-    if (const QListWidgetItem *country = LB_land1->currentItem())
-        state.Country = country->text();
+    const QListWidgetItem *country = LB_land1->currentItem();
+    state.Country = country ? country->text() : StoredCountry;
     if (FormFillTagFromFile)
         for (int i = 0; i < FormFillTagFromFile->ListBox1->count(); ++i)
             state.Masks << FormFillTagFromFile->ListBox1->item(i)->text();
@@ -100,6 +107,7 @@ void TForm1::ApplyWindowState(const ConfigWindowState &state) {
     SetSplitterPosition(Splitter3, state.Splitter3Left);
     SetSplitterPosition(Splitter2, state.Splitter2Top);
     SetSplitterPosition(Splitter5, state.Splitter5Top);
+    UnmovedSplitterPositions = {state.Splitter1Left, state.Splitter3Left, state.Splitter2Top, state.Splitter5Top};
     if (FormConfig) {
         FormConfig->CLB_Lyrics->clear();
         for (const LyricsSourceEntry &source : state.LyricsSources) {
@@ -113,6 +121,8 @@ void TForm1::ApplyWindowState(const ConfigWindowState &state) {
     const QList<QListWidgetItem *> countries =
         LB_land1->findItems(state.Country, Qt::MatchExactly | Qt::MatchCaseSensitive);
     LB_land1->setCurrentItem(countries.value(0));
+    // A country the box does not list is kept as stored, not erased by the next write.
+    StoredCountry = countries.isEmpty() ? state.Country : QString();
     if (countries.isEmpty())
         LB_land1->setCurrentRow(-1);
     if (FormFillTagFromFile) {
@@ -143,6 +153,9 @@ void TForm1::ReadConfig() {
 
 bool TForm1::WriteConfig() {
     ConfigData data = ConfigFromGlobals(*Settings);
+    // English only for want of the file this run: the user's choice stays stored.
+    if (data.Settings.Language == "EN" && !Translation.MissingLanguage().isEmpty())
+        data.Settings.Language = Translation.MissingLanguage();
     data.Window = WindowStateFromControls();
     return WriteFileSafely(ConfigDir + "/" + kConfigFileName, FormatConfig(data));
 }

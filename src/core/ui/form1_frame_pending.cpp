@@ -3,9 +3,6 @@
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
 
-void TForm1::SetFullscreen() {
-    NotBuiltYet("SetFullscreen");
-}
 void TForm1::ShowCoverPlayerModal() {
     NotBuiltYet("ShowCoverPlayerModal");
 }

@@ -1,11 +1,13 @@
 // The program's spine: the main window's create, show, activate and close handlers.
 #include "audio/engine.h"
 #include "artwork/artworkstate.h"
+#include "artwork/coverworker.h"
 #include "core/commandline.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/globals.h"
 #include "core/settings.h"
+#include "core/translation.h"
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formlog.h"
@@ -65,6 +67,7 @@ void TForm1::FormCreate()
     ClearSharedLists();
     delete Settings;
     Settings = new TSettings;
+    Translation = TTranslation(); // a run starts with no language looked up yet
 
     ProgramFolders folders = FixFolders(Options.ProgramPath());
     ProgramDir = folders.ProgramDir;
@@ -194,7 +197,8 @@ void TForm1::ChooseLibraryFromOption()
 
 void TForm1::ListLyricsPlugins()
 {
-    LyricsPluginFiles = FindLyricsPlugins(PluginDir);
+    // No plug-in folder (no full program path) means no plug-ins, never the working folder's.
+    LyricsPluginFiles = PluginDir.isEmpty() ? QStringList() : FindLyricsPlugins(PluginDir);
     for (int i = 0; i < LyricsPluginFiles.size(); ++i) {
         FormConfig->AddLyricsSource(LyricsPluginFiles.at(i));
         if (LyricsPluginFiles.at(i).contains("Vyk.lpl") && i > 0) {
@@ -300,8 +304,12 @@ void TForm1::StartupSequence()
     RepeatImageIndex = Settings->RepeatMode == 0 ? 2 : Settings->RepeatMode == 1 ? 1 : 0;
     ShowModePicture(SB_Shuffle, ShuffleImageIndex);
     ShowModePicture(SB_Repeat, RepeatImageIndex);
+    // Until the box is applied here or switched by the user it does not hold the stored
+    // switch, and the close writes the stored one.
+    connect(FormEQ->CB_EQ, &QCheckBox::toggled, this, [this] { EQSwitchApplied = true; });
     if (SongCount > 0) {
         FormEQ->CB_EQ->setChecked(Settings->EQOn);
+        EQSwitchApplied = true;
         FormEQ->SetEQPreset();
         FormEQ->ComboBox1->setCurrentIndex(EQPresetIndex);
         FormEQ->ComboBox1Select();
@@ -346,6 +354,9 @@ void TForm1::StartupSequence()
 
     // 32. The remote control when switched on, then the meters.
     if (Settings->NetworkControl) {
+        // The box is the saved switch: left unchecked, the next Save of the options would
+        // switch the remote control off.
+        FormConfig->CB_NetworkControl->setChecked(true);
         if (ListenerRunning()) {
             StopListener();
             DebugLogAlways("Stopped listening ...");
@@ -445,4 +456,11 @@ bool TForm1::WriteFilesAtClose()
     if (!closeAnyway)
         show();
     return closeAnyway;
+}
+
+void TForm1::StopBackgroundWork()
+{
+    // The cover searches download, and a download logs from its own thread.
+    delete CoverWorker;
+    CoverWorker = nullptr;
 }
