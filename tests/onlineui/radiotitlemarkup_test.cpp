@@ -9,6 +9,7 @@
 #include "support/icecastserver.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
+#include "radiopump.h"
 
 #include <QTemporaryDir>
 #include <chrono>
@@ -18,18 +19,6 @@
 using namespace IcecastFixture;
 
 namespace {
-
-template <typename F> bool PumpUntil(F condition, int milliseconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end) {
-        Form1->RadioHeartbeat();
-        if (condition())
-            return true;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-}
 
 TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
     if (!IcecastServer::Installed())
