@@ -114,12 +114,17 @@ TEST_F(CoreWindows, BadNumbersNeverStopTheStart) {
 TEST_F(CoreWindows, OutdatedFileShowsTheNoticeInItsLanguage) {
     ASSERT_TRUE(
         WriteBytes(Root.path() + "/bin/Local/VYKPlayer.NL",
-                   "Config needs to be updated.;Configuratie moet bijgewerkt worden.\nArtists;Artiesten\n"));
+                   "Config needs to be updated.;Configuratie moet bijgewerkt worden.\nArtists;Artiesten\n"
+                   "Playing Queue;Wachtrij\n"));
     ASSERT_TRUE(WriteBytes(Ini, "v0.13\n\n[General]\nNL\n-1\n"));
     Start();
     EXPECT_EQ(Messages, QStringList{"Configuratie moet bijgewerkt worden."});
     EXPECT_EQ(Settings->Language, "NL");
     EXPECT_EQ(Form1->PageControl1->tabText(0), "Artiesten") << "the window is translated";
+    // The browser page stands before the queue: each page keeps its own name.
+    const int queuePage = Form1->PageControl2->indexOf(Form1->SG_Play);
+    EXPECT_EQ(Form1->PageControl2->tabText(queuePage), "Wachtrij");
+    EXPECT_EQ(Form1->PageControl2->tabText(Form1->PageControl2->indexOf(Form1->ImageCDCover)), "Cover");
     EXPECT_FALSE(Settings->Crossfade) << "nothing but the language is read";
 }
 

@@ -16,6 +16,7 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QTabBar>
 #include <numeric>
 
 namespace {
@@ -48,17 +49,26 @@ QString TForm1::Vertaal(const QString &text) const {
     return Translation.Translate(text, Settings->Language, ProgramDir);
 }
 
+namespace {
+// Pages are added by several parts of the window, some before others: each tab keeps the
+// English name it was added with and is translated from that, never by its position.
+void TranslateTabs(QTabWidget *pages, const TForm1 &form) {
+    QTabBar *bar = pages->tabBar();
+    for (int i = 0; i < pages->count(); ++i) {
+        if (!bar->tabData(i).isValid())
+            bar->setTabData(i, pages->tabText(i));
+        pages->setTabText(i, form.Vertaal(bar->tabData(i).toString()));
+    }
+}
+} // namespace
+
 // Translates the controls the window has, each from its fixed English text, so that a
 // second run after a language change starts from English again.
 void TForm1::VertaalForm1() {
     if (LB_Artist1->count() > 1)
         LB_Artist1->item(0)->setText(Vertaal("All"));
-    const char *const leftPages[] = {"Artists", "Albums", "Folders", "Playlists", "Files", "Radio"};
-    for (int i = 0; i < PageControl1->count() && i < int(std::size(leftPages)); ++i)
-        PageControl1->setTabText(i, Vertaal(leftPages[i]));
-    const char *const middlePages[] = {"Playing Queue", "Cover"};
-    for (int i = 0; i < PageControl2->count() && i < int(std::size(middlePages)); ++i)
-        PageControl2->setTabText(i, Vertaal(middlePages[i]));
+    TranslateTabs(PageControl1, *this);
+    TranslateTabs(PageControl2, *this);
     SetGridTitles(SG_All, {{1, "Artist"}, {3, "Title"}, {5, "Path"}, {6, "Filename"}}, *this);
     SetGridTitles(SG_Play, {{1, "Artist"}, {3, "Title"}, {4, "Album"}, {5, "Year"}}, *this);
 }
