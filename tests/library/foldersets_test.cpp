@@ -98,8 +98,9 @@ TEST_P(FolderSetFormat, OnlyFolderSetFilesAreRead) {
     const std::optional<FolderSet> read = ReadFolderSetFile(file, &error);
     EXPECT_EQ(read.has_value(), GetParam().accepted) << error.toStdString();
     EXPECT_EQ(error.isEmpty(), GetParam().accepted);
-    if (!GetParam().accepted)
+    if (!GetParam().accepted) {
         EXPECT_TRUE(error.startsWith(file)) << error.toStdString();
+    }
 }
 INSTANTIATE_TEST_SUITE_P(
     Files, FolderSetFormat,
