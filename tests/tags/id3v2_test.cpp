@@ -542,3 +542,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Tag(3, Frame23("TYER", Bytes({1, 0xFF, 0xFE, 0xFF, 0xFE, '1', 0})) +
                                  Frame23("TORY", Text("1970")) + Frame23("TCON", Text("(13)Pop")))}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A cleared comment, lyrics text or link reads back empty: no described frame that stood
+// behind the one read may take its place.
+TEST(Id3v2Clear, ClearedDescribedFieldReadsBackEmpty) {
+    struct Case {
+        const char *name;
+        QByteArray tag;
+        void (TID3v2::*set)(const QString &);
+        QString TID3v2::*field;
+    };
+    const Case cases[] = {
+        {"Comment",
+         Tag(4, Frame24("COMM", Utf8(QByteArray("eng\0note", 8))) + Frame24("COMM", Utf8(QByteArray("engother\0more", 13))) +
+                    Frame24("COMM", Utf8(QByteArray("engiTunNORM\0 0000", 17)))),
+         &TID3v2::SetComment, &TID3v2::Comment},
+        {"Lyrics",
+         Tag(4, Frame24("USLT", Utf8(QByteArray("eng\0verse", 9))) + Frame24("USLT", Utf8(QByteArray("engchorus\0la la", 15)))),
+         &TID3v2::SetLyrics, &TID3v2::Lyrics},
+        {"Link",
+         Tag(4, Frame24("WXXX", Utf8(QByteArray("home\0http://a.example/", 22))) +
+                    Frame24("WXXX", Utf8(QByteArray("shop\0http://b.example/", 22)))),
+         &TID3v2::SetLink, &TID3v2::Link},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = WriteFixture(dir, c.tag + Audio());
+        TID3v2 tag;
+        ASSERT_TRUE(tag.ReadFromFile(path));
+        ASSERT_FALSE((tag.*c.field).isEmpty());
+        (tag.*c.set)("");
+        ASSERT_TRUE(tag.SaveToFile(path));
+        EXPECT_EQ((ReadBack(path).*c.field).toStdString(), "");
+    }
+}

@@ -160,6 +160,10 @@ std::optional<DescribedText> ParseDescribed(const QByteArray &content, bool hasL
 struct Selection {
     int Chosen = -1;
     QSet<int> Edited;
+    QSet<int> Choosable; // every frame the reader would take once those before it are gone
+    // The old frames a save drops for a new value: a cleared field takes with it every frame
+    // that would otherwise be read in its place.
+    const QSet<int> &Replaced(const QString &value) const { return value.isEmpty() ? Choosable : Edited; }
 };
 Selection SelectDescribed(const std::vector<Frame> &frames, const TagHeader &header,
                           const QByteArray &savedId) {
@@ -174,15 +178,20 @@ Selection SelectDescribed(const std::vector<Frame> &frames, const TagHeader &hea
         if (!parsed)
             continue;
         if (!hasLanguage) {
-            selection.Chosen = i;
-            break;
+            if (selection.Chosen < 0)
+                selection.Chosen = i;
+            selection.Choosable.insert(i);
+            continue;
         }
         if (parsed->Description.isEmpty()) {
             if (selection.Chosen < 0)
                 selection.Chosen = i;
             selection.Edited.insert(i);
-        } else if (fallback < 0 && !parsed->Description.startsWith("iTun")) {
-            fallback = i;
+            selection.Choosable.insert(i);
+        } else if (!parsed->Description.startsWith("iTun")) {
+            if (fallback < 0)
+                fallback = i;
+            selection.Choosable.insert(i);
         }
     }
     if (selection.Chosen < 0)
@@ -505,9 +514,9 @@ bool TID3v2::SaveToFile(const QString &fileName) {
         const Frame &frame = oldFrames[i];
         const QByteArray id = SavedId(frame.Id, old.Version);
         if (id.isEmpty() || IsFieldFrame(id) || (id == "TLAN" && !Language.isEmpty()) ||
-            (id == "COMM" && !commentKept && comments.Edited.contains(i)) ||
-            (id == "USLT" && !lyricsKept && lyrics.Edited.contains(i)) ||
-            (id == "WXXX" && !linkKept && links.Edited.contains(i)) ||
+            (id == "COMM" && !commentKept && comments.Replaced(Comment).contains(i)) ||
+            (id == "USLT" && !lyricsKept && lyrics.Replaced(Lyrics).contains(i)) ||
+            (id == "WXXX" && !linkKept && links.Replaced(Link).contains(i)) ||
             (id == "APIC" && PictureEdit != PictureChange::Keep))
             continue;
         if (old.Version == 4) {
