@@ -95,7 +95,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TID3v2 again;
     if (!again.ReadFromFile(path) || !again.Exists)
         fuzz::Fail("the saved tag no longer reads");
-    fuzz::ExpectFields(fieldsBefore, FieldsOf(again), QString::fromLatin1(target->Name), newValue);
+    // A link is stored as an address: letters outside ASCII go in as %XX escapes of their
+    // UTF-8 bytes and read back so.
+    QString wanted = newValue;
+    if (target->Set == &TID3v2::SetLink) {
+        wanted.clear();
+        for (const char c : newValue.toUtf8())
+            wanted += uint8_t(c) < 0x80 ? QString(QChar(c)) : QString::asprintf("%%%02X", uint8_t(c));
+    }
+    fuzz::ExpectFields(fieldsBefore, FieldsOf(again), QString::fromLatin1(target->Name), wanted);
     if (PictureOf(path) != pictureBefore)
         fuzz::Fail("the embedded picture changed");
     const QByteArray after = fuzz::ReadAll(path);
