@@ -1,6 +1,7 @@
 #include "tags/flac/flacfile.h"
 
 #include "tags/common/bytes.h"
+#include "tags/common/filecopy.h"
 #include "tags/common/imageheader.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/utf8text.h"
@@ -20,17 +21,6 @@ constexpr int64_t kRebuildPadding = 2048;
 
 QByteArray BlockHeader(uint8_t typeByte, uint32_t length) {
     return char(typeByte) + FromUInt24BE(length);
-}
-
-bool CopyRange(QIODevice &from, QIODevice &to, int64_t count) {
-    QByteArray chunk;
-    while (count > 0) {
-        chunk = from.read(std::min<int64_t>(count, 1 << 20));
-        if (chunk.isEmpty() || to.write(chunk) != chunk.size())
-            return false;
-        count -= chunk.size();
-    }
-    return true;
 }
 
 } // namespace
@@ -416,7 +406,7 @@ bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentDa
             QFile source(fileName);
             if (!source.open(QIODevice::ReadOnly) || source.size() != FileLength || !source.seek(AudioOffset))
                 return false;
-            return out.write(metadata) == metadata.size() && CopyRange(source, out, FileLength - AudioOffset);
+            return out.write(metadata) == metadata.size() && CopyRange(source, FileLength - AudioOffset, out);
         });
     }
 

@@ -1,6 +1,7 @@
 #include "tags/id3v2/id3v2.h"
 
 #include "tags/common/bytes.h"
+#include "tags/common/filecopy.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/textencoding.h"
 #include "tags/id3v2/id3v2frames.h"
@@ -255,19 +256,6 @@ QByteArray UrlBytes(const QString &url) {
             out += c;
     }
     return out;
-}
-
-bool CopyRange(QIODevice &in, int64_t from, int64_t count, QIODevice &out) {
-    if (!in.seek(from))
-        return false;
-    constexpr int64_t kChunk = 1 << 20;
-    while (count > 0) {
-        const QByteArray chunk = in.read(std::min(count, kChunk));
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            return false;
-        count -= chunk.size();
-    }
-    return true;
 }
 
 } // namespace
@@ -542,7 +530,8 @@ bool TID3v2::SaveToFile(const QString &fileName) {
     const QByteArray tag =
         "ID3" + QByteArray("\x04\x00\x00", 3) + tagbytes::IntToSyncSafe(uint32_t(body.size())) + body;
     return tagbytes::ReplaceFileSafely(fileName, [&](QIODevice &out) {
-        return out.write(tag) == tag.size() && CopyRange(in, audioStart, fileSize - audioStart, out);
+        return out.write(tag) == tag.size() && in.seek(audioStart) &&
+               tagbytes::CopyRange(in, fileSize - audioStart, out);
     });
 }
 
