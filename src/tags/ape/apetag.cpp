@@ -136,7 +136,8 @@ QByteArray HeaderOrFooter(uint32_t size, uint32_t count, uint32_t flags) {
 // The first `length` bytes of the file.
 bool CopyRange(tagbytes::FileWindow &from, int64_t length, QIODevice &to) {
     return tagbytes::CopyInChunks(
-        length, [&from](int64_t done, int64_t count, QByteArray &chunk) { return from.Read(done, count, chunk); },
+        length,
+        [&from](int64_t done, int64_t count, QByteArray &chunk) { return from.Read(done, count, chunk); },
         to);
 }
 

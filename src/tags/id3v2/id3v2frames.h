@@ -44,14 +44,14 @@ QByteArray UndoUnsynchronisation(const QByteArray &bytes);
 // for 2.4 exactly as in the file (its own flags say how to read it).
 struct Frame {
     QByteArray Id;      // as stored: 3 characters in version 2.2, else 4
-    // The version 2.4 id the frame is read and saved as, set when it is read: a 2.2 id
-    // through its 2.4 counterpart (empty when it has none), 2.3's IPLS as TIPL, else the id.
-    QByteArray SavedId;
-    bool Dropped = false; // a 2.3 frame without a 2.4 counterpart: read, but left out of a save
     uint16_t Flags = 0; // 0 in version 2.2
     QByteArray Payload; // empty unless Loaded
     uint32_t StoredSize = 0;
     bool Loaded = false; // false when the walk was told to skip it, or it was too large
+    // The version 2.4 id the frame is read and saved as, set when it is read: a 2.2 id
+    // through its 2.4 counterpart (empty when it has none), 2.3's IPLS as TIPL, else the id.
+    QByteArray SavedId;
+    bool Dropped = false; // a 2.3 frame without a 2.4 counterpart: read, but left out of a save
 };
 
 // Reads the tag's frames from `file` (positioned anywhere; the tag starts at offset 0).
