@@ -79,9 +79,9 @@ std::optional<TEmbeddedCover> Mp3Cover(const QString &fileName) {
         return std::nullopt;
     const bool isV22 = header->Version == 2;
     const auto frames = id3v2::WalkFrames(
-        file, *header, [](const QByteArray &id) { return id == "APIC" || id == "PIC"; }, tagSize);
+        file, *header, [](const id3v2::Frame &frame) { return frame.SavedId == "APIC"; }, tagSize);
     for (const id3v2::Frame &frame : frames) {
-        if (!frame.Loaded || (frame.Id != "APIC" && frame.Id != "PIC"))
+        if (!frame.Loaded || frame.SavedId != "APIC") // a 2.2 PIC is read as APIC
             continue;
         const std::optional<QByteArray> body = id3v2::FrameContent(frame, *header);
         if (!body)

@@ -1,6 +1,7 @@
 #include "tags/ape/apetag.h"
 
 #include "tags/common/bytes.h"
+#include "tags/common/filecopy.h"
 #include "tags/common/filewindow.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/textencoding.h"
@@ -132,14 +133,12 @@ QByteArray HeaderOrFooter(uint32_t size, uint32_t count, uint32_t flags) {
            tagbytes::FromUInt32LE(count) + tagbytes::FromUInt32LE(flags) + QByteArray(8, '\0');
 }
 
+// The first `length` bytes of the file.
 bool CopyRange(tagbytes::FileWindow &from, int64_t length, QIODevice &to) {
-    constexpr int64_t kChunk = 1 << 20;
-    QByteArray chunk;
-    for (int64_t done = 0; done < length; done += chunk.size()) {
-        if (!from.Read(done, std::min(kChunk, length - done), chunk) || to.write(chunk) != chunk.size())
-            return false;
-    }
-    return true;
+    return tagbytes::CopyInChunks(
+        length,
+        [&from](int64_t done, int64_t count, QByteArray &chunk) { return from.Read(done, count, chunk); },
+        to);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "tags/flac/flacfile.h"
 
 #include "tags/common/bytes.h"
+#include "tags/common/filecopy.h"
 #include "tags/common/imageheader.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/utf8text.h"
+#include "tags/common/vorbiscomment.h"
 #include "tags/flac/flacpicture.h"
 
 #include <QFile>
@@ -19,25 +21,6 @@ constexpr int64_t kRebuildPadding = 2048;
 
 QByteArray BlockHeader(uint8_t typeByte, uint32_t length) {
     return char(typeByte) + FromUInt24BE(length);
-}
-
-bool CopyRange(QIODevice &from, QIODevice &to, int64_t count) {
-    QByteArray chunk;
-    while (count > 0) {
-        chunk = from.read(std::min<int64_t>(count, 1 << 20));
-        if (chunk.isEmpty() || to.write(chunk) != chunk.size())
-            return false;
-        count -= chunk.size();
-    }
-    return true;
-}
-
-// Vorbis comment names are ASCII 0x20 to 0x7D without "=".
-bool IsValidFieldName(const QString &name) {
-    for (QChar c : name)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7D || c == '=')
-            return false;
-    return !name.isEmpty();
 }
 
 } // namespace
@@ -108,7 +91,7 @@ void TFLACfile::ResetData(bool clearInfo, bool clearTags) {
         for (const FieldName &entry : FieldTable())
             (this->*entry.Field).clear();
         ExtraFields.clear();
-        RawValues.clear();
+        RawValues.Clear();
     }
 }
 
@@ -207,34 +190,20 @@ bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
 }
 
 bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
-    ByteReader reader(data);
-    uint32_t vendorLength = 0, count = 0;
-    QByteArray vendor;
-    if (!reader.U32LE(vendorLength) || !reader.Bytes(qsizetype(vendorLength), vendor))
+    VorbisComment comment;
+    const VorbisCommentRead read = ReadVorbisComment(data, 0, parseFields, comment);
+    if (read == VorbisCommentRead::NoVendor)
         return false;
-    Vendor = VendorDefault = Utf8OrLatin1(vendor);
-    if (!IsValidUtf8(vendor))
-        RawValues.insert(Vendor, vendor);
-    if (!reader.U32LE(count))
+    Vendor = VendorDefault = RawValues.Read(comment.Vendor);
+    if (read == VorbisCommentRead::NoCount)
         return false;
-    HasTags = count > 0;
+    HasTags = comment.Count > 0;
     if (!parseFields)
         return true;
-    // No cap on the count: each field takes at least its 4 length bytes, so the block's own
-    // length bounds the loop.
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t length = 0;
-        QByteArray field;
-        if (!reader.U32LE(length) || !reader.Bytes(qsizetype(length), field))
-            break;
-        const qsizetype equals = field.indexOf('=');
-        if (equals < 0)
-            continue;
-        const QString name = QString::fromLatin1(field.left(equals).toUpper());
-        const QByteArray raw = field.mid(equals + 1);
-        const QString value = Utf8OrLatin1(raw);
-        if (!IsValidUtf8(raw))
-            RawValues.insert(value, raw);
+    // A field cut off ends the list; the fields before it still count.
+    for (const VorbisCommentField &field : comment.Fields) {
+        const QString name = QString::fromLatin1(field.Name);
+        const QString value = RawValues.Read(field.Value);
         QString *target = nullptr;
         for (const FieldName &entry : FieldTable())
             if (name == QLatin1String(entry.Name))
@@ -327,11 +296,6 @@ int64_t TFLACfile::CalculateMetaBlocksSize(bool withPadding) const {
     return size;
 }
 
-QByteArray TFLACfile::EncodeValue(const QString &value) const {
-    auto raw = RawValues.constFind(value);
-    return raw != RawValues.constEnd() ? *raw : value.toUtf8();
-}
-
 bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
     // Whatever the outcome, a prepared picture belongs to this one save.
     struct ClearPicture {
@@ -347,14 +311,10 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
     if (!IsWritableFile(fileName) || !GetInfo(fileName, false))
         return false;
 
-    QByteArray fields;
-    uint32_t count = 0;
+    std::vector<VorbisCommentField> fields;
     auto writeField = [&](const QString &name, const QString &value) {
-        if (value.isEmpty())
-            return;
-        const QByteArray field = name.toLatin1() + '=' + EncodeValue(value);
-        fields += FromUInt32LE(uint32_t(field.size())) + field;
-        ++count;
+        if (!value.isEmpty())
+            fields.push_back({name.toLatin1(), RawValues.Encode(value)});
     };
     const QList<FieldName> &table = FieldTable();
     for (qsizetype i = 0; i < table.size() && (i < 20 || !basicOnly); ++i)
@@ -364,12 +324,12 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
             const QString trimmed = name.trimmed();
             if (trimmed.isEmpty())
                 continue;
-            if (!IsValidFieldName(name))
+            if (!IsValidVorbisFieldName(name.toUtf8()))
                 return false; // would be read back under another name, or not at all
             writeField(name.toUpper(), value);
         }
     }
-    TagSize = fields.size();
+    TagSize = BuildVorbisComment({}, fields).size() - 8; // the fields without vendor and count
 
     QByteArray pictureBlock;
     const bool writePicture = WritePicture && !basicOnly;
@@ -392,9 +352,7 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
         Vendor = VendorDefault;
     if (Vendor.isEmpty())
         Vendor = QLatin1String(kDefaultVendor);
-    const QByteArray vendor = EncodeValue(Vendor);
-    const QByteArray commentData =
-        FromUInt32LE(uint32_t(vendor.size())) + vendor + FromUInt32LE(count) + fields;
+    const QByteArray commentData = BuildVorbisComment(RawValues.Encode(Vendor), fields);
     if (commentData.size() > qsizetype(kMaxBlockLength))
         return false;
 
@@ -410,7 +368,7 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
                picture.PictureType == NewPicture.PictureType;
     });
     const bool result = RebuildFile(fileName, commentData, pictureBlock, OtherBlocks.size() != blocksBefore);
-    HasTags = result && !fields.isEmpty();
+    HasTags = result && !fields.empty();
     return result;
 }
 
@@ -448,7 +406,7 @@ bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentDa
             QFile source(fileName);
             if (!source.open(QIODevice::ReadOnly) || source.size() != FileLength || !source.seek(AudioOffset))
                 return false;
-            return out.write(metadata) == metadata.size() && CopyRange(source, out, FileLength - AudioOffset);
+            return out.write(metadata) == metadata.size() && CopyRange(source, FileLength - AudioOffset, out);
         });
     }
 

@@ -1,8 +1,9 @@
 // flacfile.h — the metadata of one FLAC file: stream values, Vorbis comment fields and
 // pictures, read from the metadata chain and written back in place or through a rebuild.
 #pragma once
+#include "tags/common/vorbiscomment.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -99,12 +100,9 @@ private:
     bool ReadTag(const QByteArray &data, bool parseFields);
     void AddExtraField(const QString &name, const QString &value);
     int64_t CalculateMetaBlocksSize(bool withPadding) const;
-    QByteArray EncodeValue(const QString &value) const;
     bool RebuildFile(const QString &fileName, const QByteArray &commentData, const QByteArray &pictureBlock,
                      bool dropsBlocks);
 
     QByteArray NewPictureData; // bytes of NewPicture.SourceFile, read when it was added
-    // Values that were not UTF-8 in the file, by the text they were read as: written back as
-    // the same bytes unless the caller changed them.
-    QHash<QString, QByteArray> RawValues;
+    tagbytes::VorbisRawTexts RawValues;
 };

@@ -1,6 +1,7 @@
 #include "tags/id3v2/id3v2.h"
 
 #include "tags/common/bytes.h"
+#include "tags/common/filecopy.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/textencoding.h"
 #include "tags/id3v2/id3v2frames.h"
@@ -18,7 +19,7 @@ using tagtext::TrimControl;
 
 namespace {
 
-// The frames this class reads into fields, by slot, with their version 2.2 ids.
+// The frames this class reads into fields, by slot.
 enum Slot {
     kTitle,
     kArtist,
@@ -48,17 +49,11 @@ enum Slot {
     kOrigReleaseTime,
     kSlotCount
 };
-struct SlotIds {
-    const char *Id;   // versions 2.3 and 2.4
-    const char *Id22; // version 2.2
+// The version 2.4 id of each slot's frame.
+constexpr std::array<const char *, kSlotCount> kSlotIds{
+    "TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM", "TCOM", "TENC", "TCOP", "TLAN", "WXXX", "TDRC",
+    "TOPE", "TIT1", "TOAL", "TSSE", "TSIZ", "USLT", "TIT3", "TORY", "TPE2", "TPE3", "TPE4", "APIC", "TDOR",
 };
-constexpr std::array<SlotIds, kSlotCount> kSlots{{
-    {"TIT2", "TT2"}, {"TPE1", "TP1"}, {"TALB", "TAL"}, {"TRCK", "TRK"}, {"TYER", "TYE"}, {"TCON", "TCO"},
-    {"COMM", "COM"}, {"TCOM", "TCM"}, {"TENC", "TEN"}, {"TCOP", "TCR"}, {"TLAN", "TLA"}, {"WXXX", "WXX"},
-    {"TDRC", "TOR"}, {"TOPE", "TOA"}, {"TIT1", "TT1"}, {"TOAL", "TOT"}, {"TSSE", "TSE"}, {"TSIZ", "TSI"},
-    {"USLT", "USL"}, {"TIT3", "TT3"}, {"TORY", "TRY"}, {"TPE2", "TP2"}, {"TPE3", "TP3"}, {"TPE4", "TP4"},
-    {"APIC", "PIC"}, {"TDOR", "TOR"},
-}};
 
 // Texts are read whole up to this bound; a larger frame is not decoded (a save still
 // carries it, or replaces it when its field is set).
@@ -73,29 +68,9 @@ QByteArrayView Slice(const QByteArray &bytes, qsizetype from, qsizetype count = 
     return QByteArrayView(bytes).sliced(from, count < 0 || count > left ? left : count);
 }
 
-bool SlotMatches(int slot, const QByteArray &id, int version) {
-    if (version == 2)
-        return id == kSlots[slot].Id22 || (slot == kLyrics && id == "ULT"); // ULT is the standard 2.2 id
-    return id == kSlots[slot].Id;
-}
-
-// The version 2.4 id a frame of an older tag becomes on a save; empty when it has none.
-QByteArray SavedId(const QByteArray &id, int version) {
-    if (version == 2) {
-        // Only these 2.2 frames have a safe 2.4 form; the table's text frames are written from fields.
-        static const QHash<QByteArray, QByteArray> k22{{"COM", "COMM"}, {"ULT", "USLT"}, {"USL", "USLT"},
-                                                       {"WXX", "WXXX"}, {"TLA", "TLAN"}, {"PIC", "APIC"}};
-        return k22.value(id);
-    }
-    if (version == 3) {
-        // 2.3-only frames without a 2.4 counterpart are dropped, as converters do.
-        static const QSet<QByteArray> kDropped{"TDAT", "TIME", "TRDA", "TSIZ", "RVAD", "EQUA"};
-        if (kDropped.contains(id))
-            return {};
-        if (id == "IPLS")
-            return "TIPL";
-    }
-    return id;
+bool SlotMatches(int slot, const Frame &frame) {
+    // A 2.2 TOR (original release) also stands in for the recording time.
+    return frame.SavedId == kSlotIds[slot] || (slot == kRecordingTime && frame.Id == "TOR");
 }
 
 // Frames written from fields on every save, so their old copies never go through.
@@ -171,7 +146,7 @@ Selection SelectDescribed(const std::vector<Frame> &frames, const TagHeader &hea
     const bool hasLanguage = savedId != "WXXX";
     int fallback = -1;
     for (int i = 0; i < int(frames.size()); ++i) {
-        if (SavedId(frames[i].Id, header.Version) != savedId)
+        if (frames[i].SavedId != savedId)
             continue;
         const auto content = id3v2::FrameContent(frames[i], header);
         const auto parsed = content ? ParseDescribed(*content, hasLanguage) : std::nullopt;
@@ -220,7 +195,7 @@ QString LinkDescription(const std::vector<Frame> &frames, const TagHeader &heade
 // The content of the first frame of a slot that holds anything: the one its field is read from.
 std::optional<QByteArray> SlotContent(const std::vector<Frame> &frames, const TagHeader &header, int slot) {
     for (const Frame &frame : frames) {
-        if (!SlotMatches(slot, frame.Id, header.Version))
+        if (!SlotMatches(slot, frame))
             continue;
         const auto content = id3v2::FrameContent(frame, header);
         if (content && !content->isEmpty())
@@ -255,19 +230,6 @@ QByteArray UrlBytes(const QString &url) {
             out += c;
     }
     return out;
-}
-
-bool CopyRange(QIODevice &in, int64_t from, int64_t count, QIODevice &out) {
-    if (!in.seek(from))
-        return false;
-    constexpr int64_t kChunk = 1 << 20;
-    while (count > 0) {
-        const QByteArray chunk = in.read(std::min(count, kChunk));
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
-            return false;
-        count -= chunk.size();
-    }
-    return true;
 }
 
 } // namespace
@@ -365,10 +327,9 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
     if (Size == 0 || !id3v2::HasReadableFrames(*header))
         return true;
 
-    const int version = header->Version;
-    auto wanted = [version](const QByteArray &id) {
+    auto wanted = [](const Frame &frame) {
         for (int slot = 0; slot < kSlotCount; ++slot)
-            if (slot != kPicture && SlotMatches(slot, id, version))
+            if (slot != kPicture && SlotMatches(slot, frame))
                 return true;
         return false;
     };
@@ -426,7 +387,7 @@ bool TID3v2::SaveToFile(const QString &fileName) {
         if (audioStart > 0) {
             old = *header;
             oldFrames = id3v2::WalkFrames(
-                in, old, [](const QByteArray &) { return true; }, std::numeric_limits<int64_t>::max());
+                in, old, [](const Frame &) { return true; }, std::numeric_limits<int64_t>::max());
         }
     }
 
@@ -512,7 +473,7 @@ bool TID3v2::SaveToFile(const QString &fileName) {
     // Everything else of the old tag goes through unchanged, converted only where 2.4 needs it.
     for (int i = 0; i < int(oldFrames.size()); ++i) {
         const Frame &frame = oldFrames[i];
-        const QByteArray id = SavedId(frame.Id, old.Version);
+        const QByteArray id = frame.Dropped ? QByteArray() : frame.SavedId;
         if (id.isEmpty() || IsFieldFrame(id) || (id == "TLAN" && !Language.isEmpty()) ||
             (id == "COMM" && !commentKept && comments.Replaced(Comment).contains(i)) ||
             (id == "USLT" && !lyricsKept && lyrics.Replaced(Lyrics).contains(i)) ||
@@ -542,7 +503,8 @@ bool TID3v2::SaveToFile(const QString &fileName) {
     const QByteArray tag =
         "ID3" + QByteArray("\x04\x00\x00", 3) + tagbytes::IntToSyncSafe(uint32_t(body.size())) + body;
     return tagbytes::ReplaceFileSafely(fileName, [&](QIODevice &out) {
-        return out.write(tag) == tag.size() && CopyRange(in, audioStart, fileSize - audioStart, out);
+        return out.write(tag) == tag.size() && in.seek(audioStart) &&
+               tagbytes::CopyRange(in, fileSize - audioStart, out);
     });
 }
 

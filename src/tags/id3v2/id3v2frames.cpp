@@ -2,8 +2,38 @@
 
 #include "tags/common/bytes.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace id3v2 {
 namespace {
+
+// Older ids are turned into the saved version 2.4 ids once, as the frame is read, so that
+// reading fields and carrying frames through a save both ask for one id.
+void SetSavedId(Frame &frame, int version) {
+    if (version == 2) {
+        // The text frames among these are written again from their fields on every save; the
+        // others (COM, ULT, USL, WXX, TLA, PIC) have a safe 2.4 form and go through. A 2.2
+        // frame not listed has none and is left out.
+        static const QHash<QByteArray, QByteArray> k22{
+            {"TT2", "TIT2"}, {"TP1", "TPE1"}, {"TAL", "TALB"}, {"TRK", "TRCK"}, {"TYE", "TYER"},
+            {"TCO", "TCON"}, {"COM", "COMM"}, {"TCM", "TCOM"}, {"TEN", "TENC"}, {"TCR", "TCOP"},
+            {"TLA", "TLAN"}, {"WXX", "WXXX"}, {"TOA", "TOPE"}, {"TT1", "TIT1"}, {"TOT", "TOAL"},
+            {"TSE", "TSSE"}, {"TSI", "TSIZ"}, {"USL", "USLT"}, {"ULT", "USLT"}, {"TT3", "TIT3"},
+            {"TRY", "TORY"}, {"TP2", "TPE2"}, {"TP3", "TPE3"}, {"TP4", "TPE4"}, {"PIC", "APIC"},
+            {"TOR", "TDOR"}};
+        frame.SavedId = k22.value(frame.Id);
+        return;
+    }
+    frame.SavedId = frame.Id;
+    if (version == 3) {
+        // 2.3-only frames without a 2.4 counterpart are dropped, as converters do.
+        static const QSet<QByteArray> kDropped{"TDAT", "TIME", "TRDA", "TSIZ", "RVAD", "EQUA"};
+        frame.Dropped = kDropped.contains(frame.Id);
+        if (frame.Id == "IPLS")
+            frame.SavedId = "TIPL";
+    }
+}
 
 bool IsIdChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -110,7 +140,7 @@ QByteArray UndoUnsynchronisation(const QByteArray &bytes) {
 }
 
 std::vector<Frame> WalkFrames(QIODevice &file, const TagHeader &header,
-                              const std::function<bool(const QByteArray &id)> &wanted, int64_t maxPayload) {
+                              const std::function<bool(const Frame &frame)> &wanted, int64_t maxPayload) {
     std::vector<Frame> frames;
     if (!HasReadableFrames(header))
         return frames;
@@ -158,9 +188,10 @@ std::vector<Frame> WalkFrames(QIODevice &file, const TagHeader &header,
             break; // a frame cannot end past its tag
         Frame frame;
         frame.Id = frameHeader.left(idLength);
+        SetSavedId(frame, header.Version);
         frame.Flags = header.Version == 2 ? 0 : uint16_t(tagbytes::UInt16BE(p + 8));
         frame.StoredSize = uint32_t(size);
-        if (size <= maxPayload && wanted(frame.Id)) {
+        if (size <= maxPayload && wanted(frame)) {
             if (!body->Read(pos + headerLength, size, frame.Payload))
                 break;
             frame.Loaded = true;

@@ -43,19 +43,23 @@ QByteArray UndoUnsynchronisation(const QByteArray &bytes);
 // One frame as stored: for 2.2 and 2.3 after the tag-wide unsynchronisation is undone,
 // for 2.4 exactly as in the file (its own flags say how to read it).
 struct Frame {
-    QByteArray Id;      // 3 characters in version 2.2, else 4
+    QByteArray Id;      // as stored: 3 characters in version 2.2, else 4
     uint16_t Flags = 0; // 0 in version 2.2
     QByteArray Payload; // empty unless Loaded
     uint32_t StoredSize = 0;
     bool Loaded = false; // false when the walk was told to skip it, or it was too large
+    // The version 2.4 id the frame is read and saved as, set when it is read: a 2.2 id
+    // through its 2.4 counterpart (empty when it has none), 2.3's IPLS as TIPL, else the id.
+    QByteArray SavedId;
+    bool Dropped = false; // a 2.3 frame without a 2.4 counterpart: read, but left out of a save
 };
 
 // Reads the tag's frames from `file` (positioned anywhere; the tag starts at offset 0).
-// Frames whose id `wanted` accepts are loaded when they are at most `maxPayload` bytes;
+// Frames that `wanted` accepts (by their ids) are loaded when they are at most `maxPayload` bytes;
 // the others are only listed. Every size is checked against what is left of the tag; a
 // frame that would end past it, or an id that is not a frame id, ends the walk.
 std::vector<Frame> WalkFrames(QIODevice &file, const TagHeader &header,
-                              const std::function<bool(const QByteArray &id)> &wanted, int64_t maxPayload);
+                              const std::function<bool(const Frame &frame)> &wanted, int64_t maxPayload);
 
 // The frame's content with per-frame unsynchronisation undone and the grouping and
 // data-length bytes removed; nothing for compressed or encrypted frames.

@@ -1,6 +1,7 @@
 #include "tags/ogg/oggstream.h"
 
 #include "tags/common/bytes.h"
+#include "tags/common/filecopy.h"
 
 #include <QIODevice>
 #include <array>
@@ -80,15 +81,6 @@ std::optional<int64_t> PlanSize(const std::optional<Plan> &plan, int *pages) {
     if (pages)
         *pages = int(plan->size());
     return size;
-}
-
-bool CopyRest(QIODevice &src, QIODevice &dest) {
-    while (!src.atEnd()) {
-        const QByteArray chunk = src.read(1 << 20);
-        if (chunk.isEmpty() || dest.write(chunk) != chunk.size())
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -266,10 +258,10 @@ bool TOGGStream::CopyPages(QIODevice &src, QIODevice &dest,
         OggPageHeader header;
         QByteArray page;
         if (!ReadOggPage(src, header, &page))
-            return CopyRest(src, dest); // trailing bytes that are no page stay as they are
+            return tagbytes::CopyToEnd(src, dest); // trailing bytes that are no page stay as they are
         const bool ours = header.Serial == FirstPage.Serial;
         if (header.HeaderType & OggPageHeader::kFirstPage)
-            return dest.write(page) == page.size() && CopyRest(src, dest); // the next chained link
+            return dest.write(page) == page.size() && tagbytes::CopyToEnd(src, dest); // the next chained link
         if (ours) {
             const uint32_t number = sequence(header.Sequence);
             if (number != header.Sequence) {
@@ -280,7 +272,7 @@ bool TOGGStream::CopyPages(QIODevice &src, QIODevice &dest,
         if (dest.write(page) != page.size())
             return false;
         if (ours && (header.HeaderType & OggPageHeader::kLastPage))
-            return CopyRest(src, dest);
+            return tagbytes::CopyToEnd(src, dest);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "tags/common/bytes.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/utf8text.h"
+#include "tags/common/vorbiscomment.h"
 #include "tags/flac/flacpicture.h"
 #include "tags/ogg/base64.h"
 
@@ -42,13 +43,6 @@ QByteArray AsciiUpper(const QString &name) {
 
 bool SameName(const QString &a, const QString &b) {
     return AsciiUpper(a) == AsciiUpper(b);
-}
-
-bool IsValidFieldName(const QByteArray &name) {
-    for (char c : name)
-        if (static_cast<uint8_t>(c) < 0x20 || static_cast<uint8_t>(c) > 0x7D || c == '=')
-            return false;
-    return !name.isEmpty();
 }
 
 int64_t GetID3Size(QIODevice &in) {
@@ -247,36 +241,22 @@ bool TOpusTag::ReadStream(QIODevice &in) {
 }
 
 bool TOpusTag::ReadComment(const QByteArray &packet, qsizetype start) {
-    ByteReader reader(packet, start);
-    uint32_t vendorLength = 0, count = 0;
-    if (!reader.U32LE(vendorLength) || !reader.Bytes(qsizetype(vendorLength), VendorBytes) ||
-        !reader.U32LE(count))
+    VorbisComment comment;
+    if (ReadVorbisComment(packet, start, true, comment) != VorbisCommentRead::Complete)
         return false;
+    VendorBytes = comment.Vendor;
     Vendor = Utf8OrLatin1(VendorBytes);
-    if (qsizetype(count) > reader.Remaining() / 4)
-        return false; // each field needs at least its 4 length bytes
-    FieldCount = count;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t length = 0;
-        QByteArray field;
-        if (!reader.U32LE(length) || !reader.Bytes(qsizetype(length), field))
-            return false;
-        AddFrameFromText(field);
+    FieldCount = comment.Count;
+    for (const VorbisCommentField &field : comment.Fields) {
+        TOpusTagFrame &frame = AddFrame(Utf8OrLatin1(field.Name));
+        frame.Stream = field.Value;
+        frame.Format = frame.Name == kPictureField ? TOpusTagFrame::kCoverArt : TOpusTagFrame::kText;
     }
     // Opus editors keep trailing data whose first byte has its lowest bit set.
-    const QByteArray rest = packet.mid(reader.Pos);
+    const QByteArray rest = packet.mid(comment.End);
     if (StreamType == kStreamOpus && !rest.isEmpty() && (rest[0] & 1))
         TrailingData = rest;
     return true;
-}
-
-void TOpusTag::AddFrameFromText(const QByteArray &field) {
-    const qsizetype equals = field.indexOf('=');
-    if (equals < 0)
-        return;
-    TOpusTagFrame &frame = AddFrame(Utf8OrLatin1(field.left(equals).toUpper()));
-    frame.Stream = field.mid(equals + 1);
-    frame.Format = frame.Name == kPictureField ? TOpusTagFrame::kCoverArt : TOpusTagFrame::kText;
 }
 
 void TOpusTag::ReadAudioInformation(QIODevice &in) {
@@ -362,13 +342,11 @@ int TOpusTag::CoverArtCount() const {
 }
 
 QByteArray TOpusTag::BuildCommentPacket(int64_t zeroCount) const {
-    QByteArray packet = CommentMagic(StreamType);
-    packet += FromUInt32LE(uint32_t(VendorBytes.size())) + VendorBytes;
-    packet += FromUInt32LE(uint32_t(Frames.size()));
-    for (const TOpusTagFrame &frame : Frames) {
-        const QByteArray name = UpperCaseNames ? AsciiUpper(frame.Name) : frame.Name.toUtf8();
-        packet += FromUInt32LE(uint32_t(name.size() + 1 + frame.Stream.size())) + name + '=' + frame.Stream;
-    }
+    std::vector<VorbisCommentField> fields;
+    fields.reserve(Frames.size());
+    for (const TOpusTagFrame &frame : Frames)
+        fields.push_back({UpperCaseNames ? AsciiUpper(frame.Name) : frame.Name.toUtf8(), frame.Stream});
+    QByteArray packet = CommentMagic(StreamType) + BuildVorbisComment(VendorBytes, fields);
     if (StreamType == kStreamOpus)
         packet += TrailingData;
     if (StreamType == kStreamVorbis)
@@ -408,7 +386,7 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     if (StreamType != kStreamOpus)
         DeleteFrameByName(QStringLiteral("PADDING")); // Opus: AdjustPadding decides
     for (const TOpusTagFrame &frame : Frames)
-        if (!IsValidFieldName(UpperCaseNames ? AsciiUpper(frame.Name) : frame.Name.toUtf8()))
+        if (!IsValidVorbisFieldName(UpperCaseNames ? AsciiUpper(frame.Name) : frame.Name.toUtf8()))
             return kOtherError; // such a name would be read back as another field
 
     const int64_t oldSize = onDisk.CommentPagesEnd - onDisk.CommentPagesStart;

@@ -113,7 +113,6 @@ public:
 private:
     bool ReadStream(QIODevice &in);
     bool ReadComment(const QByteArray &packet, qsizetype start);
-    void AddFrameFromText(const QByteArray &field);
     void ReadAudioInformation(QIODevice &in);
     QByteArray BuildCommentPacket(int64_t zeroCount) const;
     bool AdjustPadding(int64_t oldSize, int64_t oldPageCount);

@@ -1,0 +1,59 @@
+#include "tags/common/vorbiscomment.h"
+
+#include "tags/common/bytes.h"
+#include "tags/common/utf8text.h"
+
+namespace tagbytes {
+
+VorbisCommentRead ReadVorbisComment(const QByteArray &data, qsizetype start, bool withFields,
+                                    VorbisComment &comment) {
+    comment = VorbisComment{};
+    ByteReader reader(data, start);
+    uint32_t vendorLength = 0;
+    if (!reader.U32LE(vendorLength) || !reader.Bytes(qsizetype(vendorLength), comment.Vendor))
+        return VorbisCommentRead::NoVendor;
+    if (!reader.U32LE(comment.Count))
+        return VorbisCommentRead::NoCount;
+    for (uint32_t i = 0; withFields && i < comment.Count; ++i) {
+        uint32_t length = 0;
+        QByteArray field;
+        if (!reader.U32LE(length) || !reader.Bytes(qsizetype(length), field)) {
+            comment.End = reader.Pos;
+            return VorbisCommentRead::FieldsCut;
+        }
+        const qsizetype equals = field.indexOf('=');
+        if (equals >= 0)
+            comment.Fields.push_back({field.left(equals).toUpper(), field.mid(equals + 1)});
+    }
+    comment.End = reader.Pos;
+    return VorbisCommentRead::Complete;
+}
+
+QByteArray BuildVorbisComment(const QByteArray &vendor, const std::vector<VorbisCommentField> &fields) {
+    QByteArray block = FromUInt32LE(uint32_t(vendor.size())) + vendor + FromUInt32LE(uint32_t(fields.size()));
+    for (const VorbisCommentField &field : fields)
+        block += FromUInt32LE(uint32_t(field.Name.size() + 1 + field.Value.size())) + field.Name + '=' +
+                 field.Value;
+    return block;
+}
+
+bool IsValidVorbisFieldName(const QByteArray &name) {
+    for (char c : name)
+        if (static_cast<uint8_t>(c) < 0x20 || static_cast<uint8_t>(c) > 0x7D || c == '=')
+            return false;
+    return !name.isEmpty();
+}
+
+QString VorbisRawTexts::Read(const QByteArray &bytes) {
+    const QString text = Utf8OrLatin1(bytes);
+    if (!IsValidUtf8(bytes))
+        Raw.insert(text, bytes);
+    return text;
+}
+
+QByteArray VorbisRawTexts::Encode(const QString &text) const {
+    auto raw = Raw.constFind(text);
+    return raw != Raw.constEnd() ? *raw : text.toUtf8();
+}
+
+} // namespace tagbytes
