@@ -73,7 +73,7 @@ private:
 };
 
 // Song numbers of the song grid's rows (all, or only the selected ones), checked against
-// the library: a cell that is no song number gives no queue row.
+// the library: a row that carries no song number gives no queue row.
 std::vector<int> SongGridSongs(TStringGrid *grid, TGridSelection *selection, bool selectedOnly) {
     std::vector<int> songs;
     for (int row = 1; row < grid->RowCount(); ++row) {
@@ -130,7 +130,7 @@ void TForm1::SG_AllDblClick() {
     int current = SG_All->Row();
     if (PlayFromFirstRow)
         current = Settings->Shuffle ? QueueRandom()(1, SG_All->RowCount() - 1) : 1;
-    // The grid row becomes the queue row of the same song: invalid cells give no row, so
+    // The grid row becomes the queue row of the same song: rows without a song give none, so
     // count the valid rows above the current one.
     int playRow = 0;
     for (int row = 1; row <= current && row < SG_All->RowCount(); ++row)
@@ -283,7 +283,7 @@ void TForm1::BuildQueueControls() {
 }
 
 namespace {
-// The song number of a song-grid row, or -1 when the cell holds no song of the library.
+// The song number of a song-grid row, or -1 when the row carries no song of the library.
 int SongOfGridRow(TStringGrid *grid, int row) {
     return LibrarySong(grid->RowNumber(row)).value_or(-1);
 }
