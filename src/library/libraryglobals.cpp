@@ -20,6 +20,18 @@ QStringList RemovedFolders;
 
 QString ActivePlaylistName;
 
+std::optional<int> LibrarySong(std::optional<int> number) {
+    if (!number || *number < 0 || *number >= SongCount || *number >= static_cast<int>(Songs.size()))
+        return std::nullopt;
+    return number;
+}
+
+std::optional<int> SongNumberFromText(const QString &text) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
 bool IsPlayableSong(int song) {
     if (song < 0 || song >= static_cast<int>(Songs.size()))
         return false;

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 extern int SongCount;      // songs in the library in memory
@@ -35,6 +36,12 @@ extern int CarriedSong;
 // Whether a song number names a record that can be played and shown: a song of the
 // library, or the carried one while SongCount still names its slot.
 bool IsPlayableSong(int song);
+// The one checked look-up from a number a row or a thumbnail carries to a song: the number
+// when it names a song of the library (0..SongCount-1, held in Songs), else no song. The
+// carried record past SongCount is no row of the library, so it is not found here.
+std::optional<int> LibrarySong(std::optional<int> number);
+// The song number a text names (as the song grid's first column writes it), or none.
+std::optional<int> SongNumberFromText(const QString &text);
 // Records of the database that the last scan kept without a file (their folder was absent,
 // switched off, unreadable, empty or not configured); the next write keeps them.
 extern std::vector<TSong> KeptRecords;

@@ -320,6 +320,25 @@ TEST_F(Menus, SongGridTitleClickSortsAsTextAndCarriesTheSelection) {
     EXPECT_EQ(Column(Form1->SG_All, 0).first(), "9");
     EXPECT_TRUE(Form1->GridSelectionAll->IsSelected(1, 1));
 }
+
+// The queue takes each row's song from the number the row carries, after a sort too;
+// rows that name no song of the library give no queue row.
+TEST_F(Menus, SortedSongGridQueuesTheSongOfEachRow) {
+    FillSongGrid(11);
+    Form1->SG_All->SetCells(0, 4, "x"); // song 3's row names no song
+    Form1->SG_All->SetCells(0, 6, "11"); // past the library
+    Form1->SG_AllHeaderClick(6); // file names as text: 0, 1, 10, 2, ...
+    ASSERT_EQ(Column(Form1->SG_All, 6).mid(0, 4), (QStringList{"0.mp3", "1.mp3", "10.mp3", "2.mp3"}));
+    StringGridModel *model = Form1->SG_All->Grid();
+    EXPECT_EQ(model->data(model->index(2, 0), Qt::UserRole), QVariant(10));
+    EXPECT_FALSE(model->data(model->index(4, 0), Qt::UserRole).isValid()); // the "x" row
+    Form1->SG_All->SetRow(3);
+    Form1->SG_AllDblClick();
+    const int started = songplaying;
+    Form1->SB_StopClick();
+    EXPECT_EQ(PlayQueue.Songs(), (std::vector<int>{0, 1, 10, 2, 4, 6, 7, 8, 9}));
+    EXPECT_EQ(started, 10);
+}
 } // namespace
 
 namespace {

@@ -86,8 +86,10 @@ void TForm1::BuildControls()
 
     auto *right = Splitter5 = new QSplitter(Qt::Vertical, split);
     SG_All = new TStringGrid(7, right);
+    SG_All->Grid()->SetNumberColumn(0); // each row's song number
     PageControl2 = new QTabWidget(right);
     SG_Play = new TStringGrid(7, PageControl2);
+    SG_Play->Grid()->SetNumberColumn(6);
     PageControl2->addTab(SG_Play, "Playing Queue");
     ImageCDCover = new QLabel(PageControl2);
     PageControl2->addTab(ImageCDCover, "Cover");

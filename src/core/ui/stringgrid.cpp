@@ -3,7 +3,7 @@
 #include <QHeaderView>
 
 StringGridModel::StringGridModel(int colCount, QObject *parent)
-    : QAbstractTableModel(parent), Columns(colCount), Rows(1, QStringList(QVector<QString>(colCount)))
+    : QAbstractTableModel(parent), Columns(colCount), Rows(1, QStringList(QVector<QString>(colCount))), Numbers(1)
 {
 }
 
@@ -15,6 +15,7 @@ void StringGridModel::SetRowCount(int count)
         Rows.removeLast();
     while (Rows.size() < count)
         Rows.append(QStringList(QVector<QString>(Columns)));
+    Numbers.resize(Rows.size());
     endResetModel();
 }
 
@@ -43,6 +44,8 @@ void StringGridModel::SetCell(int col, int row, const QString &text)
     if (row < 0 || row >= Rows.size() || col < 0 || col >= Columns)
         return;
     Rows[row][col] = text;
+    if (row > 0 && col == NumberCol)
+        Numbers[row] = ParseNumber(text);
     if (row == 0)
         emit headerDataChanged(Qt::Horizontal, col, col);
     else
@@ -55,6 +58,7 @@ bool StringGridModel::InsertRow(int row)
         return false;
     beginInsertRows({}, row - 1, row - 1);
     Rows.insert(row, QStringList(QVector<QString>(Columns)));
+    Numbers.insert(row, std::nullopt);
     endInsertRows();
     return true;
 }
@@ -65,6 +69,7 @@ bool StringGridModel::DeleteRow(int row)
         return false;
     beginRemoveRows({}, row - 1, row - 1);
     Rows.remove(row);
+    Numbers.remove(row);
     endRemoveRows();
     return true;
 }
@@ -79,6 +84,7 @@ bool StringGridModel::MoveRow(int from, int to)
     const int destination = to > from ? to : to - 1;
     beginMoveRows({}, from - 1, from - 1, {}, destination);
     Rows.move(from, to);
+    Numbers.move(from, to);
     endMoveRows();
     return true;
 }
@@ -90,10 +96,40 @@ bool StringGridModel::ExchangeRows(int first, int second)
     if (first == second)
         return true;
     Rows.swapItemsAt(first, second);
+    Numbers.swapItemsAt(first, second);
     emit dataChanged(index(first - 1, 0), index(first - 1, Columns - 1));
     emit dataChanged(index(second - 1, 0), index(second - 1, Columns - 1));
     emit RowsExchanged(first, second);
     return true;
+}
+
+std::optional<int> StringGridModel::RowNumber(int row) const
+{
+    if (row < 1 || row >= Numbers.size())
+        return std::nullopt;
+    return Numbers.at(row);
+}
+
+void StringGridModel::SetRowNumber(int row, std::optional<int> number)
+{
+    if (row < 1 || row >= Numbers.size())
+        return;
+    Numbers[row] = number;
+    emit dataChanged(index(row - 1, 0), index(row - 1, 0), {Qt::UserRole});
+}
+
+void StringGridModel::SetNumberColumn(int col, NumberParser parse)
+{
+    NumberCol = col;
+    ParseNumber = parse ? std::move(parse) : [](const QString &text) -> std::optional<int> {
+        bool ok = false;
+        const int number = text.toInt(&ok);
+        return ok ? std::optional<int>(number) : std::nullopt;
+    };
+    if (col < 0 || col >= Columns)
+        return;
+    for (int row = 1; row < Rows.size(); ++row)
+        Numbers[row] = ParseNumber(Rows.at(row).at(col));
 }
 
 int StringGridModel::rowCount(const QModelIndex &parent) const
@@ -105,6 +141,10 @@ int StringGridModel::columnCount(const QModelIndex &parent) const { return paren
 
 QVariant StringGridModel::data(const QModelIndex &index, int role) const
 {
+    if (index.isValid() && role == Qt::UserRole && index.column() == 0) {
+        const std::optional<int> number = RowNumber(index.row() + 1);
+        return number ? QVariant(*number) : QVariant();
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return Cell(index.column(), index.row() + 1);

@@ -6,6 +6,9 @@
 #include <QTableView>
 #include <QVector>
 
+#include <functional>
+#include <optional>
+
 // The cells, with a fixed first row of column titles as the grids have. Row 0 is that
 // title row, so data rows are 1..RowCount()-1 like everywhere the grids are used.
 class StringGridModel : public QAbstractTableModel {
@@ -26,6 +29,18 @@ public:
     bool MoveRow(int from, int to); // the row ends up at index to
     bool ExchangeRows(int first, int second);
 
+    // The number a row stands for (a song, a station), kept beside its text and carried
+    // with the row through every insert, delete, move, exchange and sort. Shown to views
+    // as Qt::UserRole of the row's first cell. No number on the title row or out of range.
+    std::optional<int> RowNumber(int row) const;
+    void SetRowNumber(int row, std::optional<int> number);
+    // The column whose text names the row's number: writing that cell also sets the number,
+    // read once there by parse (nullopt for text that is no number), so rows filled as text
+    // alone (a peer's list, a copied row) carry it too. A negative column turns this off.
+    using NumberParser = std::function<std::optional<int>(const QString &)>;
+    void SetNumberColumn(int col, NumberParser parse = {});
+    int NumberColumn() const { return NumberCol; }
+
 signals:
     // Two rows swapped their contents (the toolkit has no signal of its own for it).
     void RowsExchanged(int first, int second);
@@ -39,6 +54,9 @@ public:
 private:
     int Columns;
     QVector<QStringList> Rows; // Rows[0] holds the column titles
+    QVector<std::optional<int>> Numbers; // in step with Rows
+    int NumberCol = -1;
+    NumberParser ParseNumber;
 };
 
 class TStringGrid : public QTableView {
@@ -51,6 +69,8 @@ public:
     int RowCount() const { return Model->RowCount(); }
     void SetRowCount(int count) { Model->SetRowCount(count); }
     int ColCount() const { return Model->ColCount(); }
+    std::optional<int> RowNumber(int row) const { return Model->RowNumber(row); }
+    void SetRowNumber(int row, std::optional<int> number) { Model->SetRowNumber(row, number); }
     // The current row in grid numbering (0 is the title row).
     int Row() const;
     void SetRow(int row);

@@ -44,6 +44,7 @@ void WriteSongRows(TStringGrid *grid, const std::vector<int> &rows, bool plainTr
             cells[kColTrack] = QString::number(Songs[static_cast<std::size_t>(k)].Track);
         for (int c = 0; c < kSongGridColumns; ++c)
             grid->SetCells(c, static_cast<int>(r) + 1, cells[c]);
+        grid->SetRowNumber(static_cast<int>(r) + 1, k);
     }
     grid->setUpdatesEnabled(true);
 }
@@ -349,11 +350,9 @@ std::vector<int> TForm1::GetSongsFromAlbum(const QString &artist, const QString 
 void TForm1::MI_DeleteAlbumClick() {
     QString artist, album;
     if (QListWidgetItem *thumb = ThumbControl1->currentItem()) {
-        bool ok = false;
-        const int k = thumb->data(kThumbTextRole).toString().toInt(&ok);
-        if (ok && k >= 0 && k < SongCount && k < static_cast<int>(Songs.size())) {
-            artist = AsciiUpper(Songs[static_cast<std::size_t>(k)].Artist.Text());
-            album = AsciiUpper(Songs[static_cast<std::size_t>(k)].Album.Text());
+        if (const std::optional<int> k = LibrarySong(SongNumberFromText(thumb->data(kThumbTextRole).toString()))) {
+            artist = AsciiUpper(Songs[static_cast<std::size_t>(*k)].Artist.Text());
+            album = AsciiUpper(Songs[static_cast<std::size_t>(*k)].Album.Text());
         }
     }
     const std::vector<int> numbers = GetSongsFromAlbum(artist, album);

@@ -531,9 +531,8 @@ static QStringList SelectedQueueLines(TForm1 *form) {
     for (int row = 1; row < form->SG_Play->RowCount(); ++row) {
         if (!form->GridSelectionPlay || !form->GridSelectionPlay->IsSelected(1, row))
             continue;
-        const int song = PlayQueue.SongAt(row);
-        if (song >= 0 && song < SongCount && song < static_cast<int>(Songs.size()))
-            lines << PlaylistLineFor(Songs[static_cast<size_t>(song)]);
+        if (const std::optional<int> song = LibrarySong(PlayQueue.SongAt(row)))
+            lines << PlaylistLineFor(Songs[static_cast<size_t>(*song)]);
     }
     return lines;
 }
@@ -565,13 +564,12 @@ void TForm1::LB_PlaylistMouseDown(Qt::MouseButtons buttons, int y) {
 
 void TForm1::LB_PlaylistDragDrop(int index) {
     const int row = SG_Play->Row();
-    const int song = PlayQueue.SongAt(row);
-    if (index < 0 || index >= LB_Playlist->count() || row < 1 || song < 0 || song >= SongCount ||
-        song >= static_cast<int>(Songs.size()))
+    const std::optional<int> song = LibrarySong(PlayQueue.SongAt(row));
+    if (index < 0 || index >= LB_Playlist->count() || row < 1 || !song)
         return;
     const QString name = LB_Playlist->item(index)->text();
     const auto path = PlaylistFilePath(PlaylistFolder(), name);
-    const TSong &s = Songs[static_cast<size_t>(song)];
+    const TSong &s = Songs[static_cast<size_t>(*song)];
     if (!path || !AppendPlaylistLines(*path, {PlaylistLineFor(s)})) {
         ShowMessage(Vertaal("The playlist could not be saved") + ": " + name);
         return;
@@ -580,11 +578,9 @@ void TForm1::LB_PlaylistDragDrop(int index) {
 }
 
 void TForm1::SG_PlayClick() {
-    const int song = PlayQueue.SongAt(SG_Play->Row());
     QString file;
-    if (song >= 0 && song < SongCount && song < static_cast<int>(Songs.size()))
-        file =
-            Songs[static_cast<size_t>(song)].Path.Text() + Songs[static_cast<size_t>(song)].FileName.Text();
+    if (const std::optional<int> song = LibrarySong(PlayQueue.SongAt(SG_Play->Row())))
+        file = Songs[static_cast<size_t>(*song)].Path.Text() + Songs[static_cast<size_t>(*song)].FileName.Text();
     LB_Filename->setText(file);
     LB_Filename->setProperty("Tag", 2);
 }
@@ -617,10 +613,9 @@ void TForm1::SG_AllMouseUp(Qt::MouseButton button, const QPoint &pos) {
 }
 
 void TForm1::PM_SGAllPopup() {
-    bool ok = false;
-    const int song = SG_All->Cells(0, SG_All->Row()).toInt(&ok);
-    if (SG_All->RowCount() > 1 && ok)
-        SelectedSong = song;
+    const std::optional<int> song = SG_All->RowNumber(SG_All->Row());
+    if (SG_All->RowCount() > 1 && song)
+        SelectedSong = *song;
 }
 
 void TForm1::SG_PlayKeyPress(QChar key) {

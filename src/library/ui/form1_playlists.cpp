@@ -51,6 +51,7 @@ static void ShowOpenedPlaylist(TStringGrid *grid) {
         grid->SetCells(4, row, s.Album.Text());
         grid->SetCells(5, row, s.Path.Text());
         grid->SetCells(6, row, s.FileName.Text());
+        grid->SetRowNumber(row, song);
         ++row;
     }
 }
@@ -100,9 +101,8 @@ static std::vector<int> KeptPlaylistRows(TStringGrid *grid, TGridSelection *sele
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (dropSelected && selection && selection->IsSelected(1, row))
             continue;
-        bool ok = false;
-        const int song = grid->Cells(0, row).toInt(&ok);
-        if (!ok)
+        const std::optional<int> song = grid->RowNumber(row);
+        if (!song)
             continue;
         for (size_t i = 0; i < OpenedPlaylist.Songs.size(); ++i)
             if (!used[i] && OpenedPlaylist.Songs[i] == song) {
@@ -207,9 +207,9 @@ bool TForm1::PlaylistDialogOk(const QString &name, int mode) {
         break;
     case 4: {
         QStringList lines;
-        for (int song : PlayQueue.Songs())
-            if (song >= 0 && song < SongCount)
-                lines << PlaylistLineFor(Songs[static_cast<size_t>(song)]);
+        for (int number : PlayQueue.Songs())
+            if (const std::optional<int> song = LibrarySong(number))
+                lines << PlaylistLineFor(Songs[static_cast<size_t>(*song)]);
         done = WritePlaylistLines(*target, lines);
         break;
     }

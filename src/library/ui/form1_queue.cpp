@@ -45,6 +45,7 @@ void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue) {
         grid->SetCells(4, row, s.Album.Text());
         grid->SetCells(5, row, s.Year.Text());
         grid->SetCells(6, row, QString::number(song));
+        grid->SetRowNumber(row, song);
     }
 }
 
@@ -72,16 +73,14 @@ private:
 };
 
 // Song numbers of the song grid's rows (all, or only the selected ones), checked against
-// the library: a cell that is no song number gives no queue row.
+// the library: a row that carries no song number gives no queue row.
 std::vector<int> SongGridSongs(TStringGrid *grid, TGridSelection *selection, bool selectedOnly) {
     std::vector<int> songs;
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (selectedOnly && !(selection && selection->IsSelected(1, row)))
             continue;
-        bool ok = false;
-        const int song = grid->Cells(0, row).toInt(&ok);
-        if (ok && song >= 0 && song < SongCount)
-            songs.push_back(song);
+        if (const std::optional<int> song = LibrarySong(grid->RowNumber(row)))
+            songs.push_back(*song);
     }
     return songs;
 }
@@ -131,14 +130,11 @@ void TForm1::SG_AllDblClick() {
     int current = SG_All->Row();
     if (PlayFromFirstRow)
         current = Settings->Shuffle ? QueueRandom()(1, SG_All->RowCount() - 1) : 1;
-    // The grid row becomes the queue row of the same song: invalid cells give no row, so
+    // The grid row becomes the queue row of the same song: rows without a song give none, so
     // count the valid rows above the current one.
     int playRow = 0;
-    for (int row = 1; row <= current && row < SG_All->RowCount(); ++row) {
-        bool ok = false;
-        const int song = SG_All->Cells(0, row).toInt(&ok);
-        playRow += ok && song >= 0 && song < SongCount;
-    }
+    for (int row = 1; row <= current && row < SG_All->RowCount(); ++row)
+        playRow += LibrarySong(SG_All->RowNumber(row)).has_value();
     const std::vector<int> songs = SongGridSongs(SG_All, nullptr, false);
     if (songs.empty())
         return;
@@ -251,7 +247,7 @@ void TForm1::SG_PlayHeaderClick(int column) {
         column = 6;
     state.Click(column);
     auto text = [column](int song) -> QString {
-        if (song < 0 || song >= SongCount || song >= static_cast<int>(Songs.size()))
+        if (!LibrarySong(song))
             return {};
         const TSong &s = Songs[static_cast<size_t>(song)];
         switch (column) {
@@ -287,13 +283,9 @@ void TForm1::BuildQueueControls() {
 }
 
 namespace {
-// The song number of a song-grid row, or -1 when the cell holds no song of the library.
+// The song number of a song-grid row, or -1 when the row carries no song of the library.
 int SongOfGridRow(TStringGrid *grid, int row) {
-    if (row < 1 || row >= grid->RowCount())
-        return -1;
-    bool ok = false;
-    const int song = grid->Cells(0, row).toInt(&ok);
-    return ok && song >= 0 && song < SongCount && song < static_cast<int>(Songs.size()) ? song : -1;
+    return LibrarySong(grid->RowNumber(row)).value_or(-1);
 }
 } // namespace
 
@@ -342,12 +334,10 @@ static std::vector<int> CurrentAlbumSongs(TForm1 *form) {
     QListWidgetItem *thumb = form->ThumbControl1->currentItem();
     if (form->ThumbControl1->count() == 0 || !thumb)
         return {};
-    bool ok = false;
-    const int k = thumb->data(Qt::UserRole).toString().toInt(&ok);
     QString artist, album;
-    if (ok && k >= 0 && k < SongCount && k < static_cast<int>(Songs.size())) {
-        artist = AsciiUpper(Songs[static_cast<size_t>(k)].Artist.Text());
-        album = AsciiUpper(Songs[static_cast<size_t>(k)].Album.Text());
+    if (const std::optional<int> k = LibrarySong(SongNumberFromText(thumb->data(Qt::UserRole).toString()))) {
+        artist = AsciiUpper(Songs[static_cast<size_t>(*k)].Artist.Text());
+        album = AsciiUpper(Songs[static_cast<size_t>(*k)].Album.Text());
     }
     return form->GetSongsFromAlbum(artist, album);
 }

@@ -33,6 +33,7 @@ void TForm1::ReadRadioFilesAtStartup() {
             StringGridPresets->SetCells(1, row, station.Name);
             StringGridPresets->SetCells(2, row, station.Country);
             StringGridPresets->SetCells(3, row, station.Genre);
+            StringGridPresets->SetRowNumber(row, presets.at(i).Number);
         }
     }
     StringGridPresets->resizeColumnsToContents();
@@ -53,6 +54,7 @@ void TForm1::ReadScheduleAtStartup() {
         for (int field = 0; field < kScheduleFields; ++field)
             plan->SetCells(kPlanColumnOfField[field], Plannedrecordings, job.Fields.at(field));
         plan->SetCells(2, Plannedrecordings, RadioStations[job.Station].Name);
+        plan->SetRowNumber(Plannedrecordings, job.Station);
     }
     if (Plannedrecordings > 0) {
         FormPlanRecording->SortSchedule();

@@ -67,7 +67,7 @@ std::optional<int> StationOfGridRow(const TStringGrid *grid) {
     const int row = grid->Row();
     if (row < 1 || row >= grid->RowCount())
         return std::nullopt;
-    std::optional<int> n = StationNumberFromText(grid->Cells(0, row));
+    std::optional<int> n = grid->RowNumber(row);
     if (!n || !IsStationSlot(*n) || RadioStations[*n].StreamUrl.isEmpty())
         return std::nullopt;
     return n;

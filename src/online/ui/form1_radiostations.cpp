@@ -22,6 +22,7 @@
 namespace {
 TStringGrid *NewStationGrid(QWidget *parent) {
     auto *grid = new TStringGrid(4, parent);
+    grid->Grid()->SetNumberColumn(0, StationNumberFromText); // each row's station number
     const char *const titles[4] = {"Nr.", "Name", "Country", "Genres"};
     for (int col = 0; col < 4; ++col)
         grid->SetCells(col, 0, titles[col]);
@@ -232,7 +233,7 @@ void TForm1::MenuItem48Click() {
     // down with it; references to the removed station go.
     auto renumber = [station](TStringGrid *grid) {
         for (int row = grid->RowCount() - 1; row >= 1; --row) {
-            std::optional<int> n = StationNumberFromText(grid->Cells(0, row));
+            std::optional<int> n = grid->RowNumber(row);
             if (!n)
                 continue;
             std::optional<int> after = NumberAfterOwnStationRemoved(*n, station);

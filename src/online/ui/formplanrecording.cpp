@@ -1,6 +1,7 @@
 #include "online/ui/formplanrecording.h"
 
 #include "core/debuglog.h"
+#include "online/radiostation.h"
 
 #include <QFormLayout>
 
@@ -17,6 +18,7 @@ TFormPlanRecording::TFormPlanRecording(QWidget *parent)
                                    "Mode",   "Recurrence", "Period",  "RecurMode"};
     for (int col = 0; col < 9; ++col)
         StringGrid1->SetCells(col, 0, titles[col]);
+    StringGrid1->Grid()->SetNumberColumn(0, StationNumberFromText); // each job's station
     auto *layout = new QFormLayout(this);
     layout->addRow(StringGrid1);
     layout->addRow(CB_CopyFolder, Edit_Copy);

@@ -8,6 +8,7 @@ void FillStationGrid(TStringGrid *grid, const QVector<StationGridRow> &rows) {
         grid->SetCells(1, row, rows.at(i).Name);
         grid->SetCells(2, row, rows.at(i).Country);
         grid->SetCells(3, row, rows.at(i).Genre);
+        grid->SetRowNumber(row, rows.at(i).Index);
     }
     grid->resizeColumnsToContents();
 }
@@ -32,9 +33,7 @@ void ExchangeGridRows(TStringGrid *grid, int a, int b) {
 }
 
 std::optional<int> GridStationNumber(const TStringGrid *grid, int row) {
-    if (row < 1 || row >= grid->RowCount())
-        return std::nullopt;
-    std::optional<int> n = StationNumberFromText(grid->Cells(0, row));
+    std::optional<int> n = grid->RowNumber(row);
     if (n && IsStationSlot(*n))
         return n;
     return std::nullopt;

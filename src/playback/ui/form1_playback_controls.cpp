@@ -356,13 +356,12 @@ void SetFadeOfSelectedRows(TStringGrid *grid, const TGridSelection *selection, u
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (!selection->IsSelected(1, row))
             continue;
-        bool ok = false;
-        const int song = grid->Cells(0, row).toInt(&ok);
-        if (!ok || song < 0 || song >= SongCount || song >= int(Songs.size())) {
+        const std::optional<int> song = LibrarySong(grid->RowNumber(row));
+        if (!song) {
             DebugLog(QString("Fade: no song number in row %1").arg(row));
             continue;
         }
-        Songs[size_t(song)].Fade = fade;
+        Songs[size_t(*song)].Fade = fade;
     }
 }
 } // namespace

@@ -1,0 +1,62 @@
+// The one look-up from a row's number to a song of the library: numbers outside the
+// library, the carried record past it and text that is no number find no song.
+#include "library/libraryglobals.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace {
+struct LookUpCase {
+    std::optional<int> Number;
+    std::optional<int> Song;
+};
+void PrintTo(const LookUpCase &c, std::ostream *os) { *os << (c.Number ? std::to_string(*c.Number) : "none"); }
+
+class LibrarySongLookUp : public ::testing::TestWithParam<LookUpCase> {
+protected:
+    void SetUp() override {
+        Songs.assign(5, TSong{}); // three songs and two spare records
+        SongCount = 3;
+        CarriedSong = 3; // a switch carried the playing song into the first spare slot
+    }
+    void TearDown() override {
+        Songs.clear();
+        SongCount = 0;
+        CarriedSong = -1;
+    }
+};
+
+TEST_P(LibrarySongLookUp, FindsOnlySongsOfTheLibrary) {
+    EXPECT_EQ(LibrarySong(GetParam().Number), GetParam().Song);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, LibrarySongLookUp,
+                         ::testing::Values(LookUpCase{0, 0}, LookUpCase{2, 2}, LookUpCase{std::nullopt, std::nullopt},
+                                           LookUpCase{-1, std::nullopt}, LookUpCase{3, std::nullopt},
+                                           LookUpCase{4, std::nullopt}, LookUpCase{5, std::nullopt}));
+
+TEST_F(LibrarySongLookUp, ALibraryLongerThanItsRecordsFindsOnlyTheRecords) {
+    SongCount = 9; // a count ahead of the records must not reach past them
+    EXPECT_EQ(LibrarySong(4), 4);
+    EXPECT_EQ(LibrarySong(5), std::nullopt);
+}
+
+struct TextCase {
+    const char *Text;
+    std::optional<int> Number;
+};
+void PrintTo(const TextCase &c, std::ostream *os) { *os << '"' << c.Text << '"'; }
+
+class SongNumberText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(SongNumberText, ReadsOnlyWholeNumbers) {
+    EXPECT_EQ(SongNumberFromText(QString::fromUtf8(GetParam().Text)), GetParam().Number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SongNumberText,
+                         ::testing::Values(TextCase{"0", 0}, TextCase{"42", 42}, TextCase{"-3", -3},
+                                           TextCase{"", std::nullopt}, TextCase{"4x", std::nullopt},
+                                           TextCase{"x4", std::nullopt}, TextCase{"1.5", std::nullopt},
+                                           TextCase{"99999999999", std::nullopt}));
+} // namespace
