@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // A file without a vendor gets the library's own name, as the format's writer does.
     if (fieldsBefore.at("vendor").isEmpty() && fieldsAfter["vendor"] == QLatin1String(TFLACfile::kDefaultVendor))
         fieldsAfter["vendor"].clear();
-    // Extra fields renumber once some of them went: compare them by their order.
+    // Extra fields renumber once some of them went: compare them by their order. A field
+    // without a value is left out by the writer, as a cleared named field is.
     const auto renumber = [](fuzz::Fields fields) {
         fuzz::Fields out;
         int index = 0;
@@ -97,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 out[name] = value;
                 continue;
             }
+            if (value.isEmpty())
+                continue;
             const qsizetype space = name.indexOf(' ', 6);
             out[QString("extra %1%2").arg(index++, 4, 10, QChar('0')).arg(name.mid(space))] = value;
         }

@@ -37,7 +37,8 @@ const Field kFields[] = {
     {"Language", &TID3v2::Language, nullptr},
     {"Link", &TID3v2::Link, &TID3v2::SetLink},
     {"Software", &TID3v2::Software, &TID3v2::SetSoftware},
-    {"SizeText", &TID3v2::SizeText, nullptr},
+    // SizeText is not compared: it comes from TSIZ, a version 2.3 frame that the 2.4 tag a
+    // save writes has no place for.
     {"Lyrics", &TID3v2::Lyrics, &TID3v2::SetLyrics},
 };
 

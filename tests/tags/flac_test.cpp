@@ -216,6 +216,22 @@ TEST_F(FlacTest, FirstBlockThatIsNoStreamInfoIsRefused) {
     }
 }
 
+// A save leaves nameless fields out, so reading does not count one as a field of the tag:
+// a save of another field then changes nothing else that reads back.
+TEST_F(FlacTest, FieldWithoutANameIsNoField) {
+    const QString path = Write(FlacBytes({{4, Comment("v", {"TITLE=a", "=orphan", "CUSTOM=calm"})}}));
+    TFLACfile flac;
+    ASSERT_TRUE(flac.ReadFromFile(path));
+    ASSERT_EQ(flac.ExtraFields.size(), 1);
+    EXPECT_EQ(flac.ExtraFields[0].first, "CUSTOM");
+    flac.Title = "b";
+    ASSERT_TRUE(flac.SaveToFile(path));
+    TFLACfile again;
+    ASSERT_TRUE(again.ReadFromFile(path));
+    EXPECT_EQ(again.Title, "b");
+    EXPECT_EQ(again.ExtraFields, flac.ExtraFields);
+}
+
 TEST_F(FlacTest, BlockRunningPastTheFileIsRefused) {
     QByteArray bytes = "fLaC" + Block(0, StreamInfo()) + char(0x84) + FromUInt24BE(5000) + "short";
     const QString path = Write(bytes);

@@ -202,6 +202,10 @@ bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
         return true;
     // A field cut off ends the list; the fields before it still count.
     for (const VorbisCommentField &field : comment.Fields) {
+        // A field without a name cannot be written back (a save leaves nameless fields out),
+        // so it is no field of the tag, like one without "=".
+        if (field.Name.isEmpty())
+            continue;
         const QString name = QString::fromLatin1(field.Name);
         const QString value = RawValues.Read(field.Value);
         QString *target = nullptr;
