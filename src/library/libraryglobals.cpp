@@ -33,7 +33,8 @@ std::optional<int> SongNumberFromText(const QString &text) {
 }
 
 bool IsPlayableSong(int song) {
-    if (song < 0 || song >= static_cast<int>(Songs.size()))
-        return false;
-    return song < SongCount || (song == SongCount && song == CarriedSong);
+    if (LibrarySong(song))
+        return true;
+    // The carried record sits in the spare slot just past the library.
+    return song >= 0 && song == SongCount && song == CarriedSong && song < static_cast<int>(Songs.size());
 }
