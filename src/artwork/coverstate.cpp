@@ -1,0 +1,3 @@
+#include "artwork/coverstate.h"
+
+CoverState::CoverState(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include "library/librarystate.h"
+
+LibraryState::LibraryState(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include "library/queuestate.h"
+
+QueueState::QueueState(QObject *parent) : QObject(parent) {}

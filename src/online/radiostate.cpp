@@ -1,0 +1,3 @@
+#include "online/radiostate.h"
+
+RadioState::RadioState(QObject *parent) : QObject(parent) {}

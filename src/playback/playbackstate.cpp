@@ -1,0 +1,3 @@
+#include "playback/playbackstate.h"
+
+PlaybackState::PlaybackState(QObject *parent) : QObject(parent) {}
