@@ -1,12 +1,10 @@
 #include "artwork/coverworker.h"
 
-#include "artwork/artworkstate.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 
-TCoverLookupWorker::TCoverLookupWorker(QObject *parent) : QObject(parent) {}
+TCoverLookupWorker::TCoverLookupWorker(std::atomic<bool> &busy, QObject *parent) : QObject(parent), Busy(busy) {}
 
 TCoverLookupWorker::~TCoverLookupWorker() {
     for (QThread *thread : Threads) {
@@ -18,7 +16,7 @@ TCoverLookupWorker::~TCoverLookupWorker() {
 quint64 TCoverLookupWorker::Start(int songNumber, TCoverSong song, TCoverLookupConfig config) {
     const quint64 generation = ++Current;
     ++RunningCount;
-    CoverBusy = true;
+    Busy = true;
     auto chained = config.StillCurrent;
     config.StillCurrent = [this, generation, chained] {
         return IsCurrent(generation) && (!chained || chained());
@@ -31,7 +29,7 @@ quint64 TCoverLookupWorker::Start(int songNumber, TCoverSong song, TCoverLookupC
             const QString path = lookup.Run([&] { emit EarlyClear(songNumber, generation); });
             emit Finished(songNumber, generation, path);
             if (--RunningCount == 0)
-                CoverBusy = false;
+                Busy = false;
         });
     thread->setStackSize(4u << 20);
     connect(thread, &QThread::finished, this, [this, thread] {

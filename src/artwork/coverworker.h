@@ -12,7 +12,8 @@
 class TCoverLookupWorker : public QObject {
     Q_OBJECT
 public:
-    explicit TCoverLookupWorker(QObject *parent = nullptr);
+    // `busy` is set while any search runs (the cover state's CoverBusy).
+    explicit TCoverLookupWorker(std::atomic<bool> &busy, QObject *parent = nullptr);
     ~TCoverLookupWorker() override; // waits for the searches still running
 
     // Starts the search for `songNumber` at once; the song's data are copied in. Returns the
@@ -34,6 +35,7 @@ signals:
     void LogLine(const QString &line);
 
 private:
+    std::atomic<bool> &Busy;
     std::atomic<quint64> Current{0};
     std::atomic<int> RunningCount{0};
     std::vector<QThread *> Threads;

@@ -1,19 +1,12 @@
 #include "remotestate.h"
 
-bool ClientConnected = false;
+RemoteState::RemoteState(QObject *parent) : QObject(parent) {}
 
-namespace {
-std::function<void()> &Pusher() {
-    static std::function<void()> pusher;
-    return pusher;
-}
-} // namespace
-
-void SetNowPlayingPusher(std::function<void()> pusher) {
-    Pusher() = std::move(pusher);
+void RemoteState::SetNowPlayingPusher(std::function<void()> pusher) {
+    Pusher = std::move(pusher);
 }
 
-void PushNowPlaying() {
-    if (ClientConnected && Pusher())
-        Pusher()();
+void RemoteState::PushNowPlaying() {
+    if (ClientConnected && Pusher)
+        Pusher();
 }

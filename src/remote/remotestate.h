@@ -1,11 +1,21 @@
-// remotestate.h — remote-control state shared with the rest.
+// remotestate.h — remote-control state shared with the rest, owned by the frame.
 #pragma once
+#include <QObject>
 #include <functional>
 
-extern bool ClientConnected;
+class RemoteState : public QObject {
+    Q_OBJECT
+public:
+    explicit RemoteState(QObject *parent = nullptr);
 
-// Sends the now-playing and status lines to the remote client, when one ever connected.
-// The play routine calls it after a library song has started.
-void PushNowPlaying();
-// The remote control installs what PushNowPlaying does (nullptr removes it).
-void SetNowPlayingPusher(std::function<void()> pusher);
+    // Set once a remote client connected; from then on every song start is pushed to it.
+    bool ClientConnected = false;
+
+    // Sends the now-playing and status lines to the remote client, when one ever connected.
+    void PushNowPlaying();
+    // The remote control installs what PushNowPlaying does (nullptr removes it).
+    void SetNowPlayingPusher(std::function<void()> pusher);
+
+private:
+    std::function<void()> Pusher;
+};

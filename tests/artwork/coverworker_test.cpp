@@ -1,6 +1,6 @@
 // Cover searches on their own threads: a newer search supersedes an older one, whichever
 // ends first, and the busy state follows the searches still running.
-#include "artwork/artworkstate.h"
+#include "artwork/coverstate.h"
 #include "artwork/coverworker.h"
 #include "support/coreapp.h"
 #include "support/tempdir.h"
@@ -18,7 +18,8 @@ TEST(CoverLookupWorker, OlderSearchEndingLastIsMarkedSupersededAndCachesNothing)
     QDir().mkpath(cache);
     QString albumForOlderTag = "unset";
 
-    TCoverLookupWorker worker;
+    CoverState covers;
+    TCoverLookupWorker worker(covers.CoverBusy);
     struct Result {
         int Song;
         quint64 Generation;
@@ -51,7 +52,7 @@ TEST(CoverLookupWorker, OlderSearchEndingLastIsMarkedSupersededAndCachesNothing)
         return QString("x");
     };
     const quint64 a = worker.Start(7, {"Band A", "Album A", "", root.path() + "/a/", "a.mp3", true}, older);
-    EXPECT_TRUE(CoverBusy);
+    EXPECT_TRUE(covers.CoverBusy);
 
     const QString picture = root.path() + "/b/cover.jpg";
     ASSERT_TRUE(WriteBytes(picture, "picture"));
@@ -77,7 +78,7 @@ TEST(CoverLookupWorker, OlderSearchEndingLastIsMarkedSupersededAndCachesNothing)
     EXPECT_EQ(albumForOlderTag, "") << "a superseded search hands no album to the cache";
     EXPECT_TRUE(QDir(cache).isEmpty());
     EXPECT_EQ(cleared, 1);
-    EXPECT_FALSE(CoverBusy);
+    EXPECT_FALSE(covers.CoverBusy);
     EXPECT_EQ(worker.Running(), 0);
 }
 

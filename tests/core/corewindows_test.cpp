@@ -1,6 +1,7 @@
 // The core's windows inside the real main window: the configuration file through the
 // controls it stores, the translated outdated-file notice, the message box, the log,
 // the splash window and the browser hand-off.
+#include "artwork/ui/artworkwindow.h"
 #include "audio/engine.h"
 #include "core/commandline.h"
 #include "core/configfile.h"
@@ -124,7 +125,7 @@ TEST_F(CoreWindows, OutdatedFileShowsTheNoticeInItsLanguage) {
     // The browser page stands before the queue: each page keeps its own name.
     const int queuePage = Form1->PageControl2->indexOf(Form1->SG_Play);
     EXPECT_EQ(Form1->PageControl2->tabText(queuePage), "Wachtrij");
-    EXPECT_EQ(Form1->PageControl2->tabText(Form1->PageControl2->indexOf(Form1->ImageCDCover)), "Cover");
+    EXPECT_EQ(Form1->PageControl2->tabText(Form1->PageControl2->indexOf(Form1->Artwork().ImageCDCover)), "Cover");
     EXPECT_FALSE(Settings->Crossfade) << "nothing but the language is read";
 }
 

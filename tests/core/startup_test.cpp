@@ -12,7 +12,7 @@
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
 #include "online/onlinestate.h"
-#include "remote/ui/remotecontrol.h"
+#include "remote/ui/remotewindow.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
@@ -50,6 +50,9 @@ protected:
     {
         Options = CommandLine(Root.path() + "/bin/vykmusicplayer", arguments);
         CreateForms();
+        // A switched-on remote control listens on loopback, on a port of the system's choice.
+        Form1->Remote().ListenAddress = QHostAddress::LocalHost;
+        Form1->Remote().ListenPort = 0;
         Form1->OnClosed = [this] { Closed = true; };
         Form1->show();
         QApplication::processEvents();
@@ -89,7 +92,7 @@ TEST_F(Startup, FreshStartCreatesTheConfigFoldersAndSetsTheStartValues)
     EXPECT_TRUE(Settings->ShowCover);
     EXPECT_TRUE(Settings->CoverAboveLyrics);
     EXPECT_FALSE(Settings->NetworkControl) << "a fresh install must not listen on the network";
-    EXPECT_FALSE(Form1->ListenerRunning());
+    EXPECT_FALSE(Form1->Remote().ListenerRunning());
     EXPECT_EQ(ScheduleSettings.CopyFolder, Root.path());
     EXPECT_EQ(songrowplaying, 1);
     EXPECT_EQ(MaxRadioStation, 2000);
@@ -322,14 +325,13 @@ TEST_F(Startup, FullscreenItemOfAShownWindowSwitchesFullScreenBackAndForth)
 class StoredNetworkControl : public Startup, public ::testing::WithParamInterface<bool> {};
 TEST_P(StoredNetworkControl, IsShownInTheOptionsBox)
 {
-    SetRemoteListenAddress(QHostAddress::LocalHost, 0);
     ConfigData stored;
     stored.Settings.NetworkControl = GetParam();
     ASSERT_TRUE(WriteBytes(Config + "/VYKMusicPlayer.ini", FormatConfig(stored)));
     Start();
     EXPECT_EQ(FormConfig->CB_NetworkControl->isChecked(), GetParam());
-    EXPECT_EQ(Form1->ListenerRunning(), GetParam());
-    Form1->StopListener();
+    EXPECT_EQ(Form1->Remote().ListenerRunning(), GetParam());
+    Form1->Remote().StopListener();
 }
 INSTANTIATE_TEST_SUITE_P(Startup, StoredNetworkControl, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "On" : "Off"; });

@@ -1,6 +1,7 @@
 // Playing a station from a real icecast2 on 127.0.0.1: the server's name and bit rate in
 // the labels, a title change made through the admin interface split by the station's
 // order, a closed port, and the reconnect after the server was stopped and started again.
+#include "artwork/ui/artworkwindow.h"
 #include "audio/engine.h"
 #include "core/commandline.h"
 #include "core/settings.h"
@@ -12,10 +13,10 @@
 #include "playback/fxrecorder.h"
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
+#include "radiopump.h"
 #include "support/icecastserver.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
-#include "radiopump.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -93,7 +94,7 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     EXPECT_EQ(Form1->LabelBitrate->text(), "bitrate: 128");
     EXPECT_EQ(Form1->LabelProgram->textFormat(), Qt::PlainText);
     EXPECT_EQ(Form1->Label18->textFormat(), Qt::PlainText);
-    EXPECT_FALSE(Form1->ImageCDCover->pixmap().isNull()) << "no logo: the default picture";
+    EXPECT_FALSE(Form1->Artwork().ImageCDCover->pixmap().isNull()) << "no logo: the default picture";
 
     ASSERT_NE(server.SetTitle("/radio.mp3", "Song <b>One</b> - The Band").find("200"), std::string::npos);
     ASSERT_TRUE(PumpUntil([] { return Form1->Label18->text() == "Song <b>One</b> - The Band"; }, 8000))

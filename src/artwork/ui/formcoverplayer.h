@@ -7,5 +7,3 @@ class TFormCoverPlayer : public QDialog {
 public:
     explicit TFormCoverPlayer(QWidget *parent = nullptr);
 };
-
-extern TFormCoverPlayer *FormCoverPlayer;

@@ -1,6 +1,6 @@
 #include "core/ui/createforms.h"
 
-#include "artwork/ui/formcoverplayer.h"
+#include "artwork/ui/artworkwindow.h"
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
 #include "core/ui/formabout.h"
@@ -30,6 +30,7 @@
 #include "tageditor/ui/formrenamesong.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -43,6 +44,13 @@ template <typename Form> void Create(Form *&global)
     global = new Form;
     createdForms.append(global);
     globalResets.append([&global] { global = nullptr; });
+}
+
+// A form its subsystem's object keeps: the QPointer clears itself when the form goes.
+template <typename Form> void Create(QPointer<Form> &member)
+{
+    member = new Form;
+    createdForms.append(member);
 }
 } // namespace
 
@@ -70,7 +78,7 @@ TForm1 *CreateForms()
     Create(FormEcho);
     Create(FormFlanger);
     Create(FormReverb);
-    Create(FormCoverPlayer);
+    Create(Form1->Artwork().FormCoverPlayer);
     Create(FormID3Tagger);
     Create(FormFillTagFromFile);
     Create(FormLog);

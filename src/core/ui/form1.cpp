@@ -1,4 +1,6 @@
 #include "core/ui/form1.h"
+#include "artwork/ui/artworkwindow.h"
+#include "remote/ui/remotewindow.h"
 #include "online/radiocountries.h"
 
 #include <QGuiApplication>
@@ -20,6 +22,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     BuildPlaybackControls();
     BuildFrameTrayItems();
     BuildEqualizerButton();
+    BuildRemoteControl();
     FormCreate();
 }
 
@@ -91,9 +94,8 @@ void TForm1::BuildControls()
     SG_Play = new TStringGrid(7, PageControl2);
     SG_Play->Grid()->SetNumberColumn(6);
     PageControl2->addTab(SG_Play, "Playing Queue");
-    ImageCDCover = new QLabel(PageControl2);
-    PageControl2->addTab(ImageCDCover, "Cover");
-    BuildCoverControls();
+    BuildArtwork();
+    PageControl2->addTab(Artwork().ImageCDCover, "Cover");
     outer->addWidget(Splitter3, 1);
 
     auto *bottom = new QHBoxLayout;

@@ -2,7 +2,10 @@
 // subsystem they belong to (core/ui for start-up and the frame, library/ui for the grids,
 // playback/ui for the transport, and so on).
 #pragma once
+#include "artwork/coverstate.h"
 #include "core/ui/stringgrid.h"
+#include "playback/playbackstate.h"
+#include "remote/remotestate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,14 +24,17 @@
 #include <QToolButton>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct ConfigWindowState;
 class TGridSelection;
-class TTCPListenDaemon;
 class PlayerCore;
 class QueuePort;
-class TCoverLookupWorker;
+class ArtworkWindow;
+class RemoteWindow;
+class RemoteSnapshot;
+class RemoteActions;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -36,13 +42,20 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // State the frame owns and hands to the subsystems' objects (built before them).
+    PlaybackState PlayState;
+    CoverState Covers;
+    RemoteState RemoteLink;
+    // The subsystems' window-side objects.
+    ArtworkWindow &Artwork() { return *ArtworkPart; }
+    RemoteWindow &Remote() { return *RemotePart; }
+
     // Start-up and shutdown (core/ui/startup.cpp).
     void FormCreate();
     void FormShow();
     void FormActivate();
     void FormCloseQuery(bool &canClose);
     void FormDestroy() {}
-    void ImageCDCoverPictureChanged() {}
     // Whether the start-up sequence ran to its end (false after the help text or an error).
     bool StartupCompleted() const { return SequenceCompleted; }
     // Set when the close really went ahead, so the program body can end the event loop.
@@ -143,11 +156,6 @@ public:
     QAction *MI_AddToPresets = nullptr, *MI_RadioAdd = nullptr, *MenuItem47 = nullptr, *MenuItem48 = nullptr,
             *MI_RecordFromRadio = nullptr, *MI_UpdateRadio = nullptr;
 
-    // Remote control (remote/ui).
-    void StartListener();
-    void StopListener();
-    bool ListenerRunning() const;
-
     // Controls the start-up touches.
     QTabWidget *PageControl1 = nullptr, *PageControl2 = nullptr;
     QWidget *TabSheetArtists = nullptr;
@@ -164,7 +172,7 @@ public:
     QSlider *VolumeBar = nullptr;
     QProgressBar *ProgressBarSpeed = nullptr;
     QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr;
-    QLabel *ImageCDCover = nullptr, *LB_Artiest = nullptr, *LB_Titel = nullptr;
+    QLabel *LB_Artiest = nullptr, *LB_Titel = nullptr;
     std::array<QLabel *, 5> Ster{};
     QAction *Mi_ReShuffle = nullptr, *MI_Fullscreen = nullptr;
     QAction *MI_VU_at_top = nullptr, *MI_VU_at_center = nullptr, *MI_VU_at_bottom = nullptr,
@@ -173,7 +181,6 @@ public:
     QString ShellListView1Mask;
     int ShuffleImageIndex = 4, RepeatImageIndex = 2; // pictures of ImageListRepeat
     TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
-    TTCPListenDaemon *ListenDaemon = nullptr;
     QStringList LyricsPluginFiles;
 
     // Playing radio streams (online/ui/form1_radioplay.cpp).
@@ -267,22 +274,6 @@ public:
     QAction *ActionPlay = nullptr, *ActionPauze = nullptr, *ActionStop = nullptr, *ActionPrevious = nullptr,
             *ActionNext = nullptr;
     bool SeekBarPressedWhileRunning = false;
-    // Cover art (artwork/ui).
-    void BuildCoverControls();
-    // Starts the cover search for a song that starts playing (-1: FileSong). The play
-    // routines call this once per start; a newer call supersedes the running search.
-    void StartCoverLookup(int songNumber);
-    void ClearCDCover(); // shows that there is no picture
-    // The embedded picture of a file ("x" when none). The one-argument form caches it only
-    // when the file is the playing song's; the other caches under the given artist and album.
-    QString GetCDArtworkFromFile(const QString &file);
-    QString GetCDArtworkFromFile(const QString &file, const QString &artist, const QString &album);
-    void CoverSearchCleared(int songNumber, quint64 generation);
-    void CoverSearchFinished(int songNumber, quint64 generation, const QString &path);
-    TCoverLookupWorker *CoverWorker = nullptr;
-    QAction *MI_GetArtworkFromFile = nullptr; // "Get Artwork from song"
-    QPixmap CoverPicture;                     // the picture shown, at full size
-
     // Encyclopedia articles of artists (online/ui).
     static QString MakeWikiArtist(const QString &artist, QChar separator);
     void OpenWikiArticle(const QString &artist, bool english);
@@ -410,6 +401,8 @@ protected:
 
 private:
     void BuildControls();
+    void BuildArtwork();       // core/ui/form1_artworkports.cpp
+    void BuildRemoteControl(); // core/ui/form1_remoteactions.cpp
     void BuildFrameTrayItems();
     void StartupSequence();
     void ShowSplashProgress(const QString &text);
@@ -424,6 +417,11 @@ private:
     bool EQSwitchApplied = false; // FormEQ.CB_EQ holds the switch (applied at start or switched)
     bool HelpShown = false;
     bool ActivationQueued = false;
+    // After the state members: the objects go first and the state they were handed last.
+    std::unique_ptr<ArtworkWindow> ArtworkPart;
+    std::unique_ptr<RemoteSnapshot> RemoteView;
+    std::unique_ptr<RemoteActions> RemoteCommands;
+    std::unique_ptr<RemoteWindow> RemotePart;
 };
 
 extern TForm1 *Form1;

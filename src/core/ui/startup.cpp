@@ -1,7 +1,6 @@
 // The program's spine: the main window's create, show, activate and close handlers.
 #include "audio/engine.h"
-#include "artwork/artworkstate.h"
-#include "artwork/coverworker.h"
+#include "artwork/ui/artworkwindow.h"
 #include "core/commandline.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
@@ -21,7 +20,7 @@
 #include "online/ui/formplanrecording.h"
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
-#include "remote/remotestate.h"
+#include "remote/ui/remotewindow.h"
 #include "tags/genres.h"
 
 #include <QApplication>
@@ -47,15 +46,13 @@ void ClearSharedLists()
 void SetGlobalStartValues()
 {
     PlaylistMinRating = 0;
-    schedulehasstarted = RecordingOn = IsFullscreen = PlayingRecording = CoverBusy = ArtistInfoBusy = false;
-    MediaModeActive = ClientConnected = PlayFromFirstRow = SongsChanged = false;
+    schedulehasstarted = RecordingOn = IsFullscreen = PlayingRecording = ArtistInfoBusy = false;
+    PlayFromFirstRow = SongsChanged = false;
     Plannedrecordings = 0;
     QueueCount = 0;
     songrowplaying = 1;
     songplaying = 0;
     MaxRadioStation = 2000;
-    CoverPlayerLayout = 1;
-    Loaded_Cover_Temp = "x";
 }
 } // namespace
 
@@ -357,11 +354,11 @@ void TForm1::StartupSequence()
         // The box is the saved switch: left unchecked, the next Save of the options would
         // switch the remote control off.
         FormConfig->CB_NetworkControl->setChecked(true);
-        if (ListenerRunning()) {
-            StopListener();
+        if (Remote().ListenerRunning()) {
+            Remote().StopListener();
             DebugLogAlways("Stopped listening ...");
         } else {
-            StartListener();
+            Remote().StartListener();
             const QList<QHostAddress> addresses = QHostInfo::fromName(QHostInfo::localHostName()).addresses();
             for (const QHostAddress &address : addresses) {
                 DebugLogAlways(address.toString());
@@ -461,6 +458,5 @@ bool TForm1::WriteFilesAtClose()
 void TForm1::StopBackgroundWork()
 {
     // The cover searches download, and a download logs from its own thread.
-    delete CoverWorker;
-    CoverWorker = nullptr;
+    Artwork().StopCoverWork();
 }

@@ -1,7 +1,5 @@
 // Playing a radio station: opening its stream, the labels from the server's headers and
 // stream titles, the station logo, and the heartbeat's reconnect after a lost connection.
-#include "artwork/artworkstate.h"
-#include "artwork/coverworker.h"
 #include "core/debuglog.h"
 #include "core/download.h"
 #include "core/folders.h"
@@ -192,14 +190,7 @@ void TForm1::PlayRadioStation(int n, bool reconnect) {
     LB_CD->setText(station.Name + " (" + station.Country + ")");
     if (Timer1 && !Timer1->isActive())
         Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
-    // The logo replaces the song's cover: no song picture is shown any more, so the next
-    // song loads its cover again, and a search still running for a song stays off the screen.
-    Loaded_Cover_Temp = "x";
-    if (CoverWorker)
-        CoverWorker->Supersede();
-    if (MI_GetArtworkFromFile)
-        MI_GetArtworkFromFile->setEnabled(false);
-
+    // The logo replaces the song's cover.
     QPixmap logo;
     const QString logoFile = LogoFile(n);
     DownloadOptions options;
@@ -207,8 +198,7 @@ void TForm1::PlayRadioStation(int n, bool reconnect) {
     if (!logoFile.isEmpty() && IsPlayableStreamUrl(station.Logo) &&
         ::DownloadFile(station.Logo, logoFile, options) && QFile::exists(logoFile))
         logo = LoadLogo(logoFile);
-    if (ImageCDCover)
-        ImageCDCover->setPixmap(logo.isNull() ? Image15 : logo);
+    emit Covers.StationPictureShown(logo.isNull() ? Image15 : logo);
 
     LB_RadioWebsite->setText(station.Website);
     LB_RadioNaam->setText(station.Name);

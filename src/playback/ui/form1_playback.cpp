@@ -11,7 +11,6 @@
 #include "playback/playstate.h"
 #include "playback/timetext.h"
 #include "playback/ui/formeq.h"
-#include "remote/remotestate.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>
@@ -148,10 +147,9 @@ void TForm1::BuildPlaybackControls() {
             FormEQ->CheckAllFX(channel);
     };
     Player->Ports.SongStarted = [this](int song) {
-        StartCoverLookup(song);
+        emit PlayState.SongStarted(song);
         NotBuiltYet("artist information, lyrics and media mode for a new song");
     };
-    Player->Ports.RemoteNowPlaying = [] { PushNowPlaying(); };
     BuildPlaybackExtras();
 }
 

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
+#include "remote/ui/remotewindow.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -16,13 +17,13 @@ void TFormConfig::CB_NetworkControlChange() {
     if (Settings)
         Settings->NetworkControl = CB_NetworkControl->isChecked();
     if (CB_NetworkControl->isChecked()) {
-        Form1->StartListener();
+        Form1->Remote().StartListener();
         const QList<QHostAddress> addresses = QHostInfo::fromName(QHostInfo::localHostName()).addresses();
         for (const QHostAddress &address : addresses)
             Memo_IP->appendPlainText(address.toString());
         DebugLogAlways("Started listening ...");
-    } else if (Form1->ListenerRunning()) {
-        Form1->StopListener();
+    } else if (Form1->Remote().ListenerRunning()) {
+        Form1->Remote().StopListener();
         DebugLogAlways("Stopped listening ...");
     }
 }

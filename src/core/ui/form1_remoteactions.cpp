@@ -1,5 +1,6 @@
-// The main window's remote control: the listener switch, the read-only view of the player
-// that replies are built from, and the actions that commands run on the window.
+// The remote control's view of the main window: the read-only player state that replies
+// are built from, and the actions that commands run on the window's subsystems. The frame
+// hands both to the remote control it builds.
 #include "core/debuglog.h"
 #include "core/globals.h"
 #include "core/settings.h"
@@ -7,14 +8,10 @@
 #include "library/libraryglobals.h"
 #include "online/radiostation.h"
 #include "playback/playstate.h"
-#include "remote/remoteclients.h"
-#include "remote/remotedispatcher.h"
-#include "remote/remotestate.h"
-#include "remote/tcplistendaemon.h"
-#include "remote/ui/remotecontrol.h"
+#include "remote/remoteprotocol.h"
+#include "remote/ui/remotewindow.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QThread>
 
 namespace {
@@ -186,130 +183,10 @@ private:
     TForm1 &Form;
 };
 
-// Sends the actions to the window, or to a stand-in that a test put in.
-class ActionsSwitch : public RemoteActions {
-public:
-    explicit ActionsSwitch(TForm1 &form) : Window(form) {}
-    RemoteActions *Override = nullptr;
-    RemoteActions &A() const { return Override ? *Override : Window; }
-    bool IsFullscreen() const override { return A().IsFullscreen(); }
-    void ToggleFullscreen() override { A().ToggleFullscreen(); }
-    void Play() override { A().Play(); }
-    void PlaySelected() override { A().PlaySelected(); }
-    void Stop() override { A().Stop(); }
-    void Next() override { A().Next(); }
-    void Previous() override { A().Previous(); }
-    void Reverse() override { A().Reverse(); }
-    void Pauze() override { A().Pauze(); }
-    void VolumeUp() override { A().VolumeUp(); }
-    void VolumeDown() override { A().VolumeDown(); }
-    void ShowRadioPage() override { A().ShowRadioPage(); }
-    void PlayRadioStation(int n) override { A().PlayRadioStation(n); }
-    void PlayRadioPreset(int n) override { A().PlayRadioPreset(n); }
-    void PlayDirectoryRow(int n, const QString &c) override { A().PlayDirectoryRow(n, c); }
-    void PlayArtist(const QString &a) override { A().PlayArtist(a); }
-    void PlaySong(int n) override { A().PlaySong(n); }
-    void SelectArtist(const QString &a) override { A().SelectArtist(a); }
-    void SelectSong(const QString &t) override { A().SelectSong(t); }
-
-private:
-    mutable Form1Actions Window;
-};
-
-// Everything of the remote control that outlives a listener: the connections (they stay
-// when the listener stops) and the pending command. A child of the main window.
-class RemoteControl : public QObject {
-public:
-    explicit RemoteControl(TForm1 &form)
-        : QObject(&form), State(form), Actions(form), Clients(this),
-          Dispatcher(
-              State, Actions, [this](const RemoteReply &reply) { Clients.SendToClient(reply, true); }, this) {
-        Clients.OnReceived = [this](const QByteArray &text) { Dispatcher.TCPReceived(text); };
-        Clients.OnAccepted = [] {
-            DebugLog("Incoming Connected");
-            ClientConnected = true;
-        };
-        SetNowPlayingPusher([this] { Clients.SendToClient(BuildPlayPush(State), false); });
-    }
-    ~RemoteControl() override { SetNowPlayingPusher(nullptr); }
-
-    Form1Snapshot State;
-    ActionsSwitch Actions;
-    RemoteClients Clients;
-    RemoteDispatcher Dispatcher;
-};
-
-QPointer<RemoteControl> Control;
-QHostAddress ListenAddress = QHostAddress::Any;
-quint16 ListenPort = TTCPListenDaemon::kPort;
-int IdleTimeoutMs = RemoteClients::kIdleTimeoutMs;
-int FirstCommandTimeoutMs = RemoteClients::kFirstCommandTimeoutMs;
-int QuietGapMs = RemoteConnection::kQuietGapMs;
-RemoteActions *ActionsOverride = nullptr;
-
-RemoteControl &ControlOf(TForm1 &form) {
-    if (!Control)
-        Control = new RemoteControl(form);
-    Control->Clients.IdleTimeoutMs = IdleTimeoutMs;
-    Control->Clients.FirstCommandTimeoutMs = FirstCommandTimeoutMs;
-    Control->Clients.QuietGapMs = QuietGapMs;
-    Control->Actions.Override = ActionsOverride;
-    return *Control;
-}
-
 } // namespace
 
-void SetRemoteListenAddress(const QHostAddress &address, quint16 port) {
-    ListenAddress = address;
-    ListenPort = port;
-}
-
-quint16 RemoteListenPort() {
-    return Form1 && Form1->ListenDaemon ? Form1->ListenDaemon->serverPort() : 0;
-}
-
-void SetRemoteIdleTimeout(int ms) {
-    IdleTimeoutMs = ms;
-    if (Control)
-        Control->Clients.IdleTimeoutMs = ms;
-}
-
-void SetRemoteFirstCommandTimeout(int ms) {
-    FirstCommandTimeoutMs = ms;
-    if (Control)
-        Control->Clients.FirstCommandTimeoutMs = ms;
-}
-
-void SetRemoteQuietGap(int ms) {
-    QuietGapMs = ms;
-    if (Control)
-        Control->Clients.QuietGapMs = ms;
-}
-
-void SetRemoteActionsOverride(RemoteActions *actions) {
-    ActionsOverride = actions;
-    if (Control)
-        Control->Actions.Override = actions;
-}
-
-int RemoteConnectionCount() {
-    return Control ? Control->Clients.ConnectionCount() : 0;
-}
-
-void TForm1::StartListener() {
-    // A second listener could not bind while the first runs; the first goes.
-    StopListener();
-    RemoteControl &control = ControlOf(*this);
-    ListenDaemon = new TTCPListenDaemon(control.Clients, this);
-    if (!ListenDaemon->Listen(ListenAddress, ListenPort))
-        DebugLog("Remote control: could not listen on port " + QString::number(ListenPort));
-}
-
-void TForm1::StopListener() {
-    delete ListenDaemon;
-    ListenDaemon = nullptr;
-}
-
-bool TForm1::ListenerRunning() const {
-    return ListenDaemon != nullptr;
+void TForm1::BuildRemoteControl() {
+    RemoteView = std::make_unique<Form1Snapshot>(*this);
+    RemoteCommands = std::make_unique<Form1Actions>(*this);
+    RemotePart = std::make_unique<RemoteWindow>(RemoteLink, PlayState, *RemoteView, *RemoteCommands);
 }

@@ -1,5 +1,0 @@
-#include "artwork/coverhosts.h"
-
-QString CoverServiceSite;
-QString MusicInfoSite;
-QString MusicInfoApiKey;

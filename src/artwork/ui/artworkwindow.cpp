@@ -1,0 +1,190 @@
+// The main window's part of the cover search: starting it when a song plays, and showing
+// or clearing its result on the main thread.
+#include "artwork/ui/artworkwindow.h"
+
+#include "artwork/coverstate.h"
+#include "artwork/coverworker.h"
+#include "core/debuglog.h"
+#include "core/settings.h"
+#include "core/slugs.h"
+#include "online/wikiartist.h"
+#include "playback/playbackstate.h"
+#include "tags/coverextract.h"
+
+#include <QScopeGuard>
+#include <memory>
+
+namespace {
+
+QString ExtractCover(const QString &file, const QString &artist, const QString &album,
+                     const std::atomic<bool> *keepGoing) {
+    TCoverExtractor extractor;
+    extractor.CoverCacheDir = Settings ? Settings->CoverCacheDir : QString();
+    extractor.CacheName = [](const QString &a, const QString &b) {
+        return ConvertArtist(a, true) + "-" + ConvertAlbum(b);
+    };
+    extractor.Busy = keepGoing;
+    extractor.Log = [](const QString &line) { DebugLog(line); };
+    return extractor.GetCDArtworkFromFile(file, artist, album);
+}
+
+} // namespace
+
+ArtworkWindow::ArtworkWindow(CoverState &covers, PlaybackState &playback, ArtworkSongs songs,
+                             QWidget *coverParent, QObject *parent)
+    : QObject(parent), Covers(covers), Songs(std::move(songs)) {
+    BuildCoverWorker();
+    BuildCoverPicture(coverParent);
+    connect(&playback, &PlaybackState::SongStarted, this, &ArtworkWindow::StartCoverLookup);
+    connect(&covers, &CoverState::StationPictureShown, this, &ArtworkWindow::ShowStationPicture);
+}
+
+ArtworkWindow::~ArtworkWindow() {
+    StopCoverWork();
+}
+
+void ArtworkWindow::BuildCoverWorker() {
+    CoverWorker = new TCoverLookupWorker(Covers.CoverBusy, this);
+    connect(CoverWorker, &TCoverLookupWorker::EarlyClear, this, &ArtworkWindow::CoverSearchCleared);
+    connect(CoverWorker, &TCoverLookupWorker::Finished, this, &ArtworkWindow::CoverSearchFinished);
+    connect(CoverWorker, &TCoverLookupWorker::LogLine, this, [](const QString &line) { DebugLogAlways(line); });
+}
+
+void ArtworkWindow::BuildCoverPicture(QWidget *coverParent) {
+    MI_GetArtworkFromFile = new QAction("Get Artwork from song", this);
+    ImageCDCover = new QLabel(coverParent);
+    ImageCDCover->setAlignment(Qt::AlignCenter);
+    ImageCDCover->setTextFormat(Qt::PlainText);
+    ImageCDCover->setMinimumSize(1, 1);
+    ImageCDCover->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ImageCDCover->addAction(MI_GetArtworkFromFile);
+}
+
+void ArtworkWindow::StopCoverWork() {
+    delete CoverWorker;
+    CoverWorker = nullptr;
+}
+
+bool ArtworkWindow::CoverSongOf(int songNumber, TCoverSong &song) const {
+    return Songs.SongOf && Songs.SongOf(songNumber, song);
+}
+
+TCoverLookupConfig ArtworkWindow::LookupConfig() const {
+    TCoverLookupConfig config;
+    if (Settings) {
+        config.CoverCacheDir = Settings->CoverCacheDir;
+        config.CacheCovers = Settings->CacheCovers;
+        config.SambaWorkaround = Settings->SambaWorkaround;
+    }
+    config.CoverSite = Covers.CoverServiceSite;
+    config.MusicInfoSite = Covers.MusicInfoSite;
+    config.MusicInfoApiKey = Covers.MusicInfoApiKey;
+    config.ServiceArtist = [](const QString &artist) { return ServiceArtistQueryValue(artist); };
+    // Each search has its own "keep going" flag, so an older search ending never stops the
+    // picture extraction of a newer one.
+    auto keepGoing = std::make_shared<std::atomic<bool>>(true);
+    config.Embedded = [keepGoing](const QString &file, const QString &artist, const QString &album) {
+        return ExtractCover(file, artist, album, keepGoing.get());
+    };
+    return config;
+}
+
+void ArtworkWindow::StartCoverLookup(int songNumber) {
+    Covers.welkecover = songNumber;
+    if (MI_GetArtworkFromFile)
+        MI_GetArtworkFromFile->setEnabled(false);
+    if (!CoverWorker)
+        return;
+    // The search works on a copy: the library may change while it runs.
+    TCoverSong song;
+    if (!CoverSongOf(songNumber, song)) {
+        CoverSearchFinished(songNumber, CoverWorker->Generation(), "x");
+        return;
+    }
+    CoverWorker->Start(songNumber, std::move(song), LookupConfig());
+}
+
+void ArtworkWindow::CoverSearchCleared(int songNumber, quint64 generation) {
+    if (songNumber != Covers.welkecover || !CoverWorker || !CoverWorker->IsCurrent(generation))
+        return;
+    ClearCDCover();
+    Covers.Loaded_Cover_Temp = "x";
+    DebugLog("Clearing CD Cover");
+}
+
+void ArtworkWindow::CoverSearchFinished(int songNumber, quint64 generation, const QString &path) {
+    // An extracted embedded picture is a file made for this one result: it goes once it is
+    // in memory, or at once when the result is dropped, so plays never pile files up.
+    const auto removeExtracted = qScopeGuard([&path] { TCoverExtractor::RemoveExtracted(path); });
+    Covers.CD_Cover_Temp = path;
+    DebugLog("ShowCDCover.CD_Cover_Temp=" + Covers.CD_Cover_Temp);
+    DebugLog("ShowCDCover.Loaded_Cover_Temp=" + Covers.Loaded_Cover_Temp);
+    DebugLog("coverthread=" + QString::number(songNumber));
+    DebugLog("welkecover=" + QString::number(Covers.welkecover));
+    if (!CoverWorker || !CoverWorker->IsCurrent(generation))
+        return; // a newer search runs: its own end enables the menu
+    if (songNumber == Covers.welkecover) {
+        if (path == "x") {
+            DebugLog("Clearing CD Cover");
+            ClearCDCover();
+            Covers.Loaded_Cover_Temp = "x";
+        } else if (path != Covers.Loaded_Cover_Temp) {
+            ShowCoverPicture(path);
+        }
+    }
+    if (MI_GetArtworkFromFile)
+        MI_GetArtworkFromFile->setEnabled(true);
+}
+
+void ArtworkWindow::ShowCoverPicture(const QString &path) {
+    DebugLog("Loading CD Cover " + path);
+    Covers.Loaded_Cover_Temp = path;
+    QPixmap picture;
+    CoverPicture = picture.load(path) ? picture : QPixmap(); // an unreadable file shows no picture
+    if (ImageCDCover && Settings && Settings->ShowCover) {
+        if (CoverPicture.isNull())
+            ImageCDCover->clear();
+        else
+            ImageCDCover->setPixmap(CoverPicture.scaled(ImageCDCover->size().expandedTo(QSize(200, 200)),
+                                                        Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    ImageCDCoverPictureChanged();
+}
+
+void ArtworkWindow::ShowStationPicture(const QPixmap &logo) {
+    // No song picture is shown any more, so the next song loads its cover again, and a
+    // search still running for a song stays off the screen.
+    Covers.Loaded_Cover_Temp = "x";
+    if (CoverWorker)
+        CoverWorker->Supersede();
+    if (MI_GetArtworkFromFile)
+        MI_GetArtworkFromFile->setEnabled(false);
+    if (ImageCDCover)
+        ImageCDCover->setPixmap(logo);
+}
+
+void ArtworkWindow::ImageCDCoverPictureChanged() {
+    emit Covers.CoverChanged();
+}
+
+void ArtworkWindow::ClearCDCover() {
+    const bool wasShown = !CoverPicture.isNull() || (ImageCDCover && !ImageCDCover->pixmap().isNull());
+    CoverPicture = QPixmap();
+    if (ImageCDCover)
+        ImageCDCover->clear();
+    if (wasShown)
+        ImageCDCoverPictureChanged();
+}
+
+QString ArtworkWindow::GetCDArtworkFromFile(const QString &file, const QString &artist, const QString &album) {
+    return ExtractCover(file, artist, album, &Covers.CoverBusy);
+}
+
+QString ArtworkWindow::GetCDArtworkFromFile(const QString &file) {
+    // Cached only under the song the picture really came from.
+    TCoverSong playing;
+    const int songNumber = Songs.SongPlaying ? Songs.SongPlaying() : -1;
+    if (songNumber >= 0 && CoverSongOf(songNumber, playing) && playing.Folder + playing.FileName == file)
+        return GetCDArtworkFromFile(file, playing.Artist, playing.Album);
+    return GetCDArtworkFromFile(file, QString(), QString());
+}
