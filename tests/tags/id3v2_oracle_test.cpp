@@ -177,6 +177,23 @@ TEST_F(Id3v2Oracle, MutagenReadsWhatWeWrite) {
     ExpectDecodes(Mp3);
 }
 
+namespace {
+// A value each field keeps as it stands, for us and for mutagen (time frames hold dates).
+QString ValueFor(const QString &name) {
+    if (name == "Track")
+        return "7";
+    if (name == "Link")
+        return "http://example.org/link";
+    if (name == "Language")
+        return "deu";
+    if (name == "Genre")
+        return "Jazz";
+    if (name.endsWith("Year"))
+        return "1999-04";
+    return QString::fromUtf8("Wert für ") + name;
+}
+} // namespace
+
 // Every named field of the frame table, set by its name on a fresh object, is saved into the
 // frame the table gives it (as mutagen reads the file) and read back by the same name; a
 // field whose frames are never saved refuses the value.
@@ -188,13 +205,7 @@ TEST_F(Id3v2Oracle, EveryNamedFieldSavesToItsFrameAndReadsBack) {
         for (const TID3v2::FieldFrame &row : TID3v2::FrameTable())
             if (name == QLatin1String(row.Name) && row.Use != TID3v2::FrameUse::ReadOnly)
                 saved = &row;
-        const QString value = name == "Track"      ? QString("7")
-                              : name == "Link"     ? QString("http://example.org/link")
-                              : name == "Language" ? QString("deu")
-                              : name == "Genre"    ? QString("Jazz")
-                              // time frames hold dates for other readers
-                              : name.endsWith("Year") ? QString("1999-04")
-                                                   : QString::fromUtf8("Wert für ") + name;
+        const QString value = ValueFor(name);
         ASSERT_TRUE(WriteBytes(Mp3, untagged));
         TID3v2 tag;
         ASSERT_EQ(tag.SetFieldText(name, value), saved != nullptr);

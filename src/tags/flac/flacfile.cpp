@@ -238,7 +238,8 @@ bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
         const QString value = RawValues.Read(field.Value);
         QString *target = nullptr;
         for (const FieldName &entry : FieldTable())
-            if (name == QLatin1String(entry.Name) || (entry.ReadAlias && name == QLatin1String(entry.ReadAlias)))
+            if (name == QLatin1String(entry.Name) ||
+                (entry.ReadAlias && name == QLatin1String(entry.ReadAlias)))
                 target = &(this->*entry.Field);
         if (target && target->isEmpty())
             *target = value;

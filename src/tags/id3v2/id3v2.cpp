@@ -366,7 +366,8 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
         QString &field = this->*row.Field;
         if (row.Use == FrameUse::Described || row.Use == FrameUse::Link) {
             const bool hasLanguage = row.Use == FrameUse::Described;
-            field = DescribedTextOf(frames, *header, SelectDescribed(frames, *header, row.Id).Chosen, hasLanguage);
+            field = DescribedTextOf(frames, *header, SelectDescribed(frames, *header, row.Id).Chosen,
+                                    hasLanguage);
             continue;
         }
         const QString text = RowText(frames, *header, row);
@@ -464,7 +465,8 @@ bool TID3v2::SaveToFile(const QString &fileName) {
         }
     }
     auto describedEdit = [&](const QByteArray &id) -> const DescribedEdit & {
-        return *std::find_if(described.begin(), described.end(), [&](const DescribedEdit &e) { return e.Id == id; });
+        return *std::find_if(described.begin(), described.end(),
+                             [&](const DescribedEdit &e) { return e.Id == id; });
     };
 
     for (const FieldFrame &row : FrameTable()) {
@@ -484,7 +486,8 @@ bool TID3v2::SaveToFile(const QString &fileName) {
             break;
         case FrameUse::Link: // the replaced link's description stays with it
             if (!(this->*row.Field).isEmpty() && !describedEdit(row.Id).Kept)
-                addText(row.Id, utf8(LinkDescription(oldFrames, old, row.Id)) + '\0' + UrlBytes(this->*row.Field));
+                addText(row.Id,
+                        utf8(LinkDescription(oldFrames, old, row.Id)) + '\0' + UrlBytes(this->*row.Field));
             break;
         case FrameUse::Picture:
             if (PictureEdit == PictureChange::Replace)

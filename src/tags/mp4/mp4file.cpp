@@ -326,7 +326,8 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
         if (!entry.Field) {
             bool isNumber = false;
             const qlonglong track = value.toLongLong(&isNumber);
-            Track = isNumber && track >= 0 && track <= std::numeric_limits<int32_t>::max() ? int32_t(track) : 0;
+            Track =
+                isNumber && track >= 0 && track <= std::numeric_limits<int32_t>::max() ? int32_t(track) : 0;
             continue;
         }
         this->*entry.Field = value.isEmpty() && entry.Fallback ? ItemValue(entry.Fallback) : value;
