@@ -12,15 +12,15 @@ enum class TagFormat { None, OggOpus, Ape, Mp4, Id3v2, Dff, Flac };
 TagFormat TagFormatOf(const QString &fileName);
 
 // The fields one tag reader found, by name without regard to case. Vorbis comments and
-// APE items come by their item names; the tag classes of the other formats by their
-// property names: ARTIST TITLE ALBUM TRACK YEAR GENRE COMMENT COMPOSER ENCODER SOFTWARE
-// COPYRIGHT ORIGARTIST ORIGTITLE ORIGYEAR GROUPTITLE SUBTITLE ORCHESTRA CONDUCTOR
-// INTERPRETED (ID3v2); TRACKSTRING ORGANIZATION PERFORMER REMIXER in place of some (FLAC);
-// ARTIST TITLE ALBUM TRACK YEAR GENRE COMPOSER ENCODER COPYRIGHT (MP4).
+// APE items come by their item names; the tag classes of the other formats by the property
+// names of their field tables (TID3v2::FieldNames, TFLACfile::FieldNames,
+// TMP4file::FieldNames), such as TITLE, ORIGARTIST, TRACK (ID3v2, MP4: the number) and
+// TRACKSTRING, PERFORMER (FLAC).
 class TagFields {
 public:
     void Set(const QString &name, const QString &value) { Fields.insert(name.toUpper(), value); }
     QString Get(const QString &name) const { return Fields.value(name.toUpper()); }
+    bool Has(const QString &name) const { return Fields.contains(name.toUpper()); }
     bool IsEmpty() const { return Fields.isEmpty(); }
 
 private:

@@ -7,9 +7,6 @@
 #include "tags/mp4/mp4file.h"
 #include "tags/ogg/opustag.h"
 
-#include <initializer_list>
-#include <utility>
-
 namespace {
 
 // Every text item by its name; the first item of a name counts, as the tag's own lookup has it.
@@ -24,101 +21,39 @@ TagFields ReadApe(const QString &path) {
     return f;
 }
 
-// Copies the named text members of a tag object into the fields.
-template <typename Tag> using TextMember = std::pair<const char *, QString Tag::*>;
-template <typename Tag>
-void CopyTexts(TagFields &f, const Tag &tag, std::initializer_list<TextMember<Tag>> members) {
-    for (const auto &[name, member] : members)
-        f.Set(name, tag.*member);
+// Every named field of the tag's field table, by its property name.
+template <typename Tag> TagFields NamedFields(const Tag &tag) {
+    TagFields f;
+    for (const QString &name : Tag::FieldNames())
+        f.Set(name, tag.FieldText(name));
+    return f;
 }
 
 TagFields ReadMp4(const QString &path) {
     TMP4file file;
-    TagFields f;
-    if (!file.ReadFromFile(path))
-        return f;
-    using T = TMP4file;
-    f.Set("TRACK", QString::number(file.Track));
-    CopyTexts<T>(f, file,
-                 {{"ARTIST", &T::Artist},
-                  {"TITLE", &T::Title},
-                  {"ALBUM", &T::Album},
-                  {"YEAR", &T::Year},
-                  {"GENRE", &T::Genre},
-                  {"COMPOSER", &T::Composer},
-                  {"ENCODER", &T::Encoder},
-                  {"COPYRIGHT", &T::Copyright}});
-    return f;
+    return file.ReadFromFile(path) ? NamedFields(file) : TagFields();
 }
 
 TagFields ReadId3v2(const QString &path) {
     TID3v2 tag;
-    TagFields f;
-    if (!tag.ReadFromFile(path) || !tag.Exists)
-        return f;
-    using T = TID3v2;
-    f.Set("TRACK", QString::number(tag.Track));
-    CopyTexts<T>(f, tag,
-                 {{"ARTIST", &T::Artist},
-                  {"TITLE", &T::Title},
-                  {"ALBUM", &T::Album},
-                  {"YEAR", &T::Year},
-                  {"GENRE", &T::Genre},
-                  {"COMMENT", &T::Comment},
-                  {"COMPOSER", &T::Composer},
-                  {"ENCODER", &T::Encoder},
-                  {"SOFTWARE", &T::Software},
-                  {"COPYRIGHT", &T::Copyright},
-                  {"ORIGARTIST", &T::OrigArtist},
-                  {"ORIGTITLE", &T::OrigTitle},
-                  {"ORIGYEAR", &T::OrigYear},
-                  {"GROUPTITLE", &T::GroupTitle},
-                  {"SUBTITLE", &T::SubTitle},
-                  {"ORCHESTRA", &T::Orchestra},
-                  {"CONDUCTOR", &T::Conductor},
-                  {"INTERPRETED", &T::Interpreted}});
-    return f;
+    return tag.ReadFromFile(path) && tag.Exists ? NamedFields(tag) : TagFields();
 }
 
 TagFields ReadFlac(const QString &path) {
     TFLACfile file;
-    TagFields f;
-    if (!file.ReadFromFile(path))
-        return f;
-    using T = TFLACfile;
-    CopyTexts<T>(f, file,
-                 {{"ARTIST", &T::Artist},
-                  {"TITLE", &T::Title},
-                  {"ALBUM", &T::Album},
-                  {"TRACKSTRING", &T::TrackString},
-                  {"YEAR", &T::Year},
-                  {"GENRE", &T::Genre},
-                  {"COMMENT", &T::Comment},
-                  {"COMPOSER", &T::Composer},
-                  {"ENCODER", &T::Encoder},
-                  {"COPYRIGHT", &T::Copyright},
-                  {"ORGANIZATION", &T::Organization},
-                  {"PERFORMER", &T::Performer},
-                  {"ORIGTITLE", &T::OrigTitle},
-                  {"ORIGYEAR", &T::OrigYear},
-                  {"GROUPTITLE", &T::GroupTitle},
-                  {"SUBTITLE", &T::SubTitle},
-                  {"ORCHESTRA", &T::Orchestra},
-                  {"CONDUCTOR", &T::Conductor},
-                  {"REMIXER", &T::Remixer}});
-    return f;
+    return file.ReadFromFile(path) ? NamedFields(file) : TagFields();
 }
 
+// Every text comment by its name; the first comment of a name counts, as the tag's own
+// lookup has it.
 TagFields ReadOggOpus(const QString &path) {
     TOpusTag tag;
     TagFields f;
     if (tag.LoadFromFile(path) != TOpusTag::kOk)
         return f;
-    for (const char *name :
-         {"artist", "title", "album", "tracknumber", "date", "genre", "comment", "composer", "encoder",
-          "copyright", "ORIGINAL_ARTIST", "ORIGINAL_TITLE", "ORIGINAL_DATE", "GROUPTITLE", "SUBTITLE",
-          "ORCHESTRA", "CONDUCTOR", "INTERPRETED"})
-        f.Set(name, tag.GetText(name));
+    for (const TOpusTagFrame &frame : tag.Frames)
+        if (frame.Format == TOpusTagFrame::kText && !f.Has(frame.Name))
+            f.Set(frame.Name, frame.GetAsText());
     return f;
 }
 

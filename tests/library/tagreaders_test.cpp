@@ -1,5 +1,8 @@
 // The built-in tag readers on files tagged by an independent writer (ffmpeg).
 #include "library/songdetails.h"
+#include "support/tempdir.h"
+#include "tags/flac/flacfile.h"
+#include "tags/id3v2/id3v2.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,5 +71,40 @@ INSTANTIATE_TEST_SUITE_P(Formats, BuiltInReaders,
                                            // WavPack carries an APEv2 tag, which is what is read.
                                            FormatCase{"ape", "wavpack", "Rock", "wv"}),
                          [](const auto &info) { return std::string(info.param.extension); });
+
+QString ValueFor(const QString &name) {
+    return name == "Track" ? QString("7") : name.endsWith("Year") ? QString("1999") : "v " + name;
+}
+
+// The readers pass on every named field of a tag's field table under its property name, so
+// the song mapping can take any of them without the reader naming it.
+TEST(BuiltInReaders, PassEveryNamedFieldOfTheTagsTable) {
+    QTemporaryDir dir;
+    const QString mp3 = dir.path() + "/song.mp3";
+    ASSERT_TRUE(WriteBytes(mp3, QByteArray(64, '\0')));
+    TID3v2 tag;
+    QStringList saved;
+    for (const QString &name : TID3v2::FieldNames())
+        if (tag.SetFieldText(name, ValueFor(name)))
+            saved << name;
+    ASSERT_TRUE(tag.SaveToFile(mp3));
+    const TagFields id3 = BuiltInTagReaders().Id3v2(mp3);
+    for (const QString &name : saved)
+        EXPECT_EQ(id3.Get(name), ValueFor(name)) << name.toStdString();
+
+    const QString flac = dir.path() + "/song.flac";
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=0.1", flac});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        GTEST_SKIP() << "ffmpeg could not make the file";
+    TFLACfile file;
+    ASSERT_TRUE(file.ReadFromFile(flac));
+    for (const QString &name : TFLACfile::FieldNames())
+        file.SetFieldText(name, ValueFor(name));
+    ASSERT_TRUE(file.SaveToFile(flac));
+    const TagFields fields = BuiltInTagReaders().Flac(flac);
+    for (const QString &name : TFLACfile::FieldNames())
+        EXPECT_EQ(fields.Get(name), ValueFor(name)) << name.toStdString();
+}
 
 } // namespace

@@ -515,6 +515,38 @@ f.save()
     EXPECT_EQ(reread.Pictures.size(), 1);
 }
 
+// Every named field of the field table, set by its name, is saved under its comment name
+// (as mutagen reads the file) and read back by the same name.
+TEST_F(FlacToolsTest, EveryNamedFieldSavesUnderItsCommentNameAndReadsBack) {
+    REQUIRE_TOOLS("mutagen");
+    const QString path = MakeFlac(Dir.path(), "t.flac");
+    const QByteArray untagged = ReadBytes(path);
+    const char *script = R"(
+import sys, json
+from mutagen.flac import FLAC
+print(json.dumps([[k, v] for k, v in FLAC(sys.argv[1]).tags]))
+)";
+    for (const TFLACfile::FieldName &entry : TFLACfile::FieldTable()) {
+        SCOPED_TRACE(entry.Property);
+        const QString value = QString::fromUtf8("Wert für ") + entry.Property;
+        ASSERT_TRUE(WriteBytes(path, untagged));
+        TFLACfile flac;
+        ASSERT_TRUE(flac.ReadFromFile(path));
+        ASSERT_TRUE(flac.SetFieldText(entry.Property, value));
+        ASSERT_TRUE(flac.SaveToFile(path));
+
+        const ToolResult read = Mutagen(script, {path});
+        ASSERT_TRUE(read.Ok()) << read.Err.constData();
+        EXPECT_EQ(QJsonDocument::fromJson(read.Out).array(), QJsonArray({QJsonArray{entry.Name, value}}));
+        TFLACfile again;
+        ASSERT_TRUE(again.ReadFromFile(path));
+        EXPECT_EQ(again.FieldText(entry.Property), value);
+    }
+    EXPECT_EQ(TFLACfile::FieldNames().size(), TFLACfile::FieldTable().size());
+    TFLACfile flac;
+    EXPECT_FALSE(flac.SetFieldText("NoSuchField", "x"));
+}
+
 #ifdef VYK_HAVE_TAGLIB
 TEST_F(FlacToolsTest, TagLibReadsWhatWeWrite) {
     const QString path = MakeFlac(Dir.path(), "t.flac");

@@ -177,6 +177,54 @@ TEST_F(Id3v2Oracle, MutagenReadsWhatWeWrite) {
     ExpectDecodes(Mp3);
 }
 
+namespace {
+// A value each field keeps as it stands, for us and for mutagen (time frames hold dates).
+QString ValueFor(const QString &name) {
+    if (name == "Track")
+        return "7";
+    if (name == "Link")
+        return "http://example.org/link";
+    if (name == "Language")
+        return "deu";
+    if (name == "Genre")
+        return "Jazz";
+    if (name.endsWith("Year"))
+        return "1999-04";
+    return QString::fromUtf8("Wert für ") + name;
+}
+} // namespace
+
+// Every named field of the frame table, set by its name on a fresh object, is saved into the
+// frame the table gives it (as mutagen reads the file) and read back by the same name; a
+// field whose frames are never saved refuses the value.
+TEST_F(Id3v2Oracle, EveryNamedFieldSavesToItsFrameAndReadsBack) {
+    const QByteArray untagged = ReadBytes(Mp3);
+    for (const QString &name : TID3v2::FieldNames()) {
+        SCOPED_TRACE(name.toStdString());
+        const TID3v2::FieldFrame *saved = nullptr;
+        for (const TID3v2::FieldFrame &row : TID3v2::FrameTable())
+            if (name == QLatin1String(row.Name) && row.Use != TID3v2::FrameUse::ReadOnly)
+                saved = &row;
+        const QString value = ValueFor(name);
+        ASSERT_TRUE(WriteBytes(Mp3, untagged));
+        TID3v2 tag;
+        ASSERT_EQ(tag.SetFieldText(name, value), saved != nullptr);
+        if (!saved)
+            continue;
+        ASSERT_TRUE(tag.SaveToFile(Mp3));
+
+        const QString key = saved->Use == TID3v2::FrameUse::Described ? QString(saved->Id) + "::eng"
+                            : saved->Use == TID3v2::FrameUse::Link    ? QString(saved->Id) + ":"
+                                                                      : QString(saved->Id);
+        const QJsonObject frames = MutagenDump(Mp3)["frames"].toObject();
+        EXPECT_EQ(frames.keys(), QStringList{key});
+        EXPECT_EQ(frames[key].toString(), value);
+        TID3v2 again;
+        ASSERT_TRUE(again.ReadFromFile(Mp3));
+        EXPECT_EQ(again.FieldText(name), value);
+    }
+}
+
 TEST_F(Id3v2Oracle, ReadThenSaveTwiceIsIdempotent) {
     ASSERT_TRUE(MutagenWrite(Mp3, 3));
     auto readAndSave = [&] {

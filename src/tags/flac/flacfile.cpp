@@ -31,43 +31,71 @@ TFLACfile::TFLACfile() {
 
 const QList<TFLACfile::FieldName> &TFLACfile::FieldTable() {
     static const QList<FieldName> table = {
-        {"TRACKNUMBER", &TFLACfile::TrackString},
-        {"ARTIST", &TFLACfile::Artist},
-        {"ALBUM", &TFLACfile::Album},
-        {"TITLE", &TFLACfile::Title},
-        {"DATE", &TFLACfile::Year},
-        {"GENRE", &TFLACfile::Genre},
-        {"COMMENT", &TFLACfile::Comment},
-        {"COMPOSER", &TFLACfile::Composer},
-        {"LANGUAGE", &TFLACfile::Language},
-        {"COPYRIGHT", &TFLACfile::Copyright},
-        {"URL", &TFLACfile::Link},
-        {"ENCODER", &TFLACfile::Encoder},
-        {"TONES", &TFLACfile::Tones},
-        {"STYLES", &TFLACfile::Styles},
-        {"MOOD", &TFLACfile::Mood},
-        {"SITUATION", &TFLACfile::Situation},
-        {"RATING", &TFLACfile::Rating},
-        {"QUALITY", &TFLACfile::Quality},
-        {"TEMPO", &TFLACfile::Tempo},
-        {"TYPE", &TFLACfile::SongType},
-        {"PERFORMER", &TFLACfile::Performer},
-        {"LICENSE", &TFLACfile::License},
-        {"ORGANIZATION", &TFLACfile::Organization},
-        {"DESCRIPTION", &TFLACfile::Description},
-        {"LOCATION", &TFLACfile::Location},
-        {"CONTACT", &TFLACfile::Contact},
-        {"ISRC", &TFLACfile::ISRC},
-        {"LYRICS", &TFLACfile::Lyrics},
-        {"ORCHESTRA", &TFLACfile::Orchestra},
-        {"CONDUCTOR", &TFLACfile::Conductor},
-        {"REMIXER", &TFLACfile::Remixer},
-        {"GROUPING", &TFLACfile::GroupTitle},
-        {"SUBTITLE", &TFLACfile::SubTitle},
-        {"ORIGINAL TITLE", &TFLACfile::OrigTitle},
-        {"ORIGINAL YEAR", &TFLACfile::OrigYear},
+        {"TRACKNUMBER", "TrackString", &TFLACfile::TrackString},
+        {"ARTIST", "Artist", &TFLACfile::Artist},
+        {"ALBUM", "Album", &TFLACfile::Album},
+        {"TITLE", "Title", &TFLACfile::Title},
+        {"DATE", "Year", &TFLACfile::Year},
+        {"GENRE", "Genre", &TFLACfile::Genre},
+        {"COMMENT", "Comment", &TFLACfile::Comment},
+        {"COMPOSER", "Composer", &TFLACfile::Composer},
+        {"LANGUAGE", "Language", &TFLACfile::Language},
+        {"COPYRIGHT", "Copyright", &TFLACfile::Copyright},
+        {"URL", "Link", &TFLACfile::Link},
+        {"ENCODER", "Encoder", &TFLACfile::Encoder},
+        {"TONES", "Tones", &TFLACfile::Tones},
+        {"STYLES", "Styles", &TFLACfile::Styles},
+        {"MOOD", "Mood", &TFLACfile::Mood},
+        {"SITUATION", "Situation", &TFLACfile::Situation},
+        {"RATING", "Rating", &TFLACfile::Rating},
+        {"QUALITY", "Quality", &TFLACfile::Quality},
+        {"TEMPO", "Tempo", &TFLACfile::Tempo},
+        {"TYPE", "SongType", &TFLACfile::SongType},
+        {"PERFORMER", "Performer", &TFLACfile::Performer},
+        {"LICENSE", "License", &TFLACfile::License},
+        {"ORGANIZATION", "Organization", &TFLACfile::Organization},
+        {"DESCRIPTION", "Description", &TFLACfile::Description},
+        {"LOCATION", "Location", &TFLACfile::Location},
+        {"CONTACT", "Contact", &TFLACfile::Contact},
+        {"ISRC", "ISRC", &TFLACfile::ISRC},
+        {"LYRICS", "Lyrics", &TFLACfile::Lyrics},
+        {"ORCHESTRA", "Orchestra", &TFLACfile::Orchestra, "ENSEMBLE"},
+        {"CONDUCTOR", "Conductor", &TFLACfile::Conductor},
+        {"REMIXER", "Remixer", &TFLACfile::Remixer},
+        {"GROUPING", "GroupTitle", &TFLACfile::GroupTitle},
+        {"SUBTITLE", "SubTitle", &TFLACfile::SubTitle},
+        {"ORIGINAL TITLE", "OrigTitle", &TFLACfile::OrigTitle},
+        {"ORIGINAL YEAR", "OrigYear", &TFLACfile::OrigYear},
     };
     return table;
+}
+
+QStringList TFLACfile::FieldNames() {
+    QStringList names;
+    for (const FieldName &entry : FieldTable())
+        names.append(QLatin1String(entry.Property));
+    return names;
+}
+
+namespace {
+const TFLACfile::FieldName *EntryNamed(const QString &name) {
+    for (const TFLACfile::FieldName &entry : TFLACfile::FieldTable())
+        if (name.compare(QLatin1String(entry.Property), Qt::CaseInsensitive) == 0)
+            return &entry;
+    return nullptr;
+}
+} // namespace
+
+QString TFLACfile::FieldText(const QString &name) const {
+    const FieldName *entry = EntryNamed(name);
+    return entry ? this->*entry->Field : QString();
+}
+
+bool TFLACfile::SetFieldText(const QString &name, const QString &value) {
+    const FieldName *entry = EntryNamed(name);
+    if (entry)
+        this->*entry->Field = value;
+    return entry != nullptr;
 }
 
 void TFLACfile::ResetData(bool clearInfo, bool clearTags) {
@@ -210,10 +238,9 @@ bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
         const QString value = RawValues.Read(field.Value);
         QString *target = nullptr;
         for (const FieldName &entry : FieldTable())
-            if (name == QLatin1String(entry.Name))
+            if (name == QLatin1String(entry.Name) ||
+                (entry.ReadAlias && name == QLatin1String(entry.ReadAlias)))
                 target = &(this->*entry.Field);
-        if (name == QLatin1String("ENSEMBLE"))
-            target = &Orchestra;
         if (target && target->isEmpty())
             *target = value;
         else

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QIODevice;
@@ -89,12 +90,21 @@ public:
     // its mode and owner.
     bool SaveToFile(const QString &fileName, bool basicOnly = false);
 
-    // The comment names of the field table in write order, with the field each fills.
+    // The comment names of the field table in write order, with the field each fills and
+    // saves. A comment under ReadAlias fills the field as well, but is saved under Name.
     struct FieldName {
         const char *Name;
+        const char *Property; // the field's property name
         QString TFLACfile::*Field;
+        const char *ReadAlias = nullptr;
     };
     static const QList<FieldName> &FieldTable();
+
+    // The named fields by property name ("Title", "TrackString"), for callers that treat
+    // every format alike; a name not in the table gives an empty text and sets nothing.
+    static QStringList FieldNames();
+    QString FieldText(const QString &name) const;
+    bool SetFieldText(const QString &name, const QString &value);
 
 private:
     bool ReadTag(const QByteArray &data, bool parseFields);

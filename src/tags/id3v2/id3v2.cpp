@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
-#include <array>
 #include <limits>
 
 using id3v2::Frame;
@@ -19,41 +18,8 @@ using tagtext::TrimControl;
 
 namespace {
 
-// The frames this class reads into fields, by slot.
-enum Slot {
-    kTitle,
-    kArtist,
-    kAlbum,
-    kTrack,
-    kYear,
-    kGenre,
-    kComment,
-    kComposer,
-    kEncoder,
-    kCopyright,
-    kLanguage,
-    kLink,
-    kRecordingTime,
-    kOrigArtist,
-    kGroupTitle,
-    kOrigTitle,
-    kSoftware,
-    kSizeText,
-    kLyrics,
-    kSubTitle,
-    kOrigYear,
-    kOrchestra,
-    kConductor,
-    kInterpreted,
-    kPicture,
-    kOrigReleaseTime,
-    kSlotCount
-};
-// The version 2.4 id of each slot's frame.
-constexpr std::array<const char *, kSlotCount> kSlotIds{
-    "TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM", "TCOM", "TENC", "TCOP", "TLAN", "WXXX", "TDRC",
-    "TOPE", "TIT1", "TOAL", "TSSE", "TSIZ", "USLT", "TIT3", "TORY", "TPE2", "TPE3", "TPE4", "APIC", "TDOR",
-};
+using FieldFrame = TID3v2::FieldFrame;
+using FrameUse = TID3v2::FrameUse;
 
 // Texts are read whole up to this bound; a larger frame is not decoded (a save still
 // carries it, or replaces it when its field is set).
@@ -68,17 +34,15 @@ QByteArrayView Slice(const QByteArray &bytes, qsizetype from, qsizetype count = 
     return QByteArrayView(bytes).sliced(from, count < 0 || count > left ? left : count);
 }
 
-bool SlotMatches(int slot, const Frame &frame) {
-    // A 2.2 TOR (original release) also stands in for the recording time.
-    return frame.SavedId == kSlotIds[slot] || (slot == kRecordingTime && frame.Id == "TOR");
+bool RowMatches(const FieldFrame &row, const Frame &frame) {
+    return frame.SavedId == row.Id || (row.AlsoV22 && frame.Id == row.AlsoV22);
 }
 
-// Frames written from fields on every save, so their old copies never go through.
-bool IsFieldFrame(const QByteArray &id) {
-    static const QSet<QByteArray> kIds{"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "TCOM",
-                                       "TENC", "TCOP", "TDRC", "TOPE", "TIT1", "TOAL", "TSSE",
-                                       "TSIZ", "TIT3", "TORY", "TPE2", "TPE3", "TPE4", "TDOR"};
-    return kIds.contains(id);
+const FieldFrame *RowNamed(const QString &name) {
+    for (const FieldFrame &row : TID3v2::FrameTable())
+        if (row.Field && name.compare(QLatin1String(row.Name), Qt::CaseInsensitive) == 0)
+            return &row;
+    return nullptr;
 }
 
 // Where a terminated string that starts at `from` ends: the first 00 for one-byte
@@ -185,17 +149,18 @@ QString DescribedTextOf(const std::vector<Frame> &frames, const TagHeader &heade
     return parsed ? parsed->Text : QString();
 }
 
-QString LinkDescription(const std::vector<Frame> &frames, const TagHeader &header) {
-    const int index = SelectDescribed(frames, header, "WXXX").Chosen;
+QString LinkDescription(const std::vector<Frame> &frames, const TagHeader &header, const QByteArray &id) {
+    const int index = SelectDescribed(frames, header, id).Chosen;
     const auto content = index >= 0 ? id3v2::FrameContent(frames[index], header) : std::nullopt;
     const auto parsed = content ? ParseDescribed(*content, false) : std::nullopt;
     return parsed ? parsed->Description : QString();
 }
 
-// The content of the first frame of a slot that holds anything: the one its field is read from.
-std::optional<QByteArray> SlotContent(const std::vector<Frame> &frames, const TagHeader &header, int slot) {
+// The content of the first frame of a row that holds anything: the one its field is read from.
+std::optional<QByteArray> RowContent(const std::vector<Frame> &frames, const TagHeader &header,
+                                     const FieldFrame &row) {
     for (const Frame &frame : frames) {
-        if (!SlotMatches(slot, frame))
+        if (!RowMatches(row, frame))
             continue;
         const auto content = id3v2::FrameContent(frame, header);
         if (content && !content->isEmpty())
@@ -204,8 +169,8 @@ std::optional<QByteArray> SlotContent(const std::vector<Frame> &frames, const Ta
     return std::nullopt;
 }
 
-QString SlotText(const std::vector<Frame> &frames, const TagHeader &header, int slot) {
-    const auto content = SlotContent(frames, header, slot);
+QString RowText(const std::vector<Frame> &frames, const TagHeader &header, const FieldFrame &row) {
+    const auto content = RowContent(frames, header, row);
     return content ? TID3v2::DecodeFrameText(*content) : QString();
 }
 
@@ -239,13 +204,74 @@ void TID3v2::ResetData() {
     Version = 0;
     Size = 0;
     Track = 0;
-    for (QString *text : {&GroupTitle,  &Title,      &SubTitle, &Artist,    &Orchestra, &Conductor,
-                          &Interpreted, &OrigArtist, &Album,    &OrigTitle, &TrackText, &Year,
-                          &OrigYear,    &Genre,      &Comment,  &Composer,  &Encoder,   &Copyright,
-                          &Language,    &Link,       &Software, &SizeText,  &Lyrics,    &PictureMimeType})
-        text->clear();
+    for (const FieldFrame &row : FrameTable())
+        if (row.Field)
+            (this->*row.Field).clear();
+    PictureMimeType.clear();
     Picture.clear();
     PictureEdit = PictureChange::Keep;
+}
+
+const std::vector<FieldFrame> &TID3v2::FrameTable() {
+    using T = TID3v2;
+    static const std::vector<FieldFrame> table{
+        {"TIT2", "Title", &T::Title},
+        {"TPE1", "Artist", &T::Artist},
+        {"TALB", "Album", &T::Album},
+        {"TRCK", "Track", &T::TrackText, FrameUse::Track},
+        {"TYER", "Year", &T::Year, FrameUse::ReadOnly},
+        {"TCON", "Genre", &T::Genre, FrameUse::Text, &T::GenreFromText},
+        {"COMM", "Comment", &T::Comment, FrameUse::Described},
+        {"TCOM", "Composer", &T::Composer},
+        {"TENC", "Encoder", &T::Encoder},
+        {"TCOP", "Copyright", &T::Copyright},
+        {"TLAN", "Language", &T::Language, FrameUse::KeptWhileEmpty},
+        {"WXXX", "Link", &T::Link, FrameUse::Link},
+        // A 2.2 TOR (original release) also stands in for the recording time.
+        {"TDRC", "Year", &T::Year, FrameUse::Text, nullptr, "TOR"},
+        {"TOPE", "OrigArtist", &T::OrigArtist},
+        {"TIT1", "GroupTitle", &T::GroupTitle},
+        {"TOAL", "OrigTitle", &T::OrigTitle},
+        {"TSSE", "Software", &T::Software},
+        {"TSIZ", "SizeText", &T::SizeText, FrameUse::ReadOnly},
+        {"USLT", "Lyrics", &T::Lyrics, FrameUse::Described},
+        {"TIT3", "SubTitle", &T::SubTitle},
+        {"TORY", "OrigYear", &T::OrigYear, FrameUse::ReadOnly},
+        {"TPE2", "Orchestra", &T::Orchestra},
+        {"TPE3", "Conductor", &T::Conductor},
+        {"TPE4", "Interpreted", &T::Interpreted},
+        {"APIC", "Picture", nullptr, FrameUse::Picture},
+        {"TDOR", "OrigYear", &T::OrigYear},
+    };
+    return table;
+}
+
+QStringList TID3v2::FieldNames() {
+    QStringList names;
+    for (const FieldFrame &row : FrameTable())
+        if (row.Field && !names.contains(QLatin1String(row.Name)))
+            names.append(QLatin1String(row.Name));
+    return names;
+}
+
+QString TID3v2::FieldText(const QString &name) const {
+    const FieldFrame *row = RowNamed(name);
+    if (!row)
+        return {};
+    return row->Use == FrameUse::Track ? QString::number(Track) : this->*row->Field;
+}
+
+bool TID3v2::SetFieldText(const QString &name, const QString &value) {
+    const FieldFrame *row = RowNamed(name);
+    bool saved = false;
+    for (const FieldFrame &other : FrameTable())
+        saved = saved || (row && other.Field == row->Field && other.Use != FrameUse::ReadOnly);
+    if (!saved)
+        return false;
+    this->*row->Field = TrimControl(value);
+    if (row->Use == FrameUse::Track)
+        SetTrack(TrackFromText(value));
+    return true;
 }
 
 QString TID3v2::DecodeFrameText(const QByteArray &content) {
@@ -328,42 +354,27 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
         return true;
 
     auto wanted = [](const Frame &frame) {
-        for (int slot = 0; slot < kSlotCount; ++slot)
-            if (slot != kPicture && SlotMatches(slot, frame))
+        for (const FieldFrame &row : FrameTable())
+            if (row.Use != FrameUse::Picture && RowMatches(row, frame))
                 return true;
         return false;
     };
     const std::vector<Frame> frames = id3v2::WalkFrames(file, *header, wanted, kMaxTextFrame);
-    auto text = [&](int slot) { return SlotText(frames, *header, slot); };
-
-    GroupTitle = text(kGroupTitle);
-    Title = text(kTitle);
-    Artist = text(kArtist);
-    Album = text(kAlbum);
-    TrackText = text(kTrack);
-    Track = TrackFromText(TrackText);
-    Year = text(kYear);
-    if (Year.isEmpty())
-        Year = text(kRecordingTime);
-    Genre = GenreFromText(text(kGenre));
-    Comment = DescribedTextOf(frames, *header, SelectDescribed(frames, *header, "COMM").Chosen, true);
-    Composer = text(kComposer);
-    Encoder = text(kEncoder);
-    Copyright = text(kCopyright);
-    Language = text(kLanguage);
-    Link = DescribedTextOf(frames, *header, SelectDescribed(frames, *header, "WXXX").Chosen, false);
-    OrigArtist = text(kOrigArtist);
-    OrigTitle = text(kOrigTitle);
-    Software = text(kSoftware);
-    SizeText = text(kSizeText);
-    Lyrics = DescribedTextOf(frames, *header, SelectDescribed(frames, *header, "USLT").Chosen, true);
-    SubTitle = text(kSubTitle);
-    OrigYear = text(kOrigYear);
-    if (OrigYear.isEmpty())
-        OrigYear = text(kOrigReleaseTime);
-    Orchestra = text(kOrchestra);
-    Conductor = text(kConductor);
-    Interpreted = text(kInterpreted);
+    for (const FieldFrame &row : FrameTable()) {
+        if (row.Use == FrameUse::Picture || !(this->*row.Field).isEmpty())
+            continue;
+        QString &field = this->*row.Field;
+        if (row.Use == FrameUse::Described || row.Use == FrameUse::Link) {
+            const bool hasLanguage = row.Use == FrameUse::Described;
+            field = DescribedTextOf(frames, *header, SelectDescribed(frames, *header, row.Id).Chosen,
+                                    hasLanguage);
+            continue;
+        }
+        const QString text = RowText(frames, *header, row);
+        field = row.ReadAs ? row.ReadAs(text) : text;
+        if (row.Use == FrameUse::Track)
+            Track = TrackFromText(field);
+    }
     if (Encoder.startsWith("iTunes"))
         Software = "iTunes";
     return true;
@@ -409,76 +420,111 @@ bool TID3v2::SaveToFile(const QString &fileName) {
     // A field that still reads as the old frame gives it keeps that frame's bytes: written
     // again as UTF-8 it could read differently (a byte-order mark at its start, a zero byte
     // in a text of unknown encoding), and a save changes only what it was asked to change.
-    // `sources` are read in turn while they give an empty text, as the reader does.
-    auto addField = [&](const char *id, const QString &value, std::initializer_list<int> sources,
-                        QString (*readAs)(const QString &) = nullptr) {
-        for (const int slot : sources) {
-            const auto content = SlotContent(oldFrames, old, slot);
+    // The field's frames are read in table order while they give an empty text, as the
+    // reader does.
+    auto addField = [&](const FieldFrame &row) {
+        const QString &value = this->*row.Field;
+        for (const FieldFrame &source : FrameTable()) {
+            if (source.Field != row.Field)
+                continue;
+            const auto content = RowContent(oldFrames, old, source);
             const QString text = content ? DecodeFrameText(*content) : QString();
             if (text.isEmpty())
                 continue;
-            if (!value.isEmpty() && (readAs ? readAs(text) : text) == value)
-                return addFrame(id, 0, *content);
+            if (!value.isEmpty() && (row.ReadAs ? row.ReadAs(text) : text) == value)
+                return addFrame(row.Id, 0, *content);
             break;
         }
-        addText(id, utf8(value));
+        addText(row.Id, utf8(value));
     };
 
     // The track text as it was ("5/12") survives while the number stays the same.
     QString trackText;
-    if (Track > 0) {
-        const QString oldText = SlotText(oldFrames, old, kTrack);
-        trackText = TrackFromText(TrackText) == Track ? TrimControl(TrackText)
-                    : TrackFromText(oldText) == Track ? oldText
-                                                      : QString::number(Track);
-    }
     // Comments, lyrics and links that read as before keep all their old frames as they
     // stand, so the same frame is chosen again: the one read may be a described frame with
     // an empty text, and dropping it would let another frame's text take its place.
-    const Selection comments = SelectDescribed(oldFrames, old, "COMM");
-    const Selection lyrics = SelectDescribed(oldFrames, old, "USLT");
-    const Selection links = SelectDescribed(oldFrames, old, "WXXX");
-    const bool commentKept = Comment == DescribedTextOf(oldFrames, old, comments.Chosen, true);
-    const bool lyricsKept = Lyrics == DescribedTextOf(oldFrames, old, lyrics.Chosen, true);
-    const bool linkKept = Link == DescribedTextOf(oldFrames, old, links.Chosen, false);
+    struct DescribedEdit {
+        QByteArray Id;
+        Selection Frames;
+        bool Kept = false;
+        const QString *Value = nullptr;
+    };
+    std::vector<DescribedEdit> described;
+    for (const FieldFrame &row : FrameTable()) {
+        if (row.Use == FrameUse::Track && Track > 0) {
+            const QString oldText = RowText(oldFrames, old, row);
+            trackText = TrackFromText(TrackText) == Track ? TrimControl(TrackText)
+                        : TrackFromText(oldText) == Track ? oldText
+                                                          : QString::number(Track);
+        }
+        if (row.Use == FrameUse::Described || row.Use == FrameUse::Link) {
+            DescribedEdit edit{row.Id, SelectDescribed(oldFrames, old, row.Id), false, &(this->*row.Field)};
+            edit.Kept = *edit.Value ==
+                        DescribedTextOf(oldFrames, old, edit.Frames.Chosen, row.Use == FrameUse::Described);
+            described.push_back(edit);
+        }
+    }
+    auto describedEdit = [&](const QByteArray &id) -> const DescribedEdit & {
+        return *std::find_if(described.begin(), described.end(),
+                             [&](const DescribedEdit &e) { return e.Id == id; });
+    };
 
-    addField("TIT2", Title, {kTitle});
-    addField("TPE1", Artist, {kArtist});
-    addField("TALB", Album, {kAlbum});
-    addText("TRCK", utf8(trackText));
-    addField("TCON", Genre, {kGenre}, &TID3v2::GenreFromText);
-    if (!Comment.isEmpty() && !commentKept)
-        addText("COMM", "eng" + QByteArray(1, '\0') + utf8(Comment));
-    addField("TCOM", Composer, {kComposer});
-    addField("TENC", Encoder, {kEncoder});
-    addField("TCOP", Copyright, {kCopyright});
-    addField("TLAN", Language, {kLanguage});
-    if (!Link.isEmpty() && !linkKept) // the replaced link's description stays with it
-        addText("WXXX", utf8(LinkDescription(oldFrames, old)) + '\0' + UrlBytes(Link));
-    addField("TDRC", Year, {kYear, kRecordingTime});
-    addField("TOPE", OrigArtist, {kOrigArtist});
-    addField("TIT1", GroupTitle, {kGroupTitle});
-    addField("TOAL", OrigTitle, {kOrigTitle});
-    addField("TSSE", Software, {kSoftware});
-    if (!Lyrics.isEmpty() && !lyricsKept)
-        addText("USLT", "eng" + QByteArray(1, '\0') + utf8(Lyrics));
-    addField("TIT3", SubTitle, {kSubTitle});
-    addField("TPE2", Orchestra, {kOrchestra});
-    addField("TPE3", Conductor, {kConductor});
-    addField("TPE4", Interpreted, {kInterpreted});
-    if (PictureEdit == PictureChange::Replace)
-        addText("APIC", Picture);
-    addField("TDOR", OrigYear, {kOrigYear, kOrigReleaseTime});
+    for (const FieldFrame &row : FrameTable()) {
+        switch (row.Use) {
+        case FrameUse::Text:
+        case FrameUse::KeptWhileEmpty:
+            addField(row);
+            break;
+        case FrameUse::ReadOnly:
+            break;
+        case FrameUse::Track:
+            addText(row.Id, utf8(trackText));
+            break;
+        case FrameUse::Described:
+            if (!(this->*row.Field).isEmpty() && !describedEdit(row.Id).Kept)
+                addText(row.Id, "eng" + QByteArray(1, '\0') + utf8(this->*row.Field));
+            break;
+        case FrameUse::Link: // the replaced link's description stays with it
+            if (!(this->*row.Field).isEmpty() && !describedEdit(row.Id).Kept)
+                addText(row.Id,
+                        utf8(LinkDescription(oldFrames, old, row.Id)) + '\0' + UrlBytes(this->*row.Field));
+            break;
+        case FrameUse::Picture:
+            if (PictureEdit == PictureChange::Replace)
+                addText(row.Id, Picture);
+            break;
+        }
+    }
+
+    // Whether an old frame gives way to what the fields wrote.
+    auto replaced = [&](int index, const QByteArray &id) {
+        for (const FieldFrame &row : FrameTable()) {
+            if (id != row.Id)
+                continue;
+            switch (row.Use) {
+            case FrameUse::Text:
+            case FrameUse::ReadOnly:
+            case FrameUse::Track:
+                return true;
+            case FrameUse::KeptWhileEmpty:
+                return !(this->*row.Field).isEmpty();
+            case FrameUse::Described:
+            case FrameUse::Link: {
+                const DescribedEdit &edit = describedEdit(row.Id);
+                return !edit.Kept && edit.Frames.Replaced(*edit.Value).contains(index);
+            }
+            case FrameUse::Picture:
+                return PictureEdit != PictureChange::Keep;
+            }
+        }
+        return false;
+    };
 
     // Everything else of the old tag goes through unchanged, converted only where 2.4 needs it.
     for (int i = 0; i < int(oldFrames.size()); ++i) {
         const Frame &frame = oldFrames[i];
         const QByteArray id = frame.Dropped ? QByteArray() : frame.SavedId;
-        if (id.isEmpty() || IsFieldFrame(id) || (id == "TLAN" && !Language.isEmpty()) ||
-            (id == "COMM" && !commentKept && comments.Replaced(Comment).contains(i)) ||
-            (id == "USLT" && !lyricsKept && lyrics.Replaced(Lyrics).contains(i)) ||
-            (id == "WXXX" && !linkKept && links.Replaced(Link).contains(i)) ||
-            (id == "APIC" && PictureEdit != PictureChange::Keep))
+        if (id.isEmpty() || replaced(i, id))
             continue;
         if (old.Version == 4) {
             if (!frame.Loaded)

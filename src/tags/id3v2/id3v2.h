@@ -4,7 +4,9 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <vector>
 
 class TID3v2 {
 public:
@@ -66,6 +68,37 @@ public:
     void SetOrchestra(const QString &value);
     void SetConductor(const QString &value);
     void SetInterpreted(const QString &value);
+
+    // How a named field stands to its frame.
+    enum class FrameUse {
+        Text,           // read from the frame's text and saved as one
+        KeptWhileEmpty, // as Text, but the old frames stay while the field is empty: no setter fills it
+        ReadOnly,       // read, never saved (version 2.4 keeps the value in another frame, or nowhere)
+        Track,          // the number before "/", saved as the track text
+        Described,      // COMM and USLT: language, description and text
+        Link,           // WXXX: description and URL
+        Picture,        // APIC: saved from Picture, never read
+    };
+    struct FieldFrame {
+        const char *Id;         // the version 2.4 id the frame is read and saved as
+        const char *Name;       // the field's property name
+        QString TID3v2::*Field; // nullptr for the picture; the track text for the track
+        FrameUse Use = FrameUse::Text;
+        // The frame's text as the field holds it, on reading, and when a save asks whether the
+        // old frame still says the same.
+        QString (*ReadAs)(const QString &text) = nullptr;
+        const char *AlsoV22 = nullptr; // a version 2.2 id that fills this field too
+    };
+    // The known frames in slot order, which is the order a save writes them in. A field read
+    // from two frames (Year, OrigYear) takes the first that gives a text.
+    static const std::vector<FieldFrame> &FrameTable();
+
+    // The named fields by property name ("Title", "Track"), for callers that treat every
+    // format alike: the names in table order, a field's text (the track as its number), and
+    // a field set as its setter would. False for a name that is not a field that is saved.
+    static QStringList FieldNames();
+    QString FieldText(const QString &name) const;
+    bool SetFieldText(const QString &name, const QString &value);
 
     // Text of a text frame's content (encoding byte first); several values join with "/".
     static QString DecodeFrameText(const QByteArray &content);

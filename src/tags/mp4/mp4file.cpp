@@ -235,11 +235,45 @@ bool AsciiEqualIgnoringCase(QStringView a, QStringView b) {
 
 } // namespace
 
+const std::vector<TMP4file::ItemField> &TMP4file::FieldTable() {
+    using T = TMP4file;
+    static const std::vector<ItemField> table{
+        {"Album", "ALB", &T::Album},
+        {"Artist", "ART", &T::Artist},
+        {"Year", "DAY", &T::Year},
+        {"Genre", "GNRE", &T::Genre, "GEN"},
+        {"Title", "NAM", &T::Title},
+        {"Comment", "CMT", &T::Comment},
+        {"Track", "TRKN", nullptr},
+        {"Tempo", "TMPO", &T::Tempo},
+        {"Encoder", "TOO", &T::Encoder},
+        {"Composer", "WRT", &T::Composer},
+        {"Copyright", "CPRT", &T::Copyright},
+    };
+    return table;
+}
+
+QStringList TMP4file::FieldNames() {
+    QStringList names;
+    for (const ItemField &entry : FieldTable())
+        names.append(QLatin1String(entry.Name));
+    return names;
+}
+
+QString TMP4file::FieldText(const QString &name) const {
+    for (const ItemField &entry : FieldTable())
+        if (name.compare(QLatin1String(entry.Name), Qt::CaseInsensitive) == 0)
+            return entry.Field ? this->*entry.Field : QString::number(Track);
+    return {};
+}
+
 void TMP4file::ResetData() {
     Duration = 0;
     Track = 0;
-    for (QString *text : {&Time, &Album, &Artist, &Comment, &Genre, &Title, &Year, &Encoder, &Composer,
-                          &Copyright, &Tempo, &FileFormat, &Bitrate})
+    for (const ItemField &entry : FieldTable())
+        if (entry.Field)
+            (this->*entry.Field).clear();
+    for (QString *text : {&Time, &FileFormat, &Bitrate})
         text->clear();
     FileSize = 0;
     Items.clear();
@@ -287,20 +321,16 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
         Bitrate = s <= 0 ? QString("NA")
                          : QString::number(std::nearbyint(double(FileSize) / 1000 * 8 / double(s)), 'f', 0);
     }
-    Album = ItemValue("ALB");
-    Artist = ItemValue("ART");
-    Year = ItemValue("DAY");
-    Genre = ItemValue("GNRE");
-    if (Genre.isEmpty())
-        Genre = ItemValue("GEN");
-    Title = ItemValue("NAM");
-    Comment = ItemValue("CMT");
-    bool isNumber = false;
-    const qlonglong track = ItemValue("TRKN").toLongLong(&isNumber);
-    Track = isNumber && track >= 0 && track <= std::numeric_limits<int32_t>::max() ? int32_t(track) : 0;
-    Tempo = ItemValue("TMPO");
-    Encoder = ItemValue("TOO");
-    Composer = ItemValue("WRT");
-    Copyright = ItemValue("CPRT");
+    for (const ItemField &entry : FieldTable()) {
+        const QString value = ItemValue(entry.Item);
+        if (!entry.Field) {
+            bool isNumber = false;
+            const qlonglong track = value.toLongLong(&isNumber);
+            Track =
+                isNumber && track >= 0 && track <= std::numeric_limits<int32_t>::max() ? int32_t(track) : 0;
+            continue;
+        }
+        this->*entry.Field = value.isEmpty() && entry.Fallback ? ItemValue(entry.Fallback) : value;
+    }
     return true;
 }

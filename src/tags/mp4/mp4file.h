@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 class TMP4file {
 public:
@@ -32,6 +33,20 @@ public:
 
     // The value of the first line NAME=..., the name compared ignoring ASCII case.
     QString ItemValue(const QString &name) const;
+
+    // The named fields, each with the item (its normalised atom name) it is read from; the
+    // fallback item is read when the first gives nothing. The track has no text field.
+    struct ItemField {
+        const char *Name; // the field's property name
+        const char *Item;
+        QString TMP4file::*Field;
+        const char *Fallback = nullptr;
+    };
+    static const std::vector<ItemField> &FieldTable();
+    // The named fields by property name ("Title", "Track"), for callers that treat every
+    // format alike: the names in table order, and a field's text (the track as its number).
+    static QStringList FieldNames();
+    QString FieldText(const QString &name) const;
 
     static constexpr int kMaxDepth = 16;
 };
