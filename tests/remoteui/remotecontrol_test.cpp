@@ -96,7 +96,7 @@ class RemoteControlWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms();
+        CreateForms(Home.Core);
         SetRemoteListenAddress(QHostAddress::LocalHost, 0);
         SetRemoteIdleTimeout(60000);
         SetRemoteFirstCommandTimeout(60000);
@@ -385,16 +385,16 @@ TEST_F(RemoteControlWindow, SelectCommandsActOnTheWindowsLists) {
 
 TEST_F(RemoteControlWindow, OptionsSwitchStartsAndStopsTheListenerAndIsTheSetting) {
     Form1->StopListener();
-    ASSERT_NE(FormConfig, nullptr);
-    EXPECT_EQ(FormConfig->Edit_Port->text(), "50200");
-    EXPECT_FALSE(FormConfig->Edit_Port->isEnabled());
-    FormConfig->Memo_IP->clear();
-    FormConfig->CB_NetworkControl->click(); // on
+    ASSERT_NE(Form1->FormConfig, nullptr);
+    EXPECT_EQ(Form1->FormConfig->Edit_Port->text(), "50200");
+    EXPECT_FALSE(Form1->FormConfig->Edit_Port->isEnabled());
+    Form1->FormConfig->Memo_IP->clear();
+    Form1->FormConfig->CB_NetworkControl->click(); // on
     EXPECT_TRUE(Form1->ListenerRunning());
     EXPECT_TRUE(Settings->NetworkControl);
     Client c;
     EXPECT_TRUE(c.Connect(RemoteListenPort()));
-    FormConfig->CB_NetworkControl->click(); // off
+    Form1->FormConfig->CB_NetworkControl->click(); // off
     EXPECT_FALSE(Form1->ListenerRunning());
     EXPECT_FALSE(Settings->NetworkControl);
     EXPECT_EQ(c.Socket.state(), QAbstractSocket::ConnectedState) << "connections outlive the listener";

@@ -1,4 +1,5 @@
 #include "core/ui/form1.h"
+#include "core/corestate.h"
 #include "online/radiocountries.h"
 
 #include <QGuiApplication>
@@ -10,7 +11,7 @@
 
 TForm1 *Form1 = nullptr;
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(core)
 {
     setWindowTitle("Vyk Music Player");
     resize(984, 695);

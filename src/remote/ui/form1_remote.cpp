@@ -1,7 +1,7 @@
 // The main window's remote control: the listener switch, the read-only view of the player
 // that replies are built from, and the actions that commands run on the window.
 #include "core/debuglog.h"
-#include "core/globals.h"
+#include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "library/libraryglobals.h"
@@ -72,7 +72,7 @@ private:
 class Form1Actions : public RemoteActions {
 public:
     explicit Form1Actions(TForm1 &form) : Form(form) {}
-    bool IsFullscreen() const override { return ::IsFullscreen; }
+    bool IsFullscreen() const override { return Form.Core.IsFullscreen; }
     void ToggleFullscreen() override { Form.SetFullscreen(); }
     void Play() override { Form.SB_PlayClick(); }
     void PlaySelected() override {
