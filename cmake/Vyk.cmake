@@ -8,13 +8,15 @@ if(VYK_SANITIZE)
   add_link_options(-fsanitize=${VYK_SANITIZE})
 endif()
 
-# vyk_subsystem(NAME [QT Core Network ...] [DEPS other-targets ...] [PKG pkgconfig-targets ...])
+# vyk_subsystem(NAME [QT Core Network ...] [DEPS other-targets ...] [PKG pkgconfig-targets ...]
+#               [UI_EXCLUDE files-in-ui ...])
 # Builds every .cpp directly in the folder (and its format sub-folders, but not ui/) into
-# the library vyk_NAME. The window code in ui/ becomes the object library vyk_NAME_ui;
-# the app folds all of those into one library, since TForm1 is one class whose methods
-# live in the subsystem they belong to.
+# the library vyk_NAME. The window code in ui/ (but not ui/frame/, nor the UI_EXCLUDE files)
+# becomes the library vyk_NAME_ui, which links vyk_NAME and the core's shared widgets
+# vyk_core_ui. While TForm1's methods still live in the subsystem folders the window
+# libraries are object libraries that the app folds into one library, vyk_ui.
 function(vyk_subsystem name)
-  cmake_parse_arguments(ARG "" "" "QT;DEPS;PKG" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "QT;DEPS;PKG;UI_EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/ui/")
   set(target vyk_${name})
@@ -33,10 +35,17 @@ function(vyk_subsystem name)
 
   file(GLOB_RECURSE ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+  list(FILTER ui_sources EXCLUDE REGEX "/ui/frame/")
+  foreach(excluded ${ARG_UI_EXCLUDE})
+    list(REMOVE_ITEM ui_sources ${CMAKE_CURRENT_SOURCE_DIR}/ui/${excluded})
+  endforeach()
   if(ui_sources)
     add_library(${target}_ui OBJECT ${ui_sources})
     target_include_directories(${target}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target}_ui PUBLIC ${target} Qt6::Widgets Qt6::Network)
+    if(NOT name STREQUAL "core")
+      target_link_libraries(${target}_ui PUBLIC vyk_core_ui)
+    endif()
     set_property(GLOBAL APPEND PROPERTY VYK_UI_LIBRARIES ${target}_ui)
   endif()
 endfunction()

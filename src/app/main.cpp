@@ -1,6 +1,5 @@
 // The program body: creates the application and the forms and runs the event loop.
-#include "core/commandline.h"
-#include "core/folders.h"
+#include "core/corestate.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 
@@ -14,9 +13,10 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QStringList arguments = QApplication::arguments();
     const QString startedAs = arguments.isEmpty() ? QString::fromLocal8Bit(argv[0]) : arguments.takeFirst();
-    Options = CommandLine(OwnProgramPath(startedAs), arguments);
+    // The run's state outlives every window.
+    CoreState core(CommandLine(OwnProgramPath(startedAs), arguments));
 
-    TForm1 *mainWindow = CreateForms();
+    TForm1 *mainWindow = CreateForms(core);
     mainWindow->OnClosed = [] { QApplication::quit(); };
     mainWindow->show();
     int result = QApplication::exec();

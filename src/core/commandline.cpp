@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-CommandLine Options;
 
 CommandLine::CommandLine(QString programPath, QStringList arguments)
     : Program(std::move(programPath)), Arguments(std::move(arguments)) {}

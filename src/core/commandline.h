@@ -39,8 +39,5 @@ private:
     QStringList Arguments;
 };
 
-// The options of this run; set once by the program body.
-extern CommandLine Options;
-
 QString CommandLineHelpText();
 void PrintCommandLineHelp();

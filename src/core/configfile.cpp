@@ -461,29 +461,29 @@ QString CheckedLanguageCode(const QString &code) {
     return code;
 }
 
-ConfigData ConfigFromGlobals(const TSettings &settings) {
+ConfigData ConfigFromGlobals(const TSettings &settings, const CoreState &core) {
     ConfigData data;
     data.Settings = settings;
     data.Vu = VuSettings;
     data.Schedule = ScheduleSettings;
-    data.Lame = LameOpties;
-    data.Ogg = OggOpties;
-    data.Aac = AacOpties;
-    data.Opus = OpusOpties;
+    data.Lame = core.LameOpties;
+    data.Ogg = core.OggOpties;
+    data.Aac = core.AacOpties;
+    data.Opus = core.OpusOpties;
     data.EQPresetIndex = EQPresetIndex;
     for (int row = 0; row < kEQCustomRows; ++row)
         data.EQCustom[row] = EQPresets[kFirstEQCustomPreset + row];
     return data;
 }
 
-void ApplyConfigToGlobals(const ConfigData &data, TSettings &settings) {
+void ApplyConfigToGlobals(const ConfigData &data, TSettings &settings, CoreState &core) {
     settings = data.Settings;
     VuSettings = data.Vu;
     ScheduleSettings = data.Schedule;
-    LameOpties = data.Lame;
-    OggOpties = data.Ogg;
-    AacOpties = data.Aac;
-    OpusOpties = data.Opus;
+    core.LameOpties = data.Lame;
+    core.OggOpties = data.Ogg;
+    core.AacOpties = data.Aac;
+    core.OpusOpties = data.Opus;
     EQPresetIndex = data.EQPresetIndex;
     for (int row = 0; row < kEQCustomRows; ++row)
         EQPresets[kFirstEQCustomPreset + row] = data.EQCustom[row];

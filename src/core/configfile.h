@@ -2,6 +2,7 @@
 // per line, in a fixed order under section headers. Window-free: the main window copies
 // the control values in and out of ConfigWindowState.
 #pragma once
+#include "core/corestate.h"
 #include "core/encoderoptions.h"
 #include "core/settings.h"
 
@@ -53,8 +54,8 @@ struct ConfigData {
 
 // Copies between ConfigData and the program's globals (Settings' object is passed in,
 // the option records and the equalizer are the globals of settings.h).
-ConfigData ConfigFromGlobals(const TSettings &settings);
-void ApplyConfigToGlobals(const ConfigData &data, TSettings &settings);
+ConfigData ConfigFromGlobals(const TSettings &settings, const CoreState &core);
+void ApplyConfigToGlobals(const ConfigData &data, TSettings &settings, CoreState &core);
 
 enum class ConfigReadResult {
     Read,     // a current file: every value found was taken

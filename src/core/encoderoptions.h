@@ -26,7 +26,3 @@ struct TOpusOpties {
     uint8_t FrameSizeIndex = 5;
 };
 
-extern TLameOpties LameOpties;
-extern TOggOpties OggOpties;
-extern TAacOpties AacOpties;
-extern TOpusOpties OpusOpties;

@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString ProgramDir, ConfigDir, TempDir, HomeDir, PluginDir, ArchiveDir;
-
 namespace {
 QString WithoutTrailingSlash(QString path)
 {

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-extern QString ProgramDir, ConfigDir, TempDir, HomeDir, PluginDir, ArchiveDir;
-
 struct ProgramFolders {
     QString ProgramDir, ConfigDir, TempDir, HomeDir, PluginDir;
 };

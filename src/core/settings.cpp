@@ -3,10 +3,6 @@
 TSettings *Settings = nullptr;
 TVuSettings VuSettings;
 TScheduleSettings ScheduleSettings;
-TLameOpties LameOpties;
-TOggOpties OggOpties;
-TAacOpties AacOpties;
-TOpusOpties OpusOpties;
 
 const std::array<const char *, kEQPresetCount> kEQPresetNames = {
     "Flat", "Classic", "Dance", "Jazz", "Pop", "Rock", "Techno", "Custom1", "Custom2", "Custom3"};
@@ -47,10 +43,6 @@ void SetBuiltInOptionValues(const QString &homeDir)
     EchoOn = FlangerOn = ReverbOn = false;
     EQPresetIndex = 0;
     EQPresets = BuiltInEQPresets();
-    LameOpties = TLameOpties{};
-    OggOpties = TOggOpties{};
-    AacOpties = TAacOpties{};
-    OpusOpties = TOpusOpties{};
     ScheduleSettings = TScheduleSettings{};
     ScheduleSettings.CopyFolder = homeDir;
 }

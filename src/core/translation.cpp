@@ -7,7 +7,6 @@
 #include <QFile>
 #include <optional>
 
-TTranslation Translation;
 
 namespace {
 // The translation when the line's English part is exactly the text.

@@ -31,6 +31,3 @@ private:
     int LastSlot = 0; // 1..20 once a line is stored, 0 before
     QString Missing;
 };
-
-// The one lookup of the program, used through TForm1::Vertaal.
-extern TTranslation Translation;

@@ -30,7 +30,7 @@ protected:
         Music = Root.path() + "/music/";
         ASSERT_TRUE(WriteBytes(Root.path() + "/config/vykmusicplayer/work.dir",
                                ("[Local]\n-1;" + Music + "\n").toUtf8()));
-        CreateForms();
+        CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
         Settings->CoverCacheDir = Root.path() + "/cache";

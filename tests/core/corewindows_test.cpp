@@ -1,9 +1,9 @@
-// The core's windows inside the real main window: the configuration file through the
-// controls it stores, the translated outdated-file notice, the message box, the log,
-// the splash window and the browser hand-off.
+// The core's windows: inside the real main window the configuration file through the
+// controls it stores and the translated outdated-file notice; on their own the message
+// box, the log, the splash window and the browser hand-off.
 #include "artwork/ui/artworkwindow.h"
 #include "audio/engine.h"
-#include "core/commandline.h"
+#include "core/corestate.h"
 #include "core/configfile.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
@@ -35,7 +35,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
         SetMessageHandler([this](const QString &text) { Messages << text; });
         TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
-        Translation.EmptyCache();
+        Core.Translation.EmptyCache();
     }
     void TearDown() override {
         DestroyForms();
@@ -45,9 +45,9 @@ protected:
         TForm1::SetBrowserLauncher(nullptr);
     }
     void Start() {
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
-        CreateForms();
-        Form1->show();
+        Core.Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        Window = CreateForms(Core);
+        Window->show();
         QApplication::processEvents();
     }
     static ConfigData Stored() {
@@ -67,31 +67,41 @@ protected:
     }
 
     QTemporaryDir Root;
+    CoreState Core;
+    TForm1 *Window = nullptr;
     QString Config, Ini;
     QStringList Messages;
+};
+// A core dialog on its own: every question is answered yes unless the test says otherwise.
+class CoreDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+    }
+    void TearDown() override { TFormShowMyDialog::SetAnswerer(nullptr); }
 };
 } // namespace
 
 TEST_F(CoreWindows, ConfigFileFillsTheControlsAndTheCloseWritesThemBack) {
     ASSERT_TRUE(WriteBytes(Ini, FormatConfig(Stored()) + "stray line without meaning\n"));
     Start();
-    EXPECT_TRUE(Form1->StartupCompleted());
-    EXPECT_TRUE(Form1->ConfigLoaded);
+    EXPECT_TRUE(Window->StartupCompleted());
+    EXPECT_TRUE(Window->ConfigLoaded);
     EXPECT_EQ(Settings->Language, "EN") << "no language file for NL beside the program";
     EXPECT_TRUE(Settings->EQOn);
     EXPECT_EQ(Settings->IncludeLocaleDirs.List(), QStringList{"/music"});
     EXPECT_EQ(EQPresets[7][9], 10);
     EXPECT_EQ(FormEQ->TrackBar1->value(), 150);
-    EXPECT_EQ(Form1->TB_ThumbSize->value(), 200);
-    ASSERT_EQ(FormConfig->CLB_Lyrics->count(), 2);
-    EXPECT_EQ(FormConfig->CLB_Lyrics->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(Window->TB_ThumbSize->value(), 200);
+    ASSERT_EQ(Window->FormConfig->CLB_Lyrics->count(), 2);
+    EXPECT_EQ(Window->FormConfig->CLB_Lyrics->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(FormFillTagFromFile->ListBox1->count(), 3) << "the stray last line is a mask too";
-    ASSERT_NE(Form1->LB_land1->currentItem(), nullptr);
-    EXPECT_EQ(Form1->LB_land1->currentItem()->text(), "Belgium");
+    ASSERT_NE(Window->LB_land1->currentItem(), nullptr);
+    EXPECT_EQ(Window->LB_land1->currentItem()->text(), "Belgium");
     delete FormFillTagFromFile->ListBox1->takeItem(2);
 
     Settings->LastFMPassword = "hunter2";
-    Form1->close();
+    Window->close();
     QApplication::processEvents();
     ConfigData back;
     ASSERT_EQ(ParseConfig(ReadBytes(Ini), back), ConfigReadResult::Read);
@@ -108,7 +118,7 @@ TEST_F(CoreWindows, BadNumbersNeverStopTheStart) {
     lines[56] = "?"; // Splitter1.Left
     ASSERT_TRUE(WriteBytes(Ini, lines.join('\n')));
     Start();
-    EXPECT_TRUE(Form1->StartupCompleted());
+    EXPECT_TRUE(Window->StartupCompleted());
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("; ").toStdString();
 }
 
@@ -121,17 +131,16 @@ TEST_F(CoreWindows, OutdatedFileShowsTheNoticeInItsLanguage) {
     Start();
     EXPECT_EQ(Messages, QStringList{"Configuratie moet bijgewerkt worden."});
     EXPECT_EQ(Settings->Language, "NL");
-    EXPECT_EQ(Form1->PageControl1->tabText(0), "Artiesten") << "the window is translated";
+    EXPECT_EQ(Window->PageControl1->tabText(0), "Artiesten") << "the window is translated";
     // The browser page stands before the queue: each page keeps its own name.
-    const int queuePage = Form1->PageControl2->indexOf(Form1->SG_Play);
-    EXPECT_EQ(Form1->PageControl2->tabText(queuePage), "Wachtrij");
-    EXPECT_EQ(Form1->PageControl2->tabText(Form1->PageControl2->indexOf(Form1->Artwork().ImageCDCover)), "Cover");
+    const int queuePage = Window->PageControl2->indexOf(Window->SG_Play);
+    EXPECT_EQ(Window->PageControl2->tabText(queuePage), "Wachtrij");
+    EXPECT_EQ(Window->PageControl2->tabText(Window->PageControl2->indexOf(Window->Artwork().ImageCDCover)), "Cover");
     EXPECT_FALSE(Settings->Crossfade) << "nothing but the language is read";
 }
 
-TEST_F(CoreWindows, MessageBoxBuildsItsButtonsAndListEachCall) {
-    Start();
-    TFormShowMyDialog &dialog = *FormShowMyDialog;
+TEST_F(CoreDialogs, MessageBoxBuildsItsButtonsAndListEachCall) {
+    TFormShowMyDialog dialog;
     dialog.CheckListBox1->addItems({"song 1", "song 2"});
     EXPECT_EQ(dialog.ShowWith("C", "1", "2", "3", Btns{6, "YES", "ISDEFAULT", 7, "NO", "isselected"}, true),
               kModalYes);
@@ -158,44 +167,48 @@ TEST_F(CoreWindows, MessageBoxBuildsItsButtonsAndListEachCall) {
     EXPECT_EQ(dialog.ButtonSpacing(), 200);
 }
 
-TEST_F(CoreWindows, MessageBoxClosedByTheWindowManagerAnswersCancel) {
-    Start();
+TEST_F(CoreDialogs, MessageBoxClosedByTheWindowManagerAnswersCancel) {
+    TFormShowMyDialog dialog;
     TFormShowMyDialog::SetAnswerer(nullptr);
-    QMetaObject::invokeMethod(FormShowMyDialog, &QDialog::reject, Qt::QueuedConnection);
-    EXPECT_EQ(FormShowMyDialog->ShowWith("C", "1", "2", "3", Btns{6, "YES", 7, "NO"}, false), kModalCancel);
+    QMetaObject::invokeMethod(&dialog, &QDialog::reject, Qt::QueuedConnection);
+    EXPECT_EQ(dialog.ShowWith("C", "1", "2", "3", Btns{6, "YES", 7, "NO"}, false), kModalCancel);
     QMetaObject::invokeMethod(
-        FormShowMyDialog, [] { FormShowMyDialog->Buttons().at(1)->click(); }, Qt::QueuedConnection);
-    EXPECT_EQ(FormShowMyDialog->ShowWith("C", "1", "2", "3", Btns{6, "YES", 7, "NO"}, false), kModalNo);
+        &dialog, [&dialog] { dialog.Buttons().at(1)->click(); }, Qt::QueuedConnection);
+    EXPECT_EQ(dialog.ShowWith("C", "1", "2", "3", Btns{6, "YES", 7, "NO"}, false), kModalNo);
 }
 
-TEST_F(CoreWindows, LogShowsLinesOnlyWhileSwitchedOnAndClearKeepsLogging) {
-    Start();
-    FormLog->MemoDebugLog->clear();
+TEST_F(CoreDialogs, LogShowsLinesOnlyWhileSwitchedOnAndClearKeepsLogging) {
+    TFormLog log;
+    log.MemoDebugLog->clear();
     DebugLog("hidden trace");
-    EXPECT_TRUE(FormLog->MemoDebugLog->toPlainText().isEmpty());
+    EXPECT_TRUE(log.MemoDebugLog->toPlainText().isEmpty());
     DebugLogAlways("Started listening ...");
-    EXPECT_EQ(FormLog->MemoDebugLog->toPlainText(), "Started listening ...");
+    EXPECT_EQ(log.MemoDebugLog->toPlainText(), "Started listening ...");
 
-    FormLog->CB_Log->setChecked(true);
-    FormLog->Button1->click();
-    EXPECT_TRUE(FormLog->MemoDebugLog->toPlainText().isEmpty());
+    log.CB_Log->setChecked(true);
+    log.Button1->click();
+    EXPECT_TRUE(log.MemoDebugLog->toPlainText().isEmpty());
     DebugLog("after clear");
     std::unique_ptr<QThread> worker(QThread::create([] { DebugLog("from a worker"); }));
     worker->start();
     worker->wait();
-    EXPECT_EQ(FormLog->MemoDebugLog->toPlainText(), "after clear")
+    EXPECT_EQ(log.MemoDebugLog->toPlainText(), "after clear")
         << "a worker's line waits for the main thread";
     QApplication::processEvents();
-    EXPECT_EQ(FormLog->MemoDebugLog->toPlainText(), "after clear\nfrom a worker");
+    EXPECT_EQ(log.MemoDebugLog->toPlainText(), "after clear\nfrom a worker");
 }
 
-TEST_F(CoreWindows, SplashStartsItsProgressAtZeroOnEveryShow) {
+TEST_F(CoreDialogs, SplashStartsItsProgressAtZeroOnEveryShow) {
+    TFormSplash splash;
+    splash.ProgressBar1->setValue(70);
+    splash.show();
+    EXPECT_EQ(splash.ProgressBar1->value(), 0);
+    splash.hide();
+}
+
+TEST_F(CoreWindows, StartShowsTheVersionOnTheSplash) {
     Start();
-    FormSplash->ProgressBar1->setValue(70);
-    FormSplash->show();
-    EXPECT_EQ(FormSplash->ProgressBar1->value(), 0);
-    EXPECT_EQ(FormSplash->LabelVersie->text(), "2018-05-01");
-    FormSplash->hide();
+    EXPECT_EQ(Window->FormSplash->LabelVersie->text(), "2018-05-01");
 }
 
 TEST_F(CoreWindows, BrowseToHandsOnlyWebAddressesToTheLauncher) {
@@ -222,10 +235,10 @@ TEST_P(StoredCountry, SurvivesAStartAndAClose) {
     stored.Window.Country = GetParam().stored;
     ASSERT_TRUE(WriteBytes(Ini, FormatConfig(stored)));
     Start();
-    ASSERT_EQ(Form1->LB_land1->count(), 51);
-    const QListWidgetItem *current = Form1->LB_land1->currentItem();
+    ASSERT_EQ(Window->LB_land1->count(), 51);
+    const QListWidgetItem *current = Window->LB_land1->currentItem();
     EXPECT_EQ(current ? current->text() : QString(), GetParam().selected);
-    Form1->close();
+    Window->close();
     QApplication::processEvents();
     ConfigData back;
     ASSERT_EQ(ParseConfig(ReadBytes(Ini), back), ConfigReadResult::Read);
@@ -238,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(CoreWindows, StoredCountry,
 
 TEST_F(CoreWindows, FreshStartChoosesTheFirstCountry) {
     Start();
-    ASSERT_NE(Form1->LB_land1->currentItem(), nullptr);
-    EXPECT_EQ(Form1->LB_land1->currentItem()->text(), "Albania");
+    ASSERT_NE(Window->LB_land1->currentItem(), nullptr);
+    EXPECT_EQ(Window->LB_land1->currentItem()->text(), "Albania");
 }
 
 // With no song at start the equalizer box is never applied: the close writes the stored
@@ -253,11 +266,11 @@ TEST_P(EQSwitchWithEmptyLibrary, SurvivesTheClose) {
     stored.Window.EQSwitch = GetParam().stored;
     ASSERT_TRUE(WriteBytes(Ini, FormatConfig(stored)));
     Start();
-    ASSERT_TRUE(Form1->StartupCompleted());
+    ASSERT_TRUE(Window->StartupCompleted());
     EXPECT_FALSE(FormEQ->CB_EQ->isChecked()) << "the box keeps its design-time state";
     if (GetParam().userSwitches)
         FormEQ->CB_EQ->click();
-    Form1->close();
+    Window->close();
     QApplication::processEvents();
     ConfigData back;
     ASSERT_EQ(ParseConfig(ReadBytes(Ini), back), ConfigReadResult::Read);
@@ -283,7 +296,7 @@ TEST_F(CoreWindows, StartAndCloseKeepTheWindowAndSplitterPositions) {
     ASSERT_TRUE(WriteBytes(Ini, FormatConfig(stored)));
     for (int cycle = 1; cycle <= 5; ++cycle) {
         Start();
-        Form1->close();
+        Window->close();
         QApplication::processEvents();
         DestroyForms();
         Audio::Free();
@@ -301,10 +314,10 @@ TEST_F(CoreWindows, StartAndCloseKeepTheWindowAndSplitterPositions) {
 TEST_F(CoreWindows, SplitterTheUserDraggedIsWrittenWhereItIs) {
     ASSERT_TRUE(WriteBytes(Ini, FormatConfig(Stored())));
     Start();
-    Form1->Splitter2->setSizes({90, 200});
-    const int dragged = Form1->Splitter2->sizes().value(0);
-    emit Form1->Splitter2->splitterMoved(dragged, 1); // as a drag of its handle ends
-    Form1->close();
+    Window->Splitter2->setSizes({90, 200});
+    const int dragged = Window->Splitter2->sizes().value(0);
+    emit Window->Splitter2->splitterMoved(dragged, 1); // as a drag of its handle ends
+    Window->close();
     QApplication::processEvents();
     ConfigData back;
     ASSERT_EQ(ParseConfig(ReadBytes(Ini), back), ConfigReadResult::Read);

@@ -1,4 +1,5 @@
 // The defaults that callers depend on: a fresh settings object and the built-in option values.
+#include "core/corestate.h"
 #include "core/settings.h"
 
 #include <gtest/gtest.h>
@@ -59,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingsDefaults, BuiltInOptionRecords)
 {
-    LameOpties.Preset = "changed";
+    CoreState core;
+    core.LameOpties.Preset = "changed";
     EQPresets[7][0] = 9;
-    SetBuiltInOptionValues("/home/someone");
+    SetBuiltInOptionValues("/home/someone", core);
     EXPECT_EQ(EQPresets[7][0], 0);
     EXPECT_EQ(EQPresetIndex, 0);
     EXPECT_EQ(VuSettings.Mode, 1);
@@ -75,17 +77,17 @@ TEST(SettingsDefaults, BuiltInOptionRecords)
     EXPECT_EQ(ReverbLevel, 30);
     EXPECT_EQ(ReverbDelay, 3000);
     EXPECT_FALSE(EchoOn || FlangerOn || ReverbOn);
-    EXPECT_EQ(LameOpties.Preset, "extreme");
-    EXPECT_TRUE(LameOpties.PresetMode);
-    EXPECT_EQ(LameOpties.MinBitrate, "192");
-    EXPECT_EQ(LameOpties.MaxBitrate, "320");
-    EXPECT_EQ(OggOpties.Quality, "8");
-    EXPECT_TRUE(OggOpties.VBR && OggOpties.ForceQuality);
-    EXPECT_EQ(AacOpties.VBRMode, 5);
-    EXPECT_TRUE(AacOpties.CBR);
-    EXPECT_EQ(OpusOpties.FrameSizeIndex, 5);
-    EXPECT_EQ(OpusOpties.FrameSize, 20);
-    EXPECT_EQ(OpusOpties.Bitrate, "160");
+    EXPECT_EQ(core.LameOpties.Preset, "extreme");
+    EXPECT_TRUE(core.LameOpties.PresetMode);
+    EXPECT_EQ(core.LameOpties.MinBitrate, "192");
+    EXPECT_EQ(core.LameOpties.MaxBitrate, "320");
+    EXPECT_EQ(core.OggOpties.Quality, "8");
+    EXPECT_TRUE(core.OggOpties.VBR && core.OggOpties.ForceQuality);
+    EXPECT_EQ(core.AacOpties.VBRMode, 5);
+    EXPECT_TRUE(core.AacOpties.CBR);
+    EXPECT_EQ(core.OpusOpties.FrameSizeIndex, 5);
+    EXPECT_EQ(core.OpusOpties.FrameSize, 20);
+    EXPECT_EQ(core.OpusOpties.Bitrate, "160");
     EXPECT_EQ(ScheduleSettings.CopyFolder, "/home/someone");
     EXPECT_EQ(ScheduleSettings.RenamePattern, "%Y-%M-%D - %R");
     EXPECT_FALSE(ScheduleSettings.CopyToFolder || ScheduleSettings.RenameFile || ScheduleSettings.Overwrite ||

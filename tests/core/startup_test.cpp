@@ -1,9 +1,8 @@
 // The real main window started offscreen in a temporary home: folders, settings after
 // start-up, the options that end or shape it, and the rules of the close.
-#include "core/commandline.h"
+#include "core/corestate.h"
 #include "core/configfile.h"
 #include "core/folders.h"
-#include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
@@ -48,24 +47,26 @@ protected:
 
     void Start(const QStringList &arguments = {})
     {
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", arguments);
-        CreateForms();
+        Core.Options = CommandLine(Root.path() + "/bin/vykmusicplayer", arguments);
+        Window = CreateForms(Core);
         // A switched-on remote control listens on loopback, on a port of the system's choice.
-        Form1->Remote().ListenAddress = QHostAddress::LocalHost;
-        Form1->Remote().ListenPort = 0;
-        Form1->OnClosed = [this] { Closed = true; };
-        Form1->show();
+        Window->Remote().ListenAddress = QHostAddress::LocalHost;
+        Window->Remote().ListenPort = 0;
+        Window->OnClosed = [this] { Closed = true; };
+        Window->show();
         QApplication::processEvents();
     }
 
     // Asks the window to close as the window manager would, then lets queued work run.
     void CloseWindow()
     {
-        Form1->close();
+        Window->close();
         QApplication::processEvents();
     }
 
     QTemporaryDir Root;
+    CoreState Core;
+    TForm1 *Window = nullptr;
     QString Config;
     QStringList Messages, Questions;
     QList<int> Answers;
@@ -76,28 +77,28 @@ protected:
 TEST_F(Startup, FreshStartCreatesTheConfigFoldersAndSetsTheStartValues)
 {
     Start();
-    EXPECT_TRUE(Form1->StartupCompleted());
+    EXPECT_TRUE(Window->StartupCompleted());
     for (const QString &name : ConfigSubFolders())
         EXPECT_TRUE(QDir(Config + "/" + name).exists()) << name.toStdString();
-    EXPECT_EQ(ConfigDir, Config);
+    EXPECT_EQ(Core.ConfigDir, Config);
     EXPECT_EQ(Settings->Device, 1);
     EXPECT_EQ(Settings->TimerResponse, 80);
-    EXPECT_EQ(Form1->Timer1->interval(), 80);
+    EXPECT_EQ(Window->Timer1->interval(), 80);
     EXPECT_EQ(Settings->CoverCacheDir, Config + "/cache");
     EXPECT_EQ(Settings->SongtextDir, Config + "/songtext");
     EXPECT_EQ(Settings->RadioDir, Config + "/radio/");
-    EXPECT_EQ(ArchiveDir, Config + "/archive");
+    EXPECT_EQ(Core.ArchiveDir, Config + "/archive");
     EXPECT_TRUE(Settings->SaveLyricsInTag);
     EXPECT_TRUE(Settings->CacheExternal);
     EXPECT_TRUE(Settings->ShowCover);
     EXPECT_TRUE(Settings->CoverAboveLyrics);
     EXPECT_FALSE(Settings->NetworkControl) << "a fresh install must not listen on the network";
-    EXPECT_FALSE(Form1->Remote().ListenerRunning());
+    EXPECT_FALSE(Window->Remote().ListenerRunning());
     EXPECT_EQ(ScheduleSettings.CopyFolder, Root.path());
     EXPECT_EQ(songrowplaying, 1);
     EXPECT_EQ(MaxRadioStation, 2000);
-    ASSERT_EQ(Form1->CB_Genre->count(), 148);
-    EXPECT_EQ(Form1->CB_Genre->itemText(12), "Other");
+    ASSERT_EQ(Window->CB_Genre->count(), 148);
+    EXPECT_EQ(Window->CB_Genre->itemText(12), "Other");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("; ").toStdString();
 }
 
@@ -123,7 +124,7 @@ TEST_F(Startup, HelpClosesTheWindowByItself)
     Start({"--help"});
     QApplication::processEvents();
     EXPECT_TRUE(Closed);
-    EXPECT_FALSE(Form1->StartupCompleted());
+    EXPECT_FALSE(Window->StartupCompleted());
 }
 
 TEST_F(Startup, LibrariesComeFromTheFolderSetsButDefaultAndWork)
@@ -133,8 +134,8 @@ TEST_F(Startup, LibrariesComeFromTheFolderSetsButDefaultAndWork)
     ASSERT_TRUE(WriteBytes(Config + "/notes.txt", "\n"));
     Start();
     QStringList items;
-    for (int i = 0; i < Form1->CB_Library->count(); ++i)
-        items << Form1->CB_Library->itemText(i);
+    for (int i = 0; i < Window->CB_Library->count(); ++i)
+        items << Window->CB_Library->itemText(i);
     EXPECT_EQ(items, (QStringList{"Default", "Check out", "Jazz", "Rock"}));
 }
 
@@ -157,25 +158,25 @@ TEST_F(Startup, NoShuffleWinsOverShuffle)
 {
     Start({"-shuffle", "-noshuffle"});
     EXPECT_FALSE(Settings->Shuffle);
-    EXPECT_EQ(Form1->ShuffleImageIndex, 4);
+    EXPECT_EQ(Window->ShuffleImageIndex, 4);
 }
 
 TEST_F(Startup, ShuffleOptionTurnsTheButtonOn)
 {
     Start({"--shuffle"});
     EXPECT_TRUE(Settings->Shuffle);
-    EXPECT_EQ(Form1->ShuffleImageIndex, 3);
-    EXPECT_EQ(Form1->SB_Shuffle->toolTip(), "SHUFFLE: On");
-    EXPECT_TRUE(Form1->Mi_ReShuffle->isEnabled());
+    EXPECT_EQ(Window->ShuffleImageIndex, 3);
+    EXPECT_EQ(Window->SB_Shuffle->toolTip(), "SHUFFLE: On");
+    EXPECT_TRUE(Window->Mi_ReShuffle->isEnabled());
 }
 
 TEST_F(Startup, MinimizeOnCloseMinimizesInstead)
 {
     Start();
-    FormConfig->CB_MinimizeOnClose->setChecked(true);
+    Window->FormConfig->CB_MinimizeOnClose->setChecked(true);
     CloseWindow();
     EXPECT_FALSE(Closed);
-    EXPECT_TRUE(Form1->isMinimized());
+    EXPECT_TRUE(Window->isMinimized());
 }
 
 struct CloseCase {
@@ -193,12 +194,12 @@ TEST_P(CloseRules, AskAndDecide)
     Plannedrecordings = c.planned ? 1 : 0;
     DownloadBusy = c.downloading;
     if (c.playing)
-        Form1->Timer1->start();
+        Window->Timer1->start();
     Answers = c.answers;
     Answers << kModalYes; // closes anyway should a write fail
     CloseWindow();
     EXPECT_EQ(Closed, c.closed);
-    EXPECT_EQ(Form1->isHidden(), c.hidden);
+    EXPECT_EQ(Window->isHidden(), c.hidden);
     QStringList asked = Questions.mid(0, c.questions.size());
     EXPECT_EQ(asked, c.questions);
 }
@@ -229,7 +230,7 @@ TEST_F(Startup, FailedWriteAtCloseIsShownAndTheWindowComesBack)
     Answers = {kModalNo};
     CloseWindow();
     EXPECT_FALSE(Closed);
-    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(Window->isVisible());
     ASSERT_FALSE(Questions.isEmpty());
     EXPECT_TRUE(Questions.last().startsWith("Could not save"));
 
@@ -259,7 +260,7 @@ TEST_F(Startup, TrayMenuHoldsTheFrameItemsAfterTheTransport)
 {
     Start();
     QStringList captions;
-    for (QAction *item : Form1->PM_Panel->actions())
+    for (QAction *item : Window->PM_Panel->actions())
         captions << (item->isSeparator() ? "-" : item->text());
     EXPECT_EQ(captions, (QStringList{"Play", "Pause", "Stop", "Previous", "Next", "-", "Fullscreen", "-", "About",
                                      "Exit"}));
@@ -272,17 +273,17 @@ TEST_P(ShowFromTheTray, BringsTheHiddenWindowBack)
     Plannedrecordings = 1;
     Answers = {kModalYes}; // HIDE
     CloseWindow();
-    ASSERT_TRUE(Form1->isHidden());
-    EXPECT_EQ(Form1->MI_Fullscreen->text(), "SHOW");
+    ASSERT_TRUE(Window->isHidden());
+    EXPECT_EQ(Window->MI_Fullscreen->text(), "SHOW");
     if (GetParam())
-        emit Form1->TrayIcon1->activated(QSystemTrayIcon::Trigger);
+        emit Window->TrayIcon1->activated(QSystemTrayIcon::Trigger);
     else
-        Form1->MI_Fullscreen->trigger();
+        Window->MI_Fullscreen->trigger();
     QApplication::processEvents();
-    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(Window->isVisible());
     EXPECT_FALSE(Closed);
-    EXPECT_EQ(Form1->MI_Fullscreen->text(), "Fullscreen");
-    EXPECT_FALSE(IsFullscreen) << "showing a hidden window is all it does";
+    EXPECT_EQ(Window->MI_Fullscreen->text(), "Fullscreen");
+    EXPECT_FALSE(Core.IsFullscreen) << "showing a hidden window is all it does";
 }
 INSTANTIATE_TEST_SUITE_P(Startup, ShowFromTheTray, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "ClickOnTheIcon" : "FullscreenItem"; });
@@ -293,15 +294,15 @@ TEST_F(Startup, ExitFromTheTrayAfterHideWritesTheLibraryAndTheSettings)
     Plannedrecordings = 1;
     Answers = {kModalYes}; // HIDE
     CloseWindow();
-    ASSERT_TRUE(Form1->isHidden());
+    ASSERT_TRUE(Window->isHidden());
     ASSERT_FALSE(Closed);
     ASSERT_FALSE(QFile::exists(Config + "/VYKMusicPlayer.ini"));
     ASSERT_FALSE(QFile::exists(Config + "/music.db"));
 
-    FormConfig->CB_MinimizeOnClose->setChecked(true); // "Exit" closes even so
+    Window->FormConfig->CB_MinimizeOnClose->setChecked(true); // "Exit" closes even so
     Questions.clear();
     Answers = {kModalNo}; // QUIT
-    Form1->MenuItem58->trigger();
+    Window->MenuItem58->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(Closed);
     EXPECT_EQ(Questions, QStringList{"There is a shedule planned."});
@@ -312,12 +313,12 @@ TEST_F(Startup, ExitFromTheTrayAfterHideWritesTheLibraryAndTheSettings)
 TEST_F(Startup, FullscreenItemOfAShownWindowSwitchesFullScreenBackAndForth)
 {
     Start();
-    Form1->MI_Fullscreen->trigger();
-    EXPECT_TRUE(IsFullscreen);
-    EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowFullScreen));
-    Form1->MI_Fullscreen->trigger();
-    EXPECT_FALSE(IsFullscreen);
-    EXPECT_FALSE(Form1->windowState().testFlag(Qt::WindowFullScreen));
+    Window->MI_Fullscreen->trigger();
+    EXPECT_TRUE(Core.IsFullscreen);
+    EXPECT_TRUE(Window->windowState().testFlag(Qt::WindowFullScreen));
+    Window->MI_Fullscreen->trigger();
+    EXPECT_FALSE(Core.IsFullscreen);
+    EXPECT_FALSE(Window->windowState().testFlag(Qt::WindowFullScreen));
 }
 
 // The options box shows the stored remote-control switch, so that saving the options
@@ -329,9 +330,9 @@ TEST_P(StoredNetworkControl, IsShownInTheOptionsBox)
     stored.Settings.NetworkControl = GetParam();
     ASSERT_TRUE(WriteBytes(Config + "/VYKMusicPlayer.ini", FormatConfig(stored)));
     Start();
-    EXPECT_EQ(FormConfig->CB_NetworkControl->isChecked(), GetParam());
-    EXPECT_EQ(Form1->Remote().ListenerRunning(), GetParam());
-    Form1->Remote().StopListener();
+    EXPECT_EQ(Window->FormConfig->CB_NetworkControl->isChecked(), GetParam());
+    EXPECT_EQ(Window->Remote().ListenerRunning(), GetParam());
+    Window->Remote().StopListener();
 }
 INSTANTIATE_TEST_SUITE_P(Startup, StoredNetworkControl, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "On" : "Off"; });

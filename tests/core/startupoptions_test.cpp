@@ -1,9 +1,8 @@
 // The start-up actions run on the real main window (offscreen): the rows and items they
 // select and the handlers they call, in order. The handlers of other parts of the window
 // record themselves in the debug log.
-#include "core/commandline.h"
+#include "core/corestate.h"
 #include "core/debuglog.h"
-#include "core/globals.h"
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
@@ -21,14 +20,14 @@ class StartupOptions : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms();
-        Form1->LB_Artist1->addItems({"All", "ABBA", "Queen"});
-        Form1->LB_Playlist->addItems({"Chill", "Party"});
-        TStringGrid *stations = Form1->StringGridRadioAir;
+        Window = CreateForms(Home.Core);
+        Window->LB_Artist1->addItems({"All", "ABBA", "Queen"});
+        Window->LB_Playlist->addItems({"Chill", "Party"});
+        TStringGrid *stations = Window->StringGridRadioAir;
         stations->SetRowCount(4);
         for (int row = 1; row < 4; ++row)
             stations->SetCells(0, row, QString::number(row * 6)); // 6, 12, 18
-        Form1->StringGridPresets->SetRowCount(3);
+        Window->StringGridPresets->SetRowCount(3);
         SetDebugLogSink([this](const QString &line, bool) {
             if (line.startsWith("Not built yet: "))
                 Calls << line.mid(15);
@@ -41,11 +40,12 @@ protected:
     }
 
     void Run(const QStringList &arguments) {
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", arguments);
-        HandleStartupOptions(Form1);
+        Home.Core.Options = CommandLine(Root.path() + "/bin/vykmusicplayer", arguments);
+        HandleStartupOptions(Window);
     }
 
     TestHome Home;
+    TForm1 *Window = nullptr;
     QTemporaryDir &Root = Home.Root;
     QStringList Calls;
 };
@@ -53,42 +53,42 @@ protected:
 
 TEST_F(StartupOptions, RadioNumberSelectsThatStationAndPlaysIt) {
     Run({"--autoplay=radio", "--nr=12"});
-    EXPECT_EQ(Form1->PageControl1->currentIndex(), 5);
+    EXPECT_EQ(Window->PageControl1->currentIndex(), 5);
     // The station grid's own click handlers then play the selected row.
-    EXPECT_EQ(Form1->StringGridRadioAir->Row(), 2);
+    EXPECT_EQ(Window->StringGridRadioAir->Row(), 2);
 }
 
 TEST_F(StartupOptions, PresetOutsideTheGridShowsThePageButPlaysNothing) {
     Run({"--autoplay=radio", "--preset=99", "-minimized"});
-    EXPECT_EQ(Form1->PageControl4->currentIndex(), 1);
+    EXPECT_EQ(Window->PageControl4->currentIndex(), 1);
     EXPECT_TRUE(Calls.isEmpty()) << Calls.join(", ").toStdString();
-    EXPECT_FALSE(Form1->windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_FALSE(Window->windowState().testFlag(Qt::WindowMinimized));
 }
 
 TEST_F(StartupOptions, PresetRowIsSelectedAndPlayed) {
     Run({"-autoplay", "radio", "-preset", "2"});
-    EXPECT_EQ(Form1->StringGridPresets->Row(), 2);
+    EXPECT_EQ(Window->StringGridPresets->Row(), 2);
 }
 
 TEST_F(StartupOptions, PlaylistOpensThenAllArtistsPlayInFullScreenMediaMode) {
     Settings->Shuffle = false;
     Run({"--autoplay", "--playlist=Party", "-fullscreen", "-mediamode", "-minimized"});
     EXPECT_TRUE(Settings->Shuffle);
-    EXPECT_EQ(Form1->PageControl1->currentIndex(), 3);
-    EXPECT_EQ(Form1->LB_Playlist->currentRow(), 1);
-    EXPECT_EQ(Form1->LB_Artist1->currentRow(), 0);
+    EXPECT_EQ(Window->PageControl1->currentIndex(), 3);
+    EXPECT_EQ(Window->LB_Playlist->currentRow(), 1);
+    EXPECT_EQ(Window->LB_Artist1->currentRow(), 0);
     // The playlist and artist handlers and full screen are built; the cover player still
     // logs as not built.
-    EXPECT_TRUE(IsFullscreen);
+    EXPECT_TRUE(Home.Core.IsFullscreen);
     EXPECT_EQ(Calls, QStringList{"ShowCoverPlayerModal"});
-    EXPECT_TRUE(Form1->windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_TRUE(Window->windowState().testFlag(Qt::WindowMinimized));
 }
 
 TEST_F(StartupOptions, ArtistByNameIsTheOnlySelectedItem) {
     Run({"--autoplay", "--artist=Queen"});
-    EXPECT_EQ(Form1->LB_Artist1->currentRow(), 2);
-    ASSERT_EQ(Form1->LB_Artist1->selectedItems().size(), 1);
-    EXPECT_EQ(Form1->LB_Artist1->selectedItems().at(0)->text(), "Queen");
+    EXPECT_EQ(Window->LB_Artist1->currentRow(), 2);
+    ASSERT_EQ(Window->LB_Artist1->selectedItems().size(), 1);
+    EXPECT_EQ(Window->LB_Artist1->selectedItems().at(0)->text(), "Queen");
 }
 
 TEST_F(StartupOptions, NothingAskedNothingDone) {
@@ -97,11 +97,11 @@ TEST_F(StartupOptions, NothingAskedNothingDone) {
 }
 
 TEST_F(StartupOptions, BothGridsHaveTheirCellSelection) {
-    ASSERT_NE(Form1->GridSelectionAll, nullptr);
-    ASSERT_NE(Form1->GridSelectionPlay, nullptr);
-    Form1->SG_Play->SetRowCount(4);
-    Form1->SG_Play->SetRow(3);
-    Form1->GridSelectionPlay->Reset();
-    EXPECT_TRUE(Form1->GridSelectionPlay->IsSelected(1, 3));
-    EXPECT_FALSE(Form1->GridSelectionAll->IsSelected(1, 3));
+    ASSERT_NE(Window->GridSelectionAll, nullptr);
+    ASSERT_NE(Window->GridSelectionPlay, nullptr);
+    Window->SG_Play->SetRowCount(4);
+    Window->SG_Play->SetRow(3);
+    Window->GridSelectionPlay->Reset();
+    EXPECT_TRUE(Window->GridSelectionPlay->IsSelected(1, 3));
+    EXPECT_FALSE(Window->GridSelectionAll->IsSelected(1, 3));
 }

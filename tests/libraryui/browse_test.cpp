@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
         SetMessageHandler([this](const QString &text) { Messages << text; });
-        CreateForms();
+        CreateForms(Home.Core);
         Songs.clear();
         Add("ABBA", "Gold", 7);
         Add("Queen", "Jazz", 12);
@@ -120,8 +120,8 @@ TEST_F(Browse, DeleteCdDeletesTickedFilesAndReportsFailures) {
     // "Gold" is held by two artists; untick the second file.
     TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &lines) {
         EXPECT_EQ(lines.value(0), "GOLD");
-        EXPECT_EQ(FormShowMyDialog->CheckListBox1->count(), 2);
-        FormShowMyDialog->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(Form1->FormShowMyDialog->CheckListBox1->count(), 2);
+        Form1->FormShowMyDialog->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
         return kModalYes;
     });
     Messages.clear();

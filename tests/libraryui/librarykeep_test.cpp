@@ -60,8 +60,8 @@ public: // the case tables arrange their folders through it
     }
     void TearDown() override { DestroyForms(); }
     void Start(const QStringList &arguments = {"--library=Check out"}) {
-        Options = CommandLine(Home.Path() + "/bin/vykmusicplayer", arguments);
-        CreateForms();
+        Home.Core.Options = CommandLine(Home.Path() + "/bin/vykmusicplayer", arguments);
+        CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
     }

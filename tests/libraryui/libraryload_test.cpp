@@ -26,8 +26,8 @@ protected:
     }
     void TearDown() override { DestroyForms(); }
     void Start() {
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {"--library=Check out"});
-        CreateForms();
+        Home.Core.Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {"--library=Check out"});
+        CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
     }

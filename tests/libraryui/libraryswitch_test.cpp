@@ -52,8 +52,8 @@ protected:
         Audio::Free();
     }
     void Start() {
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {"--library=Check out"});
-        CreateForms();
+        Home.Core.Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {"--library=Check out"});
+        CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
         // The start-up opens the configured output; the test plays on the null one.

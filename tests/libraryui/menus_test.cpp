@@ -4,6 +4,7 @@
 // right click, drag and album commands, and the song grid's title-click sort.
 #include "core/folders.h"
 #include "core/settings.h"
+#include "core/corestate.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
@@ -38,8 +39,8 @@ protected:
             Asked << caption + "|" + lines.join("|");
             return kModalYes;
         });
-        CreateForms();
-        ConfigDir = Root.path();
+        CreateForms(Home.Core);
+        Form1->Core.ConfigDir = Root.path();
         QDir().mkpath(Root.path() + "/playlist");
         Settings->Shuffle = false;
         Songs.assign(12, TSong{});

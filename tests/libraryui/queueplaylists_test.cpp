@@ -3,6 +3,7 @@
 // commands keep other libraries' lines and refuse names that leave the folder.
 #include "core/folders.h"
 #include "core/settings.h"
+#include "core/corestate.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
@@ -27,8 +28,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
         SetMessageHandler([this](const QString &text) { Messages << text; });
-        CreateForms();
-        ConfigDir = Root.path();
+        CreateForms(Home.Core);
+        Form1->Core.ConfigDir = Root.path();
         Settings->Shuffle = false;
         Songs.assign(6, TSong{});
         for (int i = 0; i < 5; ++i) {

@@ -52,7 +52,7 @@ protected:
     }
 
     void Start() {
-        CreateForms();
+        CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
         ASSERT_TRUE(Form1->StartupCompleted());

@@ -43,7 +43,7 @@ protected:
             station = TRadioStation();
     }
     void Start() {
-        CreateForms();
+        CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
         ASSERT_TRUE(Form1->StartupCompleted());

@@ -60,7 +60,7 @@ class WikiCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms();
+        CreateForms(Home.Core);
         TForm1::SetBrowserLauncher([this](const QUrl &url) {
             Opened << url.toString();
             return true;

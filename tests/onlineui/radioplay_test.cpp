@@ -30,7 +30,7 @@ class RadioPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms();
+        CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
         Audio::Free();

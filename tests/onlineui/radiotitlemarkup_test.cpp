@@ -25,7 +25,7 @@ TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
         GTEST_SKIP() << "icecast2 is not installed";
     TestHome home;
     ASSERT_TRUE(home.IsValid());
-    CreateForms();
+    CreateForms(home.Core);
     Audio::Free();
     ASSERT_TRUE(Audio::Init(0, 44100, 0));
     QTemporaryDir icecastDir;

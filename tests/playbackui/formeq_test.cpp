@@ -1,6 +1,7 @@
 // The equalizer window's controls carry into the sound of the playing channel, and the
 // main window gives every song it starts the window's effect chain.
 #include "audio/fixtures.h"
+#include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
@@ -125,11 +126,12 @@ protected:
         SetMessageHandler(nullptr);
     }
     QTemporaryDir Home;
+    CoreState Core;
 };
 
 TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
     FormEQ = new TFormEQ;
-    TForm1 form;
+    TForm1 form(Core);
     Form1 = &form;
     Audio::Free();
     Audio::SetNullClockManual(true);

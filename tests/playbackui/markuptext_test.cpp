@@ -28,7 +28,7 @@ class MarkupText : public Fixture::NullDeviceTest {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms();
+        CreateForms(Home.Core);
         // The window's start-up opens the configured device; the test plays on the null one.
         Audio::Free();
         Fixture::NullDeviceTest::SetUp();

@@ -1,6 +1,7 @@
 // The main window's transport: a double-clicked queue row plays and shows its captions,
 // Stop resets them and switches the heartbeat off.
 #include "audio/fixtures.h"
+#include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
@@ -37,13 +38,14 @@ protected:
         ASSERT_TRUE(Audio::Init(0, 44100, 0));
     }
     QTemporaryDir Home;
+    CoreState Core;
 };
 } // namespace
 
 TEST_F(Transport, DoubleClickedRowPlaysAndStopResets) {
     // The window's start-up makes its own settings and empties the song table, so the
     // songs come after it.
-    TForm1 form;
+    TForm1 form(Core);
     BackToNullDevice();
     Stream = 0;
     Fixture::Pcm pcm(size_t(44100 * 2 * 2), 1000);
@@ -77,7 +79,7 @@ TEST_F(Transport, DoubleClickedRowPlaysAndStopResets) {
 }
 
 TEST_F(Transport, VolumeTempoSeekBarAndCaptionLine) {
-    TForm1 form;
+    TForm1 form(Core);
     BackToNullDevice();
     form.resize(1000, 600);
     // Volume: "+" and "-" move one step and set the output volume; the panel toggles.
@@ -133,10 +135,10 @@ TEST_F(Transport, VolumeTempoSeekBarAndCaptionLine) {
 }
 
 TEST_F(Transport, StreamsRefuseReversePlayWithABox) {
-    TForm1 form;
+    TForm1 form(Core);
     BackToNullDevice();
     TFormShowMyDialog box;
-    FormShowMyDialog = &box;
+    form.FormShowMyDialog = &box;
     QStringList seen;
     TFormShowMyDialog::SetAnswerer([&](const QString &caption, const QStringList &lines) {
         seen << caption << lines.value(0);
@@ -145,7 +147,7 @@ TEST_F(Transport, StreamsRefuseReversePlayWithABox) {
     Stream = kStreamPodcast;
     form.SB_ReverseClick();
     TFormShowMyDialog::SetAnswerer(nullptr);
-    FormShowMyDialog = nullptr;
+    form.FormShowMyDialog = nullptr;
     EXPECT_EQ(seen, (QStringList{"INFORMATION", "A Podcast can not be played reversed."}));
     EXPECT_EQ(Stream, kStreamPodcast);
     Stream = 0;
@@ -159,7 +161,7 @@ TEST(TrayBalloon, ShowsOnlyWhenMinimizedIfAsked) {
 }
 
 TEST_F(Transport, FadeFlagFollowsTheColumnOneSelection) {
-    TForm1 form;
+    TForm1 form(Core);
     ASSERT_NE(form.GridSelectionAll, nullptr);
     Songs.assign(4, TSong{});
     SongCount = 3;

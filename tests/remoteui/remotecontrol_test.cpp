@@ -26,7 +26,7 @@ class RemoteControlWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms();
+        CreateForms(Home.Core);
         Remote().ListenAddress = QHostAddress::LocalHost;
         Remote().ListenPort = 0;
         Remote().Clients.FirstCommandTimeoutMs = 60000; // slow runs keep their clients
@@ -86,16 +86,16 @@ TEST_F(RemoteControlWindow, SelectCommandsActOnTheWindowsLists) {
 
 TEST_F(RemoteControlWindow, OptionsSwitchStartsAndStopsTheListenerAndIsTheSetting) {
     Remote().StopListener();
-    ASSERT_NE(FormConfig, nullptr);
-    EXPECT_EQ(FormConfig->Edit_Port->text(), "50200");
-    EXPECT_FALSE(FormConfig->Edit_Port->isEnabled());
-    FormConfig->Memo_IP->clear();
-    FormConfig->CB_NetworkControl->click(); // on
+    ASSERT_NE(Form1->FormConfig, nullptr);
+    EXPECT_EQ(Form1->FormConfig->Edit_Port->text(), "50200");
+    EXPECT_FALSE(Form1->FormConfig->Edit_Port->isEnabled());
+    Form1->FormConfig->Memo_IP->clear();
+    Form1->FormConfig->CB_NetworkControl->click(); // on
     EXPECT_TRUE(Remote().ListenerRunning());
     EXPECT_TRUE(Settings->NetworkControl);
     Client c;
     EXPECT_TRUE(c.Connect(Remote().ListenerPort()));
-    FormConfig->CB_NetworkControl->click(); // off
+    Form1->FormConfig->CB_NetworkControl->click(); // off
     EXPECT_FALSE(Remote().ListenerRunning());
     EXPECT_FALSE(Settings->NetworkControl);
     EXPECT_EQ(c.Socket.state(), QAbstractSocket::ConnectedState) << "connections outlive the listener";

@@ -3,7 +3,7 @@
 // questions answer yes until the test installs its own answerer. Declare it before
 // anything that starts the window.
 #pragma once
-#include "core/commandline.h"
+#include "core/corestate.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 
@@ -17,7 +17,7 @@ public:
         qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
         SetMessageHandler([this](const QString &text) { Messages << text; });
         TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
-        Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
+        Core.Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
     }
     ~TestHome() {
         TFormShowMyDialog::SetAnswerer(nullptr);
@@ -31,4 +31,6 @@ public:
 
     QTemporaryDir Root;
     QStringList Messages;
+    // The run's state for the window the test starts: CreateForms(Home.Core).
+    CoreState Core;
 };

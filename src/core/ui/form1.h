@@ -27,7 +27,15 @@
 #include <memory>
 #include <vector>
 
+class CoreState;
 struct ConfigWindowState;
+class TFormAbout;
+class TFormConfig;
+class TFormDownLoadOverView;
+class TFormLog;
+class TFormShowMyDialog;
+class TFormSplash;
+class TFormWizard;
 class TGridSelection;
 class PlayerCore;
 class QueuePort;
@@ -39,7 +47,8 @@ class RemoteActions;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // core is the run's state, owned by the program body; it outlives the window.
+    explicit TForm1(CoreState &core, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // State the frame owns and hands to the subsystems' objects (built before them).
@@ -49,6 +58,16 @@ public:
     // The subsystems' window-side objects.
     ArtworkWindow &Artwork() { return *ArtworkPart; }
     RemoteWindow &Remote() { return *RemotePart; }
+    // The core's state and forms. CreateForms creates the forms in its order and hands
+    // them here; they live until DestroyForms.
+    CoreState &Core;
+    TFormWizard *FormWizard = nullptr;
+    TFormSplash *FormSplash = nullptr;
+    TFormConfig *FormConfig = nullptr;
+    TFormShowMyDialog *FormShowMyDialog = nullptr;
+    TFormDownLoadOverView *FormDownLoadOverView = nullptr;
+    TFormAbout *FormAbout = nullptr;
+    TFormLog *FormLog = nullptr;
 
     // Start-up and shutdown (core/ui/startup.cpp).
     void FormCreate();
@@ -404,7 +423,27 @@ private:
     void BuildArtwork();       // core/ui/form1_artworkports.cpp
     void BuildRemoteControl(); // core/ui/form1_remoteactions.cpp
     void BuildFrameTrayItems();
+    // The create handler's steps.
+    void SetSettingsStartValues();
+    void StartAudioLibrary();
+    // The start-up sequence and its steps, in their order.
     void StartupSequence();
+    bool EndWithHelpText();
+    void ReadConfigOrRunWizard();
+    void StartOutputDevice();
+    void ApplyCommandLineOverrides();
+    void StartPlaybackControls();
+    void ShowSplash();
+    void StartLibraries();
+    void StartLibrary();
+    void ShowQueueModes();
+    void StartEqualizer();
+    void StartLibraryLists();
+    void StartRadio();
+    void StartVuDisplay();
+    void FitArtistsSplitter();
+    void ApplyFontSizes();
+    void StartRemote();
     void ShowSplashProgress(const QString &text);
     void ApplyTabPosition(QTabWidget *pages, int position);
     void AddLibrariesFromFolderSets();
@@ -424,6 +463,8 @@ private:
     std::unique_ptr<RemoteWindow> RemotePart;
 };
 
+// The window for the subsystems' code that does not get it handed yet; set by CreateForms.
+// The frame itself never reads it.
 extern TForm1 *Form1;
 
 // Queued once on the first activation; runs the start-up options that start something.

@@ -6,8 +6,6 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TFormAbout *FormAbout = nullptr;
-
 namespace {
 const std::pair<const char *, const char *> kGeneralKeys[] = {
     {"ctrl-s", "- Enable/Disable Shuffle"},
@@ -120,7 +118,7 @@ void TFormAbout::showEvent(QShowEvent *event) {
 }
 
 void TFormAbout::FormShow() {
-    auto T = [](const char *text) { return Form1 ? Form1->Vertaal(text) : QString(text); };
+    auto T = [this](const char *text) { return Vertaal ? Vertaal(text) : QString(text); };
     PageControl1->setTabText(0, T("About") + " ...");
     PageControl1->setTabText(1, T("Shortcuts"));
     PageControl1->setTabText(2, T("Help"));

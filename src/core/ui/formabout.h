@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 
 class TFormAbout : public QDialog {
     Q_OBJECT
@@ -11,6 +12,8 @@ public:
     explicit TFormAbout(QWidget *parent = nullptr);
     // Translates the texts into the language of the moment and sets the version.
     void FormShow();
+    // The look-up of the window's language, handed in by the main window; English without.
+    std::function<QString(const QString &)> Vertaal;
     void Button1Click() { close(); }
     // The logos open the web sites of the tools the player is built with.
     void Image2Click();
@@ -28,7 +31,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
-extern TFormAbout *FormAbout;
 
 // The web addresses behind the About window's logos; the program's own choice.
 inline constexpr const char *kQtSiteUrl = "https://www.qt.io/";

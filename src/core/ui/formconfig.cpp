@@ -1,10 +1,6 @@
 #include "core/ui/formconfig.h"
 
-#include "core/ui/form1.h"
-
 #include <QFormLayout>
-
-TFormConfig *FormConfig = nullptr;
 
 TFormConfig::TFormConfig(QWidget *parent)
     : QDialog(parent), CB_MinimizeOnClose(new QCheckBox("Minimize On Close", this)),
@@ -31,9 +27,7 @@ TFormConfig::TFormConfig(QWidget *parent)
 
 void TFormConfig::SpinEditFontGridsChange()
 {
-    if (!Form1)
-        return;
-    for (QWidget *grid : {static_cast<QWidget *>(Form1->SG_All), static_cast<QWidget *>(Form1->SG_Play)}) {
+    for (QWidget *grid : FontGrids) {
         QFont font = grid->font();
         font.setPointSize(SpinEditFontGrids->value());
         grid->setFont(font);

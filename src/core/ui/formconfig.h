@@ -24,6 +24,6 @@ public:
     QLineEdit *Edit_Port = nullptr; // the remote-control port, fixed: shown, not editable
     QListWidget *CLB_Lyrics;
     QSpinBox *SpinEditFontGrids, *SpinEditFontMemo;
+    // The grids the grid font size applies to, handed in by the main window.
+    QList<QWidget *> FontGrids;
 };
-
-extern TFormConfig *FormConfig;

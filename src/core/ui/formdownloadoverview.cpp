@@ -3,8 +3,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-TFormDownLoadOverView *FormDownLoadOverView = nullptr;
-
 TFormDownLoadOverView::TFormDownLoadOverView(QWidget *parent)
     : QDialog(parent), ListBox1(new QListWidget(this)), SpeedButton1(new QPushButton("UP", this)),
       SpeedButton2(new QPushButton("DOWN", this)), SpeedButton3(new QPushButton("REMOVE", this)) {

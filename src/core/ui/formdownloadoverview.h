@@ -17,5 +17,3 @@ public:
     QListWidget *ListBox1; // one line per waiting item; the producers and the worker keep it
     QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3;
 };
-
-extern TFormDownLoadOverView *FormDownLoadOverView;

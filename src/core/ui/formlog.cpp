@@ -6,8 +6,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-TFormLog *FormLog = nullptr;
-
 TFormLog::TFormLog(QWidget *parent)
     : QDialog(parent), MemoDebugLog(new QPlainTextEdit(this)), CB_Log(new QCheckBox("Log", this)),
       Button1(new QPushButton("Clear", this)) {

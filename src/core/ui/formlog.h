@@ -21,5 +21,3 @@ public:
 private:
     Q_INVOKABLE void AddLine(const QString &line, bool always);
 };
-
-extern TFormLog *FormLog;

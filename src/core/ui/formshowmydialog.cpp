@@ -5,8 +5,6 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
-TFormShowMyDialog *FormShowMyDialog = nullptr;
-
 namespace {
 TFormShowMyDialog::Answerer scriptedAnswerer;
 constexpr int kButtonsPerLine = 4;

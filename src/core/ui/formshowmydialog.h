@@ -48,6 +48,5 @@ private:
     QPushButton *FocusButton = nullptr;
 };
 
-extern TFormShowMyDialog *FormShowMyDialog;
 
 constexpr int kModalCancel = 2, kModalYes = 6, kModalNo = 7, kModalYesToAll = 10;

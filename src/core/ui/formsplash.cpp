@@ -2,8 +2,6 @@
 
 #include <QVBoxLayout>
 
-TFormSplash *FormSplash = nullptr;
-
 TFormSplash::TFormSplash(QWidget *parent)
     : QDialog(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), Label1(new QLabel(this)),
       Label2(new QLabel(this)), Label3(new QLabel("VYK Music Player", this)),

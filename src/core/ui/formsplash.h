@@ -19,5 +19,3 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
 };
-
-extern TFormSplash *FormSplash;

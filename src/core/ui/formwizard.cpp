@@ -2,8 +2,6 @@
 
 #include "core/debuglog.h"
 
-TFormWizard *FormWizard = nullptr;
-
 TFormWizard::TFormWizard(QWidget *parent) : QDialog(parent) { setWindowTitle("Welcome to Vyk Music Player"); }
 
 bool TFormWizard::Run()

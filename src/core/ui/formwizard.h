@@ -9,5 +9,3 @@ public:
     // Walks the user through the first settings; modal. Returns whether it saved them.
     bool Run();
 };
-
-extern TFormWizard *FormWizard;

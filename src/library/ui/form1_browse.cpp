@@ -3,7 +3,7 @@
 // deletion of an album. The rules live in library/songgridrows, artistlists and albumsongs;
 // this file moves their results into the widgets.
 #include "core/debuglog.h"
-#include "core/folders.h"
+#include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
@@ -187,7 +187,7 @@ void TForm1::LB_Artist1Clicked() {
         if (selection.Names.isEmpty())
             selection.Names << LB_Artist1->item(index)->text();
     }
-    const QString cacheDir = Settings ? Settings->CoverCacheDir : ConfigDir + "/cache";
+    const QString cacheDir = Settings ? Settings->CoverCacheDir : Core.ConfigDir + "/cache";
     const ArtistGridFill fill = FillForArtists(Songs, SongCount, selection, withThumbs, cacheDir,
                                                [](const QString &path) { return QFileInfo::exists(path); });
     WriteSongRows(SG_All, fill.Rows, false);
@@ -393,7 +393,7 @@ void TForm1::CB_ShowAllThumbsChange() {
             return;
         selection.Names = SelectedArtistItems(LB_Artist1);
     }
-    const QString cacheDir = Settings ? Settings->CoverCacheDir : ConfigDir + "/cache";
+    const QString cacheDir = Settings ? Settings->CoverCacheDir : Core.ConfigDir + "/cache";
     const ArtistGridFill fill = FillForArtists(Songs, SongCount, selection, true, cacheDir,
                                                [](const QString &path) { return QFileInfo::exists(path); });
     for (const ThumbEntry &thumb : fill.Thumbs) {

@@ -1,6 +1,6 @@
 // The main window's music-database routines: reading at start-up and switch, writing at close.
 #include "core/debuglog.h"
-#include "core/folders.h"
+#include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
@@ -14,9 +14,9 @@
 #include <QDir>
 
 namespace {
-DatabaseSetup DatabaseSetupOf(int libraryIndex, const QString &chooserText) {
+DatabaseSetup DatabaseSetupOf(const QString &configDir, int libraryIndex, const QString &chooserText) {
     DatabaseSetup setup;
-    setup.ConfigDir = ConfigDir;
+    setup.ConfigDir = configDir;
     setup.LibraryIndex = libraryIndex;
     setup.ChooserText = chooserText;
     setup.SaveDbOnExternal = Settings->SaveDbOnExternal;
@@ -27,14 +27,14 @@ DatabaseSetup DatabaseSetupOf(int libraryIndex, const QString &chooserText) {
     return setup;
 }
 
-DatabaseSetup CurrentDatabaseSetup(const QComboBox *chooser) {
-    return DatabaseSetupOf(Settings->LibraryIndex, chooser ? chooser->currentText() : QString());
+DatabaseSetup CurrentDatabaseSetup(const QString &configDir, const QComboBox *chooser) {
+    return DatabaseSetupOf(configDir, Settings->LibraryIndex, chooser ? chooser->currentText() : QString());
 }
 } // namespace
 
-bool WriteMusicDatabaseOf(int libraryIndex, const QString &chooserText) {
+bool WriteMusicDatabaseOf(const QString &configDir, int libraryIndex, const QString &chooserText) {
     const DatabaseWrite write =
-        WriteMusicDatabases(DatabaseSetupOf(libraryIndex, chooserText), Songs, SongCount, KeptRecords);
+        WriteMusicDatabases(DatabaseSetupOf(configDir, libraryIndex, chooserText), Songs, SongCount, KeptRecords);
     for (const QString &failure : write.Failures)
         DebugLogAlways("Could not write the music database " + failure);
     return write.Ok;
@@ -43,14 +43,14 @@ bool WriteMusicDatabaseOf(int libraryIndex, const QString &chooserText) {
 void TForm1::ReadDatabase() {
     ArtistList.clear();
     AlbumList.clear();
-    LibrarySplashStatus("Reading DB");
+    LibrarySplashStatus(FormSplash, "Reading DB");
     // A stored position beyond the chooser's libraries means the Default library.
     if (CB_Library && Settings->LibraryIndex >= CB_Library->count()) {
         CB_Library->setCurrentIndex(0);
         LoadLibraryFolderSet(0);
     }
 
-    const DatabaseSetup setup = CurrentDatabaseSetup(CB_Library);
+    const DatabaseSetup setup = CurrentDatabaseSetup(Core.ConfigDir, CB_Library);
     DebugLog(">>BEGIN<< TForm1.ReadDatabase;");
     DebugLog("max_records (before library chosen)=" + QString::number(max_records));
     DebugLog("librarychosen=" +
@@ -103,5 +103,5 @@ void TForm1::UseDatabaseAsLibrary() {
 }
 
 bool TForm1::WriteMusicDatabase() {
-    return WriteMusicDatabaseOf(Settings->LibraryIndex, CB_Library ? CB_Library->currentText() : QString());
+    return WriteMusicDatabaseOf(Core.ConfigDir, Settings->LibraryIndex, CB_Library ? CB_Library->currentText() : QString());
 }

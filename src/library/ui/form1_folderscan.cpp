@@ -20,9 +20,9 @@ std::vector<bool> FoundExternal;
 class SplashObserver : public ScanObserver {
 public:
     explicit SplashObserver(const TForm1 *form) : Form(form) {}
-    void Status(const QString &text) override { LibrarySplashStatus(Form->Vertaal(text)); }
+    void Status(const QString &text) override { LibrarySplashStatus(Form->FormSplash, Form->Vertaal(text)); }
     void Progress(const QString &text, int position, int maximum) override {
-        LibrarySplashProgress(text, position, maximum);
+        LibrarySplashProgress(Form->FormSplash, text, position, maximum);
     }
     void Log(const QString &line) override { DebugLog(line); }
     void Warn(const QString &line) override { DebugLogAlways(line); }

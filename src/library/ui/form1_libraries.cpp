@@ -1,7 +1,7 @@
 // The main window's music libraries: loading the chosen library's folders, switching libraries.
 #include "core/debuglog.h"
 #include "core/folders.h"
-#include "core/globals.h"
+#include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
@@ -25,7 +25,7 @@ int LibraryIndexIn(const QComboBox *chooser, int libraryIndex) {
 // The folder set of a library, or nothing when its file exists but cannot be read or is
 // not a folder-set file; the user is told then, so the folders do not silently vanish.
 std::optional<FolderSet> ReadLibraryFolderSet(const TForm1 &form, int libraryIndex) {
-    const QString file = FolderSetFileName(ConfigDir, libraryIndex, form.CB_Library->itemText(libraryIndex));
+    const QString file = FolderSetFileName(form.Core.ConfigDir, libraryIndex, form.CB_Library->itemText(libraryIndex));
     QString error;
     std::optional<FolderSet> set = ReadFolderSetFile(file, &error);
     if (!set) {
@@ -49,14 +49,14 @@ void TForm1::LoadLibraryFolderSet(int libraryIndex) {
 }
 
 void TForm1::CB_LibrarySelect() {
-    if (!StartingUp && CB_Library->currentIndex() >= 0)
+    if (!Core.StartingUp && CB_Library->currentIndex() >= 0)
         Settings->LibraryIndex = static_cast<uint8_t>(CB_Library->currentIndex());
 }
 
 void TForm1::CB_LibraryChange() {
     // Events run while the library is rebuilt; a second change then waits for none.
     static bool switching = false;
-    if (StartingUp || switching || CB_Library->currentIndex() < 0)
+    if (Core.StartingUp || switching || CB_Library->currentIndex() < 0)
         return;
     switching = true;
     const bool timerWasRunning = Timer1->isActive();
@@ -85,7 +85,7 @@ void TForm1::CB_LibraryChange() {
     // only the library in use at close would be written otherwise. When that fails the
     // user chooses, as at the close, between losing the changes and staying.
     if (DatabaseLoaded && !Settings->InAHurry && leaving < CB_Library->count() &&
-        !WriteMusicDatabaseOf(leaving, CB_Library->itemText(leaving))) {
+        !WriteMusicDatabaseOf(Core.ConfigDir, leaving, CB_Library->itemText(leaving))) {
         const bool switchAnyway = FormShowMyDialog->ShowWith(
             Vertaal("WARNING"),
             Vertaal("Could not save") + " " + Vertaal("the music database") + " (" +

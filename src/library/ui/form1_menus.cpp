@@ -1,6 +1,7 @@
 // The pop-up menus of the song grid, the queue, the album lists and the playlist list,
 // the Playlists tab's buttons, the playlist name dialog, the grids' right-click, key and
 // row-drag events, and the playlist commands that append rows.
+#include "core/corestate.h"
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
@@ -276,8 +277,8 @@ private:
 };
 
 void Tell(TForm1 *form, const QString &caption, const QString &line1, const QString &line3) {
-    if (FormShowMyDialog)
-        FormShowMyDialog->ShowWith(caption, line1, "", line3, QString(), form->Vertaal("Thanks"), false);
+    if (form->FormShowMyDialog)
+        form->FormShowMyDialog->ShowWith(caption, line1, "", line3, QString(), form->Vertaal("Thanks"), false);
 }
 
 QAction *AddItem(QMenu *menu, const QString &caption, TForm1 *form, void (TForm1::*handler)()) {
@@ -512,7 +513,7 @@ void TForm1::MenuItem64Click() {
 // Appends the lines to the playlist and tells how many went in; a missing file only warns.
 static void AppendToPlaylist(TForm1 *form, const QString &name, const QStringList &lines,
                              const QString &warningCaption) {
-    const auto path = PlaylistFilePath(PlaylistFolder(), name);
+    const auto path = PlaylistFilePath(PlaylistFolder(form->Core.ConfigDir), name);
     if (!path || !QFileInfo::exists(*path)) {
         Tell(form, form->Vertaal(warningCaption), form->Vertaal("No playlist selected"),
              form->Vertaal("Please select a playlist and try again"));
@@ -568,7 +569,7 @@ void TForm1::LB_PlaylistDragDrop(int index) {
     if (index < 0 || index >= LB_Playlist->count() || row < 1 || !song)
         return;
     const QString name = LB_Playlist->item(index)->text();
-    const auto path = PlaylistFilePath(PlaylistFolder(), name);
+    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), name);
     const TSong &s = Songs[static_cast<size_t>(*song)];
     if (!path || !AppendPlaylistLines(*path, {PlaylistLineFor(s)})) {
         ShowMessage(Vertaal("The playlist could not be saved") + ": " + name);

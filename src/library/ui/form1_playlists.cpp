@@ -1,6 +1,6 @@
 // The own playlists on the main window: listing, opening, saving, removing rows,
 // creating, copying, renaming and deleting, and saving the queue as a playlist.
-#include "core/folders.h"
+#include "core/corestate.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
@@ -19,18 +19,18 @@
 TOpenedPlaylist OpenedPlaylist;
 QString OpenedPlaylistName; // ActivePlaylistName lives with the library globals
 
-QString PlaylistFolder() {
-    return QDir(ConfigDir).filePath("playlist");
+QString PlaylistFolder(const QString &configDir) {
+    return QDir(configDir).filePath("playlist");
 }
 
 static void Tell(TForm1 *form, const QString &caption, const QString &line1, const QString &line3) {
-    if (FormShowMyDialog)
-        FormShowMyDialog->ShowWith(caption, line1, "", line3, QString(), form->Vertaal("Thanks"), false);
+    if (form->FormShowMyDialog)
+        form->FormShowMyDialog->ShowWith(caption, line1, "", line3, QString(), form->Vertaal("Thanks"), false);
 }
 
 void TForm1::LaadSpeellijsten() {
     LB_Playlist->clear();
-    LB_Playlist->addItems(ListPlaylists(PlaylistFolder()));
+    LB_Playlist->addItems(ListPlaylists(PlaylistFolder(Core.ConfigDir)));
     if (MI_AddToPlaylist1 && MI_AddToPlaylist2) {
         RebuildPlaylistSubmenus();
         MI_AddToPlaylist1->setEnabled(LB_Playlist->count() > 0);
@@ -68,7 +68,7 @@ void TForm1::LB_PlaylistClick() {
           MI_AddToPlaylist2 ? MI_AddToPlaylist2->menuAction() : nullptr})
         if (menu)
             menu->setEnabled(true);
-    const auto path = PlaylistFilePath(PlaylistFolder(), item->text());
+    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), item->text());
     const auto lines = path ? ReadPlaylistLines(*path) : std::nullopt;
     if (!lines) {
         ShowMessage(Vertaal("The playlist could not be read") + ": " + item->text());
@@ -119,7 +119,7 @@ void TForm1::SB_SaveClick() {
         SB_Save->setEnabled(false);
     if (ActivePlaylistName.isEmpty())
         return;
-    const auto path = PlaylistFilePath(PlaylistFolder(), ActivePlaylistName);
+    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), ActivePlaylistName);
     const QStringList lines = RewritePlaylistLines(OpenedPlaylist, KeptPlaylistRows(SG_All, nullptr, false));
     if (!path || !WritePlaylistLines(*path, lines)) {
         ShowMessage(Vertaal("The playlist could not be saved") + ": " + ActivePlaylistName);
@@ -133,7 +133,7 @@ void TForm1::MI_RemoveFromPlaylistClick() {
         ShowMessage("Nothing to do");
         return;
     }
-    const auto path = PlaylistFilePath(PlaylistFolder(), OpenedPlaylistName);
+    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), OpenedPlaylistName);
     if (!path || !QFileInfo::exists(*path) || OpenedPlaylistName != ActivePlaylistName)
         return;
     const std::vector<int> kept = KeptPlaylistRows(SG_All, GridSelectionAll, true);
@@ -160,7 +160,7 @@ void TForm1::SB_DeleteClick() {
     if (!FormShowMyDialog->ShowWith(Vertaal("Warning"), Vertaal("Delete Playlist"), name,
                                     Vertaal("ARE YOU SURE?"), Vertaal("YES"), Vertaal("NO"), false))
         return;
-    const auto path = PlaylistFilePath(PlaylistFolder(), name);
+    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), name);
     if (!path || !DeletePlaylistFile(*path)) {
         ShowMessage(Vertaal("The playlist could not be deleted") + ": " + name);
         return;
@@ -182,7 +182,7 @@ void TForm1::SB_DeleteClick() {
 }
 
 bool TForm1::PlaylistDialogOk(const QString &name, int mode) {
-    const auto target = PlaylistFilePath(PlaylistFolder(), name);
+    const auto target = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), name);
     if (!target) {
         ShowMessage(Vertaal("Please choose another name.") + " \"" + name + "\"");
         return false;
@@ -191,9 +191,9 @@ bool TForm1::PlaylistDialogOk(const QString &name, int mode) {
         ShowMessage("\"" + name + "\" does already exists.  Please choose another name.");
         return false;
     }
-    QDir().mkpath(PlaylistFolder());
+    QDir().mkpath(PlaylistFolder(Core.ConfigDir));
     QListWidgetItem *selected = LB_Playlist->currentItem();
-    const auto source = selected ? PlaylistFilePath(PlaylistFolder(), selected->text()) : std::nullopt;
+    const auto source = selected ? PlaylistFilePath(PlaylistFolder(Core.ConfigDir), selected->text()) : std::nullopt;
     bool done = false;
     switch (mode) {
     case 1:

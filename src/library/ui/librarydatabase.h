@@ -3,4 +3,4 @@
 #pragma once
 #include <QString>
 
-bool WriteMusicDatabaseOf(int libraryIndex, const QString &chooserText);
+bool WriteMusicDatabaseOf(const QString &configDir, int libraryIndex, const QString &chooserText);

@@ -8,18 +8,18 @@ void LibraryRepaint() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void LibrarySplashStatus(const QString &text) {
-    if (FormSplash)
-        FormSplash->Label1->setText(text);
+void LibrarySplashStatus(TFormSplash *splash, const QString &text) {
+    if (splash)
+        splash->Label1->setText(text);
     LibraryRepaint();
 }
 
-void LibrarySplashProgress(const QString &text, int position, int maximum) {
-    if (FormSplash) {
-        FormSplash->Label2->setText(text);
+void LibrarySplashProgress(TFormSplash *splash, const QString &text, int position, int maximum) {
+    if (splash) {
+        splash->Label2->setText(text);
         if (maximum > 0)
-            FormSplash->ProgressBar1->setMaximum(maximum);
-        FormSplash->ProgressBar1->setValue(position);
+            splash->ProgressBar1->setMaximum(maximum);
+        splash->ProgressBar1->setValue(position);
     }
     LibraryRepaint();
 }

@@ -2,10 +2,12 @@
 #pragma once
 #include <QString>
 
+class TFormSplash;
+
 // Shows a status line on the splash and lets the window repaint. Input events stay queued
 // while the library is rebuilt, so nothing can act on a half-built song array.
-void LibrarySplashStatus(const QString &text);
+void LibrarySplashStatus(TFormSplash *splash, const QString &text);
 // The second line and the bar; a maximum of 0 leaves the bar's range alone.
-void LibrarySplashProgress(const QString &text, int position, int maximum = 0);
+void LibrarySplashProgress(TFormSplash *splash, const QString &text, int position, int maximum = 0);
 // Lets the windows repaint without taking user input.
 void LibraryRepaint();

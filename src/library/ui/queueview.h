@@ -14,7 +14,7 @@ extern TOpenedPlaylist OpenedPlaylist;
 extern QString ActivePlaylistName, OpenedPlaylistName;
 
 // The folder of the own playlists: "playlist" in the configuration folder.
-QString PlaylistFolder();
+QString PlaylistFolder(const QString &configDir);
 // The track cell text: empty for 0, two digits below 10.
 QString TrackText(int track);
 // Writes the queue's rows into the grid (title row kept), markers and song texts included.

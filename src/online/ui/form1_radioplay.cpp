@@ -2,7 +2,7 @@
 // stream titles, the station logo, and the heartbeat's reconnect after a lost connection.
 #include "core/debuglog.h"
 #include "core/download.h"
-#include "core/folders.h"
+#include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "online/radioplayer.h"
@@ -45,8 +45,8 @@ QLabel *NewPlainLabel(QWidget *parent, QLabel *label = nullptr) {
 
 // The station logos live in a folder of this process only, named by the slot index, so
 // neither another user nor a downloaded station number picks the file.
-QString LogoFile(int slot) {
-    static QTemporaryDir folder(TempDir + "/vyk-radio-XXXXXX");
+QString LogoFile(const QString &tempDir, int slot) {
+    static QTemporaryDir folder(tempDir + "/vyk-radio-XXXXXX");
     if (!folder.isValid())
         return {};
     return folder.filePath(QString::number(slot));
@@ -192,7 +192,7 @@ void TForm1::PlayRadioStation(int n, bool reconnect) {
         Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
     // The logo replaces the song's cover.
     QPixmap logo;
-    const QString logoFile = LogoFile(n);
+    const QString logoFile = LogoFile(Core.TempDir, n);
     DownloadOptions options;
     options.MaxBytes = kMaxLogoBytes;
     if (!logoFile.isEmpty() && IsPlayableStreamUrl(station.Logo) &&

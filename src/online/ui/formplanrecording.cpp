@@ -28,3 +28,13 @@ TFormPlanRecording::TFormPlanRecording(QWidget *parent)
 }
 
 void TFormPlanRecording::SortSchedule() { NotBuiltYet("SortSchedule"); }
+
+void TFormPlanRecording::ShowScheduleSettings(const TScheduleSettings &settings)
+{
+    CB_CopyFolder->setChecked(settings.CopyToFolder);
+    CB_RenameFile->setChecked(settings.RenameFile);
+    CB_Overwrite->setChecked(settings.Overwrite);
+    CB_DeleteAfterCopy->setChecked(settings.DeleteAfterCopy);
+    Edit_Copy->setText(settings.CopyFolder);
+    Edit_Rename->setText(settings.RenamePattern);
+}

@@ -1,5 +1,6 @@
 // formplanrecording.h — the recording planner: the plan grid and what happens afterwards.
 #pragma once
+#include "core/settings.h"
 #include "core/ui/stringgrid.h"
 
 #include <QCheckBox>
@@ -11,6 +12,8 @@ class TFormPlanRecording : public QDialog {
 public:
     explicit TFormPlanRecording(QWidget *parent = nullptr);
     void SortSchedule();
+    // Shows what happens after a recording as the settings hold it.
+    void ShowScheduleSettings(const TScheduleSettings &settings);
 
     QCheckBox *CB_CopyFolder, *CB_RenameFile, *CB_Overwrite, *CB_DeleteAfterCopy;
     QLineEdit *Edit_Copy, *Edit_Rename;

@@ -1,6 +1,7 @@
 #include "core/ui/form1.h"
 #include "artwork/ui/artworkwindow.h"
 #include "remote/ui/remotewindow.h"
+#include "core/corestate.h"
 #include "online/radiocountries.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,7 @@
 
 TForm1 *Form1 = nullptr;
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(core)
 {
     setWindowTitle("Vyk Music Player");
     resize(984, 695);

@@ -1,6 +1,6 @@
 // The window frame's tray items and full screen: the way back to a hidden window and the
 // way out through the normal close.
-#include "core/globals.h"
+#include "core/corestate.h"
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 
@@ -51,6 +51,7 @@ void TForm1::MenuItem58Click() {
 
 // Asks for the state only: a window not shown yet takes it when it shows.
 void TForm1::SetFullscreen() {
-    setWindowState(IsFullscreen ? windowState() & ~Qt::WindowFullScreen : windowState() | Qt::WindowFullScreen);
-    IsFullscreen = !IsFullscreen;
+    setWindowState(Core.IsFullscreen ? windowState() & ~Qt::WindowFullScreen
+                                     : windowState() | Qt::WindowFullScreen);
+    Core.IsFullscreen = !Core.IsFullscreen;
 }

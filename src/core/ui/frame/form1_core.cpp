@@ -2,12 +2,11 @@
 // downloads, the browser and archives.
 #include "core/archives.h"
 #include "core/configfile.h"
+#include "core/corestate.h"
 #include "core/debuglog.h"
 #include "core/download.h"
-#include "core/folders.h"
 #include "core/safefile.h"
 #include "core/slugs.h"
-#include "core/translation.h"
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/showmessage.h"
@@ -44,9 +43,7 @@ void SetGridTitles(TStringGrid *grid, std::initializer_list<std::pair<int, const
 } // namespace
 
 QString TForm1::Vertaal(const QString &text) const {
-    if (!Settings)
-        return text;
-    return Translation.Translate(text, Settings->Language, ProgramDir);
+    return Core.Vertaal(text);
 }
 
 namespace {
@@ -142,13 +139,13 @@ void TForm1::ApplyWindowState(const ConfigWindowState &state) {
 }
 
 void TForm1::ReadConfig() {
-    const QString path = ConfigDir + "/" + kConfigFileName;
+    const QString path = Core.ConfigDir + "/" + kConfigFileName;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         DebugLog(QString("ReadConfig: cannot read %1: %2; the defaults stay").arg(path, file.errorString()));
         return;
     }
-    ConfigData data = ConfigFromGlobals(*Settings);
+    ConfigData data = ConfigFromGlobals(*Settings, Core);
     data.Window = WindowStateFromControls();
     if (ParseConfig(file.readAll(), data) == ConfigReadResult::Outdated) {
         Settings->Language = data.Settings.Language;
@@ -156,18 +153,18 @@ void TForm1::ReadConfig() {
         ShowMessage(Vertaal("Config needs to be updated."));
         return;
     }
-    ApplyConfigToGlobals(data, *Settings);
+    ApplyConfigToGlobals(data, *Settings, Core);
     ApplyWindowState(data.Window);
     ConfigLoaded = true;
 }
 
 bool TForm1::WriteConfig() {
-    ConfigData data = ConfigFromGlobals(*Settings);
+    ConfigData data = ConfigFromGlobals(*Settings, Core);
     // English only for want of the file this run: the user's choice stays stored.
-    if (data.Settings.Language == "EN" && !Translation.MissingLanguage().isEmpty())
-        data.Settings.Language = Translation.MissingLanguage();
+    if (data.Settings.Language == "EN" && !Core.Translation.MissingLanguage().isEmpty())
+        data.Settings.Language = Core.Translation.MissingLanguage();
     data.Window = WindowStateFromControls();
-    return WriteFileSafely(ConfigDir + "/" + kConfigFileName, FormatConfig(data));
+    return WriteFileSafely(Core.ConfigDir + "/" + kConfigFileName, FormatConfig(data));
 }
 
 QString TForm1::ConvertArtist(const QString &artist, bool removeSpaces) {

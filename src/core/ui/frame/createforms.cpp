@@ -1,6 +1,8 @@
 #include "core/ui/createforms.h"
 
 #include "artwork/ui/artworkwindow.h"
+#include "artwork/ui/formcoverplayer.h"
+#include "core/corestate.h"
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
 #include "core/ui/formabout.h"
@@ -38,6 +40,7 @@ namespace {
 // Every form in creation order, for destruction in reverse.
 QList<QWidget *> createdForms;
 QList<std::function<void()>> globalResets;
+TForm1 *mainWindow = nullptr;
 
 template <typename Form> void Create(Form *&global)
 {
@@ -52,36 +55,53 @@ template <typename Form> void Create(QPointer<Form> &member)
     member = new Form;
     createdForms.append(member);
 }
+
+// A form its owner holds: the owner outlives it, so nothing is reset afterwards.
+template <typename Form> void CreateOwned(Form *&member)
+{
+    member = new Form;
+    createdForms.append(member);
+}
+
+// What the core's forms need of the main window once they all exist.
+void ConnectCoreForms(TForm1 &window)
+{
+    window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
+    window.FormConfig->FontGrids = {window.SG_All, window.SG_Play};
+}
 } // namespace
 
-TForm1 *CreateForms()
+TForm1 *CreateForms(CoreState &core)
 {
     // The main window comes first: its create handler may touch no other form.
-    Create(Form1);
-    Create(FormWizard);
-    Create(FormSplash);
+    TForm1 *window = mainWindow = new TForm1(core);
+    createdForms.append(window);
+    Form1 = window;
+    globalResets.append([] { Form1 = nullptr; });
+    CreateOwned(window->FormWizard);
+    CreateOwned(window->FormSplash);
     Create(FormDetails);
-    Create(FormConfig);
-    Create(FormShowMyDialog);
+    CreateOwned(window->FormConfig);
+    CreateOwned(window->FormShowMyDialog);
     Create(FormRenameSong);
     Create(FormNewPlaylist);
     Create(FormAddRadio);
     Create(FormPlanRecording);
     Create(Formnieuwepodcast);
-    Create(FormDownLoadOverView);
+    CreateOwned(window->FormDownLoadOverView);
     Create(FormEQ);
     Create(FormSearch);
     Create(FormRip);
     Create(FormFillInCD);
-    Create(FormAbout);
+    CreateOwned(window->FormAbout);
     Create(FormLameConfig);
     Create(FormEcho);
     Create(FormFlanger);
     Create(FormReverb);
-    Create(Form1->Artwork().FormCoverPlayer);
+    Create(window->Artwork().FormCoverPlayer);
     Create(FormID3Tagger);
     Create(FormFillTagFromFile);
-    Create(FormLog);
+    CreateOwned(window->FormLog);
     Create(FormFileTools);
     Create(FormFileCheckingSettings);
     // The forms' captions show tag texts, stream titles, station, server and file names,
@@ -89,15 +109,17 @@ TForm1 *CreateForms()
     for (QWidget *form : createdForms)
         for (QLabel *label : form->findChildren<QLabel *>())
             label->setTextFormat(Qt::PlainText);
-    return Form1;
+    ConnectCoreForms(*window);
+    return window;
 }
 
 void DestroyForms()
 {
     // Nothing may log into the log window once it is gone: first the workers end, then the
     // sink goes, then the windows.
-    if (Form1)
-        Form1->StopBackgroundWork();
+    if (mainWindow)
+        mainWindow->StopBackgroundWork();
+    mainWindow = nullptr;
     SetDebugLogSink(nullptr);
     while (!createdForms.isEmpty())
         delete createdForms.takeLast();

@@ -1,6 +1,6 @@
 // The start-up actions: run once after the main window is first activated, they start
 // what the command line asked for (full screen, media mode, autoplay, minimized).
-#include "core/commandline.h"
+#include "core/corestate.h"
 #include "core/settings.h"
 #include "core/startupactions.h"
 #include "core/ui/form1.h"
@@ -53,7 +53,7 @@ void RunMusic(TForm1 &form, const StartupActions &actions) {
 void HandleStartupOptions(TForm1 *form) {
     if (!form)
         return;
-    const StartupActions actions = DecideStartupActions(Options, ListsOf(*form));
+    const StartupActions actions = DecideStartupActions(form->Core.Options, ListsOf(*form));
     if (actions.ShuffleOn && Settings)
         Settings->Shuffle = true;
     if (actions.Fullscreen)

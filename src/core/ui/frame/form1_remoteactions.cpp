@@ -2,7 +2,7 @@
 // are built from, and the actions that commands run on the window's subsystems. The frame
 // hands both to the remote control it builds.
 #include "core/debuglog.h"
-#include "core/globals.h"
+#include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "library/libraryglobals.h"
@@ -69,7 +69,7 @@ private:
 class Form1Actions : public RemoteActions {
 public:
     explicit Form1Actions(TForm1 &form) : Form(form) {}
-    bool IsFullscreen() const override { return ::IsFullscreen; }
+    bool IsFullscreen() const override { return Form.Core.IsFullscreen; }
     void ToggleFullscreen() override { Form.SetFullscreen(); }
     void Play() override { Form.SB_PlayClick(); }
     void PlaySelected() override {

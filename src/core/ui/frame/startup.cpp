@@ -1,12 +1,9 @@
 // The program's spine: the main window's create, show, activate and close handlers.
 #include "audio/engine.h"
 #include "artwork/ui/artworkwindow.h"
-#include "core/commandline.h"
+#include "core/corestate.h"
 #include "core/debuglog.h"
-#include "core/folders.h"
-#include "core/globals.h"
 #include "core/settings.h"
-#include "core/translation.h"
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formlog.h"
@@ -46,7 +43,7 @@ void ClearSharedLists()
 void SetGlobalStartValues()
 {
     PlaylistMinRating = 0;
-    schedulehasstarted = RecordingOn = IsFullscreen = PlayingRecording = ArtistInfoBusy = false;
+    schedulehasstarted = RecordingOn = PlayingRecording = ArtistInfoBusy = false;
     PlayFromFirstRow = SongsChanged = false;
     Plannedrecordings = 0;
     QueueCount = 0;
@@ -58,22 +55,35 @@ void SetGlobalStartValues()
 
 void TForm1::FormCreate()
 {
-    StartingUp = true;
+    Core.StartingUp = true;
+    Core.IsFullscreen = false;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     ClearSharedLists();
     delete Settings;
     Settings = new TSettings;
-    Translation = TTranslation(); // a run starts with no language looked up yet
-
-    ProgramFolders folders = FixFolders(Options.ProgramPath());
-    ProgramDir = folders.ProgramDir;
-    ConfigDir = folders.ConfigDir;
-    TempDir = folders.TempDir;
-    HomeDir = folders.HomeDir;
-    PluginDir = folders.PluginDir;
-
+    Core.Translation = TTranslation(); // a run starts with no language looked up yet
+    Core.SetFolders(FixFolders(Core.Options.ProgramPath()));
     SetGlobalStartValues();
+    SetSettingsStartValues();
+    SetBuiltInOptionValues(Core.HomeDir, Core);
+    StartAudioLibrary();
+
+    CreateConfigFolders(Core.ConfigDir);
+    Core.ArchiveDir = Core.ConfigDir + "/archive";
+    Settings->CoverCacheDir = Core.ConfigDir + "/cache";
+    Settings->SongtextDir = Core.ConfigDir + "/songtext";
+    Settings->RadioDir = Core.ConfigDir + "/radio/";
+    Settings->SaveLyricsInTag = true;
+    Settings->CacheExternal = true;
+
+    PageControl1->setCurrentIndex(0);
+    ShellListView1Mask = "*.mp3;*.ogg;*.flac;*.m4a;*.aac;*.mp4;*.ape;*.opus;*.dff;*.wav";
+    CreateGridSelections();
+}
+
+void TForm1::SetSettingsStartValues()
+{
     // The remote control stays off until the user switches it on: nothing checks who
     // the peer is, so a fresh install must not obey every host on the network.
     Settings->NetworkControl = false;
@@ -82,13 +92,15 @@ void TForm1::FormCreate()
     Settings->ShowCover = true;
     Settings->CoverAboveLyrics = true;
     Settings->TimerResponse = 80;
-    if (Options.Parameter(0) == "-cdb") {
+    if (Core.Options.Parameter(0) == "-cdb") {
         bool isNumber = false;
-        int buffer = Options.Parameter(1).toInt(&isNumber);
+        int buffer = Core.Options.Parameter(1).toInt(&isNumber);
         Settings->DeviceBuffer = isNumber ? buffer : 250;
     }
-    SetBuiltInOptionValues(HomeDir);
+}
 
+void TForm1::StartAudioLibrary()
+{
     if ((Audio::GetVersion() >> 16) != (Audio::kVersion >> 16))
         ShowMessage("An incorrect version of the BASS Library was loaded");
     Audio::SetConfig(Audio::ConfigOption::DeviceBuffer, Settings->DeviceBuffer);
@@ -97,18 +109,6 @@ void TForm1::FormCreate()
     // The engine has its codecs built in: no plug-in is loaded, least of all from the
     // working folder.
     Audio::SetConfig(Audio::ConfigOption::NetPlaylist, 1);
-
-    CreateConfigFolders(ConfigDir);
-    ArchiveDir = ConfigDir + "/archive";
-    Settings->CoverCacheDir = ConfigDir + "/cache";
-    Settings->SongtextDir = ConfigDir + "/songtext";
-    Settings->RadioDir = ConfigDir + "/radio/";
-    Settings->SaveLyricsInTag = true;
-    Settings->CacheExternal = true;
-
-    PageControl1->setCurrentIndex(0);
-    ShellListView1Mask = "*.mp3;*.ogg;*.flac;*.m4a;*.aac;*.mp4;*.ape;*.opus;*.dff;*.wav";
-    CreateGridSelections();
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -140,7 +140,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::FormShow()
 {
-    if (StartingUp && !HelpShown)
+    if (Core.StartingUp && !HelpShown)
         StartupSequence();
     // Every show: the splash and the wizard are closed when still visible.
     if (FormSplash && FormSplash->isVisible())
@@ -169,7 +169,7 @@ void TForm1::ApplyTabPosition(QTabWidget *pages, int position)
 
 void TForm1::AddLibrariesFromFolderSets()
 {
-    const QStringList names = QDir(ConfigDir).entryList({"*.dir"}, QDir::Files, QDir::Name);
+    const QStringList names = QDir(Core.ConfigDir).entryList({"*.dir"}, QDir::Files, QDir::Name);
     for (const QString &name : names) {
         QString upper = name.toUpper();
         if (upper != "DEFAULT.DIR" && upper != "WORK.DIR")
@@ -179,8 +179,8 @@ void TForm1::AddLibrariesFromFolderSets()
 
 void TForm1::ChooseLibraryFromOption()
 {
-    if (Options.HasOption('l', "library")) {
-        QString name = Options.OptionValue('l', "library");
+    if (Core.Options.HasOption('l', "library")) {
+        QString name = Core.Options.OptionValue('l', "library");
         int index = name.isEmpty() ? -1 : CB_Library->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         int chosen = std::max(index, 0);
         if (chosen != Settings->LibraryIndex) {
@@ -195,7 +195,7 @@ void TForm1::ChooseLibraryFromOption()
 void TForm1::ListLyricsPlugins()
 {
     // No plug-in folder (no full program path) means no plug-ins, never the working folder's.
-    LyricsPluginFiles = PluginDir.isEmpty() ? QStringList() : FindLyricsPlugins(PluginDir);
+    LyricsPluginFiles = Core.PluginDir.isEmpty() ? QStringList() : FindLyricsPlugins(Core.PluginDir);
     for (int i = 0; i < LyricsPluginFiles.size(); ++i) {
         FormConfig->AddLyricsSource(LyricsPluginFiles.at(i));
         if (LyricsPluginFiles.at(i).contains("Vyk.lpl") && i > 0) {
@@ -218,22 +218,56 @@ void TForm1::ListLyricsPlugins()
     }
 }
 
+// The steps in their order; each subsystem's part is one step of its own.
 void TForm1::StartupSequence()
 {
-    // 1. The help text ends the run before anything is read.
-    if (Options.HasOption("h") || Options.HasOption("help")) {
-        PrintCommandLineHelp();
-        StartingUp = false;
-        HelpShown = true;
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (EndWithHelpText())
         return;
-    }
-
     ProgressBarSpeed->hide();
+    ReadConfigOrRunWizard();
+    StartOutputDevice();
+    ApplyCommandLineOverrides();
+    StartPlaybackControls();
+    ShowSplash();
+    StartLibraries();
+    VertaalForm1();
+    StartLibrary();
+    LB_ArtiestResize();
+    ApplyTabPosition(PageControl1, Settings->ArtistTabPosition);
+    ApplyTabPosition(PageControl2, Settings->PlaylistTabPosition);
+    ShowQueueModes();
+    StartEqualizer();
+    StartLibraryLists();
+    StartRadio();
+    StartVuDisplay();
+    FitArtistsSplitter();
+    FormSplash->hide();
+    SB_ReloadPlaylistClick();
+    ListLyricsPlugins();
+    ApplyFontSizes();
+    StartRemote();
+    StartVuThread();
+    Core.StartingUp = false;
+    SequenceCompleted = true;
+}
 
-    // 4-5. The configuration, or the wizard on a first run or an outdated file.
-    const bool iniExists = QFile::exists(ConfigDir + "/" + kConfigFileName);
-    if (Options.HasOption("startwizard") || !iniExists) {
+// The help text ends the run before anything is read.
+bool TForm1::EndWithHelpText()
+{
+    if (!Core.Options.HasOption("h") && !Core.Options.HasOption("help"))
+        return false;
+    PrintCommandLineHelp();
+    Core.StartingUp = false;
+    HelpShown = true;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return true;
+}
+
+// The configuration, or the wizard on a first run or an outdated file.
+void TForm1::ReadConfigOrRunWizard()
+{
+    const bool iniExists = QFile::exists(Core.ConfigDir + "/" + kConfigFileName);
+    if (Core.Options.HasOption("startwizard") || !iniExists) {
         // A first run has nothing on disk to protect: its defaults may be written at close.
         ConfigLoaded = !iniExists;
         if (FormWizard->Run())
@@ -243,36 +277,56 @@ void TForm1::StartupSequence()
     }
     if (Settings->LamePath == "wizard" && FormWizard->Run())
         ConfigLoaded = true;
+}
 
-    // 6-12. Output device and the options that override the file.
+void TForm1::StartOutputDevice()
+{
     Audio::SetDevice(Settings->Device);
     Audio::Init(Settings->Device, 44100, 0);
-    if (Options.HasOption("cdb"))
+    if (Core.Options.HasOption("cdb"))
         Audio::SetConfig(Audio::ConfigOption::DeviceBuffer, Settings->DeviceBuffer);
-    if (Options.HasOption("shuffle"))
+}
+
+// The options that override the file.
+void TForm1::ApplyCommandLineOverrides()
+{
+    if (Core.Options.HasOption("shuffle"))
         Settings->Shuffle = true;
-    if (Options.HasOption("noshuffle"))
+    if (Core.Options.HasOption("noshuffle"))
         Settings->Shuffle = false;
-    Settings->InAHurry = Options.HasOption("iminahurry");
+    Settings->InAHurry = Core.Options.HasOption("iminahurry");
+}
+
+void TForm1::StartPlaybackControls()
+{
     Timer1->setInterval(Settings->TimerResponse);
     MI_VU_at_top->setChecked(VuSettings.SpectrumPosition == 1);
     MI_VU_at_center->setChecked(VuSettings.SpectrumPosition == 2);
     MI_VU_at_bottom->setChecked(VuSettings.SpectrumPosition == 3);
     MI_VU_showpeaks->setChecked(VuSettings.ShowPeaks);
     VolumeBar->setValue(static_cast<int>(std::lround(Audio::GetVolume() * 100)));
+}
 
-    // 13. The splash shows the progress from here on.
+// The splash shows the progress from here on.
+void TForm1::ShowSplash()
+{
     FormSplash->show();
     FormConfig->CB_MinimizeOnClose->setChecked(Settings->MinimizeOnClose);
     FormSplash->LabelVersie->setText("2018-05-01");
     QApplication::processEvents();
+}
 
-    // 14-16. The music libraries and the window's language.
+// The music libraries to choose from, and the one chosen.
+void TForm1::StartLibraries()
+{
     AddLibrariesFromFolderSets();
     ChooseLibraryFromOption();
-    VertaalForm1();
+}
 
-    // 17. The library: the database, the folder scan and the tags.
+// The library: the database, the folder scan and the tags, then the folder tree and the
+// playlists.
+void TForm1::StartLibrary()
+{
     ShowSplashProgress("Loading music database");
     ReadDatabase();
     GetAllMusicFiles();
@@ -284,13 +338,12 @@ void TForm1::StartupSequence()
     } else {
         GetMusicDetails();
     }
-
-    // 18-23. Lists, layout, buttons and the equalizer.
     FillVirtualFSTree();
     LaadSpeellijsten();
-    LB_ArtiestResize();
-    ApplyTabPosition(PageControl1, Settings->ArtistTabPosition);
-    ApplyTabPosition(PageControl2, Settings->PlaylistTabPosition);
+}
+
+void TForm1::ShowQueueModes()
+{
     if (Settings->Shuffle) {
         ShuffleImageIndex = 3;
         SB_Shuffle->setToolTip("SHUFFLE: On");
@@ -301,6 +354,10 @@ void TForm1::StartupSequence()
     RepeatImageIndex = Settings->RepeatMode == 0 ? 2 : Settings->RepeatMode == 1 ? 1 : 0;
     ShowModePicture(SB_Shuffle, ShuffleImageIndex);
     ShowModePicture(SB_Repeat, RepeatImageIndex);
+}
+
+void TForm1::StartEqualizer()
+{
     // Until the box is applied here or switched by the user it does not hold the stored
     // switch, and the close writes the stored one.
     connect(FormEQ->CB_EQ, &QCheckBox::toggled, this, [this] { EQSwitchApplied = true; });
@@ -311,67 +368,74 @@ void TForm1::StartupSequence()
         FormEQ->ComboBox1->setCurrentIndex(EQPresetIndex);
         FormEQ->ComboBox1Select();
     }
+}
+
+void TForm1::StartLibraryLists()
+{
     SG_Play->SetColWidth(6, 0);
     FillGenreBox();
+}
 
-    // 24-26. Radio, schedule, podcasts and the archive lists.
+// Radio, schedule, podcasts and the archive lists.
+void TForm1::StartRadio()
+{
     ShowSplashProgress("Loading online radio listing");
     ReadRadioFilesAtStartup();
     ShowSplashProgress("Loading online radio recording schedule");
     ReadScheduleAtStartup();
-    FormPlanRecording->CB_CopyFolder->setChecked(ScheduleSettings.CopyToFolder);
-    FormPlanRecording->CB_RenameFile->setChecked(ScheduleSettings.RenameFile);
-    FormPlanRecording->CB_Overwrite->setChecked(ScheduleSettings.Overwrite);
-    FormPlanRecording->CB_DeleteAfterCopy->setChecked(ScheduleSettings.DeleteAfterCopy);
-    FormPlanRecording->Edit_Copy->setText(ScheduleSettings.CopyFolder);
-    FormPlanRecording->Edit_Rename->setText(ScheduleSettings.RenamePattern);
+    FormPlanRecording->ShowScheduleSettings(ScheduleSettings);
     ShowSplashProgress("Loading online Internet Archive");
     ReadPodcastsAtStartup();
-    if (!QFile::exists(ArchiveDir + "/archive.revision"))
+    if (!QFile::exists(Core.ArchiveDir + "/archive.revision"))
         SpeedButton33Click();
+}
 
-    // 27-29. The VU display and the layout, then the M3U search in the background.
+void TForm1::StartVuDisplay()
+{
     if (VuSettings.Mode == 2 || VuSettings.Mode == 3) {
         --VuSettings.Mode;
         Panel_VUClick();
     } else if (VuSettings.Mode == 4) {
         MI_VU_Active4->setChecked(true);
     }
+}
+
+void TForm1::FitArtistsSplitter()
+{
     if (TabSheetArtists->height() - 42 < Splitter2->sizes().value(0))
         Splitter2->setSizes({std::max(TabSheetArtists->height() - 52, 0), Splitter2->sizes().value(1)});
-    FormSplash->hide();
-    SB_ReloadPlaylistClick();
+}
 
-    // 30-31. Lyrics plug-ins and fonts.
-    ListLyricsPlugins();
+void TForm1::ApplyFontSizes()
+{
     FormConfig->SpinEditFontGrids->setValue(Settings->FontSizeGrids);
     FormConfig->SpinEditFontMemo->setValue(Settings->FontSizeMemo);
     FormConfig->SpinEditFontGridsChange();
     FormConfig->SpinEditFontMemoChange();
+}
 
-    // 32. The remote control when switched on, then the meters.
-    if (Settings->NetworkControl) {
-        // The box is the saved switch: left unchecked, the next Save of the options would
-        // switch the remote control off.
-        FormConfig->CB_NetworkControl->setChecked(true);
-        if (Remote().ListenerRunning()) {
-            Remote().StopListener();
-            DebugLogAlways("Stopped listening ...");
-        } else {
-            Remote().StartListener();
-            const QList<QHostAddress> addresses = QHostInfo::fromName(QHostInfo::localHostName()).addresses();
-            for (const QHostAddress &address : addresses) {
-                DebugLogAlways(address.toString());
-                FormConfig->Memo_IP->appendPlainText(address.toString());
-            }
-            DebugLogAlways("Started listening ...");
-        }
-    } else {
+// The remote control when switched on.
+void TForm1::StartRemote()
+{
+    if (!Settings->NetworkControl) {
         FormConfig->CB_NetworkControl->setChecked(false);
+        return;
     }
-    StartVuThread();
-    StartingUp = false;
-    SequenceCompleted = true;
+    // The box is the saved switch: left unchecked, the next Save of the options would
+    // switch the remote control off.
+    FormConfig->CB_NetworkControl->setChecked(true);
+    if (Remote().ListenerRunning()) {
+        Remote().StopListener();
+        DebugLogAlways("Stopped listening ...");
+        return;
+    }
+    Remote().StartListener();
+    const QList<QHostAddress> addresses = QHostInfo::fromName(QHostInfo::localHostName()).addresses();
+    for (const QHostAddress &address : addresses) {
+        DebugLogAlways(address.toString());
+        FormConfig->Memo_IP->appendPlainText(address.toString());
+    }
+    DebugLogAlways("Started listening ...");
 }
 
 void TForm1::FillGenreBox()
@@ -382,16 +446,16 @@ void TForm1::FillGenreBox()
 
 void TForm1::FormActivate()
 {
-    if (!StartingUp || ActivationQueued)
+    if (!Core.StartingUp || ActivationQueued)
         return;
-    StartingUp = false;
+    Core.StartingUp = false;
     ActivationQueued = true;
     QMetaObject::invokeMethod(this, [this] { HandleStartupOptions(this); }, Qt::QueuedConnection);
 }
 
 void TForm1::FormCloseQuery(bool &canClose)
 {
-    if (Options.Parameter(0) == "-exit" || HelpShown) {
+    if (Core.Options.Parameter(0) == "-exit" || HelpShown) {
         canClose = true;
         return;
     }

@@ -1,4 +1,0 @@
-#include "core/globals.h"
-
-bool StartingUp = false;
-bool IsFullscreen = false;
