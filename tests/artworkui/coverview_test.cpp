@@ -9,7 +9,7 @@
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "online/radiostation.h"
 #include "playback/playstate.h"
 #include "support/qtapp.h"
@@ -41,7 +41,7 @@ protected:
         CoverServiceSite.clear();
         MusicInfoSite.clear();
         Loaded_Cover_Temp = "x";
-        Songs.assign(4, TSong());
+        Form1->Lib.Songs.assign(4, TSong());
     }
     void TearDown() override {
         DestroyForms();
@@ -56,7 +56,7 @@ protected:
     }
     void SetSong(int number, const QString &artist, const QString &album, const QString &folder,
                  const QString &file) {
-        TSong &song = Songs[size_t(number)];
+        TSong &song = Form1->Lib.Songs[size_t(number)];
         song.Artist = artist;
         song.Album = album;
         song.Path = folder;

@@ -8,7 +8,7 @@
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "playback/playstate.h"
 #include "remote/remoteclients.h"
 #include "remote/remoteconnection.h"
@@ -101,14 +101,14 @@ protected:
         SetRemoteIdleTimeout(60000);
         SetRemoteFirstCommandTimeout(60000);
         SetRemoteActionsOverride(&Actions);
-        Songs.assign(4, TSong());
-        Songs[0].Artist = QString("Abba");
-        Songs[0].Title = QString("Fernando");
-        Songs[1].Artist = QString("Björk");
-        Songs[1].Title = QString("Jóga");
-        SongCount = 2;
-        songplaying = 1;
-        songrowplaying = 1;
+        Form1->Lib.Songs.assign(4, TSong());
+        Form1->Lib.Songs[0].Artist = QString("Abba");
+        Form1->Lib.Songs[0].Title = QString("Fernando");
+        Form1->Lib.Songs[1].Artist = QString("Björk");
+        Form1->Lib.Songs[1].Title = QString("Jóga");
+        Form1->Lib.SongCount = 2;
+        Form1->QueueData.songplaying = 1;
+        Form1->QueueData.songrowplaying = 1;
         Stream = kStreamDeckA;
         Form1->LB_Artist1->clear();
         Form1->LB_Artist1->addItems({"All", "Abba", "Björk"});
@@ -126,12 +126,12 @@ protected:
     }
     // Songs 0 .. count-1 of one artist, for replies that take a while to send.
     void ManySongs(int count) {
-        Songs.assign(static_cast<std::size_t>(count), TSong());
+        Form1->Lib.Songs.assign(static_cast<std::size_t>(count), TSong());
         for (int i = 0; i < count; ++i) {
-            Songs[static_cast<std::size_t>(i)].Artist = QString("A");
-            Songs[static_cast<std::size_t>(i)].Title = QString("T%1").arg(i);
+            Form1->Lib.Songs[static_cast<std::size_t>(i)].Artist = QString("A");
+            Form1->Lib.Songs[static_cast<std::size_t>(i)].Title = QString("T%1").arg(i);
         }
-        SongCount = count;
+        Form1->Lib.SongCount = count;
     }
     static QByteArray AllFiles(int count) {
         QByteArray want;
@@ -325,8 +325,8 @@ TEST_F(RemoteControlWindow, ConnectionThatNeverSpeaksIsClosedSooner) {
 }
 
 TEST_F(RemoteControlWindow, LineBreakInATagGoesOutAsABlank) {
-    Songs[0].Title = QString("Fer\nnando");
-    Songs[1].Artist = QString("Bj\r\nörk");
+    Form1->Lib.Songs[0].Title = QString("Fer\nnando");
+    Form1->Lib.Songs[1].Artist = QString("Bj\r\nörk");
     Client c;
     ASSERT_TRUE(c.Connect(Port));
     c.Send("VYK: Get all files");

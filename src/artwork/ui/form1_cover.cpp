@@ -7,7 +7,7 @@
 #include "core/settings.h"
 #include "core/slugs.h"
 #include "core/ui/form1.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "online/wikiartist.h"
 #include "tags/coverextract.h"
 
@@ -55,16 +55,16 @@ void TForm1::StartCoverLookup(int songNumber) {
         return;
     // The search works on a copy: the library may change while it runs.
     TCoverSong song;
-    if (songNumber >= 0 && songNumber < int(Songs.size())) {
-        const TSong &s = Songs[size_t(songNumber)];
+    if (songNumber >= 0 && songNumber < int(Lib.Songs.size())) {
+        const TSong &s = Lib.Songs[size_t(songNumber)];
         song = {s.Artist.Text(), s.Album.Text(), s.Title.Text(), s.Path.Text(), s.FileName.Text(), true};
     } else if (songNumber == -1) {
-        const QFileInfo file(FileSong.FileName.Text());
+        const QFileInfo file(Lib.FileSong.FileName.Text());
         song.Folder = file.path() + "/";
         song.FileName = file.fileName();
         // The file's own tags: the stop before the file started has blanked the captions.
-        song.Artist = FileSong.Artist.Text();
-        song.Album = FileSong.Album.Text();
+        song.Artist = Lib.FileSong.Artist.Text();
+        song.Album = Lib.FileSong.Album.Text();
         song.InLibrary = false;
     } else {
         CoverSearchFinished(songNumber, CoverWorker->Generation(), "x");
@@ -145,8 +145,8 @@ QString TForm1::GetCDArtworkFromFile(const QString &file, const QString &artist,
 
 QString TForm1::GetCDArtworkFromFile(const QString &file) {
     // Cached only under the song the picture really came from.
-    if (songplaying >= 0 && songplaying < int(Songs.size())) {
-        const TSong &song = Songs[size_t(songplaying)];
+    if (QueueData.songplaying >= 0 && QueueData.songplaying < int(Lib.Songs.size())) {
+        const TSong &song = Lib.Songs[size_t(QueueData.songplaying)];
         if (song.FullPath() == file)
             return GetCDArtworkFromFile(file, song.Artist.Text(), song.Album.Text());
     }

@@ -62,6 +62,8 @@ TForm1 *CreateForms()
     Create(Formnieuwepodcast);
     Create(FormDownLoadOverView);
     Create(FormEQ);
+    FormEQ->Chain.Library = &Form1->Lib; // a song's own equalizer comes from the library
+    FormEQ->Chain.QueueData = &Form1->QueueData;
     Create(FormSearch);
     Create(FormRip);
     Create(FormFillInCD);

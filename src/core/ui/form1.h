@@ -3,6 +3,8 @@
 // playback/ui for the transport, and so on).
 #pragma once
 #include "core/ui/stringgrid.h"
+#include "library/librarystate.h"
+#include "library/queuestate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,6 +37,10 @@ class TForm1 : public QMainWindow {
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
+
+    // The library in memory and the play queue; constructed before every window that uses them.
+    LibraryState Lib;
+    QueueState QueueData;
 
     // Start-up and shutdown (core/ui/startup.cpp).
     void FormCreate();

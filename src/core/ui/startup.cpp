@@ -15,7 +15,7 @@
 #include "core/ui/formsplash.h"
 #include "core/ui/formwizard.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/ui/queueview.h"
 #include "online/onlinestate.h"
 #include "online/ui/formplanrecording.h"
@@ -37,22 +37,23 @@
 namespace {
 const char *const kConfigFileName = "VYKMusicPlayer.ini";
 
-void ClearSharedLists()
+void ClearSharedLists(LibraryState &library)
 {
-    for (QStringList *list : {&TopTracksList, &FilesFound, &M3UFiles, &M3UFilesFound, &DownloadList, &ArchiveURLs,
-                              &ArchiveInfo, &NoLyricsList, &ArtistList, &AlbumList})
+    for (QStringList *list : {&TopTracksList, &library.FilesFound, &library.M3UFiles, &library.M3UFilesFound,
+                              &DownloadList, &ArchiveURLs, &ArchiveInfo, &NoLyricsList, &library.ArtistList,
+                              &library.AlbumList})
         list->clear();
 }
 
-void SetGlobalStartValues()
+void SetGlobalStartValues(LibraryState &library, QueueState &queueData)
 {
-    PlaylistMinRating = 0;
+    library.PlaylistMinRating = 0;
     schedulehasstarted = RecordingOn = IsFullscreen = PlayingRecording = CoverBusy = ArtistInfoBusy = false;
-    MediaModeActive = ClientConnected = PlayFromFirstRow = SongsChanged = false;
+    MediaModeActive = ClientConnected = queueData.PlayFromFirstRow = library.SongsChanged = false;
     Plannedrecordings = 0;
-    QueueCount = 0;
-    songrowplaying = 1;
-    songplaying = 0;
+    queueData.QueueCount = 0;
+    queueData.songrowplaying = 1;
+    queueData.songplaying = 0;
     MaxRadioStation = 2000;
     CoverPlayerLayout = 1;
     Loaded_Cover_Temp = "x";
@@ -64,7 +65,7 @@ void TForm1::FormCreate()
     StartingUp = true;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    ClearSharedLists();
+    ClearSharedLists(Lib);
     delete Settings;
     Settings = new TSettings;
     Translation = TTranslation(); // a run starts with no language looked up yet
@@ -76,7 +77,7 @@ void TForm1::FormCreate()
     HomeDir = folders.HomeDir;
     PluginDir = folders.PluginDir;
 
-    SetGlobalStartValues();
+    SetGlobalStartValues(Lib, QueueData);
     // The remote control stays off until the user switches it on: nothing checks who
     // the peer is, so a fresh install must not obey every host on the network.
     Settings->NetworkControl = false;
@@ -281,9 +282,9 @@ void TForm1::StartupSequence()
     GetAllMusicFiles();
     if (Settings->InAHurry) {
         UseDatabaseAsLibrary();
-        LB_Artist1->addItems(ArtistList);
+        LB_Artist1->addItems(Lib.ArtistList);
         LB_Artist1->insertItem(0, Vertaal("All"));
-        LB_Albums1->addItems(AlbumList);
+        LB_Albums1->addItems(Lib.AlbumList);
     } else {
         GetMusicDetails();
     }
@@ -307,7 +308,7 @@ void TForm1::StartupSequence()
     // Until the box is applied here or switched by the user it does not hold the stored
     // switch, and the close writes the stored one.
     connect(FormEQ->CB_EQ, &QCheckBox::toggled, this, [this] { EQSwitchApplied = true; });
-    if (SongCount > 0) {
+    if (Lib.SongCount > 0) {
         FormEQ->CB_EQ->setChecked(Settings->EQOn);
         EQSwitchApplied = true;
         FormEQ->SetEQPreset();
@@ -443,7 +444,7 @@ void TForm1::FormCloseQuery(bool &canClose)
 bool TForm1::WriteFilesAtClose()
 {
     QStringList failed;
-    if (!Settings->InAHurry && DatabaseLoaded && !WriteMusicDatabase())
+    if (!Settings->InAHurry && Lib.DatabaseLoaded && !WriteMusicDatabase())
         failed << Vertaal("the music database");
     if (ConfigLoaded && !WriteConfig())
         failed << Vertaal("the settings");

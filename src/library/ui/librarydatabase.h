@@ -3,4 +3,6 @@
 #pragma once
 #include <QString>
 
-bool WriteMusicDatabaseOf(int libraryIndex, const QString &chooserText);
+class LibraryState;
+
+bool WriteMusicDatabaseOf(const LibraryState &library, int libraryIndex, const QString &chooserText);
