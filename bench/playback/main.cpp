@@ -9,7 +9,8 @@
 #include "../support/fullchain.h"
 #include "audio/engine.h"
 #include "core/settings.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
+#include "library/queuestate.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
 
@@ -53,6 +54,9 @@ int main() {
     settings.RepeatMode = 0;
     Settings = &settings;
     Queue queue;
+    LibraryState library;
+    QueueState queueData;
+    std::vector<TSong> &Songs = library.Songs;
     Songs.assign(3, TSong{});
     for (int i = 0; i < 3; ++i) {
         const QString name = QString("song%1.mp3").arg(i), wav = dir.filePath(QString("s%1.wav").arg(i));
@@ -67,7 +71,7 @@ int main() {
         Songs[size_t(i)].FileName.Set(name.toStdString());
         Songs[size_t(i)].Fade = 255;
     }
-    SongCount = 3;
+    library.SongCount = 3;
     queue.Rows = 4;
 
     // The engine alone: one deck with tempo and the chain, in real time.
@@ -92,7 +96,7 @@ int main() {
     std::fprintf(stderr, "player, real time (about %d s)...\n", 3 * kSongSeconds);
     Init(0, 44100, 0);
     {
-        PlayerCore core(queue);
+        PlayerCore core(queue, library, queueData);
         core.Ports.ApplyEffects = [](Handle h) { AddFullChain(h, 1.0f); };
         core.TempoPercent = 10;
         const double before = ProcessCpuSeconds();
@@ -114,7 +118,7 @@ int main() {
     Init(0, 44100, 0);
     std::vector<double> times;
     {
-        PlayerCore core(queue);
+        PlayerCore core(queue, library, queueData);
         core.Ports.ApplyEffects = [](Handle h) { AddFullChain(h, 1.0f); };
         core.TempoPercent = 10;
         std::vector<int16_t> out;

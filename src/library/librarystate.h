@@ -1,13 +1,57 @@
 // librarystate.h — the library in memory, owned by the frame and handed to whoever reads or changes it.
 #pragma once
+#include "library/songrecord.h"
+
 #include <QObject>
+#include <QStringList>
+#include <optional>
+#include <vector>
 
 class LibraryState : public QObject {
     Q_OBJECT
 public:
     explicit LibraryState(QObject *parent = nullptr);
 
+    int SongCount = 0;   // songs in the library in memory
+    int max_records = 0; // records read from the music database
+    int PlaylistMinRating = 0;
+    bool SongsChanged = false;
+    QStringList FilesFound, M3UFiles, M3UFilesFound, ArtistList, AlbumList;
+    // Whether the music database was read at start-up (or created by the wizard): only then
+    // may the close write it, so an unread library never overwrites the file on disk.
+    bool DatabaseLoaded = false;
+    // The library in memory: a song number is an index into Songs. After a scan its length is
+    // the number of files found plus 2 (at least 2); the records past SongCount are spare.
+    std::vector<TSong> Songs = std::vector<TSong>(2);
+    // The records read from the database files, in file order; length max_records + 1.
+    std::vector<TSong> DBSongs = std::vector<TSong>(1);
+    int LocalSongCount = 0; // songs of the last scan that came from local folders
+    TSong FileSong;         // song number -1: a file played from outside the library
+    // A library switch carries the playing song's record into the new library's spare slot
+    // Songs[SongCount], so it plays to its end and can be played again from the queue. Its
+    // number, or -1 when no song was carried.
+    int CarriedSong = -1;
+    // Records of the database that the last scan kept without a file (their folder was absent,
+    // switched off, unreadable, empty or not configured); the next write keeps them.
+    std::vector<TSong> KeptRecords;
+    // The include folders the last scan listed fully; only their missing songs are gone.
+    QStringList ListedFolders;
+    // Folders the user took out of the library in use in this session: the next write drops
+    // their records. The folder editing adds to it.
+    QStringList RemovedFolders;
+
+    // Whether a song number names a record that can be played and shown: a song of the
+    // library, or the carried one while SongCount still names its slot.
+    bool IsPlayableSong(int song) const;
+    // The one checked look-up from a number a row or a thumbnail carries to a song: the number
+    // when it names a song of the library (0..SongCount-1, held in Songs), else no song. The
+    // carried record past SongCount is no row of the library, so it is not found here.
+    std::optional<int> LibrarySong(std::optional<int> number) const;
+
 signals:
     // The songs, their counts or the libraries' lists changed (a scan, a switch, an edit).
     void LibraryChanged();
 };
+
+// The song number a text names (as the song grid's first column writes it), or none.
+std::optional<int> SongNumberFromText(const QString &text);

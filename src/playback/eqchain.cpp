@@ -1,6 +1,7 @@
 #include "playback/eqchain.h"
 
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
+#include "library/queuestate.h"
 #include "playback/playstate.h"
 #include "playback/soundeffects.h"
 
@@ -22,11 +23,11 @@ EqChain::EqChain(FxEngine *engine) : FixedEngine(engine) {
     Flanger = [this](Audio::Handle channel) { AddFlangerFX(Engine(), channel); };
 }
 
-const TSong *EqChain::OwnSettingsSong() {
+const TSong *EqChain::OwnSettingsSong() const {
     const bool librarySong = Stream == kStreamDeckA || Stream == kStreamDeckB || Stream == kStreamReverse;
-    if (!librarySong || !IsPlayableSong(songplaying))
+    if (!librarySong || !Library || !QueueData || !Library->IsPlayableSong(QueueData->songplaying))
         return nullptr;
-    const TSong &song = Songs[static_cast<size_t>(songplaying)];
+    const TSong &song = Library->Songs[static_cast<size_t>(QueueData->songplaying)];
     return song.CustomEQ ? &song : nullptr;
 }
 
@@ -35,7 +36,7 @@ void EqChain::CheckAllFX(Audio::Handle channel) {
     PreampFX = EQFX = 0;
     PairChannel = 0;
     if (OwnSettingsSong())
-        SetCustomEQ(songplaying, channel);
+        SetCustomEQ(QueueData->songplaying, channel);
     else if (On)
         SetEQ(channel);
     ApplyBalance(channel);
@@ -55,9 +56,9 @@ void EqChain::SetEQ(Audio::Handle channel) {
 }
 
 void EqChain::SetCustomEQ(int song, Audio::Handle channel) {
-    if (!OwnSettingsSong() || song < 0 || song >= static_cast<int>(Songs.size()))
+    if (!OwnSettingsSong() || song < 0 || song >= static_cast<int>(Library->Songs.size()))
         return;
-    const TSong &own = Songs[static_cast<size_t>(song)];
+    const TSong &own = Library->Songs[static_cast<size_t>(song)];
     std::array<int, kEQBands> gains{};
     for (int band = 0; band < kEQBands; ++band)
         gains[static_cast<size_t>(band)] = std::clamp<int>(own.EQBands[static_cast<size_t>(band)], -15, 15);
@@ -140,7 +141,7 @@ void EqChain::SwitchChanged(bool on) {
     const Audio::Handle channel = PlayingChannel();
     if (on) {
         if (OwnSettingsSong())
-            SetCustomEQ(songplaying, channel);
+            SetCustomEQ(QueueData->songplaying, channel);
         else
             SetEQ(channel);
         return;

@@ -10,6 +10,8 @@
 #include <functional>
 
 struct TSong;
+class LibraryState;
+class QueueState;
 
 // The effects last added for the pre-amp and the equalizer; 0 when none. They name the
 // effects on the newest channel only, so a control moved during a crossfade changes only
@@ -34,6 +36,11 @@ public:
     std::array<int, kEQBands> Bands{}; // dB, -15..15
     int Preamp = 100;                  // percent, 0..200
     int Balance = 0;                   // -10 left .. 10 right
+
+    // The library and the queue whose playing song may carry its own equalizer; unset:
+    // no song has its own settings.
+    const LibraryState *Library = nullptr;
+    const QueueState *QueueData = nullptr;
 
     // The effects after the equalizer; by default they add their effect when switched on.
     std::function<void(Audio::Handle)> Echo, Reverb, Flanger;
@@ -63,7 +70,7 @@ public:
 
     // The playing library song whose own equalizer counts, or nullptr. Only a channel
     // that plays that song uses them: a station, CD or single file gets the window's.
-    static const TSong *OwnSettingsSong();
+    const TSong *OwnSettingsSong() const;
 
 private:
     FxEngine &Engine() const { return FixedEngine ? *FixedEngine : TheFxEngine(); }

@@ -2,7 +2,8 @@
 
 #include "core/debuglog.h"
 #include "core/settings.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
+#include "library/queuestate.h"
 #include "playback/playstate.h"
 #include "playback/timetext.h"
 
@@ -19,7 +20,8 @@ bool IsLibraryDeck(uint8_t stream) {
 }
 } // namespace
 
-PlayerCore::PlayerCore(QueuePort &queue) : Queue(queue) {}
+PlayerCore::PlayerCore(QueuePort &queue, LibraryState &library, QueueState &queueData)
+    : Queue(queue), Lib(library), QueueData(queueData) {}
 
 void PlayerCore::Notify() {
     if (Changed)
@@ -75,7 +77,7 @@ void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic) {
 // The guard and the question come first, so that a refusal leaves the marker, the song
 // numbers and the rating as they were.
 bool PlayerCore::Play(int song) {
-    if (!IsPlayableSong(song)) {
+    if (!Lib.IsPlayableSong(song)) {
         DebugLog(QString("Play: no song number %1").arg(song));
         return false;
     }
@@ -83,17 +85,17 @@ bool PlayerCore::Play(int song) {
 }
 
 bool PlayerCore::StartSong(int song) {
-    if (!IsPlayableSong(song)) {
+    if (!Lib.IsPlayableSong(song)) {
         DebugLog(QString("Play: no song number %1").arg(song));
         return false;
     }
-    TSong &s = Songs[static_cast<size_t>(song)];
+    TSong &s = Lib.Songs[static_cast<size_t>(song)];
     const QString file = s.Path.Text() + s.FileName.Text();
-    songplaying = song;
-    songrowplaying = Queue.CurrentRow();
-    Queue.MarkPlaying(songrowplaying);
+    QueueData.songplaying = song;
+    QueueData.songrowplaying = Queue.CurrentRow();
+    Queue.MarkPlaying(QueueData.songrowplaying);
     DebugLog(QString("songplaying:=%1").arg(song));
-    DebugLog(QString("songrowplaying:=%1").arg(songrowplaying));
+    DebugLog(QString("songrowplaying:=%1").arg(QueueData.songrowplaying));
     const QFileInfo info(file);
     DebugLog(QFileInfo::exists(info.path() + "/" + info.completeBaseName() + ".cue") ? ".CUE file found"
                                                                                      : "no .CUE file found");
@@ -314,8 +316,9 @@ void PlayerCore::PlayClick() {
     case kStreamDeckA:
     case kStreamDeckB:
         // Only repeat mode 1 restarts the playing row; otherwise Play leaves a song alone.
-        if (RepeatMode() == 1 && songrowplaying >= 1 && songrowplaying < Queue.RowCount()) {
-            Queue.SetCurrentRow(songrowplaying);
+        if (RepeatMode() == 1 && QueueData.songrowplaying >= 1 &&
+            QueueData.songrowplaying < Queue.RowCount()) {
+            Queue.SetCurrentRow(QueueData.songrowplaying);
             DoubleClickRow();
         }
         break;
@@ -460,10 +463,10 @@ void PlayerCore::StepQueue(int direction, bool crossfade) {
     FadeOrStop(ChannelOfStream(Stream), crossfade);
     if (fromReverse)
         Stream = kStreamDeckA; // as after a stop, the song opens on deck B
-    int row = songrowplaying + direction;
-    if (direction > 0 && (songrowplaying >= last || row < 1))
+    int row = QueueData.songrowplaying + direction;
+    if (direction > 0 && (QueueData.songrowplaying >= last || row < 1))
         row = 1;
-    if (direction < 0 && (songrowplaying <= 1 || row > last))
+    if (direction < 0 && (QueueData.songrowplaying <= 1 || row > last))
         row = last;
     Queue.SetCurrentRow(row);
     StartSong(Queue.SongAt(row));
@@ -709,7 +712,7 @@ void PlayerCore::Tick() {
         const int last = Queue.RowCount() - 1;
         if (LastOpenFailed) {
             // Skip an unopenable song once; stop after a whole pass without one that opened.
-            if (FailedOpens >= std::max(1, last) || (RepeatMode() == 0 && songrowplaying >= last)) {
+            if (FailedOpens >= std::max(1, last) || (RepeatMode() == 0 && QueueData.songrowplaying >= last)) {
                 DebugLogAlways(
                     QString("Playback stopped: %1 songs in a row could not be opened").arg(FailedOpens));
                 FailedOpens = 0;
@@ -727,12 +730,13 @@ void PlayerCore::Tick() {
             in.EndTrim = std::max(0.0, SongSeconds - EndSeconds);
             in.FadeTime = Settings ? Settings->FadeTime : 0;
             in.Crossfade = Settings && Settings->Crossfade;
-            in.SongMayFade = songplaying >= 0 && songplaying < static_cast<int>(Songs.size()) &&
-                             Songs[static_cast<size_t>(songplaying)].Fade != 0;
+            in.SongMayFade = QueueData.songplaying >= 0 &&
+                             QueueData.songplaying < static_cast<int>(Lib.Songs.size()) &&
+                             Lib.Songs[static_cast<size_t>(QueueData.songplaying)].Fade != 0;
             in.NoQueueAdvance = Settings && Settings->NoQueueAdvance;
             in.RepeatMode = RepeatMode();
             in.Stopped = Audio::ChannelIsActive(ChannelVU) == Audio::ActiveState::Stopped;
-            in.LastRow = songrowplaying >= last;
+            in.LastRow = QueueData.songrowplaying >= last;
             float dir = 1;
             in.Backwards = Stream == kStreamReverse &&
                            Audio::ChannelGetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, &dir) &&
@@ -754,8 +758,8 @@ void PlayerCore::Tick() {
                 } else {
                     FadeOrStop(ChannelOfStream(Stream), crossfadePoint);
                 }
-                Queue.SetCurrentRow(songrowplaying);
-                StartSong(Queue.SongAt(songrowplaying));
+                Queue.SetCurrentRow(QueueData.songrowplaying);
+                StartSong(Queue.SongAt(QueueData.songrowplaying));
                 break;
             case EndAction::None:
                 break;

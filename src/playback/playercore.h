@@ -6,6 +6,9 @@
 #include "audio/engine.h"
 #include "playback/enddecision.h"
 
+class LibraryState;
+class QueueState;
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -78,7 +81,7 @@ struct NowPlaying {
 
 class PlayerCore {
 public:
-    explicit PlayerCore(QueuePort &queue);
+    PlayerCore(QueuePort &queue, LibraryState &library, QueueState &queueData);
 
     PlayerPorts Ports;
     PlayerSources Sources;
@@ -140,6 +143,8 @@ private:
     void Notify();
 
     QueuePort &Queue;
+    LibraryState &Lib;     // the songs the queue rows name
+    QueueState &QueueData; // writes songplaying and songrowplaying
     bool Heartbeat = false;
     bool InTick = false;
     bool ElapsedKnown = false; // a tick has read the position since the item started

@@ -9,7 +9,9 @@
 #include "core/slugs.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
-#include "library/libraryglobals.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "library/librarystate.h"
 #include "online/radiostation.h"
 #include "playback/playstate.h"
 #include "support/qtapp.h"
@@ -36,7 +38,7 @@ protected:
         Settings->CoverCacheDir = Root.path() + "/cache";
         QDir().mkpath(Settings->CoverCacheDir);
         Settings->ShowCover = true;
-        Songs.assign(4, TSong());
+        Form1->Lib.Songs.assign(4, TSong());
     }
     void TearDown() override {
         DestroyForms();
@@ -46,7 +48,7 @@ protected:
     CoverState &Covers() { return Form1->Covers; }
     void SetSong(int number, const QString &artist, const QString &album, const QString &folder,
                  const QString &file) {
-        TSong &song = Songs[size_t(number)];
+        TSong &song = Form1->Lib.Songs[size_t(number)];
         song.Artist = artist;
         song.Album = album;
         song.Path = folder;

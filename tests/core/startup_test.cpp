@@ -9,7 +9,7 @@
 #include "core/ui/formconfig.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "online/onlinestate.h"
 #include "remote/ui/remotewindow.h"
 #include "support/qtapp.h"
@@ -95,7 +95,7 @@ TEST_F(Startup, FreshStartCreatesTheConfigFoldersAndSetsTheStartValues)
     EXPECT_FALSE(Settings->NetworkControl) << "a fresh install must not listen on the network";
     EXPECT_FALSE(Window->Remote().ListenerRunning());
     EXPECT_EQ(ScheduleSettings.CopyFolder, Root.path());
-    EXPECT_EQ(songrowplaying, 1);
+    EXPECT_EQ(Form1->QueueData.songrowplaying, 1);
     EXPECT_EQ(MaxRadioStation, 2000);
     ASSERT_EQ(Window->CB_Genre->count(), 148);
     EXPECT_EQ(Window->CB_Genre->itemText(12), "Other");

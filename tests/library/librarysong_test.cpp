@@ -1,6 +1,6 @@
 // The one look-up from a row's number to a song of the library: numbers outside the
 // library, the carried record past it and text that is no number find no song.
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -16,19 +16,15 @@ void PrintTo(const LookUpCase &c, std::ostream *os) { *os << (c.Number ? std::to
 class LibrarySongLookUp : public ::testing::TestWithParam<LookUpCase> {
 protected:
     void SetUp() override {
-        Songs.assign(5, TSong{}); // three songs and two spare records
-        SongCount = 3;
-        CarriedSong = 3; // a switch carried the playing song into the first spare slot
+        Library.Songs.assign(5, TSong{}); // three songs and two spare records
+        Library.SongCount = 3;
+        Library.CarriedSong = 3; // a switch carried the playing song into the first spare slot
     }
-    void TearDown() override {
-        Songs.clear();
-        SongCount = 0;
-        CarriedSong = -1;
-    }
+    LibraryState Library;
 };
 
 TEST_P(LibrarySongLookUp, FindsOnlySongsOfTheLibrary) {
-    EXPECT_EQ(LibrarySong(GetParam().Number), GetParam().Song);
+    EXPECT_EQ(Library.LibrarySong(GetParam().Number), GetParam().Song);
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, LibrarySongLookUp,
@@ -37,9 +33,9 @@ INSTANTIATE_TEST_SUITE_P(Numbers, LibrarySongLookUp,
                                            LookUpCase{4, std::nullopt}, LookUpCase{5, std::nullopt}));
 
 TEST_F(LibrarySongLookUp, ALibraryLongerThanItsRecordsFindsOnlyTheRecords) {
-    SongCount = 9; // a count ahead of the records must not reach past them
-    EXPECT_EQ(LibrarySong(4), 4);
-    EXPECT_EQ(LibrarySong(5), std::nullopt);
+    Library.SongCount = 9; // a count ahead of the records must not reach past them
+    EXPECT_EQ(Library.LibrarySong(4), 4);
+    EXPECT_EQ(Library.LibrarySong(5), std::nullopt);
 }
 
 struct TextCase {

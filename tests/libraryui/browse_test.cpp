@@ -4,7 +4,7 @@
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
@@ -18,31 +18,27 @@ protected:
         ASSERT_TRUE(Home.IsValid());
         SetMessageHandler([this](const QString &text) { Messages << text; });
         CreateForms(Home.Core);
-        Songs.clear();
+        Form1->Lib.Songs.clear();
         Add("ABBA", "Gold", 7);
         Add("Queen", "Jazz", 12);
         Add("Abba", "", 0);
         Add("Queen", "Gold", 1);
-        SongCount = static_cast<int>(Songs.size());
-        Songs.resize(Songs.size() + 2);
+        Form1->Lib.SongCount = static_cast<int>(Form1->Lib.Songs.size());
+        Form1->Lib.Songs.resize(Form1->Lib.Songs.size() + 2);
         Form1->LB_Artist1->clear();
         Form1->LB_Artist1->addItems({"All", "ABBA", "Queen"});
     }
-    void TearDown() override {
-        DestroyForms();
-        Songs.clear();
-        SongCount = 0;
-    }
+    void TearDown() override { DestroyForms(); }
     void Add(const char *artist, const char *album, uint8_t track) {
         TSong s;
         s.Artist = artist;
         s.Album = album;
         s.Track = track;
-        s.Title = QString("Song %1").arg(Songs.size());
+        s.Title = QString("Song %1").arg(Form1->Lib.Songs.size());
         s.Path = Root.path() + "/";
-        s.FileName = QString("%1.mp3").arg(Songs.size());
+        s.FileName = QString("%1.mp3").arg(Form1->Lib.Songs.size());
         WriteBytes(s.Path.Text() + s.FileName.Text(), "audio");
-        Songs.push_back(s);
+        Form1->Lib.Songs.push_back(s);
     }
     void Select(std::initializer_list<int> rows) {
         Form1->LB_Artist1->clearSelection();
@@ -126,10 +122,10 @@ TEST_F(Browse, DeleteCdDeletesTickedFilesAndReportsFailures) {
     });
     Messages.clear();
     Form1->MI_DeleteAlbumClick();
-    EXPECT_TRUE(Songs[0].Deleted);
+    EXPECT_TRUE(Form1->Lib.Songs[0].Deleted);
     EXPECT_FALSE(QFileInfo::exists(Root.path() + "/0.mp3"));
-    EXPECT_FALSE(Songs[3].Deleted);
+    EXPECT_FALSE(Form1->Lib.Songs[3].Deleted);
     EXPECT_TRUE(QFileInfo::exists(Root.path() + "/3.mp3"));
-    EXPECT_TRUE(FilesFound.isEmpty());
+    EXPECT_TRUE(Form1->Lib.FilesFound.isEmpty());
     EXPECT_TRUE(Messages.isEmpty());
 }

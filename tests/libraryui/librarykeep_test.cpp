@@ -5,8 +5,9 @@
 #include "core/configfile.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/songrecord.h"
+#include "libraryui/libraryfixture.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
@@ -49,34 +50,20 @@ TSong Rated(const QString &path, uint8_t rating) {
     return song;
 }
 
-class LibraryKeep : public ::testing::Test {
+class LibraryKeep : public MainWindowLibrary {
 public: // the case tables arrange their folders through it
     void SetUp() override {
-        ASSERT_TRUE(Home.IsValid());
-        Config = Home.Path() + "/config/vykmusicplayer";
+        MainWindowLibrary::SetUp();
         Music = Home.Path() + "/music";
         Disk = Home.Path() + "/disk";
         ASSERT_TRUE(WriteBytes(Music + "/Artist/Album/01 - Here.mp3", "not really audio"));
-    }
-    void TearDown() override { DestroyForms(); }
-    void Start(const QStringList &arguments = {"--library=Check out"}) {
-        Home.Core.Options = CommandLine(Home.Path() + "/bin/vykmusicplayer", arguments);
-        CreateForms(Home.Core);
-        Form1->show();
-        QApplication::processEvents();
-    }
-    void Close() {
-        Form1->close();
-        QApplication::processEvents();
-        DestroyForms();
     }
     void WriteFolderSet(const QByteArray &local, const QByteArray &external = {}) {
         ASSERT_TRUE(WriteBytes(Config + "/work.dir", "[Local]\n" + local + "\n[ExtLocal]\n\n[Offline]\n" +
                                                          external + "\n[ExtOffline]\n"));
     }
 
-    TestHome Home;
-    QString Config, Music, Disk;
+    QString Music, Disk;
     QString Ext;    // an external folder
     QByteArray Own; // the database inside it
 };
@@ -103,10 +90,10 @@ TEST_P(KeepsWhatDidNotLoad, AtCloseEveryRecordIsWrittenBackAsItWasAndTheOldFileI
     c.arrange(*this);
 
     Start(c.arguments);
-    EXPECT_EQ(SongCount, c.songsShown);
+    EXPECT_EQ(Form1->Lib.SongCount, c.songsShown);
     // The records kept are not songs of this run: no list shows them, as for an unplugged drive.
-    for (int i = 0; i < SongCount; ++i)
-        EXPECT_FALSE(Songs[static_cast<std::size_t>(i)].FullPath().startsWith(Disk));
+    for (int i = 0; i < Form1->Lib.SongCount; ++i)
+        EXPECT_FALSE(Form1->Lib.Songs[static_cast<std::size_t>(i)].FullPath().startsWith(Disk));
     Close();
 
     EXPECT_EQ(RecordSet(ReadBytes(db)), RecordSet(before));
@@ -175,9 +162,9 @@ TEST_F(LibraryKeep, SongsGoneFromAListedFolderOrDeletedByTheUserAreDropped) {
                            RecordsOf({Rated(Music + "/Artist/Album/01 - Here.mp3", 3),
                                       Rated(Disk + "/a/One.mp3", 5), Rated(Disk + "/a/Gone.mp3", 4)})));
     Start();
-    ASSERT_EQ(SongCount, 2);
-    Songs[0].Deleted = true; // sorted: the disk's song first
-    ASSERT_TRUE(Songs[0].FullPath().startsWith(Disk));
+    ASSERT_EQ(Form1->Lib.SongCount, 2);
+    Form1->Lib.Songs[0].Deleted = true; // sorted: the disk's song first
+    ASSERT_TRUE(Form1->Lib.Songs[0].FullPath().startsWith(Disk));
     Close();
     EXPECT_EQ(RecordSet(ReadBytes(Config + "/work.db")),
               RecordSet(RecordsOf({Rated(Music + "/Artist/Album/01 - Here.mp3", 3)})));
@@ -271,9 +258,9 @@ TEST_P(LeftOutFiles, AreCountedToTheUserAndNeverStored) {
     }
     WriteFolderSet(("-1;" + Music + "\n").toUtf8());
     Start();
-    EXPECT_EQ(SongCount, 1);
-    for (int i = 0; i < SongCount; ++i)
-        EXPECT_EQ(Songs[static_cast<std::size_t>(i)].FileName, "01 - Here.mp3");
+    EXPECT_EQ(Form1->Lib.SongCount, 1);
+    for (int i = 0; i < Form1->Lib.SongCount; ++i)
+        EXPECT_EQ(Form1->Lib.Songs[static_cast<std::size_t>(i)].FileName, "01 - Here.mp3");
     const QStringList told = Home.Messages.filter("left out");
     ASSERT_EQ(told.size(), 1) << Home.Messages.join("; ").toStdString();
     EXPECT_TRUE(told[0].startsWith("1 ")) << told[0].toStdString();

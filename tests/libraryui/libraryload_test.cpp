@@ -6,7 +6,8 @@
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
+#include "libraryui/libraryfixture.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
@@ -14,43 +15,28 @@
 #include <gtest/gtest.h>
 
 namespace {
-class LibraryLoad : public ::testing::Test {
+class LibraryLoad : public MainWindowLibrary {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Home.IsValid());
-        Config = Root.path() + "/config/vykmusicplayer";
+        MainWindowLibrary::SetUp();
         Music = Root.path() + "/music";
         ASSERT_TRUE(WriteBytes(Music + "/Artist/Album/05 - Title.mp3", "not really audio"));
         ASSERT_TRUE(WriteBytes(Music + "/Name - (Record) - 04) Song.ogg", "not really audio"));
         ASSERT_TRUE(WriteBytes(Config + "/work.dir", ("[Local]\n-1;" + Music + "\n").toUtf8()));
     }
-    void TearDown() override { DestroyForms(); }
-    void Start() {
-        Home.Core.Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {"--library=Check out"});
-        CreateForms(Home.Core);
-        Form1->show();
-        QApplication::processEvents();
-    }
-    void Close() {
-        Form1->close();
-        QApplication::processEvents();
-        DestroyForms();
-    }
     const TSong *SongNamed(const char *name) const {
-        for (int i = 0; i < SongCount; ++i)
-            if (Songs[static_cast<std::size_t>(i)].FileName == name)
-                return &Songs[static_cast<std::size_t>(i)];
+        for (int i = 0; i < Form1->Lib.SongCount; ++i)
+            if (Form1->Lib.Songs[static_cast<std::size_t>(i)].FileName == name)
+                return &Form1->Lib.Songs[static_cast<std::size_t>(i)];
         return nullptr;
     }
 
-    TestHome Home;
-    QTemporaryDir &Root = Home.Root;
-    QString Config, Music;
+    QString Music;
 };
 
 TEST_F(LibraryLoad, ScansTheChosenLibraryWritesItAtCloseAndKeepsKnownRecords) {
     Start();
-    ASSERT_EQ(SongCount, 2);
+    ASSERT_EQ(Form1->Lib.SongCount, 2);
     EXPECT_EQ(Settings->LibraryIndex, 1);
     const TSong *rip = SongNamed("Name - (Record) - 04) Song.ogg");
     ASSERT_TRUE(rip);
@@ -71,7 +57,7 @@ TEST_F(LibraryLoad, ScansTheChosenLibraryWritesItAtCloseAndKeepsKnownRecords) {
     rated[SongOffset::Rating] = 4;
     ASSERT_TRUE(WriteBytes(Config + "/work.db", rated));
     Start();
-    ASSERT_EQ(SongCount, 2);
+    ASSERT_EQ(Form1->Lib.SongCount, 2);
     EXPECT_EQ(SongNamed("05 - Title.mp3")->Rating, 4);
     Close();
     EXPECT_EQ(ReadBytes(Config + "/work.db"), rated);
@@ -87,9 +73,9 @@ TEST_F(LibraryLoad, DamagedDatabaseLoadsWhatIsValid) {
     damaged += QByteArray(100, '\0');    // a cut-off record
     ASSERT_TRUE(WriteBytes(Config + "/work.db", damaged));
     Start();
-    ASSERT_EQ(SongCount, 2);
+    ASSERT_EQ(Form1->Lib.SongCount, 2);
     EXPECT_EQ(SongNamed("05 - Title.mp3")->Artist, "Known");
-    EXPECT_TRUE(DatabaseLoaded);
+    EXPECT_TRUE(Form1->Lib.DatabaseLoaded);
 }
 
 } // namespace

@@ -10,8 +10,9 @@
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/stringgrid.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/ui/queueview.h"
+#include "libraryui/libraryfixture.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
@@ -25,11 +26,10 @@
 
 namespace {
 // "Check out" (work.dir) holds five songs, "Default" (default.dir) two others.
-class LibrarySwitch : public ::testing::Test {
+class LibrarySwitch : public MainWindowLibrary {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Home.IsValid());
-        Config = Root.path() + "/config/vykmusicplayer";
+        MainWindowLibrary::SetUp();
         Work = Root.path() + "/work";
         Other = Root.path() + "/other";
         ASSERT_TRUE(QDir().mkpath(Config));
@@ -47,77 +47,73 @@ protected:
         ASSERT_TRUE(WriteBytes(Config + "/default.dir", ("[Local]\n-1;" + Other + "\n").toUtf8()));
     }
     void TearDown() override {
-        PlayQueue.Clear();
-        DestroyForms();
+        MainWindowLibrary::TearDown();
         Audio::Free();
     }
     void Start() {
-        Home.Core.Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {"--library=Check out"});
-        CreateForms(Home.Core);
-        Form1->show();
-        QApplication::processEvents();
+        MainWindowLibrary::Start();
         // The start-up opens the configured output; the test plays on the null one.
         Audio::Free();
         Audio::SetNullClockManual(true);
         ASSERT_TRUE(Audio::Init(0, 44100, 0));
     }
-    void Close() {
-        Form1->close();
-        QApplication::processEvents();
-        DestroyForms();
-    }
     QString Ini() const { return QString::fromUtf8(ReadBytes(Config + "/VYKMusicPlayer.ini")); }
 
-    TestHome Home;
-    QTemporaryDir &Root = Home.Root;
-    QString Config, Work, Other;
+    QString Work, Other;
 };
 
 TEST_F(LibrarySwitch, ThePlayingSongStaysAloneInTheQueueAndCanBeRestarted) {
     Start();
-    ASSERT_EQ(SongCount, 5);
+    ASSERT_EQ(Form1->Lib.SongCount, 5);
     // The third of five queue rows plays.
     Form1->LB_Artist1->setCurrentRow(0);
     Form1->LB_Artist1Clicked();
     ASSERT_EQ(Form1->SG_All->RowCount(), 6);
     Form1->SG_All->SetRow(3);
     Form1->SG_AllDblClick();
-    ASSERT_EQ(PlayQueue.Count(), 5);
-    ASSERT_EQ(PlayQueue.PlayingRow(), 3);
+    ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 5);
+    ASSERT_EQ(Form1->QueueData.PlayQueue.PlayingRow(), 3);
     const QString title = Form1->LB_Titel->text();
-    const QString file = Songs[static_cast<size_t>(songplaying)].FileName.Text();
+    const QString file = Form1->Lib.Songs[static_cast<size_t>(Form1->QueueData.songplaying)].FileName.Text();
     ASSERT_TRUE(file.startsWith("03 - Work 3")) << file.toStdString();
     ASSERT_TRUE(Form1->Timer1->isActive());
 
+    // Whoever lists the library or the queue elsewhere hears of the switch.
+    int libraryTold = 0, queueTold = 0;
+    QObject::connect(&Form1->Lib, &LibraryState::LibraryChanged, [&] { ++libraryTold; });
+    QObject::connect(&Form1->QueueData, &QueueState::QueueChanged, [&] { ++queueTold; });
     Form1->CB_Library->setCurrentIndex(0);
-    ASSERT_EQ(SongCount, 2);
+    ASSERT_EQ(Form1->Lib.SongCount, 2);
     EXPECT_EQ(Settings->LibraryIndex, 0);
+    EXPECT_GT(libraryTold, 0);
+    EXPECT_EQ(queueTold, 1);
     auto expectCarriedRow = [&](const char *when) {
         SCOPED_TRACE(when);
-        ASSERT_EQ(PlayQueue.Count(), 1);
-        EXPECT_EQ(PlayQueue.SongAt(1), SongCount);
-        EXPECT_EQ(PlayQueue.PlayingRow(), 1);
+        ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 1);
+        EXPECT_EQ(Form1->QueueData.PlayQueue.SongAt(1), Form1->Lib.SongCount);
+        EXPECT_EQ(Form1->QueueData.PlayQueue.PlayingRow(), 1);
         ASSERT_EQ(Form1->SG_Play->RowCount(), 2);
         EXPECT_EQ(Form1->SG_Play->Cells(0, 1), QString::fromUtf8("\u00BB"));
-        EXPECT_EQ(Form1->SG_Play->Cells(6, 1), QString::number(SongCount));
-        EXPECT_EQ(Songs[static_cast<size_t>(SongCount)].FileName.Text(), file);
+        EXPECT_EQ(Form1->SG_Play->Cells(6, 1), QString::number(Form1->Lib.SongCount));
+        EXPECT_EQ(Form1->Lib.Songs[static_cast<size_t>(Form1->Lib.SongCount)].FileName.Text(), file);
     };
     expectCarriedRow("after the switch");
-    EXPECT_EQ(songplaying, SongCount);
-    EXPECT_EQ(songrowplaying, 1);
+    EXPECT_EQ(Form1->QueueData.songplaying, Form1->Lib.SongCount);
+    EXPECT_EQ(Form1->QueueData.songrowplaying, 1);
     EXPECT_TRUE(Form1->Timer1->isActive()) << "the song plays on";
     Form1->ShowPlayQueue(); // a redraw brings no old row back
     expectCarriedRow("after a redraw");
 
     // No song of the new library takes the carried song's place.
     Form1->SB_NextClick();
-    EXPECT_FALSE(songplaying >= 0 && songplaying < SongCount) << songplaying;
+    EXPECT_FALSE(Form1->QueueData.songplaying >= 0 && Form1->QueueData.songplaying < Form1->Lib.SongCount)
+        << Form1->QueueData.songplaying;
     expectCarriedRow("after next");
 
     Form1->SB_StopClick();
     Form1->SG_Play->SetRow(1);
     Form1->SG_PlayDblClick();
-    EXPECT_EQ(songplaying, SongCount);
+    EXPECT_EQ(Form1->QueueData.songplaying, Form1->Lib.SongCount);
     EXPECT_EQ(Form1->LB_Titel->text(), title);
     EXPECT_TRUE(Form1->Timer1->isActive());
     expectCarriedRow("after the restart");
@@ -126,9 +122,9 @@ TEST_F(LibrarySwitch, ThePlayingSongStaysAloneInTheQueueAndCanBeRestarted) {
     Form1->LB_Artist1->setCurrentRow(0);
     Form1->LB_Artist1Clicked();
     Form1->MI_SGALL_AddAllClick();
-    ASSERT_EQ(PlayQueue.Count(), 3);
+    ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 3);
     EXPECT_EQ(Form1->SG_Play->Cells(6, 2), "0");
-    EXPECT_EQ(Form1->SG_Play->Cells(6, 1), QString::number(SongCount));
+    EXPECT_EQ(Form1->SG_Play->Cells(6, 1), QString::number(Form1->Lib.SongCount));
 }
 
 // A folder-set file that cannot be read, or that is not one, is refused before anything
@@ -147,11 +143,11 @@ TEST_P(RefusedFolderSet, TheSwitchStopsTellsTheUserAndKeepsTheLibraryInUse) {
     else
         ASSERT_TRUE(WriteBytes(Config + "/default.dir", GetParam().text));
     Start();
-    ASSERT_EQ(SongCount, 5);
+    ASSERT_EQ(Form1->Lib.SongCount, 5);
     Form1->LB_Artist1->setCurrentRow(0);
     Form1->LB_Artist1Clicked();
     Form1->MI_SGALL_AddAllClick();
-    ASSERT_EQ(PlayQueue.Count(), 5);
+    ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 5);
     Home.Messages.clear();
 
     Form1->CB_Library->setCurrentIndex(0);
@@ -159,8 +155,8 @@ TEST_P(RefusedFolderSet, TheSwitchStopsTellsTheUserAndKeepsTheLibraryInUse) {
     EXPECT_TRUE(Home.Messages.value(0).contains("default.dir")) << Home.Messages.value(0).toStdString();
     EXPECT_EQ(Form1->CB_Library->currentIndex(), 1);
     EXPECT_EQ(Settings->LibraryIndex, 1);
-    EXPECT_EQ(SongCount, 5);
-    EXPECT_EQ(PlayQueue.Count(), 5);
+    EXPECT_EQ(Form1->Lib.SongCount, 5);
+    EXPECT_EQ(Form1->QueueData.PlayQueue.Count(), 5);
     EXPECT_EQ(Settings->IncludeLocaleDirs.List(), QStringList{Work});
     EXPECT_EQ(Settings->ExcludeLocaleDirs.Count() + Settings->IncludeExternalDirs.Count() +
                   Settings->ExcludeExternalDirs.Count(),
@@ -186,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
 // at the close, and "NO" keeps the library in use.
 TEST_F(LibrarySwitch, AFailedSaveOfTheLibraryLeftAsksAndNoStays) {
     Start();
-    ASSERT_EQ(SongCount, 5);
-    ASSERT_TRUE(DatabaseLoaded);
+    ASSERT_EQ(Form1->Lib.SongCount, 5);
+    ASSERT_TRUE(Form1->Lib.DatabaseLoaded);
     // A folder in the database's place makes every write of it fail.
     QFile::remove(Config + "/work.db");
     ASSERT_TRUE(QDir().mkpath(Config + "/work.db"));
@@ -204,7 +200,7 @@ TEST_F(LibrarySwitch, AFailedSaveOfTheLibraryLeftAsksAndNoStays) {
     EXPECT_TRUE(asked.at(0).contains("Switch anyway?")) << asked.at(0).toStdString();
     EXPECT_EQ(Form1->CB_Library->currentIndex(), 1);
     EXPECT_EQ(Settings->LibraryIndex, 1);
-    EXPECT_EQ(SongCount, 5);
+    EXPECT_EQ(Form1->Lib.SongCount, 5);
     EXPECT_EQ(Settings->IncludeLocaleDirs.List(), QStringList{Work});
 
     answer = kModalYes;
@@ -212,7 +208,7 @@ TEST_F(LibrarySwitch, AFailedSaveOfTheLibraryLeftAsksAndNoStays) {
     EXPECT_EQ(asked.size(), 2);
     EXPECT_EQ(Form1->CB_Library->currentIndex(), 0);
     EXPECT_EQ(Settings->LibraryIndex, 0);
-    EXPECT_EQ(SongCount, 2);
+    EXPECT_EQ(Form1->Lib.SongCount, 2);
     TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
 }
 

@@ -11,7 +11,7 @@
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/ui/formnewplaylist.h"
 #include "library/ui/queueview.h"
 #include "playback/playstate.h"
@@ -43,32 +43,27 @@ protected:
         Form1->Core.ConfigDir = Root.path();
         QDir().mkpath(Root.path() + "/playlist");
         Settings->Shuffle = false;
-        Songs.assign(12, TSong{});
+        Form1->Lib.Songs.assign(12, TSong{});
         for (int i = 0; i < 11; ++i) {
-            TSong &s = Songs[static_cast<size_t>(i)];
+            TSong &s = Form1->Lib.Songs[static_cast<size_t>(i)];
             s.Path = QString("/m/%1/").arg(i);
             s.FileName = QString("%1.mp3").arg(i);
             s.Title = QString("T%1").arg(i);
             s.Artist = i < 6 ? "A" : "B";
             s.Album = i < 6 ? "L" : "M";
         }
-        SongCount = 11;
-        PlayQueue.Clear();
-        ActivePlaylistName.clear();
-        OpenedPlaylistName.clear();
+        Form1->Lib.SongCount = 11;
+        Form1->QueueData.PlayQueue.Clear();
+        Form1->QueueData.ActivePlaylistName.clear();
+        Form1->QueueData.OpenedPlaylistName.clear();
         FillSongGrid(11);
     }
-    void TearDown() override {
-        PlayQueue.Clear();
-        DestroyForms();
-        Songs.clear();
-        SongCount = 0;
-    }
+    void TearDown() override { DestroyForms(); }
     void FillSongGrid(int rows) {
         TStringGrid *g = Form1->SG_All;
         g->SetRowCount(rows + 1);
         for (int row = 1; row <= rows; ++row) {
-            const TSong &s = Songs[static_cast<size_t>(row - 1)];
+            const TSong &s = Form1->Lib.Songs[static_cast<size_t>(row - 1)];
             g->SetCells(0, row, QString::number(row - 1));
             g->SetCells(5, row, s.Path.Text());
             g->SetCells(6, row, s.FileName.Text());
@@ -239,7 +234,7 @@ TEST_F(Menus, OpeningAPlaylistEnablesItsItemsAndAnyOtherFillDisablesThem) {
     Form1->LB_Artist1Clicked();
     EXPECT_FALSE(Form1->SB_Save->isEnabled());
     EXPECT_FALSE(Form1->MI_RemoveFromPlaylist->isEnabled());
-    EXPECT_TRUE(ActivePlaylistName.isEmpty());
+    EXPECT_TRUE(Form1->QueueData.ActivePlaylistName.isEmpty());
 }
 
 TEST_F(Menus, PlayWithoutAddingLeavesTheQueueAndPlayWithAddingAppends) {
@@ -247,14 +242,34 @@ TEST_F(Menus, PlayWithoutAddingLeavesTheQueueAndPlayWithAddingAppends) {
     Form1->SG_AllDblClick();
     Form1->SG_All->SetRow(4);
     Form1->MI_SGAll_Play2Click();
-    EXPECT_EQ(PlayQueue.Count(), 11);
+    EXPECT_EQ(Form1->QueueData.PlayQueue.Count(), 11);
     EXPECT_EQ(Stream, kStreamDeckA);
-    EXPECT_EQ(FileSong.Title.Text(), "T3");
+    EXPECT_EQ(Form1->Lib.FileSong.Title.Text(), "T3");
     Form1->MI_SGAll_Play1Click();
-    ASSERT_EQ(PlayQueue.Count(), 12);
-    EXPECT_EQ(PlayQueue.SongAt(12), 3);
+    ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 12);
+    EXPECT_EQ(Form1->QueueData.PlayQueue.SongAt(12), 3);
     EXPECT_EQ(Form1->SG_Play->Row(), 12);
     Form1->SB_StopClick();
+}
+
+// Whoever shows the queue elsewhere hears of every edit, and only of edits: playing a
+// library song on its own leaves the queue and says nothing.
+TEST_F(Menus, EveryQueueEditTellsTheQueueChangedAndPlayingAloneDoesNot) {
+    int told = 0;
+    QObject::connect(&Form1->QueueData, &QueueState::QueueChanged, [&] { ++told; });
+    Form1->SG_All->SetRow(1);
+    Form1->SG_AllDblClick();
+    EXPECT_EQ(told, 1);
+    Form1->SG_All->SetRow(4);
+    Form1->MI_SGAll_Play2Click();
+    EXPECT_EQ(told, 1);
+    Form1->MI_SGAll_Play1Click();
+    EXPECT_EQ(told, 2);
+    Form1->SG_PlayColRowMoved(1, 2);
+    EXPECT_EQ(told, 3);
+    Form1->MenuItem62Click(); // empties the queue
+    EXPECT_EQ(told, 4);
+    EXPECT_EQ(Form1->QueueData.PlayQueue.Count(), 0);
 }
 
 TEST_F(Menus, RightClickOnAnUnselectedQueueRowSelectsItAlone) {
@@ -279,11 +294,11 @@ TEST_F(Menus, RightClickOnAnUnselectedQueueRowSelectsItAlone) {
 TEST_F(Menus, DraggingAQueueRowKeepsThePlayingRow) {
     Form1->SG_All->SetRow(4);
     Form1->SG_AllDblClick();
-    ASSERT_EQ(songrowplaying, 4);
+    ASSERT_EQ(Form1->QueueData.songrowplaying, 4);
     EXPECT_EQ(Form1->PageControl2->currentWidget(), Form1->SG_Play);
     Form1->QueueDragRow = 7;
     Form1->SG_PlayDragDrop(2);
-    EXPECT_EQ(songrowplaying, 5);
+    EXPECT_EQ(Form1->QueueData.songrowplaying, 5);
     EXPECT_EQ(Form1->SG_Play->Cells(0, 5), "»");
     EXPECT_EQ(Form1->SG_Play->Cells(6, 2), "6");
     Form1->QueueDragRow = 0; // no source row: nothing
@@ -295,17 +310,17 @@ TEST_F(Menus, DraggingAQueueRowKeepsThePlayingRow) {
 TEST_F(Menus, CoverBrowserAddsTheAlbumAtTheBeginning) {
     Form1->SG_All->SetRow(2);
     Form1->SG_AllDblClick();
-    ASSERT_EQ(songrowplaying, 2);
+    ASSERT_EQ(Form1->QueueData.songrowplaying, 2);
     auto *thumb = new QListWidgetItem("M", Form1->ThumbControl1);
     thumb->setData(Qt::UserRole, "7");
     Form1->ThumbControl1->setCurrentItem(thumb);
     Form1->Mi_AddBeginQueueClick();
-    EXPECT_EQ(PlayQueue.Count(), 16);
+    EXPECT_EQ(Form1->QueueData.PlayQueue.Count(), 16);
     EXPECT_EQ(Column(Form1->SG_Play, 6).mid(0, 5), (QStringList{"6", "7", "8", "9", "10"}));
-    EXPECT_EQ(songrowplaying, 7);
+    EXPECT_EQ(Form1->QueueData.songrowplaying, 7);
     Form1->MenuItem135Click();
-    EXPECT_EQ(PlayQueue.Count(), 21);
-    EXPECT_EQ(PlayQueue.SongAt(21), 10);
+    EXPECT_EQ(Form1->QueueData.PlayQueue.Count(), 21);
+    EXPECT_EQ(Form1->QueueData.PlayQueue.SongAt(21), 10);
     Form1->SB_StopClick();
 }
 
@@ -335,9 +350,9 @@ TEST_F(Menus, SortedSongGridQueuesTheSongOfEachRow) {
     EXPECT_FALSE(model->data(model->index(4, 0), Qt::UserRole).isValid()); // the "x" row
     Form1->SG_All->SetRow(3);
     Form1->SG_AllDblClick();
-    const int started = songplaying;
+    const int started = Form1->QueueData.songplaying;
     Form1->SB_StopClick();
-    EXPECT_EQ(PlayQueue.Songs(), (std::vector<int>{0, 1, 10, 2, 4, 6, 7, 8, 9}));
+    EXPECT_EQ(Form1->QueueData.PlayQueue.Songs(), (std::vector<int>{0, 1, 10, 2, 4, 6, 7, 8, 9}));
     EXPECT_EQ(started, 10);
 }
 } // namespace

@@ -10,7 +10,7 @@
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/ui/queueview.h"
 #include "playback/playstate.h"
 #include "support/qtapp.h"
@@ -31,25 +31,20 @@ protected:
         CreateForms(Home.Core);
         Form1->Core.ConfigDir = Root.path();
         Settings->Shuffle = false;
-        Songs.assign(6, TSong{});
+        Form1->Lib.Songs.assign(6, TSong{});
         for (int i = 0; i < 5; ++i) {
-            Songs[static_cast<size_t>(i)].Path = QString("/m/%1/").arg(i);
-            Songs[static_cast<size_t>(i)].FileName = QString("%1.mp3").arg(i);
-            Songs[static_cast<size_t>(i)].Title = QString("T%1").arg(i);
-            Songs[static_cast<size_t>(i)].Track = static_cast<uint8_t>(i * 3);
+            Form1->Lib.Songs[static_cast<size_t>(i)].Path = QString("/m/%1/").arg(i);
+            Form1->Lib.Songs[static_cast<size_t>(i)].FileName = QString("%1.mp3").arg(i);
+            Form1->Lib.Songs[static_cast<size_t>(i)].Title = QString("T%1").arg(i);
+            Form1->Lib.Songs[static_cast<size_t>(i)].Track = static_cast<uint8_t>(i * 3);
         }
-        SongCount = 5;
-        PlayQueue.Clear();
+        Form1->Lib.SongCount = 5;
+        Form1->QueueData.PlayQueue.Clear();
         Form1->SG_All->SetRowCount(6);
         for (int row = 1; row <= 5; ++row)
             Form1->SG_All->SetCells(0, row, QString::number(row - 1));
     }
-    void TearDown() override {
-        PlayQueue.Clear();
-        DestroyForms();
-        Songs.clear();
-        SongCount = 0;
-    }
+    void TearDown() override { DestroyForms(); }
     QString PlaylistPath(const QString &name) const { return Root.path() + "/playlist/" + name + ".vyk"; }
 
     TestHome Home;
@@ -66,13 +61,13 @@ TEST_F(QueueWindow, DoubleClickFillsTheQueueAndShuffleOffRestoresIt) {
     EXPECT_EQ(q->Cells(6, 3), "2");
     EXPECT_EQ(q->Cells(2, 3), "06");
     EXPECT_EQ(q->Cells(2, 1), "");
-    EXPECT_EQ(songrowplaying, 3);
+    EXPECT_EQ(Form1->QueueData.songrowplaying, 3);
 
     IsPlaying = true;
     Form1->SB_ShuffleClick();
     EXPECT_TRUE(Settings->Shuffle);
     EXPECT_EQ(q->Cells(6, 1), "2");
-    EXPECT_EQ(songrowplaying, 1);
+    EXPECT_EQ(Form1->QueueData.songrowplaying, 1);
     Form1->SG_PlayHeaderClick(3);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], "SORT is not allowed when SHUFFLE is active.\rFirst deactivate SHUFFLE.");
@@ -80,7 +75,7 @@ TEST_F(QueueWindow, DoubleClickFillsTheQueueAndShuffleOffRestoresIt) {
     IsPlaying = false;
     for (int row = 1; row <= 5; ++row)
         EXPECT_EQ(q->Cells(6, row), QString::number(row - 1));
-    EXPECT_EQ(songrowplaying, 3);
+    EXPECT_EQ(Form1->QueueData.songrowplaying, 3);
     EXPECT_EQ(q->Cells(0, 3), "»");
 
     Form1->MenuItem62Click();

@@ -1,7 +1,8 @@
 // The effect chain a new channel gets and what the equalizer controls change, on an
 // engine that records its calls: which effects, in which order, on which channel.
 #include "core/settings.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
+#include "library/queuestate.h"
 #include "playback/eqchain.h"
 #include "playback/fxrecorder.h"
 #include "playback/playstate.h"
@@ -17,9 +18,11 @@ class Chain : public ::testing::Test {
 protected:
     void SetUp() override {
         SetBuiltInOptionValues(QString());
-        Songs.assign(4, TSong{});
-        SongCount = 2;
-        songplaying = 0;
+        chain.Library = &Library;
+        chain.QueueData = &QueueData;
+        Library.Songs.assign(4, TSong{});
+        Library.SongCount = 2;
+        QueueData.songplaying = 0;
         Stream = kStreamDeckA;
         ChannelA = kDeckA;
         ChannelB = kDeckB;
@@ -28,14 +31,14 @@ protected:
     }
     void TearDown() override {
         SetBuiltInOptionValues(QString());
-        Songs.clear();
-        SongCount = 0;
+        Library.Songs.clear();
+        Library.SongCount = 0;
         Stream = 0;
         ChannelA = ChannelB = ChannelURL = 0;
     }
     // Song 0 carries its own equalizer: +n dB on band n, pre-amp `preVolume`.
-    static void GiveOwnEQ(uint8_t preVolume) {
-        TSong &song = Songs[0];
+    void GiveOwnEQ(uint8_t preVolume) {
+        TSong &song = Library.Songs[0];
         song.CustomEQ = true;
         for (int band = 0; band < kEQBands; ++band)
             song.EQBands[size_t(band)] = int8_t(band);
@@ -48,6 +51,8 @@ protected:
         return gains;
     }
     FxRecorder rec;
+    LibraryState Library;
+    QueueState QueueData;
     EqChain chain{&rec};
 };
 

@@ -2,7 +2,8 @@
 // on the null output with the manual clock, and the rendered frames are measured.
 #include "audio/fixtures.h"
 #include "core/settings.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
+#include "library/queuestate.h"
 #include "playback/eqchain.h"
 #include "playback/playstate.h"
 
@@ -29,16 +30,16 @@ protected:
     void SetUp() override {
         NullDeviceTest::SetUp();
         SetBuiltInOptionValues(QString());
-        songplaying = -1;
-        SongCount = 0;
+        QueueData.songplaying = -1;
+        Library.SongCount = 0;
         Stream = kStreamDeckA;
     }
     void TearDown() override {
         Stream = 0;
         ChannelA = 0;
-        Songs.clear();
-        SongCount = 0;
-        songplaying = -1;
+        Library.Songs.clear();
+        Library.SongCount = 0;
+        QueueData.songplaying = -1;
         NullDeviceTest::TearDown();
     }
     // RMS of one side over the last half of the output, relative to a full-scale sine.
@@ -47,6 +48,8 @@ protected:
         half -= half % 2;
         return Fixture::Rms(out.data() + half + side, out.size() - half - side, 2) * std::sqrt(2.0);
     }
+    LibraryState Library;
+    QueueState QueueData;
 };
 
 TEST_P(Rendered, ChainShapesTheHeardSine) {
@@ -102,13 +105,15 @@ TEST_F(Rendered, SongsOwnEqualizerWithoutAPreampIsHeardWithItsBands) {
     ChannelA =
         Audio::StreamCreateFile(Wav("own.wav", 44100, 2, Fixture::Sine(44100, 2, 1.0, 1024, kAmplitude)), 0);
     ASSERT_NE(ChannelA, 0u);
-    Songs.assign(2, TSong{});
-    SongCount = 1;
-    songplaying = 0;
-    Songs[0].CustomEQ = true;
-    Songs[0].EQBands[5] = 12;
-    Songs[0].PreVolume = 0; // never set for this song
-    EqChain chain;          // switched off: the song's own settings apply regardless
+    Library.Songs.assign(2, TSong{});
+    Library.SongCount = 1;
+    QueueData.songplaying = 0;
+    Library.Songs[0].CustomEQ = true;
+    Library.Songs[0].EQBands[5] = 12;
+    Library.Songs[0].PreVolume = 0; // never set for this song
+    EqChain chain;                  // switched off: the song's own settings apply regardless
+    chain.Library = &Library;
+    chain.QueueData = &QueueData;
     chain.CheckAllFX(ChannelA);
     ASSERT_TRUE(Audio::ChannelPlay(ChannelA, false));
     std::vector<int16_t> out;

@@ -2,7 +2,8 @@
 // crossfades, trims and moves on by the repeat mode, checked in the rendered frames.
 #include "audio/fixtures.h"
 #include "core/settings.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
+#include "library/queuestate.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
 
@@ -55,9 +56,9 @@ protected:
         Stream = 0;
         Paused = false;
         ChannelA = ChannelB = ChannelReverse = 0;
-        ::Songs.assign(8, TSong{});
-        SongCount = 0;
-        core = std::make_unique<PlayerCore>(queue);
+        Library.Songs.assign(8, TSong{});
+        Library.SongCount = 0;
+        core = std::make_unique<PlayerCore>(queue, Library, QueueData);
         core->Ports.SongStarted = [this](int song) { started.push_back(song); };
     }
     void TearDown() override {
@@ -68,7 +69,7 @@ protected:
     // A song whose left (or right) channel holds a constant that names the second it
     // plays: 1000 x (second + 1) + 100 x number, so position and song both show.
     int AddSong(double seconds, bool right = false, bool exists = true) {
-        const int number = SongCount++;
+        const int number = Library.SongCount++;
         Fixture::Pcm pcm(size_t(seconds * kRate) * 2);
         for (size_t i = 0; i < pcm.size() / 2; ++i)
             pcm[i * 2 + (right ? 1 : 0)] = int16_t(1000 * (i / kRate + 1) + 100 * number);
@@ -76,7 +77,7 @@ protected:
         if (exists) {
             EXPECT_TRUE(Fixture::WriteWav(Path(name), kRate, 2, pcm));
         }
-        TSong &song = ::Songs[size_t(number)];
+        TSong &song = Library.Songs[size_t(number)];
         song.Path.Set((dir.path() + "/").toStdString());
         song.FileName.Set(name.toStdString());
         song.Fade = 255;
@@ -121,6 +122,8 @@ protected:
     }
 
     TSettings settings;
+    LibraryState Library;
+    QueueState QueueData;
     VectorQueue queue;
     std::unique_ptr<PlayerCore> core;
     std::vector<int> started;
@@ -137,7 +140,7 @@ TEST_F(Player, DecksAlternateAndStopResetsToDeckA) {
     queue.Current = 2;
     core->PlayRowDblClick();
     EXPECT_EQ(Stream, kStreamDeckB);
-    EXPECT_EQ(songrowplaying, 2);
+    EXPECT_EQ(QueueData.songrowplaying, 2);
     EXPECT_EQ(queue.Marked, 2);
     EXPECT_EQ(ChannelA, first); // deck A is not reloaded
     core->StopClick();
@@ -148,19 +151,19 @@ TEST_F(Player, DecksAlternateAndStopResetsToDeckA) {
     EXPECT_EQ(Audio::ChannelIsActive(ChannelA), Audio::ActiveState::Stopped);
     core->PlayRowDblClick();
     EXPECT_EQ(Stream, kStreamDeckB); // after a stop the next song opens on deck B
-    EXPECT_EQ(::Songs[1].PlayCount, 2);
-    EXPECT_EQ(::Songs[0].PlayCount, 0 + 1);
+    EXPECT_EQ(Library.Songs[1].PlayCount, 2);
+    EXPECT_EQ(Library.Songs[0].PlayCount, 0 + 1);
 }
 
 TEST_F(Player, RefusedGuardChangesNothing) {
     AddSong(3);
     core->Ports.ScheduleGuard = [] { return false; };
-    songplaying = 5;
+    QueueData.songplaying = 5;
     core->NextClick();
     core->Play(0);
     EXPECT_EQ(Stream, 0);
-    EXPECT_EQ(songplaying, 5);
-    EXPECT_EQ(::Songs[0].PlayCount, 0);
+    EXPECT_EQ(QueueData.songplaying, 5);
+    EXPECT_EQ(Library.Songs[0].PlayCount, 0);
     EXPECT_EQ(queue.Marked, -1);
 }
 
@@ -218,8 +221,8 @@ TEST_P(CrossfadeEnd, OldDeckIsSilentAtItsEndAndTheNewOneStartsAtThePoint) {
     const int old = AddSong(c.seconds);
     AddSong(8, true); // still playing when the old song ends
     if (c.endTrim) {
-        ::Songs[size_t(old)].TrimEnd = true;
-        ::Songs[size_t(old)].EndAt = 9;
+        Library.Songs[size_t(old)].TrimEnd = true;
+        Library.Songs[size_t(old)].EndAt = 9;
     }
     core->TempoPercent = c.tempo;
     core->PlayRowDblClick();
@@ -268,10 +271,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CrossfadeEnd, ::testing::ValuesIn(CrossfadeCases
 
 TEST_F(Player, TrimsCutTheStartAndTheEnd) {
     const int song = AddSong(6);
-    ::Songs[size_t(song)].TrimStart = true;
-    ::Songs[size_t(song)].StartAt = 1;
-    ::Songs[size_t(song)].TrimEnd = true;
-    ::Songs[size_t(song)].EndAt = 4;
+    Library.Songs[size_t(song)].TrimStart = true;
+    Library.Songs[size_t(song)].StartAt = 1;
+    Library.Songs[size_t(song)].TrimEnd = true;
+    Library.Songs[size_t(song)].EndAt = 4;
     core->PlayRowDblClick();
     EXPECT_EQ(settings.EndTrimSeconds, 2);
     Run(6000);
@@ -302,8 +305,8 @@ TEST_P(PlainEnd, SongEndsAtItsLastFrameOrAtTheTrim) {
     const PlainEndCase &c = GetParam();
     const int song = AddSong(c.seconds);
     if (c.endAt > 0) {
-        ::Songs[size_t(song)].TrimEnd = true;
-        ::Songs[size_t(song)].EndAt = c.endAt;
+        Library.Songs[size_t(song)].TrimEnd = true;
+        Library.Songs[size_t(song)].EndAt = c.endAt;
     }
     core->PlayRowDblClick();
     Run(uint32_t(c.seconds * 1000) + 500);
@@ -329,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Player, UnsetEndTrimDoesNotEndTheSong) {
     const int song = AddSong(2);
-    ::Songs[size_t(song)].TrimEnd = true; // EndAt 0, the "00:00" of an unset trim
+    Library.Songs[size_t(song)].TrimEnd = true; // EndAt 0, the "00:00" of an unset trim
     core->PlayRowDblClick();
     EXPECT_EQ(settings.EndTrimSeconds, 0);
     Run(1000);
@@ -373,8 +376,8 @@ TEST_F(Player, UnopenableSongsAreSkippedOnceThenPlaybackStops) {
     core->PlayRowDblClick();
     Run(2000);
     EXPECT_FALSE(IsPlaying);
-    EXPECT_EQ(::Songs[0].PlayCount, 0);
-    EXPECT_EQ(::Songs[1].PlayCount, 0);
+    EXPECT_EQ(Library.Songs[0].PlayCount, 0);
+    EXPECT_EQ(Library.Songs[1].PlayCount, 0);
     EXPECT_TRUE(started.empty());
 }
 
@@ -417,10 +420,10 @@ TEST_F(Player, ManualNextFadesOrStops) {
     settings.FadeOnManual = false;
     const Audio::Handle fading = ChannelB;
     core->NextClick(); // the last row wraps to row 1
-    EXPECT_EQ(songrowplaying, 1);
+    EXPECT_EQ(QueueData.songrowplaying, 1);
     EXPECT_EQ(Audio::ChannelIsActive(fading), Audio::ActiveState::Stopped);
     core->PreviousClick(); // row 1 wraps to the last row
-    EXPECT_EQ(songrowplaying, 2);
+    EXPECT_EQ(QueueData.songrowplaying, 2);
 }
 
 TEST_F(Player, ReversePlaysBackwardsFromThePositionWithoutCounting) {
@@ -435,7 +438,7 @@ TEST_F(Player, ReversePlaysBackwardsFromThePositionWithoutCounting) {
     EXPECT_EQ(Left(Frames() - 1), 2000); // heard backwards: now in the second second
     core->PlayClick();                   // forwards again from the same point
     EXPECT_EQ(Stream, kStreamReverse);
-    EXPECT_EQ(::Songs[0].PlayCount, 1);
+    EXPECT_EQ(Library.Songs[0].PlayCount, 1);
     core->StopClick();
     EXPECT_EQ(Stream, kStreamDeckA);
     EXPECT_EQ(Audio::ChannelIsActive(ChannelReverse), Audio::ActiveState::Stopped);
@@ -445,8 +448,8 @@ TEST_F(Player, TempoAndRemoteNotice) {
     int notices = 0;
     core->Ports.RemoteNowPlaying = [&] { ++notices; };
     const int song = AddSong(2);
-    ::Songs[size_t(song)].Artist.Set(std::string_view("A"));
-    ::Songs[size_t(song)].Title.Set(std::string_view("T"));
+    Library.Songs[size_t(song)].Artist.Set(std::string_view("A"));
+    Library.Songs[size_t(song)].Title.Set(std::string_view("T"));
     core->TempoPercent = 25;
     core->PlayRowDblClick();
     float tempo = 0;
@@ -456,13 +459,13 @@ TEST_F(Player, TempoAndRemoteNotice) {
     EXPECT_EQ(core->TrayText(), "A - T  00:02");
     EXPECT_EQ(core->Captions.Extra, "");
     // With an album the tray text gets a second line; composer and original artist show.
-    ::Songs[size_t(song)].Album.Set(std::string_view("Al"));
-    ::Songs[size_t(song)].Composer.Set(std::string_view("X"));
-    ::Songs[size_t(song)].OrigArtist.Set(std::string_view("Y"));
+    Library.Songs[size_t(song)].Album.Set(std::string_view("Al"));
+    Library.Songs[size_t(song)].Composer.Set(std::string_view("X"));
+    Library.Songs[size_t(song)].OrigArtist.Set(std::string_view("Y"));
     core->PlayRowDblClick();
     EXPECT_EQ(core->TrayText("op"), QString("A - T  00:02") + QChar(13) + "op \"Al\"");
     EXPECT_EQ(core->Captions.Extra, "(composed by X - Original performed by Y)");
-    ::Songs[size_t(song)].Composer.Set(std::string_view(""));
+    Library.Songs[size_t(song)].Composer.Set(std::string_view(""));
     core->PlayRowDblClick();
     EXPECT_EQ(core->Captions.Extra, "Original performed by Y");
 }
@@ -619,7 +622,7 @@ TEST_F(Player, OneQuestionPerActionAndPausedPlayResumes) {
     queue.Current = 2;
     core->PlayRowDblClick(); // reverse play is stopped on the way without asking again
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(songrowplaying, 2);
+    EXPECT_EQ(QueueData.songrowplaying, 2);
     core->PauseClick();
     EXPECT_TRUE(Paused);
     queue.Current = 1;

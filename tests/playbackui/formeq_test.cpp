@@ -5,7 +5,8 @@
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
+#include "library/queuestate.h"
 #include "library/ui/queueview.h"
 #include "playback/fxrecorder.h"
 #include "playback/playstate.h"
@@ -24,9 +25,11 @@ protected:
     void SetUp() override {
         SetBuiltInOptionValues(QString());
         SetFxEngine(&rec);
-        Songs.assign(2, TSong{});
-        SongCount = 1;
-        songplaying = 0;
+        form.Chain.Library = &Library;
+        form.Chain.QueueData = &QueueData;
+        Library.Songs.assign(2, TSong{});
+        Library.SongCount = 1;
+        QueueData.songplaying = 0;
         Stream = kStreamDeckA;
         ChannelA = kDeck;
     }
@@ -35,8 +38,8 @@ protected:
         SetBuiltInOptionValues(QString());
         Stream = 0;
         ChannelA = 0;
-        Songs.clear();
-        SongCount = 0;
+        Library.Songs.clear();
+        Library.SongCount = 0;
     }
     void Choose(int preset) {
         form.ComboBox1->setCurrentIndex(preset);
@@ -51,6 +54,8 @@ protected:
         return gains;
     }
     FxRecorder rec;
+    LibraryState Library;
+    QueueState QueueData;
     TFormEQ form;
 };
 
@@ -133,6 +138,8 @@ TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
     FormEQ = new TFormEQ;
     TForm1 form(Core);
     Form1 = &form;
+    FormEQ->Chain.Library = &form.Lib;
+    FormEQ->Chain.QueueData = &form.QueueData;
     Audio::Free();
     Audio::SetNullClockManual(true);
     ASSERT_TRUE(Audio::Init(0, 44100, 0));
@@ -142,12 +149,12 @@ TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
     FormEQ->CB_EQ->setChecked(true);
     FormEQ->TB_Balance->setValue(-3);
     ASSERT_TRUE(Fixture::WriteWav(Path("a.wav"), 44100, 2, Fixture::Pcm(size_t(44100 * 2), 1000)));
-    Songs.assign(3, TSong{});
-    SongCount = 1;
-    Songs[0].Path.Set((dir.path() + "/").toStdString());
-    Songs[0].FileName.Set(std::string_view("a.wav"));
-    PlayQueue.Clear();
-    PlayQueue.AddAtEnd({0}, SongCount);
+    form.Lib.Songs.assign(3, TSong{});
+    form.Lib.SongCount = 1;
+    form.Lib.Songs[0].Path.Set((dir.path() + "/").toStdString());
+    form.Lib.Songs[0].FileName.Set(std::string_view("a.wav"));
+    form.QueueData.PlayQueue.Clear();
+    form.QueueData.PlayQueue.AddAtEnd({0}, form.Lib.SongCount);
     form.ShowPlayQueue();
     form.SG_Play->SetRow(1);
     form.SG_PlayDblClick();
@@ -157,7 +164,7 @@ TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
     EXPECT_EQ(rec.Count(channel, FxType::PeakEq), 1);
     EXPECT_FLOAT_EQ(rec.Pan.at(channel), -0.3f);
     form.SB_StopClick();
-    PlayQueue.Clear();
+    form.QueueData.PlayQueue.Clear();
 
     // The main window's button shows the switch and shows or hides the window.
     EXPECT_EQ(form.SpeedButton8ImageIndex, 0);

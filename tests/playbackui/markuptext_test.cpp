@@ -5,7 +5,7 @@
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/ui/queueview.h"
 #include "playback/playstate.h"
 #include "support/qtapp.h"
@@ -34,7 +34,6 @@ protected:
         Fixture::NullDeviceTest::SetUp();
     }
     void TearDown() override {
-        PlayQueue.Clear();
         DestroyForms();
         Fixture::NullDeviceTest::TearDown();
     }
@@ -45,15 +44,15 @@ TEST_F(MarkupText, SongTagsShowAsTheirCharacters) {
     Stream = 0;
     Fixture::Pcm pcm(size_t(44100 * 2 * 2), 1000);
     ASSERT_TRUE(Fixture::WriteWav(Path("a.wav"), 44100, 2, pcm));
-    Songs.assign(3, TSong{});
-    SongCount = 1;
-    Songs[0].Path.Set((dir.path() + "/").toStdString());
-    Songs[0].FileName.Set(std::string_view("a.wav"));
-    Songs[0].Title = kMarkupTitle;
-    Songs[0].Artist = kMarkupArtist;
-    Songs[0].Album = kMarkupAlbum;
-    PlayQueue.Clear();
-    PlayQueue.AddAtEnd({0}, SongCount);
+    Form1->Lib.Songs.assign(3, TSong{});
+    Form1->Lib.SongCount = 1;
+    Form1->Lib.Songs[0].Path.Set((dir.path() + "/").toStdString());
+    Form1->Lib.Songs[0].FileName.Set(std::string_view("a.wav"));
+    Form1->Lib.Songs[0].Title = kMarkupTitle;
+    Form1->Lib.Songs[0].Artist = kMarkupArtist;
+    Form1->Lib.Songs[0].Album = kMarkupAlbum;
+    Form1->QueueData.PlayQueue.Clear();
+    Form1->QueueData.PlayQueue.AddAtEnd({0}, Form1->Lib.SongCount);
     Form1->ShowPlayQueue();
     Form1->SG_Play->SetRow(1);
     Form1->SG_PlayDblClick();

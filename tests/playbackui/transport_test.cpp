@@ -7,7 +7,7 @@
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/gridselection.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/ui/queueview.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
@@ -50,15 +50,15 @@ TEST_F(Transport, DoubleClickedRowPlaysAndStopResets) {
     Stream = 0;
     Fixture::Pcm pcm(size_t(44100 * 2 * 2), 1000);
     ASSERT_TRUE(Fixture::WriteWav(Path("a.wav"), 44100, 2, pcm));
-    Songs.assign(3, TSong{});
-    SongCount = 1;
-    Songs[0].Path.Set((dir.path() + "/").toStdString());
-    Songs[0].FileName.Set(std::string_view("a.wav"));
-    Songs[0].Title.Set(std::string_view("Title"));
-    Songs[0].Artist.Set(std::string_view("Artist"));
+    form.Lib.Songs.assign(3, TSong{});
+    form.Lib.SongCount = 1;
+    form.Lib.Songs[0].Path.Set((dir.path() + "/").toStdString());
+    form.Lib.Songs[0].FileName.Set(std::string_view("a.wav"));
+    form.Lib.Songs[0].Title.Set(std::string_view("Title"));
+    form.Lib.Songs[0].Artist.Set(std::string_view("Artist"));
     {
-        PlayQueue.Clear();
-        PlayQueue.AddAtEnd({0}, SongCount);
+        form.QueueData.PlayQueue.Clear();
+        form.QueueData.PlayQueue.AddAtEnd({0}, form.Lib.SongCount);
         form.ShowPlayQueue();
         form.SG_Play->SetRow(1);
         form.SG_PlayDblClick();
@@ -73,9 +73,9 @@ TEST_F(Transport, DoubleClickedRowPlaysAndStopResets) {
         EXPECT_EQ(form.LabelTime->text(), "0:00:00");
         EXPECT_FALSE(form.Timer1->isActive());
         EXPECT_EQ(Stream, kStreamDeckA);
-        EXPECT_EQ(PlayQueue.PlayingRow(), 1); // the next song goes on from the stopped row
+        EXPECT_EQ(form.QueueData.PlayQueue.PlayingRow(), 1); // the next song goes on from the stopped row
     }
-    PlayQueue.Clear();
+    form.QueueData.PlayQueue.Clear();
 }
 
 TEST_F(Transport, VolumeTempoSeekBarAndCaptionLine) {
@@ -163,8 +163,8 @@ TEST(TrayBalloon, ShowsOnlyWhenMinimizedIfAsked) {
 TEST_F(Transport, FadeFlagFollowsTheColumnOneSelection) {
     TForm1 form(Core);
     ASSERT_NE(form.GridSelectionAll, nullptr);
-    Songs.assign(4, TSong{});
-    SongCount = 3;
+    form.Lib.Songs.assign(4, TSong{});
+    form.Lib.SongCount = 3;
     form.SG_All->SetRowCount(4);
     for (int row = 1; row < 4; ++row)
         form.SG_All->SetCells(0, row, QString::number(row - 1));
@@ -180,11 +180,11 @@ TEST_F(Transport, FadeFlagFollowsTheColumnOneSelection) {
     };
     select({{1, 2}, {1, 3}});
     form.MI_SGALL_SetFadeClick();
-    EXPECT_EQ(Songs[0].Fade, 0);
-    EXPECT_EQ(Songs[1].Fade, 255);
-    EXPECT_EQ(Songs[2].Fade, 255);
+    EXPECT_EQ(form.Lib.Songs[0].Fade, 0);
+    EXPECT_EQ(form.Lib.Songs[1].Fade, 255);
+    EXPECT_EQ(form.Lib.Songs[2].Fade, 255);
     select({{1, 3}});
     form.MI_SGALL_RemoveFadeClick();
-    EXPECT_EQ(Songs[2].Fade, 0);
-    SongCount = 0;
+    EXPECT_EQ(form.Lib.Songs[2].Fade, 0);
+    form.Lib.SongCount = 0;
 }

@@ -7,7 +7,7 @@
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "playback/playstate.h"
 #include "remote/ui/remotewindow.h"
 #include "remotefixture.h"
@@ -30,14 +30,14 @@ protected:
         Remote().ListenAddress = QHostAddress::LocalHost;
         Remote().ListenPort = 0;
         Remote().Clients.FirstCommandTimeoutMs = 60000; // slow runs keep their clients
-        Songs.assign(4, TSong());
-        Songs[0].Artist = QString("Abba");
-        Songs[0].Title = QString("Fernando");
-        Songs[1].Artist = QString("Björk");
-        Songs[1].Title = QString("Jóga");
-        SongCount = 2;
-        songplaying = 1;
-        songrowplaying = 1;
+        Form1->Lib.Songs.assign(4, TSong());
+        Form1->Lib.Songs[0].Artist = QString("Abba");
+        Form1->Lib.Songs[0].Title = QString("Fernando");
+        Form1->Lib.Songs[1].Artist = QString("Björk");
+        Form1->Lib.Songs[1].Title = QString("Jóga");
+        Form1->Lib.SongCount = 2;
+        Form1->QueueData.songplaying = 1;
+        Form1->QueueData.songrowplaying = 1;
         Stream = kStreamDeckA;
         Form1->LB_Artist1->clear();
         Form1->LB_Artist1->addItems({"All", "Abba", "Björk"});

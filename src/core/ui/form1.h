@@ -6,6 +6,8 @@
 #include "core/ui/stringgrid.h"
 #include "playback/playbackstate.h"
 #include "remote/remotestate.h"
+#include "library/librarystate.h"
+#include "library/queuestate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,6 +70,9 @@ public:
     TFormDownLoadOverView *FormDownLoadOverView = nullptr;
     TFormAbout *FormAbout = nullptr;
     TFormLog *FormLog = nullptr;
+    // The library in memory and the play queue; constructed before every window that uses them.
+    LibraryState Lib;
+    QueueState QueueData;
 
     // Start-up and shutdown (core/ui/startup.cpp).
     void FormCreate();

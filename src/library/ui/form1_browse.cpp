@@ -12,7 +12,7 @@
 #include "library/artistlists.h"
 #include "library/gridselection.h"
 #include "library/gridsort.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/namelist.h"
 #include "library/songgridrows.h"
 
@@ -34,14 +34,15 @@ QStringList SelectedArtistItems(const QListWidget *list) {
 }
 
 // Writes song rows into the grid: the title row stays, one row per song number after it.
-void WriteSongRows(TStringGrid *grid, const std::vector<int> &rows, bool plainTrack) {
+void WriteSongRows(const LibraryState &library, TStringGrid *grid, const std::vector<int> &rows,
+                   bool plainTrack) {
     grid->setUpdatesEnabled(false);
     grid->SetRowCount(static_cast<int>(rows.size()) + 1);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const int k = rows[r];
-        QStringList cells = SongGridRow(k, Songs[static_cast<std::size_t>(k)]);
+        QStringList cells = SongGridRow(k, library.Songs[static_cast<std::size_t>(k)]);
         if (plainTrack)
-            cells[kColTrack] = QString::number(Songs[static_cast<std::size_t>(k)].Track);
+            cells[kColTrack] = QString::number(library.Songs[static_cast<std::size_t>(k)].Track);
         for (int c = 0; c < kSongGridColumns; ++c)
             grid->SetCells(c, static_cast<int>(r) + 1, cells[c]);
         grid->SetRowNumber(static_cast<int>(r) + 1, k);
@@ -140,7 +141,7 @@ void TForm1::BuildBrowseControls() {
 }
 
 void TForm1::LeavePlaylistMode() {
-    ActivePlaylistName.clear();
+    QueueData.ActivePlaylistName.clear();
     GridShowsWholeLibrary = false;
     if (SB_Save)
         SB_Save->setEnabled(false);
@@ -168,7 +169,7 @@ void TForm1::LB_Artist1Clicked() {
     // "All" as the current item lists the library whatever else is selected; selected
     // with others but not current, it is one more name like any other.
     const bool all = index == 0;
-    if (all && wasWholeLibrary && SG_All->RowCount() >= SongCount) {
+    if (all && wasWholeLibrary && SG_All->RowCount() >= Lib.SongCount) {
         GridShowsWholeLibrary = true;
         return;
     }
@@ -188,9 +189,9 @@ void TForm1::LB_Artist1Clicked() {
             selection.Names << LB_Artist1->item(index)->text();
     }
     const QString cacheDir = Settings ? Settings->CoverCacheDir : Core.ConfigDir + "/cache";
-    const ArtistGridFill fill = FillForArtists(Songs, SongCount, selection, withThumbs, cacheDir,
+    const ArtistGridFill fill = FillForArtists(Lib.Songs, Lib.SongCount, selection, withThumbs, cacheDir,
                                                [](const QString &path) { return QFileInfo::exists(path); });
-    WriteSongRows(SG_All, fill.Rows, false);
+    WriteSongRows(Lib, SG_All, fill.Rows, false);
     for (const ThumbEntry &thumb : fill.Thumbs) {
         auto *item = new QListWidgetItem(QIcon(thumb.File), thumb.Caption, ThumbControl1);
         item->setData(kThumbTextRole, thumb.Text);
@@ -215,10 +216,10 @@ void TForm1::LB_Artist1Clicked() {
 }
 
 void TForm1::LB_Artist1DblClick() {
-    PlayFromFirstRow = true;
+    QueueData.PlayFromFirstRow = true;
     if (SG_All->RowCount() > 1)
         SG_AllDblClick();
-    PlayFromFirstRow = false;
+    QueueData.PlayFromFirstRow = false;
 }
 
 void TForm1::LB_Artist1KeyPress(QChar key) {
@@ -245,14 +246,15 @@ void TForm1::FillAlbumsOfArtist() {
     const int index = LB_Artist1->currentRow();
     if (index < 0)
         return;
-    LB_Albums2->addItems(AlbumsOfArtist(Songs, SongCount, index == 0, LB_Artist1->item(index)->text()));
+    LB_Albums2->addItems(
+        AlbumsOfArtist(Lib.Songs, Lib.SongCount, index == 0, LB_Artist1->item(index)->text()));
     LB_Albums2->insertItem(0, Vertaal("All"));
 }
 
 void TForm1::FillArtistsOfAlbum() {
     LB_Artists2->clear();
     if (QListWidgetItem *item = LB_Albums1->currentItem())
-        LB_Artists2->addItems(ArtistsOfAlbum(Songs, SongCount, item->text()));
+        LB_Artists2->addItems(ArtistsOfAlbum(Lib.Songs, Lib.SongCount, item->text()));
 }
 
 void TForm1::LB_Albums1Click() {
@@ -261,10 +263,10 @@ void TForm1::LB_Albums1Click() {
         return;
     LeavePlaylistMode();
     LB_Artists2->clear();
-    WriteSongRows(SG_All, SongsWithAlbum(Songs, SongCount, item->text()), true);
+    WriteSongRows(Lib, SG_All, SongsWithAlbum(Lib.Songs, Lib.SongCount, item->text()), true);
     if (GridSelectionAll)
         GridSelectionAll->Reset();
-    LB_Artists2->addItems(ArtistsOfAlbum(Songs, SongCount, item->text()));
+    LB_Artists2->addItems(ArtistsOfAlbum(Lib.Songs, Lib.SongCount, item->text()));
     PageControl2->setCurrentIndex(0);
     AutosizeAllColumns();
 }
@@ -280,7 +282,8 @@ void TForm1::LB_Albums2Click() {
         return;
     }
     const QString a = LB_Artist1->item(artistIndex)->text(), b = LB_Albums2->item(albumIndex)->text();
-    WriteSongRows(SG_All, SongsOfArtistAlbum(Songs, SongCount, artistIndex == 0, a, albumIndex == 0, b),
+    WriteSongRows(Lib, SG_All,
+                  SongsOfArtistAlbum(Lib.Songs, Lib.SongCount, artistIndex == 0, a, albumIndex == 0, b),
                   false);
     AutosizeAllColumns();
     PageControl2->setCurrentIndex(0);
@@ -340,26 +343,27 @@ std::vector<int> TForm1::GetSongsFromAlbum(const QString &artist, const QString 
     search.ShowAllThumbs = CB_ShowAllThumbs->isChecked();
     search.ArtistIndex = LB_Artist1->currentRow();
     search.SelectedArtists = SelectedArtistItems(LB_Artist1);
-    std::vector<int> found = ::GetSongsFromAlbum(Songs, SongCount, search);
-    FilesFound.clear();
+    std::vector<int> found = ::GetSongsFromAlbum(Lib.Songs, Lib.SongCount, search);
+    Lib.FilesFound.clear();
     for (int k : found)
-        FilesFound << QString::number(k);
+        Lib.FilesFound << QString::number(k);
     return found;
 }
 
 void TForm1::MI_DeleteAlbumClick() {
     QString artist, album;
     if (QListWidgetItem *thumb = ThumbControl1->currentItem()) {
-        if (const std::optional<int> k = LibrarySong(SongNumberFromText(thumb->data(kThumbTextRole).toString()))) {
-            artist = AsciiUpper(Songs[static_cast<std::size_t>(*k)].Artist.Text());
-            album = AsciiUpper(Songs[static_cast<std::size_t>(*k)].Album.Text());
+        if (const std::optional<int> k =
+                Lib.LibrarySong(SongNumberFromText(thumb->data(kThumbTextRole).toString()))) {
+            artist = AsciiUpper(Lib.Songs[static_cast<std::size_t>(*k)].Artist.Text());
+            album = AsciiUpper(Lib.Songs[static_cast<std::size_t>(*k)].Album.Text());
         }
     }
     const std::vector<int> numbers = GetSongsFromAlbum(artist, album);
     QListWidget *list = FormShowMyDialog->CheckListBox1;
     list->clear();
     for (int k : numbers) {
-        auto *line = new QListWidgetItem(DeleteListLine(Songs[static_cast<std::size_t>(k)]), list);
+        auto *line = new QListWidgetItem(DeleteListLine(Lib.Songs[static_cast<std::size_t>(k)]), list);
         line->setFlags(line->flags() | Qt::ItemIsUserCheckable);
         line->setCheckState(Qt::Checked);
     }
@@ -370,15 +374,18 @@ void TForm1::MI_DeleteAlbumClick() {
         std::vector<bool> ticked;
         for (int i = 0; i < list->count(); ++i)
             ticked.push_back(list->item(i)->checkState() == Qt::Checked);
-        const AlbumDeleteResult result = DeleteAlbumSongs(Songs, SongCount, numbers, ticked, FileOps::Real());
-        if (!result.Deleted.empty())
-            SongsChanged = true;
+        const AlbumDeleteResult result =
+            DeleteAlbumSongs(Lib.Songs, Lib.SongCount, numbers, ticked, FileOps::Real());
+        if (!result.Deleted.empty()) {
+            Lib.SongsChanged = true;
+            emit Lib.LibraryChanged();
+        }
         if (!result.Failed.isEmpty())
             ShowMessage(Vertaal("These files could not be deleted:") + "\n" + result.Failed.join("\n"));
         if (result.AllTicked && result.Failed.isEmpty())
             CB_ShowAllThumbsChange();
     }
-    FilesFound.clear();
+    Lib.FilesFound.clear();
     list->clear();
 }
 
@@ -394,7 +401,7 @@ void TForm1::CB_ShowAllThumbsChange() {
         selection.Names = SelectedArtistItems(LB_Artist1);
     }
     const QString cacheDir = Settings ? Settings->CoverCacheDir : Core.ConfigDir + "/cache";
-    const ArtistGridFill fill = FillForArtists(Songs, SongCount, selection, true, cacheDir,
+    const ArtistGridFill fill = FillForArtists(Lib.Songs, Lib.SongCount, selection, true, cacheDir,
                                                [](const QString &path) { return QFileInfo::exists(path); });
     for (const ThumbEntry &thumb : fill.Thumbs) {
         auto *item = new QListWidgetItem(QIcon(thumb.File), thumb.Caption, ThumbControl1);
@@ -423,7 +430,7 @@ void TForm1::SG_AllHeaderClick(int column) {
 }
 
 void TForm1::SG_AllColRowMoved(int, int) {
-    if (!ActivePlaylistName.isEmpty() && SB_Save)
+    if (!QueueData.ActivePlaylistName.isEmpty() && SB_Save)
         SB_Save->setEnabled(true);
 }
 

@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/musicdatabase.h"
 #include "library/namelist.h"
 #include "library/pathprefix.h"
@@ -22,8 +22,8 @@ DatabaseSetup DatabaseSetupOf(const QString &configDir, int libraryIndex, const 
     setup.SaveDbOnExternal = Settings->SaveDbOnExternal;
     setup.CacheExternal = Settings->CacheExternal;
     setup.ExternalDirs = Settings->IncludeExternalDirs;
-    setup.Listed = ListedFolders;
-    setup.Removed = RemovedFolders;
+    setup.Listed = library.ListedFolders;
+    setup.Removed = library.RemovedFolders;
     return setup;
 }
 
@@ -32,17 +32,17 @@ DatabaseSetup CurrentDatabaseSetup(const QString &configDir, const QComboBox *ch
 }
 } // namespace
 
-bool WriteMusicDatabaseOf(const QString &configDir, int libraryIndex, const QString &chooserText) {
-    const DatabaseWrite write =
-        WriteMusicDatabases(DatabaseSetupOf(configDir, libraryIndex, chooserText), Songs, SongCount, KeptRecords);
+bool WriteMusicDatabaseOf(const QString &configDir, const LibraryState &library, int libraryIndex, const QString &chooserText) {
+    const DatabaseWrite write = WriteMusicDatabases(DatabaseSetupOf(configDir, libraryIndex, chooserText),
+                                                    library.Songs, library.SongCount, library.KeptRecords);
     for (const QString &failure : write.Failures)
         DebugLogAlways("Could not write the music database " + failure);
     return write.Ok;
 }
 
 void TForm1::ReadDatabase() {
-    ArtistList.clear();
-    AlbumList.clear();
+    Lib.ArtistList.clear();
+    Lib.AlbumList.clear();
     LibrarySplashStatus(FormSplash, "Reading DB");
     // A stored position beyond the chooser's libraries means the Default library.
     if (CB_Library && Settings->LibraryIndex >= CB_Library->count()) {
@@ -52,7 +52,7 @@ void TForm1::ReadDatabase() {
 
     const DatabaseSetup setup = CurrentDatabaseSetup(Core.ConfigDir, CB_Library);
     DebugLog(">>BEGIN<< TForm1.ReadDatabase;");
-    DebugLog("max_records (before library chosen)=" + QString::number(max_records));
+    DebugLog("max_records (before library chosen)=" + QString::number(Lib.max_records));
     DebugLog("librarychosen=" +
              DatabaseNamesFor(setup.ConfigDir, setup.LibraryIndex, setup.ChooserText).Library);
 
@@ -61,47 +61,49 @@ void TForm1::ReadDatabase() {
         DebugLogAlways(line);
     // An existing database that could not be read must not be replaced at close by a
     // library built without it.
-    DatabaseLoaded = read.LibraryLoaded;
+    Lib.DatabaseLoaded = read.LibraryLoaded;
     if (!read.LibraryLoaded)
         ShowMessage(
             Vertaal(
                 "The music library could not be read. It will not be saved over, so nothing in it is lost:") +
             "\n" + read.LibraryFile);
-    DBSongs = std::move(read.Records);
-    max_records = static_cast<int>(DBSongs.size());
-    DBSongs.resize(DBSongs.size() + 1);
+    Lib.DBSongs = std::move(read.Records);
+    Lib.max_records = static_cast<int>(Lib.DBSongs.size());
+    Lib.DBSongs.resize(Lib.DBSongs.size() + 1);
 
     if (Settings->InAHurry) {
         NameList artists, albums;
-        for (int i = 0; i < max_records; ++i) {
-            artists.Add(DBSongs[static_cast<std::size_t>(i)].Artist.Text());
-            albums.Add(DBSongs[static_cast<std::size_t>(i)].Album.Text());
+        for (int i = 0; i < Lib.max_records; ++i) {
+            artists.Add(Lib.DBSongs[static_cast<std::size_t>(i)].Artist.Text());
+            albums.Add(Lib.DBSongs[static_cast<std::size_t>(i)].Album.Text());
         }
-        ArtistList = artists.Sorted();
-        AlbumList = albums.Sorted();
+        Lib.ArtistList = artists.Sorted();
+        Lib.AlbumList = albums.Sorted();
     }
-    DebugLog("max_records (after External)=" + QString::number(max_records));
+    DebugLog("max_records (after External)=" + QString::number(Lib.max_records));
     DebugLog(">>END<< TForm1.ReadDatabase;");
 }
 
 void TForm1::UseDatabaseAsLibrary() {
-    Songs = DBSongs;
-    SongCount = max_records;
-    if (Songs.size() < static_cast<std::size_t>(SongCount) + 2)
-        Songs.resize(static_cast<std::size_t>(SongCount) + 2);
-    LocalSongCount = 0;
+    Lib.Songs = Lib.DBSongs;
+    Lib.SongCount = Lib.max_records;
+    if (Lib.Songs.size() < static_cast<std::size_t>(Lib.SongCount) + 2)
+        Lib.Songs.resize(static_cast<std::size_t>(Lib.SongCount) + 2);
+    Lib.LocalSongCount = 0;
     const QStringList external = Settings->IncludeExternalDirs.List();
-    for (int i = 0; i < SongCount; ++i) {
-        TSong &song = Songs[static_cast<std::size_t>(i)];
+    for (int i = 0; i < Lib.SongCount; ++i) {
+        TSong &song = Lib.Songs[static_cast<std::size_t>(i)];
         const QString path = QDir::cleanPath(song.Path.Text());
         song.External = std::any_of(external.begin(), external.end(), [&](const QString &dir) {
             return PathIsUnder(path, QDir::cleanPath(dir));
         });
         if (!song.External)
-            ++LocalSongCount;
+            ++Lib.LocalSongCount;
     }
+    emit Lib.LibraryChanged();
 }
 
 bool TForm1::WriteMusicDatabase() {
-    return WriteMusicDatabaseOf(Core.ConfigDir, Settings->LibraryIndex, CB_Library ? CB_Library->currentText() : QString());
+    return WriteMusicDatabaseOf(Core.ConfigDir, Lib, Settings->LibraryIndex,
+                                CB_Library ? CB_Library->currentText() : QString());
 }

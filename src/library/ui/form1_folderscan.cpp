@@ -5,7 +5,7 @@
 #include "core/ui/formsplash.h"
 #include "core/ui/showmessage.h"
 #include "library/folderscan.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/songdetails.h"
 #include "library/ui/libraryprogress.h"
 
@@ -37,12 +37,12 @@ private:
 void TForm1::GetAllMusicFiles() {
     SplashObserver observer(this);
     FileListing listing = ListMusicFiles(ScanFoldersOf(*Settings), observer);
-    FilesFound = std::move(listing.Paths);
+    Lib.FilesFound = std::move(listing.Paths);
     FoundExternal = std::move(listing.External);
-    ListedFolders = std::move(listing.Listed);
-    LocalSongCount = listing.LocalCount;
-    SongCount = static_cast<int>(FilesFound.size());
-    Songs.assign(std::max<std::size_t>(static_cast<std::size_t>(SongCount) + 2, 2), TSong{});
+    Lib.ListedFolders = std::move(listing.Listed);
+    Lib.LocalSongCount = listing.LocalCount;
+    Lib.SongCount = static_cast<int>(Lib.FilesFound.size());
+    Lib.Songs.assign(std::max<std::size_t>(static_cast<std::size_t>(Lib.SongCount) + 2, 2), TSong{});
     QApplication::restoreOverrideCursor();
     if (!listing.LeftOut.isEmpty())
         ShowMessage(
@@ -54,11 +54,11 @@ void TForm1::GetAllMusicFiles() {
 void TForm1::GetMusicDetails() {
     SplashObserver observer(this);
     FileListing listing;
-    listing.Paths = FilesFound;
+    listing.Paths = Lib.FilesFound;
     listing.External = FoundExternal;
-    listing.External.resize(static_cast<std::size_t>(FilesFound.size()), false);
-    listing.LocalCount = LocalSongCount;
-    listing.Listed = ListedFolders;
+    listing.External.resize(static_cast<std::size_t>(Lib.FilesFound.size()), false);
+    listing.LocalCount = Lib.LocalSongCount;
+    listing.Listed = Lib.ListedFolders;
 
     const TagReaders readers = BuiltInTagReaders();
     SongFiller filler;
@@ -67,18 +67,19 @@ void TForm1::GetMusicDetails() {
 
     if (FormSplash)
         FormSplash->ProgressBar1->setVisible(true);
-    SongsBuilt built =
-        BuildSongs(listing, DBSongs, max_records, filler, Settings->IncludeExternalDirs.List(), observer);
+    SongsBuilt built = BuildSongs(listing, Lib.DBSongs, Lib.max_records, filler,
+                                  Settings->IncludeExternalDirs.List(), observer);
     if (FormSplash)
         FormSplash->ProgressBar1->setVisible(false);
 
-    Songs = std::move(built.Songs);
-    SongCount = built.SongCount;
-    LocalSongCount = built.LocalSongCount;
-    KeptRecords = std::move(built.Carried);
+    Lib.Songs = std::move(built.Songs);
+    Lib.SongCount = built.SongCount;
+    Lib.LocalSongCount = built.LocalSongCount;
+    Lib.KeptRecords = std::move(built.Carried);
     if (built.Changed)
-        SongsChanged = true;
+        Lib.SongsChanged = true;
     LB_Artist1->addItems(built.Artists);
     LB_Artist1->insertItem(0, Vertaal("All"));
     LB_Albums1->addItems(built.Albums);
+    emit Lib.LibraryChanged();
 }

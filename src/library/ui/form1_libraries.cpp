@@ -8,7 +8,7 @@
 #include "core/ui/formsplash.h"
 #include "core/ui/showmessage.h"
 #include "library/foldersets.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
 #include "library/ui/queueview.h"
@@ -84,8 +84,8 @@ void TForm1::CB_LibraryChange() {
     // The library being left keeps what changed in this session (ratings, play counts):
     // only the library in use at close would be written otherwise. When that fails the
     // user chooses, as at the close, between losing the changes and staying.
-    if (DatabaseLoaded && !Settings->InAHurry && leaving < CB_Library->count() &&
-        !WriteMusicDatabaseOf(Core.ConfigDir, leaving, CB_Library->itemText(leaving))) {
+    if (Lib.DatabaseLoaded && !Settings->InAHurry && leaving < CB_Library->count() &&
+        !WriteMusicDatabaseOf(Core.ConfigDir, Lib, leaving, CB_Library->itemText(leaving))) {
         const bool switchAnyway = FormShowMyDialog->ShowWith(
             Vertaal("WARNING"),
             Vertaal("Could not save") + " " + Vertaal("the music database") + " (" +
@@ -115,13 +115,15 @@ void TForm1::CB_LibraryChange() {
     int keptRow = 0;
     bool carry = false;
     TSong carried;
-    if (PlayQueue.Count() > 0) {
-        keptRow = PlayQueue.PlayingRow();
+    if (QueueData.PlayQueue.Count() > 0) {
+        keptRow = QueueData.PlayQueue.PlayingRow();
         if (keptRow < 1)
-            keptRow = songrowplaying >= 1 && songrowplaying <= PlayQueue.Count() ? songrowplaying : 1;
-        const int number = PlayQueue.SongAt(keptRow);
-        if (IsPlayableSong(number)) {
-            carried = Songs[static_cast<std::size_t>(number)];
+            keptRow = QueueData.songrowplaying >= 1 && QueueData.songrowplaying <= QueueData.PlayQueue.Count()
+                          ? QueueData.songrowplaying
+                          : 1;
+        const int number = QueueData.PlayQueue.SongAt(keptRow);
+        if (Lib.IsPlayableSong(number)) {
+            carried = Lib.Songs[static_cast<std::size_t>(number)];
             carry = true;
         }
     }
@@ -130,12 +132,12 @@ void TForm1::CB_LibraryChange() {
     LB_Albums1->clear();
     // The grid holds song numbers of the old array; they name other songs after the rebuild.
     SG_All->SetRowCount(1);
-    LocalSongCount = 0;
-    CarriedSong = -1;
-    Songs.assign(2, TSong{});
-    DBSongs.assign(1, TSong{});
-    FilesFound.clear();
-    max_records = 0;
+    Lib.LocalSongCount = 0;
+    Lib.CarriedSong = -1;
+    Lib.Songs.assign(2, TSong{});
+    Lib.DBSongs.assign(1, TSong{});
+    Lib.FilesFound.clear();
+    Lib.max_records = 0;
 
     ReadDatabase();
     GetAllMusicFiles();
@@ -143,19 +145,23 @@ void TForm1::CB_LibraryChange() {
     FillVirtualFSTree();
 
     if (carry) {
-        if (Songs.size() < static_cast<std::size_t>(SongCount) + 1)
-            Songs.resize(static_cast<std::size_t>(SongCount) + 1);
-        Songs[static_cast<std::size_t>(SongCount)] = carried;
-        CarriedSong = SongCount;
-        PlayQueue.KeepOnly(keptRow, SongCount);
-        if (songplaying >= 0) // a file from outside the library stays -1
-            songplaying = SongCount;
-        songrowplaying = 1;
+        if (Lib.Songs.size() < static_cast<std::size_t>(Lib.SongCount) + 1)
+            Lib.Songs.resize(static_cast<std::size_t>(Lib.SongCount) + 1);
+        Lib.Songs[static_cast<std::size_t>(Lib.SongCount)] = carried;
+        Lib.CarriedSong = Lib.SongCount;
+        QueueData.PlayQueue.KeepOnly(keptRow, Lib.SongCount);
+        if (QueueData.songplaying >= 0) // a file from outside the library stays -1
+            QueueData.songplaying = Lib.SongCount;
+        QueueData.songrowplaying = 1;
     } else if (keptRow > 0) {
-        PlayQueue.Clear(); // no record to keep: no row may name a song of the new library
-        songrowplaying = 0;
+        QueueData.PlayQueue.Clear(); // no record to keep: no row may name a song of the new library
+        QueueData.songrowplaying = 0;
     }
     ShowPlayQueue();
+    // The carried record joined the new library and the queue lost the old one's rows.
+    emit Lib.LibraryChanged();
+    if (keptRow > 0)
+        emit QueueData.QueueChanged();
     if (LB_Artist1->count() > 0)
         LB_Artist1->setCurrentRow(0);
 

@@ -8,7 +8,7 @@
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/playlistfile.h"
 #include "library/ui/formnewplaylist.h"
 #include "library/ui/gridselectionview.h"
@@ -493,12 +493,12 @@ void TForm1::SB_RenameClick() {
     FormNewPlaylist->Edit1->setText(item->text());
     ShowPlaylistDialog(3);
     RebuildPlaylistSubmenus();
-    if (!ActivePlaylistName.isEmpty())
-        MenuItem65->setText(Vertaal("Add selected to") + " " + MenuCaption(OpenedPlaylistName));
+    if (!QueueData.ActivePlaylistName.isEmpty())
+        MenuItem65->setText(Vertaal("Add selected to") + " " + MenuCaption(QueueData.OpenedPlaylistName));
 }
 
 void TForm1::MenuItem64Click() {
-    if (PlayQueue.Count() < 1)
+    if (QueueData.PlayQueue.Count() < 1)
         return;
     const int before = LB_Playlist->count();
     ShowPlaylistDialog(4);
@@ -532,8 +532,8 @@ static QStringList SelectedQueueLines(TForm1 *form) {
     for (int row = 1; row < form->SG_Play->RowCount(); ++row) {
         if (!form->GridSelectionPlay || !form->GridSelectionPlay->IsSelected(1, row))
             continue;
-        if (const std::optional<int> song = LibrarySong(PlayQueue.SongAt(row)))
-            lines << PlaylistLineFor(Songs[static_cast<size_t>(*song)]);
+        if (const std::optional<int> song = form->Lib.LibrarySong(form->QueueData.PlayQueue.SongAt(row)))
+            lines << PlaylistLineFor(form->Lib.Songs[static_cast<size_t>(*song)]);
     }
     return lines;
 }
@@ -565,12 +565,12 @@ void TForm1::LB_PlaylistMouseDown(Qt::MouseButtons buttons, int y) {
 
 void TForm1::LB_PlaylistDragDrop(int index) {
     const int row = SG_Play->Row();
-    const std::optional<int> song = LibrarySong(PlayQueue.SongAt(row));
+    const std::optional<int> song = Lib.LibrarySong(QueueData.PlayQueue.SongAt(row));
     if (index < 0 || index >= LB_Playlist->count() || row < 1 || !song)
         return;
     const QString name = LB_Playlist->item(index)->text();
     const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), name);
-    const TSong &s = Songs[static_cast<size_t>(*song)];
+    const TSong &s = Lib.Songs[static_cast<size_t>(*song)];
     if (!path || !AppendPlaylistLines(*path, {PlaylistLineFor(s)})) {
         ShowMessage(Vertaal("The playlist could not be saved") + ": " + name);
         return;
@@ -580,8 +580,9 @@ void TForm1::LB_PlaylistDragDrop(int index) {
 
 void TForm1::SG_PlayClick() {
     QString file;
-    if (const std::optional<int> song = LibrarySong(PlayQueue.SongAt(SG_Play->Row())))
-        file = Songs[static_cast<size_t>(*song)].Path.Text() + Songs[static_cast<size_t>(*song)].FileName.Text();
+    if (const std::optional<int> song = Lib.LibrarySong(QueueData.PlayQueue.SongAt(SG_Play->Row())))
+        file = Lib.Songs[static_cast<size_t>(*song)].Path.Text() +
+               Lib.Songs[static_cast<size_t>(*song)].FileName.Text();
     LB_Filename->setText(file);
     LB_Filename->setProperty("Tag", 2);
 }

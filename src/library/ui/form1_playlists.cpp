@@ -6,7 +6,7 @@
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/ui/queueview.h"
 
 #include <QAction>
@@ -15,9 +15,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
-
-TOpenedPlaylist OpenedPlaylist;
-QString OpenedPlaylistName; // ActivePlaylistName lives with the library globals
 
 QString PlaylistFolder(const QString &configDir) {
     return QDir(configDir).filePath("playlist");
@@ -39,11 +36,11 @@ void TForm1::LaadSpeellijsten() {
 }
 
 // Shows the opened playlist's rows in the song grid.
-static void ShowOpenedPlaylist(TStringGrid *grid) {
-    grid->SetRowCount(static_cast<int>(OpenedPlaylist.Songs.size()) + 1);
+static void ShowOpenedPlaylist(const LibraryState &library, const QueueState &queueData, TStringGrid *grid) {
+    grid->SetRowCount(static_cast<int>(queueData.OpenedPlaylist.Songs.size()) + 1);
     int row = 1;
-    for (int song : OpenedPlaylist.Songs) {
-        const TSong &s = Songs[static_cast<size_t>(song)];
+    for (int song : queueData.OpenedPlaylist.Songs) {
+        const TSong &s = library.Songs[static_cast<size_t>(song)];
         grid->SetCells(0, row, QString::number(song));
         grid->SetCells(1, row, s.Artist.Text());
         grid->SetCells(2, row, TrackText(s.Track));
@@ -74,9 +71,9 @@ void TForm1::LB_PlaylistClick() {
         ShowMessage(Vertaal("The playlist could not be read") + ": " + item->text());
         return;
     }
-    OpenedPlaylistName = ActivePlaylistName = item->text();
-    OpenedPlaylist = MatchPlaylist(*lines, Songs, SongCount);
-    ShowOpenedPlaylist(SG_All);
+    QueueData.OpenedPlaylistName = QueueData.ActivePlaylistName = item->text();
+    QueueData.OpenedPlaylist = MatchPlaylist(*lines, Lib.Songs, Lib.SongCount);
+    ShowOpenedPlaylist(Lib, QueueData, SG_All);
     GridShowsWholeLibrary = false;
     AutosizeAllColumns();
     if (MenuItem65)
@@ -85,8 +82,8 @@ void TForm1::LB_PlaylistClick() {
 
 void TForm1::LB_PlaylistDblClick() {
     LB_PlaylistClick();
-    if (!ActivePlaylistName.isEmpty() && LB_Playlist->currentItem() &&
-        LB_Playlist->currentItem()->text() == ActivePlaylistName) {
+    if (!QueueData.ActivePlaylistName.isEmpty() && LB_Playlist->currentItem() &&
+        LB_Playlist->currentItem()->text() == QueueData.ActivePlaylistName) {
         SG_AllClick();
         SG_AllDblClick();
     }
@@ -95,17 +92,18 @@ void TForm1::LB_PlaylistDblClick() {
 // The grid row of each opened-playlist row, read from the song grid as it stands now: a
 // row moved by the user still names its song, and rows keep their line through moves
 // because each grid row carries its index in OpenedPlaylist in the Songs order.
-static std::vector<int> KeptPlaylistRows(TStringGrid *grid, TGridSelection *selection, bool dropSelected) {
+static std::vector<int> KeptPlaylistRows(const QueueState &queueData, TStringGrid *grid,
+                                         TGridSelection *selection, bool dropSelected) {
     std::vector<int> kept;
-    std::vector<bool> used(OpenedPlaylist.Songs.size(), false);
+    std::vector<bool> used(queueData.OpenedPlaylist.Songs.size(), false);
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (dropSelected && selection && selection->IsSelected(1, row))
             continue;
         const std::optional<int> song = grid->RowNumber(row);
         if (!song)
             continue;
-        for (size_t i = 0; i < OpenedPlaylist.Songs.size(); ++i)
-            if (!used[i] && OpenedPlaylist.Songs[i] == song) {
+        for (size_t i = 0; i < queueData.OpenedPlaylist.Songs.size(); ++i)
+            if (!used[i] && queueData.OpenedPlaylist.Songs[i] == song) {
                 used[i] = true;
                 kept.push_back(static_cast<int>(i));
                 break;
@@ -117,15 +115,16 @@ static std::vector<int> KeptPlaylistRows(TStringGrid *grid, TGridSelection *sele
 void TForm1::SB_SaveClick() {
     if (SB_Save)
         SB_Save->setEnabled(false);
-    if (ActivePlaylistName.isEmpty())
+    if (QueueData.ActivePlaylistName.isEmpty())
         return;
-    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), ActivePlaylistName);
-    const QStringList lines = RewritePlaylistLines(OpenedPlaylist, KeptPlaylistRows(SG_All, nullptr, false));
+    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), QueueData.ActivePlaylistName);
+    const QStringList lines =
+        RewritePlaylistLines(QueueData.OpenedPlaylist, KeptPlaylistRows(QueueData, SG_All, nullptr, false));
     if (!path || !WritePlaylistLines(*path, lines)) {
-        ShowMessage(Vertaal("The playlist could not be saved") + ": " + ActivePlaylistName);
+        ShowMessage(Vertaal("The playlist could not be saved") + ": " + QueueData.ActivePlaylistName);
         return;
     }
-    OpenedPlaylist = MatchPlaylist(lines, Songs, SongCount);
+    QueueData.OpenedPlaylist = MatchPlaylist(lines, Lib.Songs, Lib.SongCount);
 }
 
 void TForm1::MI_RemoveFromPlaylistClick() {
@@ -133,23 +132,24 @@ void TForm1::MI_RemoveFromPlaylistClick() {
         ShowMessage("Nothing to do");
         return;
     }
-    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), OpenedPlaylistName);
-    if (!path || !QFileInfo::exists(*path) || OpenedPlaylistName != ActivePlaylistName)
+    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), QueueData.OpenedPlaylistName);
+    if (!path || !QFileInfo::exists(*path) || QueueData.OpenedPlaylistName != QueueData.ActivePlaylistName)
         return;
-    const std::vector<int> kept = KeptPlaylistRows(SG_All, GridSelectionAll, true);
-    const int removed = static_cast<int>(OpenedPlaylist.Songs.size()) - static_cast<int>(kept.size());
-    const QStringList lines = RewritePlaylistLines(OpenedPlaylist, kept);
+    const std::vector<int> kept = KeptPlaylistRows(QueueData, SG_All, GridSelectionAll, true);
+    const int removed =
+        static_cast<int>(QueueData.OpenedPlaylist.Songs.size()) - static_cast<int>(kept.size());
+    const QStringList lines = RewritePlaylistLines(QueueData.OpenedPlaylist, kept);
     if (!WritePlaylistLines(*path, lines)) {
-        ShowMessage(Vertaal("The playlist could not be saved") + ": " + OpenedPlaylistName);
+        ShowMessage(Vertaal("The playlist could not be saved") + ": " + QueueData.OpenedPlaylistName);
         return;
     }
     for (int row = SG_All->RowCount() - 1; row >= 1; --row)
         if (GridSelectionAll && GridSelectionAll->IsSelected(1, row))
             SG_All->Grid()->DeleteRow(row);
-    OpenedPlaylist = MatchPlaylist(lines, Songs, SongCount);
-    Tell(this, OpenedPlaylistName,
+    QueueData.OpenedPlaylist = MatchPlaylist(lines, Lib.Songs, Lib.SongCount);
+    Tell(this, QueueData.OpenedPlaylistName,
          QString::number(removed) + " " + Vertaal("Songs removed from the playlist") + ":",
-         OpenedPlaylistName);
+         QueueData.OpenedPlaylistName);
 }
 
 void TForm1::SB_DeleteClick() {
@@ -207,9 +207,9 @@ bool TForm1::PlaylistDialogOk(const QString &name, int mode) {
         break;
     case 4: {
         QStringList lines;
-        for (int number : PlayQueue.Songs())
-            if (const std::optional<int> song = LibrarySong(number))
-                lines << PlaylistLineFor(Songs[static_cast<size_t>(*song)]);
+        for (int number : QueueData.PlayQueue.Songs())
+            if (const std::optional<int> song = Lib.LibrarySong(number))
+                lines << PlaylistLineFor(Lib.Songs[static_cast<size_t>(*song)]);
         done = WritePlaylistLines(*target, lines);
         break;
     }
@@ -221,10 +221,10 @@ bool TForm1::PlaylistDialogOk(const QString &name, int mode) {
         return false;
     }
     if (mode == 3) {
-        if (OpenedPlaylistName == selected->text())
-            OpenedPlaylistName = name;
-        if (ActivePlaylistName == selected->text())
-            ActivePlaylistName = name;
+        if (QueueData.OpenedPlaylistName == selected->text())
+            QueueData.OpenedPlaylistName = name;
+        if (QueueData.ActivePlaylistName == selected->text())
+            QueueData.ActivePlaylistName = name;
         selected->setText(name);
     } else {
         LB_Playlist->addItem(name);

@@ -6,7 +6,7 @@
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/namelist.h"
 #include "library/ui/queueview.h"
 #include "playback/playstate.h"
@@ -18,15 +18,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-TPlayQueue PlayQueue;
-
 QString TrackText(int track) {
     if (track <= 0)
         return {};
     return track < 10 ? "0" + QString::number(track) : QString::number(track);
 }
 
-void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue) {
+void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library) {
     // A new row count resets the grid; an unchanged one keeps its current row.
     const int current = grid->Row();
     if (grid->RowCount() != queue.Count() + 1) {
@@ -36,9 +34,9 @@ void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue) {
     for (int row = 1; row <= queue.Count(); ++row) {
         const int song = queue.SongAt(row);
         grid->SetCells(0, row, queue.MarkerAt(row));
-        if (!IsPlayableSong(song))
+        if (!library.IsPlayableSong(song))
             continue;
-        const TSong &s = Songs[static_cast<size_t>(song)];
+        const TSong &s = library.Songs[static_cast<size_t>(song)];
         grid->SetCells(1, row, s.Artist.Text());
         grid->SetCells(2, row, TrackText(s.Track));
         grid->SetCells(3, row, s.Title.Text());
@@ -74,12 +72,13 @@ private:
 
 // Song numbers of the song grid's rows (all, or only the selected ones), checked against
 // the library: a row that carries no song number gives no queue row.
-std::vector<int> SongGridSongs(TStringGrid *grid, TGridSelection *selection, bool selectedOnly) {
+std::vector<int> SongGridSongs(const LibraryState &library, TStringGrid *grid, TGridSelection *selection,
+                               bool selectedOnly) {
     std::vector<int> songs;
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (selectedOnly && !(selection && selection->IsSelected(1, row)))
             continue;
-        if (const std::optional<int> song = LibrarySong(grid->RowNumber(row)))
+        if (const std::optional<int> song = library.LibrarySong(grid->RowNumber(row)))
             songs.push_back(*song);
     }
     return songs;
@@ -102,11 +101,12 @@ bool Busy = false; // a queue command is running: a nested one waits for it
 } // namespace
 
 void TForm1::ShowPlayQueue() {
-    WriteQueueCells(SG_Play, PlayQueue);
-    QueueCount = PlayQueue.Count();
+    WriteQueueCells(SG_Play, QueueData.PlayQueue, Lib);
+    QueueData.QueueCount = QueueData.PlayQueue.Count();
     // Every user of the playing row checks it against the queue, but keep it in range too.
-    songrowplaying =
-        PlayQueue.PlayingRow() > 0 ? PlayQueue.PlayingRow() : std::min(songrowplaying, PlayQueue.Count());
+    QueueData.songrowplaying = QueueData.PlayQueue.PlayingRow() > 0
+                                   ? QueueData.PlayQueue.PlayingRow()
+                                   : std::min(QueueData.songrowplaying, QueueData.PlayQueue.Count());
 }
 
 // Runs one queue edit with the grid replaying it, then writes the cells again.
@@ -114,38 +114,40 @@ template <typename Edit> static void RunQueueEdit(TForm1 *form, Edit edit) {
     if (Busy)
         return;
     Busy = true;
-    if (PlayQueue.ShuffleOn() != Settings->Shuffle)
-        PlayQueue.SetShuffle(Settings->Shuffle, IsPlaying, QueueRandom());
+    if (form->QueueData.PlayQueue.ShuffleOn() != Settings->Shuffle)
+        form->QueueData.PlayQueue.SetShuffle(Settings->Shuffle, IsPlaying, QueueRandom());
     GridReplay replay(form->SG_Play);
-    PlayQueue.SetListener(&replay);
+    form->QueueData.PlayQueue.SetListener(&replay);
     edit();
-    PlayQueue.SetListener(nullptr);
+    form->QueueData.PlayQueue.SetListener(nullptr);
     form->ShowPlayQueue();
     Busy = false;
+    emit form->QueueData.QueueChanged();
 }
 
 void TForm1::SG_AllDblClick() {
     if (SG_All->RowCount() < 2)
         return;
     int current = SG_All->Row();
-    if (PlayFromFirstRow)
+    if (QueueData.PlayFromFirstRow)
         current = Settings->Shuffle ? QueueRandom()(1, SG_All->RowCount() - 1) : 1;
     // The grid row becomes the queue row of the same song: rows without a song give none, so
     // count the valid rows above the current one.
     int playRow = 0;
     for (int row = 1; row <= current && row < SG_All->RowCount(); ++row)
-        playRow += LibrarySong(SG_All->RowNumber(row)).has_value();
-    const std::vector<int> songs = SongGridSongs(SG_All, nullptr, false);
+        playRow += Lib.LibrarySong(SG_All->RowNumber(row)).has_value();
+    const std::vector<int> songs = SongGridSongs(Lib, SG_All, nullptr, false);
     if (songs.empty())
         return;
     int toPlay = 0;
-    RunQueueEdit(this,
-                 [&] { toPlay = PlayQueue.Fill(songs, std::max(playRow, 1), SongCount, QueueRandom()); });
+    RunQueueEdit(this, [&] {
+        toPlay = QueueData.PlayQueue.Fill(songs, std::max(playRow, 1), Lib.SongCount, QueueRandom());
+    });
     if (GridSelectionPlay)
         GridSelectionPlay->ClearSelection();
     if (toPlay > 0) {
         SG_Play->SetRow(toPlay);
-        songrowplaying = toPlay;
+        QueueData.songrowplaying = toPlay;
         SG_PlayDblClick();
         AutoSizePlayColumns();
         PageControl2->setCurrentWidget(SG_Play); // the "Playing Queue" tab
@@ -153,37 +155,37 @@ void TForm1::SG_AllDblClick() {
 }
 
 void TForm1::MI_SGALL_AddToBeginClick() {
-    const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
-    RunQueueEdit(this, [&] { PlayQueue.AddAtBegin(songs, SongCount); });
+    const std::vector<int> songs = SongGridSongs(Lib, SG_All, GridSelectionAll, true);
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtBegin(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
     PageControl2->setCurrentWidget(SG_Play);
 }
 
 void TForm1::MI_SGALL_AddAfterCurrentClick() {
-    const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
-    RunQueueEdit(this, [&] { PlayQueue.AddAfterPlaying(songs, SongCount); });
+    const std::vector<int> songs = SongGridSongs(Lib, SG_All, GridSelectionAll, true);
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAfterPlaying(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
 
 void TForm1::MI_SGALL_AddToEndClick() {
-    const std::vector<int> songs = SongGridSongs(SG_All, GridSelectionAll, true);
-    RunQueueEdit(this, [&] { PlayQueue.AddAtEnd(songs, SongCount); });
+    const std::vector<int> songs = SongGridSongs(Lib, SG_All, GridSelectionAll, true);
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
     PageControl2->setCurrentWidget(SG_Play);
 }
 
 void TForm1::MI_SGALL_AddAllClick() {
-    const std::vector<int> songs = SongGridSongs(SG_All, nullptr, false);
-    RunQueueEdit(this, [&] { PlayQueue.AddAtEnd(songs, SongCount); });
+    const std::vector<int> songs = SongGridSongs(Lib, SG_All, nullptr, false);
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount); });
     AutoSizePlayColumns();
 }
 
 void TForm1::MI_CurrentSong1Click() {
     const std::vector<int> rows = SelectedQueueRows(SG_Play, GridSelectionPlay);
-    RunQueueEdit(this, [&] { PlayQueue.MoveSelectedAfterPlaying(rows); });
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.MoveSelectedAfterPlaying(rows); });
 }
 
 void TForm1::MenuItem61Click() {
@@ -195,12 +197,12 @@ void TForm1::MenuItem61Click() {
                    Vertaal("Do you want to remove the song currently playing from the Playing Queue"),
                    Vertaal("This will stop the music"), "", Vertaal("YES"), Vertaal("NO"), false);
     };
-    RunQueueEdit(this, [&] { PlayQueue.RemoveRows(rows, ask, [this] { SB_StopClick(); }); });
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.RemoveRows(rows, ask, [this] { SB_StopClick(); }); });
 }
 
 void TForm1::MenuItem62Click() {
-    RunQueueEdit(this, [] { PlayQueue.Clear(); });
-    songrowplaying = 0;
+    RunQueueEdit(this, [this] { QueueData.PlayQueue.Clear(); });
+    QueueData.songrowplaying = 0;
     SB_StopClick();
 }
 
@@ -208,8 +210,9 @@ void TForm1::SG_PlayColRowMoved(int from, int to) {
     // The grid moved the row already; the queue follows without replaying it.
     if (Busy)
         return;
-    PlayQueue.MoveRow(from, to);
+    QueueData.PlayQueue.MoveRow(from, to);
     ShowPlayQueue();
+    emit QueueData.QueueChanged();
 }
 
 void TForm1::SB_ShuffleClick() {
@@ -219,14 +222,14 @@ void TForm1::SB_ShuffleClick() {
     ShowModePicture(SB_Shuffle, ShuffleImageIndex);
     SB_Shuffle->setToolTip(Settings->Shuffle ? "SHUFFLE: On" : "SHUFFLE: Off");
     Mi_ReShuffle->setEnabled(Settings->Shuffle);
-    if (!Settings->Shuffle && PlayQueue.PlayingRow() > 0)
-        SG_Play->SetRow(PlayQueue.PlayingRow());
+    if (!Settings->Shuffle && QueueData.PlayQueue.PlayingRow() > 0)
+        SG_Play->SetRow(QueueData.PlayQueue.PlayingRow());
 }
 
 void TForm1::Mi_ReShuffleClick() {
-    if (PlayQueue.Count() < 2)
+    if (QueueData.PlayQueue.Count() < 2)
         return;
-    RunQueueEdit(this, [] { PlayQueue.Reshuffle(IsPlaying, QueueRandom()); });
+    RunQueueEdit(this, [this] { QueueData.PlayQueue.Reshuffle(IsPlaying, QueueRandom()); });
     SG_Play->SetRow(1);
 }
 
@@ -246,10 +249,10 @@ void TForm1::SG_PlayHeaderClick(int column) {
     if (column <= 0 || column > 6)
         column = 6;
     state.Click(column);
-    auto text = [column](int song) -> QString {
-        if (!LibrarySong(song))
+    auto text = [this, column](int song) -> QString {
+        if (!Lib.LibrarySong(song))
             return {};
-        const TSong &s = Songs[static_cast<size_t>(song)];
+        const TSong &s = Lib.Songs[static_cast<size_t>(song)];
         switch (column) {
         case 1:
             return s.Artist.Text();
@@ -265,7 +268,7 @@ void TForm1::SG_PlayHeaderClick(int column) {
             return QString::number(song);
         }
     };
-    RunQueueEdit(this, [&] { PlayQueue.SortBy(text, column == 2, state.Descending); });
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.SortBy(text, column == 2, state.Descending); });
 }
 
 void TForm1::BuildQueueControls() {
@@ -284,29 +287,29 @@ void TForm1::BuildQueueControls() {
 
 namespace {
 // The song number of a song-grid row, or -1 when the row carries no song of the library.
-int SongOfGridRow(TStringGrid *grid, int row) {
-    return LibrarySong(grid->RowNumber(row)).value_or(-1);
+int SongOfGridRow(const LibraryState &library, TStringGrid *grid, int row) {
+    return library.LibrarySong(grid->RowNumber(row)).value_or(-1);
 }
 } // namespace
 
 void TForm1::MI_SGAll_Play1Click() {
-    const int song = SongOfGridRow(SG_All, SG_All->Row());
+    const int song = SongOfGridRow(Lib, SG_All, SG_All->Row());
     if (song < 0)
         return;
-    RunQueueEdit(this, [&] { PlayQueue.AddAtEnd({song}, SongCount); });
-    SG_Play->SetRow(PlayQueue.Count());
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtEnd({song}, Lib.SongCount); });
+    SG_Play->SetRow(QueueData.PlayQueue.Count());
     SG_PlayDblClick();
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
 
 void TForm1::MI_SGAll_Play2Click() {
-    const int song = SongOfGridRow(SG_All, SG_All->Row());
+    const int song = SongOfGridRow(Lib, SG_All, SG_All->Row());
     if (song < 0)
         return;
     SB_StopClick();
-    FileSong = Songs[static_cast<size_t>(song)];
-    PlayFromFile(FileSong.Path.Text() + FileSong.FileName.Text());
+    Lib.FileSong = Lib.Songs[static_cast<size_t>(song)];
+    PlayFromFile(Lib.FileSong.Path.Text() + Lib.FileSong.FileName.Text());
     Stream = kStreamDeckA; // a library song on deck A, for the transport buttons
 }
 
@@ -318,11 +321,11 @@ void TForm1::MenuItem102Click() {
     const int tab = PageControl2->currentIndex();
     LB_Albums1Click();
     QApplication::processEvents();
-    const std::vector<int> songs = SongGridSongs(SG_All, nullptr, false);
+    const std::vector<int> songs = SongGridSongs(Lib, SG_All, nullptr, false);
     RunQueueEdit(this, [&] {
-        PlayQueue.AddAtEnd(songs, SongCount);
+        QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount);
         if (Settings->Shuffle)
-            PlayQueue.Reshuffle(IsPlaying, QueueRandom());
+            QueueData.PlayQueue.Reshuffle(IsPlaying, QueueRandom());
     });
     AutoSizePlayColumns();
     PageControl2->setCurrentIndex(tab);
@@ -335,39 +338,40 @@ static std::vector<int> CurrentAlbumSongs(TForm1 *form) {
     if (form->ThumbControl1->count() == 0 || !thumb)
         return {};
     QString artist, album;
-    if (const std::optional<int> k = LibrarySong(SongNumberFromText(thumb->data(Qt::UserRole).toString()))) {
-        artist = AsciiUpper(Songs[static_cast<size_t>(*k)].Artist.Text());
-        album = AsciiUpper(Songs[static_cast<size_t>(*k)].Album.Text());
+    if (const std::optional<int> k =
+            form->Lib.LibrarySong(SongNumberFromText(thumb->data(Qt::UserRole).toString()))) {
+        artist = AsciiUpper(form->Lib.Songs[static_cast<size_t>(*k)].Artist.Text());
+        album = AsciiUpper(form->Lib.Songs[static_cast<size_t>(*k)].Album.Text());
     }
     return form->GetSongsFromAlbum(artist, album);
 }
 
 void TForm1::MenuItem135Click() {
     const std::vector<int> songs = CurrentAlbumSongs(this);
-    RunQueueEdit(this, [&] { PlayQueue.AddAtEnd(songs, SongCount); });
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
 
 void TForm1::Mi_AddBeginQueueClick() {
     const std::vector<int> songs = CurrentAlbumSongs(this);
-    RunQueueEdit(this, [&] { PlayQueue.AddAtBegin(songs, SongCount); });
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtBegin(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
 
 void TForm1::MI_AddPlayingQueueClick() {
     const std::vector<int> songs = CurrentAlbumSongs(this);
-    RunQueueEdit(this, [&] { PlayQueue.AddAfterPlaying(songs, SongCount); });
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAfterPlaying(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
 
 void TForm1::SG_PlayDragDrop(int targetRow) {
-    if (QueueDragRow < 1 || QueueDragRow > PlayQueue.Count() || targetRow < 1 ||
-        targetRow > PlayQueue.Count())
+    if (QueueDragRow < 1 || QueueDragRow > QueueData.PlayQueue.Count() || targetRow < 1 ||
+        targetRow > QueueData.PlayQueue.Count())
         return;
     const int from = QueueDragRow;
-    RunQueueEdit(this, [&] { PlayQueue.MoveRow(from, targetRow); });
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.MoveRow(from, targetRow); });
     SG_Play->SetRow(targetRow);
 }

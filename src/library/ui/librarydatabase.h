@@ -3,4 +3,6 @@
 #pragma once
 #include <QString>
 
-bool WriteMusicDatabaseOf(const QString &configDir, int libraryIndex, const QString &chooserText);
+class LibraryState;
+
+bool WriteMusicDatabaseOf(const QString &configDir, const LibraryState &library, int libraryIndex, const QString &chooserText);

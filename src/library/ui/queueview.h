@@ -5,20 +5,16 @@
 
 #include <QString>
 
+class LibraryState;
 class QToolButton;
 class TStringGrid;
-
-extern TPlayQueue PlayQueue;
-// The playlist the song grid shows, as opened: its lines and each row's line.
-extern TOpenedPlaylist OpenedPlaylist;
-extern QString ActivePlaylistName, OpenedPlaylistName;
 
 // The folder of the own playlists: "playlist" in the configuration folder.
 QString PlaylistFolder(const QString &configDir);
 // The track cell text: empty for 0, two digits below 10.
 QString TrackText(int track);
 // Writes the queue's rows into the grid (title row kept), markers and song texts included.
-void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue);
+void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library);
 // Shows a picture of ImageListRepeat on the shuffle or repeat button: its text, pressed
 // while the mode is on (shuffle on, any repeat).
 void ShowModePicture(QToolButton *button, int picture);

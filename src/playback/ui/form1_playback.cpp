@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/songdetails.h"
 #include "library/ui/queueview.h"
 #include "playback/playercore.h"
@@ -24,29 +24,32 @@ namespace {
 // row is kept by the queue itself so shuffles, moves and removes carry the marker along.
 class GridQueue : public QueuePort {
 public:
-    explicit GridQueue(TStringGrid *grid) : Grid(grid) {}
-    int RowCount() const override { return PlayQueue.Count() + 1; }
-    int SongAt(int row) const override { return PlayQueue.SongAt(row); }
+    GridQueue(TStringGrid *grid, LibraryState &library, QueueState &queueData)
+        : Grid(grid), Lib(library), QueueData(queueData) {}
+    int RowCount() const override { return QueueData.PlayQueue.Count() + 1; }
+    int SongAt(int row) const override { return QueueData.PlayQueue.SongAt(row); }
     int CurrentRow() const override { return Grid->Row(); }
     void SetCurrentRow(int row) override { Grid->SetRow(row); }
     void MarkPlaying(int row) override {
-        if (row >= 1 && row <= PlayQueue.Count())
-            PlayQueue.SetPlayingRow(row);
+        if (row >= 1 && row <= QueueData.PlayQueue.Count())
+            QueueData.PlayQueue.SetPlayingRow(row);
         else
-            PlayQueue.HideMarker();
-        WriteQueueCells(Grid, PlayQueue);
+            QueueData.PlayQueue.HideMarker();
+        WriteQueueCells(Grid, QueueData.PlayQueue, Lib);
     }
 
 private:
     TStringGrid *Grid;
+    LibraryState &Lib;
+    QueueState &QueueData;
 };
 
 // Owns the player and its queue for the window's lifetime.
 class PlayerHolder : public QObject {
 public:
-    PlayerHolder(QObject *parent, TStringGrid *grid)
-        : QObject(parent), Queue(std::make_unique<GridQueue>(grid)),
-          Core(std::make_unique<PlayerCore>(*Queue)) {}
+    PlayerHolder(QObject *parent, TStringGrid *grid, LibraryState &library, QueueState &queueData)
+        : QObject(parent), Queue(std::make_unique<GridQueue>(grid, library, queueData)),
+          Core(std::make_unique<PlayerCore>(*Queue, library, queueData)) {}
     std::unique_ptr<GridQueue> Queue;
     std::unique_ptr<PlayerCore> Core;
 };
@@ -63,7 +66,7 @@ int64_t TForm1::TimeToSec(const QString &text) {
 }
 
 void TForm1::BuildPlaybackControls() {
-    auto *holder = new PlayerHolder(this, SG_Play);
+    auto *holder = new PlayerHolder(this, SG_Play, Lib, QueueData);
     Player = holder->Core.get();
     QueueOfGrid = holder->Queue.get();
 
@@ -209,12 +212,12 @@ void TForm1::Play(int index) {
 void TForm1::PlayFromFile(const QString &file) {
     // A caller that filled FileSong for this file (a library song played outside the
     // queue) keeps its record where the file's tags say nothing.
-    TSong song = FileSong.FullPath() == file ? FileSong : TSong{};
+    TSong song = Lib.FileSong.FullPath() == file ? Lib.FileSong : TSong{};
     song.SetFullPath(file);
     GetId3FromFilename(song, BuiltInTagReaders());
-    FileSong = song;
-    FileSong.Path.Set(std::string_view(""));
-    FileSong.FileName.Set(file.toStdString());
+    Lib.FileSong = song;
+    Lib.FileSong.Path.Set(std::string_view(""));
+    Lib.FileSong.FileName.Set(file.toStdString());
     Player->PlayFromFile(file, song.Title.Text(), song.Artist.Text(), song.Album.Text());
 }
 void TForm1::SG_PlayDblClick() {

@@ -7,7 +7,7 @@
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "library/gridselection.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "online/onlinestate.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
@@ -350,28 +350,29 @@ void TForm1::LabelElapsedTimeClick() {
 
 namespace {
 // The songs whose song-grid row has its column-1 cell selected get the fade byte.
-void SetFadeOfSelectedRows(TStringGrid *grid, const TGridSelection *selection, uint8_t fade) {
+void SetFadeOfSelectedRows(LibraryState &library, TStringGrid *grid, const TGridSelection *selection,
+                           uint8_t fade) {
     if (!grid || !selection)
         return;
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (!selection->IsSelected(1, row))
             continue;
-        const std::optional<int> song = LibrarySong(grid->RowNumber(row));
+        const std::optional<int> song = library.LibrarySong(grid->RowNumber(row));
         if (!song) {
             DebugLog(QString("Fade: no song number in row %1").arg(row));
             continue;
         }
-        Songs[size_t(*song)].Fade = fade;
+        library.Songs[size_t(*song)].Fade = fade;
     }
 }
 } // namespace
 
 void TForm1::MI_SGALL_SetFadeClick() {
-    SetFadeOfSelectedRows(SG_All, GridSelectionAll, 255);
+    SetFadeOfSelectedRows(Lib, SG_All, GridSelectionAll, 255);
 }
 
 void TForm1::MI_SGALL_RemoveFadeClick() {
-    SetFadeOfSelectedRows(SG_All, GridSelectionAll, 0);
+    SetFadeOfSelectedRows(Lib, SG_All, GridSelectionAll, 0);
 }
 
 bool TForm1::BalloonWanted(bool onlyMinimized, bool windowVisible, bool minimized) {

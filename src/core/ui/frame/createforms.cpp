@@ -90,6 +90,8 @@ TForm1 *CreateForms(CoreState &core)
     Create(Formnieuwepodcast);
     CreateOwned(window->FormDownLoadOverView);
     Create(FormEQ);
+    FormEQ->Chain.Library = &Form1->Lib; // a song's own equalizer comes from the library
+    FormEQ->Chain.QueueData = &Form1->QueueData;
     Create(FormSearch);
     Create(FormRip);
     Create(FormFillInCD);

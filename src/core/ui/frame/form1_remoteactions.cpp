@@ -5,7 +5,7 @@
 #include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "online/radiostation.h"
 #include "playback/playstate.h"
 #include "remote/remoteprotocol.h"
@@ -23,11 +23,15 @@ void WaitForEvents() {
 class Form1Snapshot : public RemoteSnapshot {
 public:
     explicit Form1Snapshot(TForm1 &form) : Form(form) {}
-    int SongCount() const override { return std::min<int>(::SongCount, static_cast<int>(Songs.size())); }
-    QString SongArtist(int song) const override {
-        return Songs[static_cast<std::size_t>(song)].Artist.Text();
+    int SongCount() const override {
+        return std::min<int>(Form.Lib.SongCount, static_cast<int>(Form.Lib.Songs.size()));
     }
-    QString SongTitle(int song) const override { return Songs[static_cast<std::size_t>(song)].Title.Text(); }
+    QString SongArtist(int song) const override {
+        return Form.Lib.Songs[static_cast<std::size_t>(song)].Artist.Text();
+    }
+    QString SongTitle(int song) const override {
+        return Form.Lib.Songs[static_cast<std::size_t>(song)].Title.Text();
+    }
     std::vector<QueueRow> QueueRows() const override {
         std::vector<QueueRow> rows;
         const TStringGrid *grid = Form.SG_Play;
@@ -58,8 +62,8 @@ public:
     int DirectoryRowCount() const override { return 0; } // the directory list is not in the window yet
     bool Shuffle() const override { return Settings && Settings->Shuffle; }
     int RepeatMode() const override { return Settings ? Settings->RepeatMode : 0; }
-    int SongRowPlaying() const override { return songrowplaying; }
-    int SongPlaying() const override { return songplaying; }
+    int SongRowPlaying() const override { return Form.QueueData.songrowplaying; }
+    int SongPlaying() const override { return Form.QueueData.songplaying; }
     int Stream() const override { return ::Stream; }
 
 private:

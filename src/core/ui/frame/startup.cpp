@@ -11,7 +11,7 @@
 #include "core/ui/formsplash.h"
 #include "core/ui/formwizard.h"
 #include "core/ui/showmessage.h"
-#include "library/libraryglobals.h"
+#include "library/librarystate.h"
 #include "library/ui/queueview.h"
 #include "online/onlinestate.h"
 #include "online/ui/formplanrecording.h"
@@ -33,22 +33,23 @@
 namespace {
 const char *const kConfigFileName = "VYKMusicPlayer.ini";
 
-void ClearSharedLists()
+void ClearSharedLists(LibraryState &library)
 {
-    for (QStringList *list : {&TopTracksList, &FilesFound, &M3UFiles, &M3UFilesFound, &DownloadList, &ArchiveURLs,
-                              &ArchiveInfo, &NoLyricsList, &ArtistList, &AlbumList})
+    for (QStringList *list : {&TopTracksList, &library.FilesFound, &library.M3UFiles, &library.M3UFilesFound,
+                              &DownloadList, &ArchiveURLs, &ArchiveInfo, &NoLyricsList, &library.ArtistList,
+                              &library.AlbumList})
         list->clear();
 }
 
-void SetGlobalStartValues()
+void SetGlobalStartValues(LibraryState &library, QueueState &queueData)
 {
-    PlaylistMinRating = 0;
+    library.PlaylistMinRating = 0;
     schedulehasstarted = RecordingOn = PlayingRecording = ArtistInfoBusy = false;
-    PlayFromFirstRow = SongsChanged = false;
+    queueData.PlayFromFirstRow = library.SongsChanged = false;
     Plannedrecordings = 0;
-    QueueCount = 0;
-    songrowplaying = 1;
-    songplaying = 0;
+    queueData.QueueCount = 0;
+    queueData.songrowplaying = 1;
+    queueData.songplaying = 0;
     MaxRadioStation = 2000;
 }
 } // namespace
@@ -59,12 +60,12 @@ void TForm1::FormCreate()
     Core.IsFullscreen = false;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    ClearSharedLists();
+    ClearSharedLists(Lib);
     delete Settings;
     Settings = new TSettings;
     Core.Translation = TTranslation(); // a run starts with no language looked up yet
     Core.SetFolders(FixFolders(Core.Options.ProgramPath()));
-    SetGlobalStartValues();
+    SetGlobalStartValues(Lib, QueueData);
     SetSettingsStartValues();
     SetBuiltInOptionValues(Core.HomeDir, Core);
     StartAudioLibrary();
@@ -332,9 +333,9 @@ void TForm1::StartLibrary()
     GetAllMusicFiles();
     if (Settings->InAHurry) {
         UseDatabaseAsLibrary();
-        LB_Artist1->addItems(ArtistList);
+        LB_Artist1->addItems(Lib.ArtistList);
         LB_Artist1->insertItem(0, Vertaal("All"));
-        LB_Albums1->addItems(AlbumList);
+        LB_Albums1->addItems(Lib.AlbumList);
     } else {
         GetMusicDetails();
     }
@@ -361,7 +362,7 @@ void TForm1::StartEqualizer()
     // Until the box is applied here or switched by the user it does not hold the stored
     // switch, and the close writes the stored one.
     connect(FormEQ->CB_EQ, &QCheckBox::toggled, this, [this] { EQSwitchApplied = true; });
-    if (SongCount > 0) {
+    if (Lib.SongCount > 0) {
         FormEQ->CB_EQ->setChecked(Settings->EQOn);
         EQSwitchApplied = true;
         FormEQ->SetEQPreset();
@@ -504,7 +505,7 @@ void TForm1::FormCloseQuery(bool &canClose)
 bool TForm1::WriteFilesAtClose()
 {
     QStringList failed;
-    if (!Settings->InAHurry && DatabaseLoaded && !WriteMusicDatabase())
+    if (!Settings->InAHurry && Lib.DatabaseLoaded && !WriteMusicDatabase())
         failed << Vertaal("the music database");
     if (ConfigLoaded && !WriteConfig())
         failed << Vertaal("the settings");
