@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "library/libraryglobals.h"
 #include "playback/playercore.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -92,7 +92,8 @@ int main() {
     std::fprintf(stderr, "player, real time (about %d s)...\n", 3 * kSongSeconds);
     Init(0, 44100, 0);
     {
-        PlayerCore core(queue);
+        PlaybackState state;
+        PlayerCore core(state, queue);
         core.Ports.ApplyEffects = [](Handle h) { AddFullChain(h, 1.0f); };
         core.TempoPercent = 10;
         const double before = ProcessCpuSeconds();
@@ -114,7 +115,8 @@ int main() {
     Init(0, 44100, 0);
     std::vector<double> times;
     {
-        PlayerCore core(queue);
+        PlaybackState state;
+        PlayerCore core(state, queue);
         core.Ports.ApplyEffects = [](Handle h) { AddFullChain(h, 1.0f); };
         core.TempoPercent = 10;
         std::vector<int16_t> out;

@@ -1,7 +1,7 @@
 // playercore.h — the player without a window: the decks, the play routine, the transport
-// and the heartbeat. It writes the shared play state (playstate.h, songplaying,
-// songrowplaying) and reaches the queue and its neighbours only through ports, so it runs
-// headless on the null output.
+// and the heartbeat. It writes the play state it is given (PlaybackState, and songplaying,
+// songrowplaying), tells a start and a stop through that state's signals, and reaches the
+// queue and its neighbours only through ports, so it runs headless on the null output.
 #pragma once
 #include "audio/engine.h"
 #include "playback/enddecision.h"
@@ -60,7 +60,6 @@ struct PlayerPorts {
     std::function<bool(bool fromPlayRoutine)> ConfirmStopRecording;
     std::function<bool()> RecordingOn;
     std::function<void(Audio::Handle)> ApplyEffects; // equalizer, pre-amp, balance, effects
-    std::function<void(int song)> SongStarted;       // cover, artist info, lyrics, media mode
     std::function<void(const QString &text)> TrayNotice;
     std::function<void()> RemoteNowPlaying; // the remote control tells its clients
     std::function<bool()> PlayingRecording; // the single file came from the recordings grid
@@ -76,9 +75,13 @@ struct NowPlaying {
     bool Trimmed = false;
 };
 
+class PlaybackState;
+
 class PlayerCore {
 public:
-    explicit PlayerCore(QueuePort &queue);
+    PlayerCore(PlaybackState &state, QueuePort &queue);
+
+    PlaybackState &State;
 
     PlayerPorts Ports;
     PlayerSources Sources;

@@ -11,7 +11,7 @@
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
 #include "online/radiostation.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "support/qtapp.h"
 #include "support/rawhttp.h"
 #include "support/tempdir.h"
@@ -213,7 +213,7 @@ TEST_F(CoverView, RadioForgetsTheShownCoverAndSupersedesARunningSearch) {
     ASSERT_EQ(Shown(), QColor(Qt::red).name().toStdString());
 
     PlayRadio();
-    EXPECT_EQ(Stream, kStreamRadio);
+    EXPECT_EQ(Form1->PlayState.Stream, kStreamRadio);
     EXPECT_EQ(Loaded_Cover_Temp.toStdString(), "x");
     const std::string station = Shown();
     EXPECT_NE(station, QColor(Qt::red).name().toStdString());

@@ -4,7 +4,7 @@
 #include "library/libraryglobals.h"
 #include "playback/eqchain.h"
 #include "playback/fxrecorder.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 
 #include <gtest/gtest.h>
 
@@ -20,18 +20,18 @@ protected:
         Songs.assign(4, TSong{});
         SongCount = 2;
         songplaying = 0;
-        Stream = kStreamDeckA;
-        ChannelA = kDeckA;
-        ChannelB = kDeckB;
-        ChannelURL = kRadio;
-        PreampFX = EQFX = 0;
+        State.Stream = kStreamDeckA;
+        State.ChannelA = kDeckA;
+        State.ChannelB = kDeckB;
+        State.ChannelURL = kRadio;
+        State.PreampFX = State.EQFX = 0;
     }
     void TearDown() override {
         SetBuiltInOptionValues(QString());
         Songs.clear();
         SongCount = 0;
-        Stream = 0;
-        ChannelA = ChannelB = ChannelURL = 0;
+        State.Stream = 0;
+        State.ChannelA = State.ChannelB = State.ChannelURL = 0;
     }
     // Song 0 carries its own equalizer: +n dB on band n, pre-amp `preVolume`.
     static void GiveOwnEQ(uint8_t preVolume) {
@@ -47,8 +47,9 @@ protected:
             gains[size_t(band)] = int(p.Gain);
         return gains;
     }
+    PlaybackState State;
     FxRecorder rec;
-    EqChain chain{&rec};
+    EqChain chain{State, &rec};
 };
 
 TEST_F(Chain, SwitchedOnWithRockGivesPreampThenEqualizerWithTheRockBands) {
@@ -95,12 +96,12 @@ TEST_P(NewChannel, GetsTheRightEqualizerAndAlwaysTheBalance) {
     const ChainCase &c = GetParam();
     if (c.ownEQ)
         GiveOwnEQ(c.preVolume);
-    Stream = c.stream;
+    State.Stream = c.stream;
     chain.On = c.on;
     chain.Bands.fill(-4);
     chain.Preamp = 150;
     chain.Balance = -5;
-    const Audio::Handle channel = PlayingChannel();
+    const Audio::Handle channel = State.PlayingChannel();
     chain.CheckAllFX(channel);
     EXPECT_EQ(rec.Pan.at(channel), -0.5f);
     EXPECT_EQ(rec.Count(channel, FxType::Volume), c.expectPair ? 1 : 0);
@@ -157,7 +158,7 @@ TEST_F(Chain, TickUntickTickLeavesExactlyOnePairAndTheBalance) {
 TEST_F(Chain, BandMovedDuringACrossfadeChangesOnlyTheNewestChannel) {
     chain.On = true;
     chain.CheckAllFX(kDeckA);
-    Stream = kStreamDeckB;
+    State.Stream = kStreamDeckB;
     chain.CheckAllFX(kDeckB);
     chain.BandChanged(0, 6);
     EXPECT_EQ(Gains(rec.Find(kDeckA, FxType::PeakEq))[0], 0);
@@ -183,7 +184,7 @@ TEST_F(Chain, CustomPresetStoresABarOnlyWhileSwitchedOn) {
 }
 
 TEST_F(Chain, NothingPlayingChangesOnlyTheControls) {
-    Stream = 0;
+    State.Stream = 0;
     chain.SwitchChanged(true);
     chain.BandChanged(1, 3);
     chain.BalanceChanged(4);

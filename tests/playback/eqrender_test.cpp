@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "library/libraryglobals.h"
 #include "playback/eqchain.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +31,11 @@ protected:
         SetBuiltInOptionValues(QString());
         songplaying = -1;
         SongCount = 0;
-        Stream = kStreamDeckA;
+        State.Stream = kStreamDeckA;
     }
     void TearDown() override {
-        Stream = 0;
-        ChannelA = 0;
+        State.Stream = 0;
+        State.ChannelA = 0;
         Songs.clear();
         SongCount = 0;
         songplaying = -1;
@@ -47,24 +47,25 @@ protected:
         half -= half % 2;
         return Fixture::Rms(out.data() + half + side, out.size() - half - side, 2) * std::sqrt(2.0);
     }
+    PlaybackState State;
 };
 
 TEST_P(Rendered, ChainShapesTheHeardSine) {
     const RenderCase &c = GetParam();
     constexpr double kAmplitude = 0.2;
-    ChannelA = Audio::StreamCreateFile(
+    State.ChannelA = Audio::StreamCreateFile(
         Wav("sine.wav", c.rate, 2, Fixture::Sine(c.rate, 2, 1.0, c.sineHz, kAmplitude)), 0);
-    ASSERT_NE(ChannelA, 0u);
-    EqChain chain;
+    ASSERT_NE(State.ChannelA, 0u);
+    EqChain chain{State};
     chain.On = true;
     if (c.band >= 0)
         chain.Bands[size_t(c.band)] = c.gainDb;
     chain.Preamp = c.preamp;
     chain.Balance = c.balance;
-    chain.CheckAllFX(ChannelA);
-    ASSERT_NE(PreampFX, 0u);
-    ASSERT_NE(EQFX, 0u);
-    ASSERT_TRUE(Audio::ChannelPlay(ChannelA, false));
+    chain.CheckAllFX(State.ChannelA);
+    ASSERT_NE(State.PreampFX, 0u);
+    ASSERT_NE(State.EQFX, 0u);
+    ASSERT_TRUE(Audio::ChannelPlay(State.ChannelA, false));
     std::vector<int16_t> out;
     ASSERT_TRUE(Audio::AdvanceNullClock(600, &out));
     EXPECT_NEAR(SideRms(out, 0) / kAmplitude, c.expectLeft, c.tolerance);
@@ -85,13 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Rendered, FlatBandsAndUnityPreampLeaveTheFramesAsTheyAre) {
     const Fixture::Pcm ramp = Fixture::Ramp(44100);
-    ChannelA = Audio::StreamCreateFile(Wav("ramp.wav", 44100, 2, ramp), 0);
-    ASSERT_NE(ChannelA, 0u);
-    EqChain chain;
+    State.ChannelA = Audio::StreamCreateFile(Wav("ramp.wav", 44100, 2, ramp), 0);
+    ASSERT_NE(State.ChannelA, 0u);
+    EqChain chain{State};
     chain.On = true;
-    chain.CheckAllFX(ChannelA);
-    ASSERT_NE(EQFX, 0u);
-    ASSERT_TRUE(Audio::ChannelPlay(ChannelA, false));
+    chain.CheckAllFX(State.ChannelA);
+    ASSERT_NE(State.EQFX, 0u);
+    ASSERT_TRUE(Audio::ChannelPlay(State.ChannelA, false));
     std::vector<int16_t> out;
     ASSERT_TRUE(Audio::AdvanceNullClock(1000, &out));
     EXPECT_TRUE(out == ramp);
@@ -99,18 +100,18 @@ TEST_F(Rendered, FlatBandsAndUnityPreampLeaveTheFramesAsTheyAre) {
 
 TEST_F(Rendered, SongsOwnEqualizerWithoutAPreampIsHeardWithItsBands) {
     constexpr double kAmplitude = 0.2;
-    ChannelA =
+    State.ChannelA =
         Audio::StreamCreateFile(Wav("own.wav", 44100, 2, Fixture::Sine(44100, 2, 1.0, 1024, kAmplitude)), 0);
-    ASSERT_NE(ChannelA, 0u);
+    ASSERT_NE(State.ChannelA, 0u);
     Songs.assign(2, TSong{});
     SongCount = 1;
     songplaying = 0;
     Songs[0].CustomEQ = true;
     Songs[0].EQBands[5] = 12;
     Songs[0].PreVolume = 0; // never set for this song
-    EqChain chain;          // switched off: the song's own settings apply regardless
-    chain.CheckAllFX(ChannelA);
-    ASSERT_TRUE(Audio::ChannelPlay(ChannelA, false));
+    EqChain chain{State};          // switched off: the song's own settings apply regardless
+    chain.CheckAllFX(State.ChannelA);
+    ASSERT_TRUE(Audio::ChannelPlay(State.ChannelA, false));
     std::vector<int16_t> out;
     ASSERT_TRUE(Audio::AdvanceNullClock(600, &out));
     EXPECT_NEAR(SideRms(out, 0) / kAmplitude, 3.98, 0.23);

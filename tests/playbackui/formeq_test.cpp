@@ -7,7 +7,7 @@
 #include "library/libraryglobals.h"
 #include "library/ui/queueview.h"
 #include "playback/fxrecorder.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "playback/ui/formeq.h"
 #include "support/qtapp.h"
 
@@ -26,14 +26,14 @@ protected:
         Songs.assign(2, TSong{});
         SongCount = 1;
         songplaying = 0;
-        Stream = kStreamDeckA;
-        ChannelA = kDeck;
+        State.Stream = kStreamDeckA;
+        State.ChannelA = kDeck;
     }
     void TearDown() override {
         SetFxEngine(nullptr);
         SetBuiltInOptionValues(QString());
-        Stream = 0;
-        ChannelA = 0;
+        State.Stream = 0;
+        State.ChannelA = 0;
         Songs.clear();
         SongCount = 0;
     }
@@ -49,8 +49,9 @@ protected:
                 gains[size_t(band)] = int(p.Gain);
         return gains;
     }
+    PlaybackState State;
     FxRecorder rec;
-    TFormEQ form;
+    TFormEQ form{State};
 };
 
 class PresetChoice : public EQWindow, public ::testing::WithParamInterface<int> {};
@@ -128,15 +129,15 @@ protected:
 };
 
 TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
-    FormEQ = new TFormEQ;
     TForm1 form;
+    FormEQ = new TFormEQ(form.PlayState);
     Form1 = &form;
     Audio::Free();
     Audio::SetNullClockManual(true);
     ASSERT_TRUE(Audio::Init(0, 44100, 0));
     FxRecorder rec;
     SetFxEngine(&rec);
-    Stream = 0;
+    form.PlayState.Stream = 0;
     FormEQ->CB_EQ->setChecked(true);
     FormEQ->TB_Balance->setValue(-3);
     ASSERT_TRUE(Fixture::WriteWav(Path("a.wav"), 44100, 2, Fixture::Pcm(size_t(44100 * 2), 1000)));
@@ -149,7 +150,7 @@ TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
     form.ShowPlayQueue();
     form.SG_Play->SetRow(1);
     form.SG_PlayDblClick();
-    const Audio::Handle channel = Stream == kStreamDeckB ? ChannelB : ChannelA;
+    const Audio::Handle channel = form.PlayState.Stream == kStreamDeckB ? form.PlayState.ChannelB : form.PlayState.ChannelA;
     ASSERT_NE(channel, 0u);
     EXPECT_EQ(rec.Count(channel, FxType::Volume), 1);
     EXPECT_EQ(rec.Count(channel, FxType::PeakEq), 1);

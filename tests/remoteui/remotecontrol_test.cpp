@@ -9,7 +9,7 @@
 #include "core/ui/formconfig.h"
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "remote/remoteclients.h"
 #include "remote/remoteconnection.h"
 #include "remote/remotestate.h"
@@ -109,7 +109,7 @@ protected:
         SongCount = 2;
         songplaying = 1;
         songrowplaying = 1;
-        Stream = kStreamDeckA;
+        Form1->PlayState.Stream = kStreamDeckA;
         Form1->LB_Artist1->clear();
         Form1->LB_Artist1->addItems({"All", "Abba", "Björk"});
         Form1->StartListener();

@@ -38,9 +38,9 @@ namespace {
 QList<QWidget *> createdForms;
 QList<std::function<void()>> globalResets;
 
-template <typename Form> void Create(Form *&global)
+template <typename Form, typename... Args> void Create(Form *&global, Args &...args)
 {
-    global = new Form;
+    global = new Form(args...);
     createdForms.append(global);
     globalResets.append([&global] { global = nullptr; });
 }
@@ -61,15 +61,15 @@ TForm1 *CreateForms()
     Create(FormPlanRecording);
     Create(Formnieuwepodcast);
     Create(FormDownLoadOverView);
-    Create(FormEQ);
+    Create(FormEQ, Form1->PlayState);
     Create(FormSearch);
     Create(FormRip);
     Create(FormFillInCD);
     Create(FormAbout);
     Create(FormLameConfig);
-    Create(FormEcho);
-    Create(FormFlanger);
-    Create(FormReverb);
+    Create(FormEcho, Form1->PlayState);
+    Create(FormFlanger, Form1->PlayState);
+    Create(FormReverb, Form1->PlayState);
     Create(FormCoverPlayer);
     Create(FormID3Tagger);
     Create(FormFillTagFromFile);

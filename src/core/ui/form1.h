@@ -3,6 +3,7 @@
 // playback/ui for the transport, and so on).
 #pragma once
 #include "core/ui/stringgrid.h"
+#include "playback/playbackstate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,6 +36,8 @@ class TForm1 : public QMainWindow {
 public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
+
+    PlaybackState PlayState; // what plays; handed to the player and its windows
 
     // Start-up and shutdown (core/ui/startup.cpp).
     void FormCreate();

@@ -9,7 +9,7 @@
 #include "library/libraryglobals.h"
 #include "library/namelist.h"
 #include "library/ui/queueview.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,7 +115,7 @@ template <typename Edit> static void RunQueueEdit(TForm1 *form, Edit edit) {
         return;
     Busy = true;
     if (PlayQueue.ShuffleOn() != Settings->Shuffle)
-        PlayQueue.SetShuffle(Settings->Shuffle, IsPlaying, QueueRandom());
+        PlayQueue.SetShuffle(Settings->Shuffle, form->PlayState.IsPlaying, QueueRandom());
     GridReplay replay(form->SG_Play);
     PlayQueue.SetListener(&replay);
     edit();
@@ -226,7 +226,7 @@ void TForm1::SB_ShuffleClick() {
 void TForm1::Mi_ReShuffleClick() {
     if (PlayQueue.Count() < 2)
         return;
-    RunQueueEdit(this, [] { PlayQueue.Reshuffle(IsPlaying, QueueRandom()); });
+    RunQueueEdit(this, [this] { PlayQueue.Reshuffle(PlayState.IsPlaying, QueueRandom()); });
     SG_Play->SetRow(1);
 }
 
@@ -307,7 +307,7 @@ void TForm1::MI_SGAll_Play2Click() {
     SB_StopClick();
     FileSong = Songs[static_cast<size_t>(song)];
     PlayFromFile(FileSong.Path.Text() + FileSong.FileName.Text());
-    Stream = kStreamDeckA; // a library song on deck A, for the transport buttons
+    PlayState.Stream = kStreamDeckA; // a library song on deck A, for the transport buttons
 }
 
 void TForm1::MenuItem55Click() {
@@ -322,7 +322,7 @@ void TForm1::MenuItem102Click() {
     RunQueueEdit(this, [&] {
         PlayQueue.AddAtEnd(songs, SongCount);
         if (Settings->Shuffle)
-            PlayQueue.Reshuffle(IsPlaying, QueueRandom());
+            PlayQueue.Reshuffle(PlayState.IsPlaying, QueueRandom());
     });
     AutoSizePlayColumns();
     PageControl2->setCurrentIndex(tab);

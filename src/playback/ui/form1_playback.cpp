@@ -8,7 +8,7 @@
 #include "library/songdetails.h"
 #include "library/ui/queueview.h"
 #include "playback/playercore.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "playback/timetext.h"
 #include "playback/ui/formeq.h"
 #include "remote/remotestate.h"
@@ -45,9 +45,9 @@ private:
 // Owns the player and its queue for the window's lifetime.
 class PlayerHolder : public QObject {
 public:
-    PlayerHolder(QObject *parent, TStringGrid *grid)
+    PlayerHolder(QObject *parent, PlaybackState &state, TStringGrid *grid)
         : QObject(parent), Queue(std::make_unique<GridQueue>(grid)),
-          Core(std::make_unique<PlayerCore>(*Queue)) {}
+          Core(std::make_unique<PlayerCore>(state, *Queue)) {}
     std::unique_ptr<GridQueue> Queue;
     std::unique_ptr<PlayerCore> Core;
 };
@@ -64,7 +64,7 @@ int64_t TForm1::TimeToSec(const QString &text) {
 }
 
 void TForm1::BuildPlaybackControls() {
-    auto *holder = new PlayerHolder(this, SG_Play);
+    auto *holder = new PlayerHolder(this, PlayState, SG_Play);
     Player = holder->Core.get();
     QueueOfGrid = holder->Queue.get();
 
@@ -147,10 +147,7 @@ void TForm1::BuildPlaybackControls() {
         if (FormEQ)
             FormEQ->CheckAllFX(channel);
     };
-    Player->Ports.SongStarted = [this](int song) {
-        StartCoverLookup(song);
-        NotBuiltYet("artist information, lyrics and media mode for a new song");
-    };
+    connect(&PlayState, &PlaybackState::SongStarted, this, [this](int song) { StartCoverLookup(song); });
     Player->Ports.RemoteNowPlaying = [] { PushNowPlaying(); };
     BuildPlaybackExtras();
 }
@@ -159,7 +156,7 @@ void TForm1::ShowPlayerState() {
     const NowPlaying &c = Player->Captions;
     // The captions of library songs and single files; radio, podcast, archive and CD
     // routines write their own (the heartbeat only rotates the podcast's artist line).
-    if (Stream <= kStreamFile && Stream != kStreamCD) {
+    if (PlayState.Stream <= kStreamFile && PlayState.Stream != kStreamCD) {
         LB_Titel->setText(c.Title);
         LB_Artiest->setText(c.Artist);
         LB_CD->setText(c.Album);
@@ -167,23 +164,23 @@ void TForm1::ShowPlayerState() {
         Label_Extra->setText(c.Extra);
         LB_Trimmed->setVisible(c.Trimmed);
         LabelTime->setText(c.TimeText);
-    } else if (Stream == kStreamPodcast && !c.Artist.isEmpty() && c.Artist != "--") {
+    } else if (PlayState.Stream == kStreamPodcast && !c.Artist.isEmpty() && c.Artist != "--") {
         LB_Artiest->setText(c.Artist);
     }
     LabelElapsedTime->setText(c.ElapsedText.isEmpty() ? QString("00:00") : c.ElapsedText);
     if (!TrackBar2->isSliderDown()) {
         const QSignalBlocker quiet(TrackBar2);
         TrackBar2->setValue(
-            SongLength > 0 && Stream != kStreamRadio
-                ? int(std::clamp<int64_t>(SongPosition * kSeekScale / SongLength, 0, kSeekScale))
+            PlayState.SongLength > 0 && PlayState.Stream != kStreamRadio
+                ? int(std::clamp<int64_t>(PlayState.SongPosition * kSeekScale / PlayState.SongLength, 0, kSeekScale))
                 : 0);
     }
-    if (Stream == kStreamRadio)
+    if (PlayState.Stream == kStreamRadio)
         LabelTime->setText(c.ElapsedText);
     // The tempo labels show for every song start and hide while a song plays backwards.
     for (QLabel *label : {Label34, Label35, Label36})
         if (label)
-            label->setVisible(Stream != kStreamReverse);
+            label->setVisible(PlayState.Stream != kStreamReverse);
     LB_ArtiestResize();
 }
 
@@ -255,7 +252,7 @@ void TForm1::SB_ReverseClick() {
          {"An Archive Stream can not be played reversed.",
           "If you want to reverse an Archive Stream, you will have to download it first"}}};
     for (const auto &[stream, lines] : refusals)
-        if (Stream == stream) {
+        if (PlayState.Stream == stream) {
             if (FormShowMyDialog)
                 FormShowMyDialog->ShowWith(Vertaal("INFORMATION"), Vertaal(lines.first),
                                            Vertaal(lines.second), QString(), Vertaal("OK"), QString(), false);

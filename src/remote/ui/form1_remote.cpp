@@ -6,7 +6,7 @@
 #include "core/ui/form1.h"
 #include "library/libraryglobals.h"
 #include "online/radiostation.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "remote/remoteclients.h"
 #include "remote/remotedispatcher.h"
 #include "remote/remotestate.h"
@@ -63,7 +63,7 @@ public:
     int RepeatMode() const override { return Settings ? Settings->RepeatMode : 0; }
     int SongRowPlaying() const override { return songrowplaying; }
     int SongPlaying() const override { return songplaying; }
-    int Stream() const override { return ::Stream; }
+    int Stream() const override { return Form.PlayState.Stream; }
 
 private:
     TForm1 &Form;
@@ -92,7 +92,7 @@ public:
         QThread::msleep(120);
     }
     void PlayRadioStation(int station) override {
-        if (::Stream != kStreamRadio) {
+        if (Form.PlayState.Stream != kStreamRadio) {
             Form.SB_StopClick();
             QThread::msleep(180);
         }
@@ -104,7 +104,7 @@ public:
         Form.PlayRadio(station);
     }
     void PlayRadioPreset(int row) override {
-        if (::Stream != kStreamRadio) {
+        if (Form.PlayState.Stream != kStreamRadio) {
             Form.SB_StopClick();
             WaitForEvents();
         }
