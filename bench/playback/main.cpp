@@ -12,7 +12,7 @@
 #include "library/librarystate.h"
 #include "library/queuestate.h"
 #include "playback/playercore.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -96,7 +96,8 @@ int main() {
     std::fprintf(stderr, "player, real time (about %d s)...\n", 3 * kSongSeconds);
     Init(0, 44100, 0);
     {
-        PlayerCore core(queue, library, queueData);
+        PlaybackState state;
+        PlayerCore core(state, queue, library, queueData);
         core.Ports.ApplyEffects = [](Handle h) { AddFullChain(h, 1.0f); };
         core.TempoPercent = 10;
         const double before = ProcessCpuSeconds();
@@ -118,7 +119,8 @@ int main() {
     Init(0, 44100, 0);
     std::vector<double> times;
     {
-        PlayerCore core(queue, library, queueData);
+        PlaybackState state;
+        PlayerCore core(state, queue, library, queueData);
         core.Ports.ApplyEffects = [](Handle h) { AddFullChain(h, 1.0f); };
         core.TempoPercent = 10;
         std::vector<int16_t> out;

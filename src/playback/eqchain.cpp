@@ -2,29 +2,24 @@
 
 #include "library/librarystate.h"
 #include "library/queuestate.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "playback/soundeffects.h"
 
 #include <algorithm>
-
-Audio::Handle PreampFX = 0, EQFX = 0;
 
 float EQBandCenter(int band) {
     return 32.0f * static_cast<float>(1 << std::clamp(band, 0, kEQBands - 1));
 }
 
-Audio::Handle PlayingChannel() {
-    return ChannelOfStream(Stream);
-}
-
-EqChain::EqChain(FxEngine *engine) : FixedEngine(engine) {
-    Echo = [this](Audio::Handle channel) { AddEchoFX(Engine(), channel); };
-    Reverb = [this](Audio::Handle channel) { AddReverbFX(Engine(), channel); };
-    Flanger = [this](Audio::Handle channel) { AddFlangerFX(Engine(), channel); };
+EqChain::EqChain(PlaybackState &state, FxEngine *engine) : State(state), FixedEngine(engine) {
+    Echo = [this](Audio::Handle channel) { AddEchoFX(Engine(), State, channel); };
+    Reverb = [this](Audio::Handle channel) { AddReverbFX(Engine(), State, channel); };
+    Flanger = [this](Audio::Handle channel) { AddFlangerFX(Engine(), State, channel); };
 }
 
 const TSong *EqChain::OwnSettingsSong() const {
-    const bool librarySong = Stream == kStreamDeckA || Stream == kStreamDeckB || Stream == kStreamReverse;
+    const uint8_t stream = State.Stream;
+    const bool librarySong = stream == kStreamDeckA || stream == kStreamDeckB || stream == kStreamReverse;
     if (!librarySong || !Library || !QueueData || !Library->IsPlayableSong(QueueData->songplaying))
         return nullptr;
     const TSong &song = Library->Songs[static_cast<size_t>(QueueData->songplaying)];
@@ -33,7 +28,7 @@ const TSong *EqChain::OwnSettingsSong() const {
 
 void EqChain::CheckAllFX(Audio::Handle channel) {
     // The handles of the previous channel must not steer this one's controls.
-    PreampFX = EQFX = 0;
+    State.PreampFX = State.EQFX = 0;
     PairChannel = 0;
     if (OwnSettingsSong())
         SetCustomEQ(QueueData->songplaying, channel);
@@ -71,12 +66,12 @@ void EqChain::AddPair(Audio::Handle channel, const std::array<int, kEQBands> &ga
     // Applying twice must equal applying once: a second pair would double the gains.
     RemovePair(channel);
     FxEngine &engine = Engine();
-    PreampFX = engine.SetFX(channel, Audio::FxType::Volume, 1);
-    EQFX = engine.SetFX(channel, Audio::FxType::PeakEq, 1);
+    State.PreampFX = engine.SetFX(channel, Audio::FxType::Volume, 1);
+    State.EQFX = engine.SetFX(channel, Audio::FxType::PeakEq, 1);
     PairChannel = channel;
-    engine.SetParameters(PreampFX, Audio::VolumeFxParams{-1, volume});
+    engine.SetParameters(State.PreampFX, Audio::VolumeFxParams{-1, volume});
     for (int band = 0; band < kEQBands; ++band)
-        engine.SetParameters(EQFX,
+        engine.SetParameters(State.EQFX,
                              Audio::PeakEqParams{band, 1.0f, 0.0f, EQBandCenter(band),
                                                  static_cast<float>(gains[static_cast<size_t>(band)]), -1});
 }
@@ -84,30 +79,30 @@ void EqChain::AddPair(Audio::Handle channel, const std::array<int, kEQBands> &ga
 void EqChain::RemovePair(Audio::Handle channel) {
     if (PairChannel != channel || channel == 0)
         return;
-    Engine().RemoveFX(channel, PreampFX);
-    Engine().RemoveFX(channel, EQFX);
-    PreampFX = EQFX = 0;
+    Engine().RemoveFX(channel, State.PreampFX);
+    Engine().RemoveFX(channel, State.EQFX);
+    State.PreampFX = State.EQFX = 0;
     PairChannel = 0;
 }
 
 void EqChain::UpdateEQ() {
-    if (OwnSettingsSong() || EQFX == 0)
+    if (OwnSettingsSong() || State.EQFX == 0)
         return;
     for (int band = 0; band < kEQBands; ++band)
-        Engine().SetParameters(EQFX,
+        Engine().SetParameters(State.EQFX,
                                Audio::PeakEqParams{band, 1.0f, 0.0f, EQBandCenter(band),
                                                    static_cast<float>(Bands[static_cast<size_t>(band)]), -1});
 }
 
 void EqChain::ApplyPreamp() {
-    if (!On || OwnSettingsSong() || PreampFX == 0)
+    if (!On || OwnSettingsSong() || State.PreampFX == 0)
         return;
     Audio::VolumeFxParams params;
-    if (!Engine().GetParameters(PreampFX, &params))
+    if (!Engine().GetParameters(State.PreampFX, &params))
         return;
     params.Channel = -1;
     params.Volume = static_cast<float>(Preamp) / 100.0f;
-    Engine().SetParameters(PreampFX, params);
+    Engine().SetParameters(State.PreampFX, params);
 }
 
 void EqChain::ApplyBalance(Audio::Handle channel) {
@@ -133,12 +128,12 @@ void EqChain::PreampChanged(int percent) {
 
 void EqChain::BalanceChanged(int position) {
     Balance = std::clamp(position, -kBalanceSteps, kBalanceSteps);
-    ApplyBalance(PlayingChannel());
+    ApplyBalance(State.PlayingChannel());
 }
 
 void EqChain::SwitchChanged(bool on) {
     On = on;
-    const Audio::Handle channel = PlayingChannel();
+    const Audio::Handle channel = State.PlayingChannel();
     if (on) {
         if (OwnSettingsSong())
             SetCustomEQ(QueueData->songplaying, channel);
@@ -147,10 +142,10 @@ void EqChain::SwitchChanged(bool on) {
         return;
     }
     if (channel != 0) {
-        Engine().RemoveFX(channel, PreampFX);
-        Engine().RemoveFX(channel, EQFX);
+        Engine().RemoveFX(channel, State.PreampFX);
+        Engine().RemoveFX(channel, State.EQFX);
     }
-    PreampFX = EQFX = 0;
+    State.PreampFX = State.EQFX = 0;
     PairChannel = 0;
 }
 

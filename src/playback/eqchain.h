@@ -12,24 +12,19 @@
 struct TSong;
 class LibraryState;
 class QueueState;
-
-// The effects last added for the pre-amp and the equalizer; 0 when none. They name the
-// effects on the newest channel only, so a control moved during a crossfade changes only
-// the song that is coming in.
-extern Audio::Handle PreampFX, EQFX;
+class PlaybackState;
 
 constexpr int kFirstCustomEQPreset = 7; // presets 7..9 can be edited
 constexpr int kBalanceSteps = 10;       // the balance bar runs -10..10
 
 // Centre of band 0..9: 32 Hz doubling per band, one octave apart.
 float EQBandCenter(int band);
-// The channel the controls act on, by the play state.
-Audio::Handle PlayingChannel();
 
 class EqChain {
 public:
+    // The chain keeps its effect handles in `state` (PreampFX, EQFX and the effects').
     // Nullptr: the engine of TheFxEngine() at each call.
-    explicit EqChain(FxEngine *engine = nullptr);
+    explicit EqChain(PlaybackState &state, FxEngine *engine = nullptr);
 
     // The controls as the window shows them.
     bool On = false;                   // "On": equalizer and pre-amp
@@ -76,6 +71,7 @@ private:
     FxEngine &Engine() const { return FixedEngine ? *FixedEngine : TheFxEngine(); }
     void AddPair(Audio::Handle channel, const std::array<int, kEQBands> &gains, float volume);
     void RemovePair(Audio::Handle channel);
+    PlaybackState &State;
     FxEngine *FixedEngine;
     Audio::Handle PairChannel = 0; // the channel PreampFX and EQFX were added to
 };

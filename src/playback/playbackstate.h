@@ -1,11 +1,37 @@
 // playbackstate.h — what plays: the play state, the decks and the levels, owned by the frame.
 #pragma once
+#include "audio/engine.h"
+#include "playback/playstate.h"
+
 #include <QObject>
+#include <cstdint>
 
 class PlaybackState : public QObject {
     Q_OBJECT
 public:
     explicit PlaybackState(QObject *parent = nullptr);
+
+    uint8_t Stream = 0; // StreamKind; the first song after start-up plays on deck A
+    Audio::Handle ChannelA = 0, ChannelB = 0, ChannelReverse = 0, ChannelCD = 0, ChannelURL = 0, ChannelVU = 0;
+    bool IsPlaying = false;
+    bool Paused = false;        // all output paused
+    int64_t SongLength = 0;     // bytes of the started channel (64-bit: long mixes overflow 32 bits)
+    double SongSeconds = 0;
+    int64_t SongPosition = 0;   // bytes of the watched channel at the last heartbeat
+    int32_t ElapsedSeconds = 0; // SongPosition in whole seconds
+    uint32_t VuLevelLeft = 0, VuLevelRight = 0; // 0..32768, 65535 on a level error
+
+    // The effects last added to a channel, per kind; 0 when none. The pre-amp and the
+    // equalizer name the effects on the newest channel only, so a control moved during a
+    // crossfade changes only the song that is coming in.
+    Audio::Handle EchoFX = 0, FlangerFX = 0, ReverbFX = 0, PreampFX = 0, EQFX = 0;
+
+    // The channel that plays in a state (0 for the unused states).
+    Audio::Handle ChannelOfStream(uint8_t stream) const;
+    // The channel that the close fades out for a play state; 0 for streams that get no fade.
+    Audio::Handle ChannelToFadeAtClose(uint8_t stream) const;
+    // The channel the controls act on, by the play state.
+    Audio::Handle PlayingChannel() const { return ChannelOfStream(Stream); }
 
 signals:
     // A song started playing: its song number, -1 for a file from outside the library.

@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "playback/timetext.h"
 
 #include <QFileInfo>
@@ -20,8 +20,8 @@ bool IsLibraryDeck(uint8_t stream) {
 }
 } // namespace
 
-PlayerCore::PlayerCore(QueuePort &queue, LibraryState &library, QueueState &queueData)
-    : Queue(queue), Lib(library), QueueData(queueData) {}
+PlayerCore::PlayerCore(PlaybackState &state, QueuePort &queue, LibraryState &library, QueueState &queueData)
+    : State(state), Queue(queue), Lib(library), QueueData(queueData) {}
 
 void PlayerCore::Notify() {
     if (Changed)
@@ -64,7 +64,7 @@ void PlayerCore::FadeOrStop(Audio::Handle channel, bool automatic) {
             const double position =
                 std::max(0.0, Audio::ChannelBytes2Seconds(channel, Audio::ChannelGetPosition(channel)));
             seconds =
-                CrossfadeSlideSeconds(CrossfadeSeconds(fadeTime, SongSeconds), position, EndSeconds, tempo);
+                CrossfadeSlideSeconds(CrossfadeSeconds(fadeTime, State.SongSeconds), position, EndSeconds, tempo);
         }
         Audio::ChannelSlideVolumeAndFree(channel, 0.0f, static_cast<uint32_t>(std::lround(seconds * 1000)));
     } else {
@@ -104,25 +104,25 @@ bool PlayerCore::StartSong(int song) {
     DebugLog(s.TrimEnd ? QString("Song should end @ %1").arg(s.EndAt)
                        : QString("NO Trimming at end of song"));
 
-    if (Paused) {
-        Audio::ChannelStop(Stream == kStreamDeckA ? ChannelA : ChannelB);
+    if (State.Paused) {
+        Audio::ChannelStop(State.Stream == kStreamDeckA ? State.ChannelA : State.ChannelB);
         Audio::Start();
-        Paused = false;
+        State.Paused = false;
     }
-    const bool fromReverse = Stream == kStreamReverse;
-    const int64_t reversePosition = fromReverse ? Audio::ChannelGetPosition(ChannelReverse) : -1;
+    const bool fromReverse = State.Stream == kStreamReverse;
+    const int64_t reversePosition = fromReverse ? Audio::ChannelGetPosition(State.ChannelReverse) : -1;
     if (fromReverse) {
-        Audio::ChannelStop(ChannelReverse);
+        Audio::ChannelStop(State.ChannelReverse);
         ReverseFile.clear();
     }
-    const bool deckB = Stream == kStreamDeckA;
-    Audio::Handle &deck = deckB ? ChannelB : ChannelA;
+    const bool deckB = State.Stream == kStreamDeckA;
+    Audio::Handle &deck = deckB ? State.ChannelB : State.ChannelA;
     Audio::ChannelStop(deck); // the other deck keeps playing or fading
     const Audio::Handle source = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::Decode);
     deck = source ? Audio::TempoCreate(source, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
     if (source && !deck)
         Audio::StreamFree(source);
-    Stream = deckB ? kStreamDeckB : kStreamDeckA;
+    State.Stream = deckB ? kStreamDeckB : kStreamDeckA;
     DeckFile[deckB ? 1 : 0] = file;
     if (!deck) {
         OpenFailed(song);
@@ -132,9 +132,9 @@ bool PlayerCore::StartSong(int song) {
     if (Ports.ApplyEffects)
         Ports.ApplyEffects(deck);
     Audio::ChannelPlay(deck, false);
-    SongLength = std::max<int64_t>(0, Audio::ChannelGetLength(deck));
-    SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(deck, SongLength));
-    const int64_t rounded = std::llround(SongSeconds);
+    State.SongLength = std::max<int64_t>(0, Audio::ChannelGetLength(deck));
+    State.SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(deck, State.SongLength));
+    const int64_t rounded = std::llround(State.SongSeconds);
     if (fromReverse && reversePosition >= 0)
         Audio::ChannelSetPosition(deck, reversePosition);
     else
@@ -147,7 +147,7 @@ bool PlayerCore::StartSong(int song) {
         s.TrimEnd && s.EndAt > 0 && s.EndAt < rounded && (!s.TrimStart || s.EndAt > s.StartAt);
     if (Settings)
         Settings->EndTrimSeconds = endTrim ? static_cast<int32_t>(rounded - s.EndAt) : 0;
-    EndSeconds = endTrim ? static_cast<double>(s.EndAt) : SongSeconds;
+    EndSeconds = endTrim ? static_cast<double>(s.EndAt) : State.SongSeconds;
     LastOpenFailed = false;
     FailedOpens = 0;
     ElapsedKnown = false;
@@ -163,12 +163,11 @@ bool PlayerCore::StartSong(int song) {
             (s.OrigArtist.IsEmpty() ? QString() : " - Original performed by " + s.OrigArtist.Text()) + ")";
     else
         Captions.Extra = s.OrigArtist.IsEmpty() ? QString() : "Original performed by " + s.OrigArtist.Text();
-    IsPlaying = true;
+    State.IsPlaying = true;
     SetTimer(true);
     if (Ports.TrayNotice && Settings && Settings->ShowNotification)
         Ports.TrayNotice(TrayText());
-    if (Ports.SongStarted)
-        Ports.SongStarted(song);
+    emit State.SongStarted(song);
     if (Ports.RemoteNowPlaying)
         Ports.RemoteNowPlaying();
     Notify();
@@ -188,9 +187,9 @@ void PlayerCore::OpenFailed(int song) {
     DebugLog(QString("Play: cannot open song %1").arg(song));
     LastOpenFailed = true;
     ++FailedOpens;
-    IsPlaying = true;
-    SongLength = 0;
-    SongSeconds = 0;
+    State.IsPlaying = true;
+    State.SongLength = 0;
+    State.SongSeconds = 0;
     EndSeconds = 0;
     SetTimer(true);
     Notify();
@@ -209,24 +208,24 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     Captions.Album = album;
     Captions.Extra.clear();
     Captions.Trimmed = false;
-    ChannelA = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::AutoFree);
+    State.ChannelA = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::AutoFree);
     DeckFile[0] = file;
-    Stream = kStreamFile;
+    State.Stream = kStreamFile;
     if (Settings)
         Settings->EndTrimSeconds = 0; // the previous song's trim must not cut this file
     if (Ports.ApplyEffects)
-        Ports.ApplyEffects(ChannelA);
-    Audio::ChannelPlay(ChannelA, false);
-    SongLength = std::max<int64_t>(0, Audio::ChannelGetLength(ChannelA));
-    SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(ChannelA, SongLength));
-    Captions.TimeText = SecToTime(std::llround(SongSeconds));
+        Ports.ApplyEffects(State.ChannelA);
+    Audio::ChannelPlay(State.ChannelA, false);
+    State.SongLength = std::max<int64_t>(0, Audio::ChannelGetLength(State.ChannelA));
+    State.SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(State.ChannelA, State.SongLength));
+    Captions.TimeText = SecToTime(std::llround(State.SongSeconds));
     ElapsedKnown = false;
     SetTimer(true);
-    if (!recording && Ports.SongStarted)
-        Ports.SongStarted(-1); // the cover and artist of a file outside the library
-    IsPlaying = true;
+    if (!recording)
+        emit State.SongStarted(-1); // the cover and artist of a file outside the library
+    State.IsPlaying = true;
     Notify();
-    return ChannelA != 0;
+    return State.ChannelA != 0;
 }
 
 void PlayerCore::StopClick(bool fromReverse) {
@@ -237,45 +236,46 @@ void PlayerCore::StopClick(bool fromReverse) {
 }
 
 void PlayerCore::StopNow(bool fromReverse) {
-    switch (Stream) {
+    switch (State.Stream) {
     case kStreamDeckA:
     case kStreamDeckB:
-        Audio::ChannelStop(ChannelA);
-        Audio::ChannelStop(ChannelB);
+        Audio::ChannelStop(State.ChannelA);
+        Audio::ChannelStop(State.ChannelB);
         break;
     case kStreamReverse:
-        Audio::ChannelStop(ChannelVU); // the same stream as ChannelReverse: a second stop is harmless
-        Audio::ChannelStop(ChannelReverse);
-        Audio::ChannelStop(ChannelB);
-        Audio::ChannelStop(ChannelA);
+        Audio::ChannelStop(State.ChannelVU); // the same stream as ChannelReverse: a second stop is harmless
+        Audio::ChannelStop(State.ChannelReverse);
+        Audio::ChannelStop(State.ChannelB);
+        Audio::ChannelStop(State.ChannelA);
         break;
     case kStreamCD:
-        Audio::ChannelStop(ChannelCD);
+        Audio::ChannelStop(State.ChannelCD);
         break;
     case kStreamFile:
-        Audio::ChannelStop(ChannelA);
+        Audio::ChannelStop(State.ChannelA);
         break;
     case kStreamRadio:
     case kStreamPodcast:
     case kStreamArchive:
-        Audio::ChannelStop(ChannelURL);
-        Audio::StreamFree(ChannelURL);
+        Audio::ChannelStop(State.ChannelURL);
+        Audio::StreamFree(State.ChannelURL);
         break;
     default:
         break;
     }
     if (fromReverse)
         return;
-    SongPosition = 0;
-    Stream = kStreamDeckA;
+    State.SongPosition = 0;
+    State.Stream = kStreamDeckA;
     Captions = NowPlaying{};
-    IsPlaying = false;
+    State.IsPlaying = false;
     SetTimer(false);
     Notify();
+    emit State.PlaybackStopped();
 }
 
 void PlayerCore::ElapsedClick() {
-    if (Stream >= kStreamRadio)
+    if (State.Stream >= kStreamRadio)
         return;
     ShowRemainingTime = !ShowRemainingTime;
     Captions.ElapsedText = ElapsedText();
@@ -284,18 +284,18 @@ void PlayerCore::ElapsedClick() {
 
 QString PlayerCore::ElapsedText() const {
     if (ShowRemainingTime)
-        return "-" + SecToTime(std::llround(SongSeconds) - ElapsedSeconds);
-    return SecToTime(ElapsedSeconds);
+        return "-" + SecToTime(std::llround(State.SongSeconds) - State.ElapsedSeconds);
+    return SecToTime(State.ElapsedSeconds);
 }
 
 void PlayerCore::PauseClick() {
     if (!Prologue())
         return;
-    if (Paused) {
+    if (State.Paused) {
         Audio::Start();
-        Paused = false;
+        State.Paused = false;
     } else {
-        Paused = Audio::Pause();
+        State.Paused = Audio::Pause();
     }
     Notify();
 }
@@ -303,16 +303,16 @@ void PlayerCore::PauseClick() {
 void PlayerCore::PlayClick() {
     if (!Prologue())
         return;
-    if (Paused) {
+    if (State.Paused) {
         Audio::Start();
-        Paused = false;
+        State.Paused = false;
         Notify();
     }
     if (!HeartbeatOn()) {
         StartShownPage();
         return;
     }
-    switch (Stream) {
+    switch (State.Stream) {
     case kStreamDeckA:
     case kStreamDeckB:
         // Only repeat mode 1 restarts the playing row; otherwise Play leaves a song alone.
@@ -323,7 +323,7 @@ void PlayerCore::PlayClick() {
         }
         break;
     case kStreamReverse:
-        Audio::ChannelSetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, 1.0f);
+        Audio::ChannelSetAttribute(State.ChannelReverse, Audio::Attribute::ReverseDir, 1.0f);
         break;
     case kStreamRadio:
         if (SourceListPort *list = Sources.RadioList ? Sources.RadioList() : nullptr)
@@ -395,12 +395,12 @@ void PlayerCore::DoubleClickRow() {
     const int row = Queue.CurrentRow();
     if (row < 1 || row >= Queue.RowCount())
         return;
-    switch (Stream) {
+    switch (State.Stream) {
     case kStreamDeckA:
-        FadeOrStop(ChannelA, false);
+        FadeOrStop(State.ChannelA, false);
         break;
     case kStreamDeckB:
-        FadeOrStop(ChannelB, false);
+        FadeOrStop(State.ChannelB, false);
         break;
     case kStreamReverse:
     case kStreamCD:
@@ -409,7 +409,7 @@ void PlayerCore::DoubleClickRow() {
     case kStreamRadio:
     case kStreamPodcast:
     case kStreamArchive:
-        FadeOrStop(ChannelURL, false);
+        FadeOrStop(State.ChannelURL, false);
         break;
     default:
         break;
@@ -429,7 +429,7 @@ void PlayerCore::Step(int direction, bool automatic, bool crossfade) {
         if (!Prologue())
             return;
     }
-    switch (Stream) {
+    switch (State.Stream) {
     case kStreamDeckA:
     case kStreamDeckB:
     case kStreamReverse:
@@ -459,10 +459,10 @@ void PlayerCore::StepQueue(int direction, bool crossfade) {
     const int last = Queue.RowCount() - 1;
     if (last < 1)
         return; // the queue was emptied: there is no row to go to
-    const bool fromReverse = Stream == kStreamReverse;
-    FadeOrStop(ChannelOfStream(Stream), crossfade);
+    const bool fromReverse = State.Stream == kStreamReverse;
+    FadeOrStop(State.ChannelOfStream(State.Stream), crossfade);
     if (fromReverse)
-        Stream = kStreamDeckA; // as after a stop, the song opens on deck B
+        State.Stream = kStreamDeckA; // as after a stop, the song opens on deck B
     int row = QueueData.songrowplaying + direction;
     if (direction > 0 && (QueueData.songrowplaying >= last || row < 1))
         row = 1;
@@ -567,45 +567,45 @@ void PlayerCore::StepFile(int direction, bool start) {
 }
 
 void PlayerCore::ReverseClick() {
-    if (Stream == kStreamReverse) {
-        Audio::ChannelSetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, -1.0f);
+    if (State.Stream == kStreamReverse) {
+        Audio::ChannelSetAttribute(State.ChannelReverse, Audio::Attribute::ReverseDir, -1.0f);
         return;
     }
-    if (Stream != kStreamDeckA && Stream != kStreamDeckB)
+    if (State.Stream != kStreamDeckA && State.Stream != kStreamDeckB)
         return;
-    const bool deckB = Stream == kStreamDeckB;
-    const Audio::Handle deck = deckB ? ChannelB : ChannelA;
+    const bool deckB = State.Stream == kStreamDeckB;
+    const Audio::Handle deck = deckB ? State.ChannelB : State.ChannelA;
     const int64_t position = Audio::ChannelGetPosition(deck);
     // The file loaded on the playing deck, which is not always songplaying's.
     const QString file = DeckFile[deckB ? 1 : 0];
     StopClick(true);
     const Audio::Handle source = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::Decode);
-    ChannelReverse =
+    State.ChannelReverse =
         source ? Audio::ReverseCreate(source, 2.0f, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
-    if (source && !ChannelReverse)
+    if (source && !State.ChannelReverse)
         Audio::StreamFree(source);
     if (position > 0)
-        Audio::ChannelSetPosition(ChannelReverse, position);
-    Audio::ChannelSetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, -1.0f);
+        Audio::ChannelSetPosition(State.ChannelReverse, position);
+    Audio::ChannelSetAttribute(State.ChannelReverse, Audio::Attribute::ReverseDir, -1.0f);
     ReverseFile = file;
-    Stream = kStreamReverse;
+    State.Stream = kStreamReverse;
     if (Ports.ApplyEffects)
-        Ports.ApplyEffects(ChannelReverse);
-    Audio::ChannelPlay(ChannelReverse, false);
+        Ports.ApplyEffects(State.ChannelReverse);
+    Audio::ChannelPlay(State.ChannelReverse, false);
     SetTimer(true);
     Notify();
 }
 
 void PlayerCore::SetTempo(int percent) {
     TempoPercent = std::clamp(percent, -50, 100);
-    if (IsLibraryDeck(Stream))
-        Audio::ChannelSetAttribute(ChannelOfStream(Stream), Audio::Attribute::Tempo,
+    if (IsLibraryDeck(State.Stream))
+        Audio::ChannelSetAttribute(State.ChannelOfStream(State.Stream), Audio::Attribute::Tempo,
                                    static_cast<float>(TempoPercent));
 }
 
 void PlayerCore::SeekFraction(double fraction) {
-    const Audio::Handle channel = ChannelOfStream(Stream);
-    const int64_t length = SongLength > 0 ? SongLength : Audio::ChannelGetLength(channel);
+    const Audio::Handle channel = State.ChannelOfStream(State.Stream);
+    const int64_t length = State.SongLength > 0 ? State.SongLength : Audio::ChannelGetLength(channel);
     if (length <= 0)
         return;
     SeekTo(static_cast<int64_t>(std::llround(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(length))));
@@ -613,12 +613,12 @@ void PlayerCore::SeekFraction(double fraction) {
 
 // Podcast and archive streams restart and decode up to the position; radio does not seek.
 void PlayerCore::SeekTo(int64_t position) {
-    const Audio::Handle channel = ChannelOfStream(Stream);
-    if (Stream == kStreamRadio || !channel)
+    const Audio::Handle channel = State.ChannelOfStream(State.Stream);
+    if (State.Stream == kStreamRadio || !channel)
         return;
     const int64_t length = Audio::ChannelGetLength(channel);
     const int64_t target = std::clamp<int64_t>(position, 0, std::max<int64_t>(0, length - 1));
-    if (Stream == kStreamPodcast || Stream == kStreamArchive) {
+    if (State.Stream == kStreamPodcast || State.Stream == kStreamArchive) {
         Audio::ChannelPlay(channel, true);
         Audio::ChannelSetPosition(channel, target, Audio::PosMode::DecodeTo);
         return;
@@ -636,10 +636,10 @@ void PlayerCore::FollowCue() {
     if (last < 1 || CueTrack >= last)
         return;
     const auto start = [&](int row) { return TimeToSec(cue->Cell(3, row)); };
-    if (!(ElapsedSeconds > start(CueTrack + 1)))
+    if (!(State.ElapsedSeconds > start(CueTrack + 1)))
         return;
     ++CueTrack;
-    while (CueTrack < last && start(CueTrack + 1) <= ElapsedSeconds)
+    while (CueTrack < last && start(CueTrack + 1) <= State.ElapsedSeconds)
         ++CueTrack;
     cue->SetCurrentRow(CueTrack);
     Captions.Album = cue->Cell(4, CueTrack);
@@ -654,11 +654,11 @@ void PlayerCore::RotatePodcastCaptions() {
     if (!Ports.PodcastCaptions)
         return;
     const std::array<QString, 3> texts = Ports.PodcastCaptions();
-    if (ElapsedSeconds % 36 == 0)
+    if (State.ElapsedSeconds % 36 == 0)
         Captions.Artist = texts[0];
-    else if (ElapsedSeconds % 23 == 0 && texts[1].size() > 1)
+    else if (State.ElapsedSeconds % 23 == 0 && texts[1].size() > 1)
         Captions.Artist = texts[1];
-    else if (ElapsedSeconds % 11 == 0 && texts[2].size() > 1)
+    else if (State.ElapsedSeconds % 11 == 0 && texts[2].size() > 1)
         Captions.Artist = texts[2];
 }
 
@@ -666,12 +666,12 @@ void PlayerCore::Tick() {
     if (InTick)
         return; // a question opened from inside the heartbeat must not run it again
     InTick = true;
-    if (Stream >= kStreamRadio)
+    if (State.Stream >= kStreamRadio)
         ShowRemainingTime = false; // streams show the time they have played
     // Per source, with the elapsed time of the previous tick.
-    ChannelVU = ChannelOfStream(Stream);
-    const bool stopped = Audio::ChannelIsActive(ChannelVU) == Audio::ActiveState::Stopped;
-    switch (Stream) {
+    State.ChannelVU = State.ChannelOfStream(State.Stream);
+    const bool stopped = Audio::ChannelIsActive(State.ChannelVU) == Audio::ActiveState::Stopped;
+    switch (State.Stream) {
     case kStreamCD:
         if (stopped) {
             if (Sources.CD && Sources.CD->CurrentRow() < Sources.CD->RowCount() - 1)
@@ -696,19 +696,19 @@ void PlayerCore::Tick() {
     default:
         break; // radio: the window's radio heartbeat reads the title and reconnects
     }
-    if (Stream == kStreamCD || Stream == kStreamFile || Stream == kStreamArchive || Stream == kStreamPodcast)
-        ChannelVU = ChannelOfStream(Stream); // the step may have started another item
+    if (State.Stream == kStreamCD || State.Stream == kStreamFile || State.Stream == kStreamArchive || State.Stream == kStreamPodcast)
+        State.ChannelVU = State.ChannelOfStream(State.Stream); // the step may have started another item
 
-    const uint32_t level = Audio::ChannelGetLevel(ChannelVU);
-    VuLevelLeft = level & 0xFFFF;
-    VuLevelRight = level >> 16;
-    SongPosition = std::max<int64_t>(0, Audio::ChannelGetPosition(ChannelVU));
-    const double seconds = std::max(0.0, Audio::ChannelBytes2Seconds(ChannelVU, SongPosition));
-    ElapsedSeconds = static_cast<int32_t>(std::nearbyint(seconds));
+    const uint32_t level = Audio::ChannelGetLevel(State.ChannelVU);
+    State.VuLevelLeft = level & 0xFFFF;
+    State.VuLevelRight = level >> 16;
+    State.SongPosition = std::max<int64_t>(0, Audio::ChannelGetPosition(State.ChannelVU));
+    const double seconds = std::max(0.0, Audio::ChannelBytes2Seconds(State.ChannelVU, State.SongPosition));
+    State.ElapsedSeconds = static_cast<int32_t>(std::nearbyint(seconds));
     ElapsedKnown = true;
     Captions.ElapsedText = ElapsedText();
 
-    if (IsLibraryDeck(Stream)) {
+    if (IsLibraryDeck(State.Stream)) {
         const int last = Queue.RowCount() - 1;
         if (LastOpenFailed) {
             // Skip an unopenable song once; stop after a whole pass without one that opened.
@@ -725,9 +725,9 @@ void PlayerCore::Tick() {
             }
         } else {
             EndInput in;
-            in.SongSeconds = SongSeconds;
+            in.SongSeconds = State.SongSeconds;
             in.Position = seconds;
-            in.EndTrim = std::max(0.0, SongSeconds - EndSeconds);
+            in.EndTrim = std::max(0.0, State.SongSeconds - EndSeconds);
             in.FadeTime = Settings ? Settings->FadeTime : 0;
             in.Crossfade = Settings && Settings->Crossfade;
             in.SongMayFade = QueueData.songplaying >= 0 &&
@@ -735,11 +735,11 @@ void PlayerCore::Tick() {
                              Lib.Songs[static_cast<size_t>(QueueData.songplaying)].Fade != 0;
             in.NoQueueAdvance = Settings && Settings->NoQueueAdvance;
             in.RepeatMode = RepeatMode();
-            in.Stopped = Audio::ChannelIsActive(ChannelVU) == Audio::ActiveState::Stopped;
+            in.Stopped = Audio::ChannelIsActive(State.ChannelVU) == Audio::ActiveState::Stopped;
             in.LastRow = QueueData.songrowplaying >= last;
             float dir = 1;
-            in.Backwards = Stream == kStreamReverse &&
-                           Audio::ChannelGetAttribute(ChannelReverse, Audio::Attribute::ReverseDir, &dir) &&
+            in.Backwards = State.Stream == kStreamReverse &&
+                           Audio::ChannelGetAttribute(State.ChannelReverse, Audio::Attribute::ReverseDir, &dir) &&
                            dir < 0;
             const bool crossfadePoint = in.Crossfade && in.SongMayFade && !in.Stopped;
             switch (DecideEnd(in)) {
@@ -752,11 +752,11 @@ void PlayerCore::Tick() {
             case EndAction::Play:
                 // The same row restarts from its start on the other deck; a reverse
                 // stream that reached the start is replaced by a forward deck.
-                if (Stream == kStreamReverse) {
+                if (State.Stream == kStreamReverse) {
                     StopNow(true);
-                    Stream = kStreamDeckA;
+                    State.Stream = kStreamDeckA;
                 } else {
-                    FadeOrStop(ChannelOfStream(Stream), crossfadePoint);
+                    FadeOrStop(State.ChannelOfStream(State.Stream), crossfadePoint);
                 }
                 Queue.SetCurrentRow(QueueData.songrowplaying);
                 StartSong(Queue.SongAt(QueueData.songrowplaying));

@@ -1,7 +1,7 @@
 // playercore.h — the player without a window: the decks, the play routine, the transport
-// and the heartbeat. It writes the shared play state (playstate.h, songplaying,
-// songrowplaying) and reaches the queue and its neighbours only through ports, so it runs
-// headless on the null output.
+// and the heartbeat. It writes the play state it is given (PlaybackState, and songplaying,
+// songrowplaying), tells a start and a stop through that state's signals, and reaches the
+// queue and its neighbours only through ports, so it runs headless on the null output.
 #pragma once
 #include "audio/engine.h"
 #include "playback/enddecision.h"
@@ -63,7 +63,6 @@ struct PlayerPorts {
     std::function<bool(bool fromPlayRoutine)> ConfirmStopRecording;
     std::function<bool()> RecordingOn;
     std::function<void(Audio::Handle)> ApplyEffects; // equalizer, pre-amp, balance, effects
-    std::function<void(int song)> SongStarted;       // cover, artist info, lyrics, media mode
     std::function<void(const QString &text)> TrayNotice;
     std::function<void()> RemoteNowPlaying; // the remote control tells its clients
     std::function<bool()> PlayingRecording; // the single file came from the recordings grid
@@ -79,9 +78,13 @@ struct NowPlaying {
     bool Trimmed = false;
 };
 
+class PlaybackState;
+
 class PlayerCore {
 public:
-    PlayerCore(QueuePort &queue, LibraryState &library, QueueState &queueData);
+    PlayerCore(PlaybackState &state, QueuePort &queue, LibraryState &library, QueueState &queueData);
+
+    PlaybackState &State;
 
     PlayerPorts Ports;
     PlayerSources Sources;

@@ -1,8 +1,7 @@
 #include "playback/soundeffects.h"
 
 #include "core/settings.h"
-
-Audio::Handle EchoFX = 0, FlangerFX = 0, ReverbFX = 0;
+#include "playback/playbackstate.h"
 
 Audio::EchoParams EchoParameters() {
     return {static_cast<float>(EchoLevel) / 100.0f, EchoDelay};
@@ -25,12 +24,12 @@ bool Add(FxEngine &engine, Audio::Handle channel, bool on, Audio::FxType type, A
 }
 } // namespace
 
-bool AddEchoFX(FxEngine &engine, Audio::Handle channel) {
-    return Add(engine, channel, EchoOn, Audio::FxType::Echo, EchoFX, EchoParameters());
+bool AddEchoFX(FxEngine &engine, PlaybackState &state, Audio::Handle channel) {
+    return Add(engine, channel, EchoOn, Audio::FxType::Echo, state.EchoFX, EchoParameters());
 }
-bool AddReverbFX(FxEngine &engine, Audio::Handle channel) {
-    return Add(engine, channel, ReverbOn, Audio::FxType::Reverb, ReverbFX, ReverbParameters());
+bool AddReverbFX(FxEngine &engine, PlaybackState &state, Audio::Handle channel) {
+    return Add(engine, channel, ReverbOn, Audio::FxType::Reverb, state.ReverbFX, ReverbParameters());
 }
-bool AddFlangerFX(FxEngine &engine, Audio::Handle channel) {
-    return Add(engine, channel, FlangerOn, Audio::FxType::Flanger, FlangerFX, FlangerParameters());
+bool AddFlangerFX(FxEngine &engine, PlaybackState &state, Audio::Handle channel) {
+    return Add(engine, channel, FlangerOn, Audio::FxType::Flanger, state.FlangerFX, FlangerParameters());
 }

@@ -13,7 +13,7 @@
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
 #include "online/radiostation.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "support/qtapp.h"
 #include "support/rawhttp.h"
 #include "support/tempdir.h"
@@ -106,7 +106,7 @@ TEST_F(CoverView, RadioForgetsTheShownCoverAndSupersedesARunningSearch) {
     ASSERT_EQ(Shown(Artwork()), Name(Qt::red));
 
     PlayRadio();
-    EXPECT_EQ(Stream, kStreamRadio);
+    EXPECT_EQ(Form1->PlayState.Stream, kStreamRadio);
     EXPECT_EQ(Covers().Loaded_Cover_Temp.toStdString(), "x");
     const std::string station = Shown(Artwork());
     EXPECT_NE(station, Name(Qt::red));

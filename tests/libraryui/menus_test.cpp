@@ -14,7 +14,7 @@
 #include "library/librarystate.h"
 #include "library/ui/formnewplaylist.h"
 #include "library/ui/queueview.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
@@ -243,7 +243,7 @@ TEST_F(Menus, PlayWithoutAddingLeavesTheQueueAndPlayWithAddingAppends) {
     Form1->SG_All->SetRow(4);
     Form1->MI_SGAll_Play2Click();
     EXPECT_EQ(Form1->QueueData.PlayQueue.Count(), 11);
-    EXPECT_EQ(Stream, kStreamDeckA);
+    EXPECT_EQ(Form1->PlayState.Stream, kStreamDeckA);
     EXPECT_EQ(Form1->Lib.FileSong.Title.Text(), "T3");
     Form1->MI_SGAll_Play1Click();
     ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 12);

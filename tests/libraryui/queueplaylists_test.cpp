@@ -12,7 +12,7 @@
 #include "library/gridselection.h"
 #include "library/librarystate.h"
 #include "library/ui/queueview.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
@@ -63,7 +63,7 @@ TEST_F(QueueWindow, DoubleClickFillsTheQueueAndShuffleOffRestoresIt) {
     EXPECT_EQ(q->Cells(2, 1), "");
     EXPECT_EQ(Form1->QueueData.songrowplaying, 3);
 
-    IsPlaying = true;
+    Form1->PlayState.IsPlaying = true;
     Form1->SB_ShuffleClick();
     EXPECT_TRUE(Settings->Shuffle);
     EXPECT_EQ(q->Cells(6, 1), "2");
@@ -72,7 +72,7 @@ TEST_F(QueueWindow, DoubleClickFillsTheQueueAndShuffleOffRestoresIt) {
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], "SORT is not allowed when SHUFFLE is active.\rFirst deactivate SHUFFLE.");
     Form1->SB_ShuffleClick();
-    IsPlaying = false;
+    Form1->PlayState.IsPlaying = false;
     for (int row = 1; row <= 5; ++row)
         EXPECT_EQ(q->Cells(6, row), QString::number(row - 1));
     EXPECT_EQ(Form1->QueueData.songrowplaying, 3);

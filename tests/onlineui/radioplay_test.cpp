@@ -11,7 +11,7 @@
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
 #include "playback/fxrecorder.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "playback/ui/formeq.h"
 #include "radiopump.h"
 #include "support/icecastserver.h"
@@ -37,9 +37,9 @@ protected:
         ASSERT_TRUE(Audio::Init(0, 44100, 0)); // the silent device, running in real time
     }
     void TearDown() override {
-        Audio::StreamFree(ChannelURL);
-        ChannelURL = 0;
-        Stream = kStreamDeckA;
+        Audio::StreamFree(Form1->PlayState.ChannelURL);
+        Form1->PlayState.ChannelURL = 0;
+        Form1->PlayState.Stream = kStreamDeckA;
         RadioConnectionLost = false;
         DestroyForms();
         for (TRadioStation &station : RadioStations)
@@ -57,8 +57,8 @@ protected:
 TEST_F(RadioPlay, ClosedPortSetsTheLabelsPlaysNothingAndIsNotRetried) {
     Station(7, QString("http://127.0.0.1:%1/radio.mp3").arg(ClosedPort()), u'0');
     Form1->PlayRadio(7);
-    EXPECT_EQ(ChannelURL, 0u);
-    EXPECT_EQ(Stream, kStreamRadio);
+    EXPECT_EQ(Form1->PlayState.ChannelURL, 0u);
+    EXPECT_EQ(Form1->PlayState.Stream, kStreamRadio);
     EXPECT_EQ(Form1->LB_Artiest->text(), "--");
     EXPECT_EQ(Form1->LB_Titel->text(), "Internet Radio");
     EXPECT_EQ(Form1->LB_CD->text(), "Tone FM (NL)");
@@ -71,7 +71,7 @@ TEST_F(RadioPlay, ClosedPortSetsTheLabelsPlaysNothingAndIsNotRetried) {
 TEST_F(RadioPlay, RefusedAddressOpensNothing) {
     Station(8, "file:///etc/hostname", u'0');
     Form1->PlayRadio(8);
-    EXPECT_EQ(ChannelURL, 0u);
+    EXPECT_EQ(Form1->PlayState.ChannelURL, 0u);
 }
 
 TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
@@ -86,10 +86,10 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     Form1->StringGridRadioAir->SetRow(1);
     Form1->StringGridRadioAirDblClick();
 
-    ASSERT_NE(ChannelURL, 0u);
-    EXPECT_EQ(Stream, kStreamRadio);
+    ASSERT_NE(Form1->PlayState.ChannelURL, 0u);
+    EXPECT_EQ(Form1->PlayState.Stream, kStreamRadio);
     EXPECT_EQ(CurrentStation, 12);
-    EXPECT_EQ(Audio::ChannelIsActive(ChannelURL), Audio::ActiveState::Playing);
+    EXPECT_EQ(Audio::ChannelIsActive(Form1->PlayState.ChannelURL), Audio::ActiveState::Playing);
     EXPECT_EQ(Form1->LabelProgram->text(), "Test Station");
     EXPECT_EQ(Form1->LabelBitrate->text(), "bitrate: 128");
     EXPECT_EQ(Form1->LabelProgram->textFormat(), Qt::PlainText);
@@ -109,16 +109,16 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     // The server goes away: the connection is marked lost and retried on the ticks.
     server.Stop();
     ASSERT_TRUE(PumpUntil([] { return RadioConnectionLost.load(); }, 8000));
-    EXPECT_EQ(Stream, kStreamRadio);
+    EXPECT_EQ(Form1->PlayState.Stream, kStreamRadio);
     PumpUntil([] { return false; }, 700); // a few failing retries while nothing answers
     EXPECT_TRUE(RadioConnectionLost);
-    EXPECT_EQ(Stream, kStreamRadio);
+    EXPECT_EQ(Form1->PlayState.Stream, kStreamRadio);
 
     ASSERT_EQ(server.Start(IcecastDir.path()), "");
     ASSERT_EQ(server.Feed("/radio.mp3", "Test Station", 128), "");
     ASSERT_TRUE(PumpUntil([] { return !RadioConnectionLost; }, 10000));
-    ASSERT_NE(ChannelURL, 0u);
-    EXPECT_EQ(Audio::ChannelIsActive(ChannelURL), Audio::ActiveState::Playing);
+    ASSERT_NE(Form1->PlayState.ChannelURL, 0u);
+    EXPECT_EQ(Audio::ChannelIsActive(Form1->PlayState.ChannelURL), Audio::ActiveState::Playing);
     EXPECT_EQ(Form1->LabelProgram->text(), "Test Station");
     EXPECT_EQ(CurrentStation, 12);
 }
@@ -152,11 +152,11 @@ TEST_F(RadioPlay, StationGetsEqualizerAndBalance) {
     FormEQ->CB_EQ->setChecked(true);
     FormEQ->TB_Balance->setValue(-3);
     Form1->PlayRadio(12);
-    ASSERT_NE(ChannelURL, 0u);
-    EXPECT_EQ(rec.Count(ChannelURL, Audio::FxType::PeakEq), 1);
-    EXPECT_EQ(rec.Count(ChannelURL, Audio::FxType::Volume), 1);
-    ASSERT_EQ(rec.Pan.count(ChannelURL), 1u);
-    EXPECT_FLOAT_EQ(rec.Pan.at(ChannelURL), -0.3f);
+    ASSERT_NE(Form1->PlayState.ChannelURL, 0u);
+    EXPECT_EQ(rec.Count(Form1->PlayState.ChannelURL, Audio::FxType::PeakEq), 1);
+    EXPECT_EQ(rec.Count(Form1->PlayState.ChannelURL, Audio::FxType::Volume), 1);
+    ASSERT_EQ(rec.Pan.count(Form1->PlayState.ChannelURL), 1u);
+    EXPECT_FLOAT_EQ(rec.Pan.at(Form1->PlayState.ChannelURL), -0.3f);
 }
 
 } // namespace

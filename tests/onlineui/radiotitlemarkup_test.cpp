@@ -5,7 +5,7 @@
 #include "core/ui/form1.h"
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "support/icecastserver.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
@@ -35,7 +35,7 @@ TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
     RadioStations[3] = TRadioStation{"3", "<i>Station</i>", "NL", "Tones", "tone.example", "",
                                      server.Url("/radio.mp3"), u'0'};
     Form1->PlayRadio(3);
-    ASSERT_NE(ChannelURL, 0u);
+    ASSERT_NE(Form1->PlayState.ChannelURL, 0u);
 
     const QString artist = "<b>x</b><img src=\"file:///usr/share/pixmaps/debian-logo.png\">";
     const QString title = "<a href=\"http://example.invalid/\">Song</a>";
@@ -55,9 +55,9 @@ TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
         EXPECT_EQ(shown.Label->text(), shown.Want);
     }
 
-    Audio::StreamFree(ChannelURL);
-    ChannelURL = 0;
-    Stream = kStreamDeckA;
+    Audio::StreamFree(Form1->PlayState.ChannelURL);
+    Form1->PlayState.ChannelURL = 0;
+    Form1->PlayState.Stream = kStreamDeckA;
     RadioConnectionLost = false;
     server.Stop();
     DestroyForms();

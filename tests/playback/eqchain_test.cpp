@@ -5,7 +5,7 @@
 #include "library/queuestate.h"
 #include "playback/eqchain.h"
 #include "playback/fxrecorder.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,18 @@ protected:
         Library.Songs.assign(4, TSong{});
         Library.SongCount = 2;
         QueueData.songplaying = 0;
-        Stream = kStreamDeckA;
-        ChannelA = kDeckA;
-        ChannelB = kDeckB;
-        ChannelURL = kRadio;
-        PreampFX = EQFX = 0;
+        State.Stream = kStreamDeckA;
+        State.ChannelA = kDeckA;
+        State.ChannelB = kDeckB;
+        State.ChannelURL = kRadio;
+        State.PreampFX = State.EQFX = 0;
     }
     void TearDown() override {
         SetBuiltInOptionValues(QString());
         Library.Songs.clear();
         Library.SongCount = 0;
-        Stream = 0;
-        ChannelA = ChannelB = ChannelURL = 0;
+        State.Stream = 0;
+        State.ChannelA = State.ChannelB = State.ChannelURL = 0;
     }
     // Song 0 carries its own equalizer: +n dB on band n, pre-amp `preVolume`.
     void GiveOwnEQ(uint8_t preVolume) {
@@ -50,10 +50,11 @@ protected:
             gains[size_t(band)] = int(p.Gain);
         return gains;
     }
-    FxRecorder rec;
+    PlaybackState State;
     LibraryState Library;
     QueueState QueueData;
-    EqChain chain{&rec};
+    FxRecorder rec;
+    EqChain chain{State, &rec};
 };
 
 TEST_F(Chain, SwitchedOnWithRockGivesPreampThenEqualizerWithTheRockBands) {
@@ -100,12 +101,12 @@ TEST_P(NewChannel, GetsTheRightEqualizerAndAlwaysTheBalance) {
     const ChainCase &c = GetParam();
     if (c.ownEQ)
         GiveOwnEQ(c.preVolume);
-    Stream = c.stream;
+    State.Stream = c.stream;
     chain.On = c.on;
     chain.Bands.fill(-4);
     chain.Preamp = 150;
     chain.Balance = -5;
-    const Audio::Handle channel = PlayingChannel();
+    const Audio::Handle channel = State.PlayingChannel();
     chain.CheckAllFX(channel);
     EXPECT_EQ(rec.Pan.at(channel), -0.5f);
     EXPECT_EQ(rec.Count(channel, FxType::Volume), c.expectPair ? 1 : 0);
@@ -162,7 +163,7 @@ TEST_F(Chain, TickUntickTickLeavesExactlyOnePairAndTheBalance) {
 TEST_F(Chain, BandMovedDuringACrossfadeChangesOnlyTheNewestChannel) {
     chain.On = true;
     chain.CheckAllFX(kDeckA);
-    Stream = kStreamDeckB;
+    State.Stream = kStreamDeckB;
     chain.CheckAllFX(kDeckB);
     chain.BandChanged(0, 6);
     EXPECT_EQ(Gains(rec.Find(kDeckA, FxType::PeakEq))[0], 0);
@@ -188,7 +189,7 @@ TEST_F(Chain, CustomPresetStoresABarOnlyWhileSwitchedOn) {
 }
 
 TEST_F(Chain, NothingPlayingChangesOnlyTheControls) {
-    Stream = 0;
+    State.Stream = 0;
     chain.SwitchChanged(true);
     chain.BandChanged(1, 3);
     chain.BalanceChanged(4);

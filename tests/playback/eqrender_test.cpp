@@ -5,7 +5,7 @@
 #include "library/librarystate.h"
 #include "library/queuestate.h"
 #include "playback/eqchain.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +32,11 @@ protected:
         SetBuiltInOptionValues(QString());
         QueueData.songplaying = -1;
         Library.SongCount = 0;
-        Stream = kStreamDeckA;
+        State.Stream = kStreamDeckA;
     }
     void TearDown() override {
-        Stream = 0;
-        ChannelA = 0;
+        State.Stream = 0;
+        State.ChannelA = 0;
         Library.Songs.clear();
         Library.SongCount = 0;
         QueueData.songplaying = -1;
@@ -48,6 +48,7 @@ protected:
         half -= half % 2;
         return Fixture::Rms(out.data() + half + side, out.size() - half - side, 2) * std::sqrt(2.0);
     }
+    PlaybackState State;
     LibraryState Library;
     QueueState QueueData;
 };
@@ -55,19 +56,21 @@ protected:
 TEST_P(Rendered, ChainShapesTheHeardSine) {
     const RenderCase &c = GetParam();
     constexpr double kAmplitude = 0.2;
-    ChannelA = Audio::StreamCreateFile(
+    State.ChannelA = Audio::StreamCreateFile(
         Wav("sine.wav", c.rate, 2, Fixture::Sine(c.rate, 2, 1.0, c.sineHz, kAmplitude)), 0);
-    ASSERT_NE(ChannelA, 0u);
-    EqChain chain;
+    ASSERT_NE(State.ChannelA, 0u);
+    EqChain chain{State};
+    chain.Library = &Library;
+    chain.QueueData = &QueueData;
     chain.On = true;
     if (c.band >= 0)
         chain.Bands[size_t(c.band)] = c.gainDb;
     chain.Preamp = c.preamp;
     chain.Balance = c.balance;
-    chain.CheckAllFX(ChannelA);
-    ASSERT_NE(PreampFX, 0u);
-    ASSERT_NE(EQFX, 0u);
-    ASSERT_TRUE(Audio::ChannelPlay(ChannelA, false));
+    chain.CheckAllFX(State.ChannelA);
+    ASSERT_NE(State.PreampFX, 0u);
+    ASSERT_NE(State.EQFX, 0u);
+    ASSERT_TRUE(Audio::ChannelPlay(State.ChannelA, false));
     std::vector<int16_t> out;
     ASSERT_TRUE(Audio::AdvanceNullClock(600, &out));
     EXPECT_NEAR(SideRms(out, 0) / kAmplitude, c.expectLeft, c.tolerance);
@@ -88,13 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Rendered, FlatBandsAndUnityPreampLeaveTheFramesAsTheyAre) {
     const Fixture::Pcm ramp = Fixture::Ramp(44100);
-    ChannelA = Audio::StreamCreateFile(Wav("ramp.wav", 44100, 2, ramp), 0);
-    ASSERT_NE(ChannelA, 0u);
-    EqChain chain;
+    State.ChannelA = Audio::StreamCreateFile(Wav("ramp.wav", 44100, 2, ramp), 0);
+    ASSERT_NE(State.ChannelA, 0u);
+    EqChain chain{State};
+    chain.Library = &Library;
+    chain.QueueData = &QueueData;
     chain.On = true;
-    chain.CheckAllFX(ChannelA);
-    ASSERT_NE(EQFX, 0u);
-    ASSERT_TRUE(Audio::ChannelPlay(ChannelA, false));
+    chain.CheckAllFX(State.ChannelA);
+    ASSERT_NE(State.EQFX, 0u);
+    ASSERT_TRUE(Audio::ChannelPlay(State.ChannelA, false));
     std::vector<int16_t> out;
     ASSERT_TRUE(Audio::AdvanceNullClock(1000, &out));
     EXPECT_TRUE(out == ramp);
@@ -102,20 +107,20 @@ TEST_F(Rendered, FlatBandsAndUnityPreampLeaveTheFramesAsTheyAre) {
 
 TEST_F(Rendered, SongsOwnEqualizerWithoutAPreampIsHeardWithItsBands) {
     constexpr double kAmplitude = 0.2;
-    ChannelA =
+    State.ChannelA =
         Audio::StreamCreateFile(Wav("own.wav", 44100, 2, Fixture::Sine(44100, 2, 1.0, 1024, kAmplitude)), 0);
-    ASSERT_NE(ChannelA, 0u);
+    ASSERT_NE(State.ChannelA, 0u);
     Library.Songs.assign(2, TSong{});
     Library.SongCount = 1;
     QueueData.songplaying = 0;
     Library.Songs[0].CustomEQ = true;
     Library.Songs[0].EQBands[5] = 12;
     Library.Songs[0].PreVolume = 0; // never set for this song
-    EqChain chain;                  // switched off: the song's own settings apply regardless
+    EqChain chain{State};          // switched off: the song's own settings apply regardless
     chain.Library = &Library;
     chain.QueueData = &QueueData;
-    chain.CheckAllFX(ChannelA);
-    ASSERT_TRUE(Audio::ChannelPlay(ChannelA, false));
+    chain.CheckAllFX(State.ChannelA);
+    ASSERT_TRUE(Audio::ChannelPlay(State.ChannelA, false));
     std::vector<int16_t> out;
     ASSERT_TRUE(Audio::AdvanceNullClock(600, &out));
     EXPECT_NEAR(SideRms(out, 0) / kAmplitude, 3.98, 0.23);

@@ -5,7 +5,7 @@
 #include "library/librarystate.h"
 #include "library/queuestate.h"
 #include "playback/playercore.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +53,13 @@ protected:
         NullDeviceTest::SetUp();
         settings = TSettings();
         Settings = &settings;
-        Stream = 0;
-        Paused = false;
-        ChannelA = ChannelB = ChannelReverse = 0;
+        State.Stream = 0;
+        State.Paused = false;
+        State.ChannelA = State.ChannelB = State.ChannelReverse = 0;
         Library.Songs.assign(8, TSong{});
         Library.SongCount = 0;
-        core = std::make_unique<PlayerCore>(queue, Library, QueueData);
-        core->Ports.SongStarted = [this](int song) { started.push_back(song); };
+        core = std::make_unique<PlayerCore>(State, queue, Library, QueueData);
+        QObject::connect(&State, &PlaybackState::SongStarted, [this](int song) { started.push_back(song); });
     }
     void TearDown() override {
         core.reset();
@@ -122,6 +122,7 @@ protected:
     }
 
     TSettings settings;
+    PlaybackState State;
     LibraryState Library;
     QueueState QueueData;
     VectorQueue queue;
@@ -135,22 +136,22 @@ TEST_F(Player, DecksAlternateAndStopResetsToDeckA) {
     AddSong(3);
     queue.Current = 1;
     core->PlayRowDblClick();
-    EXPECT_EQ(Stream, kStreamDeckA); // the first song after start-up plays on deck A
-    const Audio::Handle first = ChannelA;
+    EXPECT_EQ(State.Stream, kStreamDeckA); // the first song after start-up plays on deck A
+    const Audio::Handle first = State.ChannelA;
     queue.Current = 2;
     core->PlayRowDblClick();
-    EXPECT_EQ(Stream, kStreamDeckB);
+    EXPECT_EQ(State.Stream, kStreamDeckB);
     EXPECT_EQ(QueueData.songrowplaying, 2);
     EXPECT_EQ(queue.Marked, 2);
-    EXPECT_EQ(ChannelA, first); // deck A is not reloaded
+    EXPECT_EQ(State.ChannelA, first); // deck A is not reloaded
     core->StopClick();
-    EXPECT_EQ(Stream, kStreamDeckA);
-    EXPECT_FALSE(IsPlaying);
+    EXPECT_EQ(State.Stream, kStreamDeckA);
+    EXPECT_FALSE(State.IsPlaying);
     EXPECT_FALSE(core->HeartbeatOn());
     EXPECT_EQ(core->Captions.Title, "--");
-    EXPECT_EQ(Audio::ChannelIsActive(ChannelA), Audio::ActiveState::Stopped);
+    EXPECT_EQ(Audio::ChannelIsActive(State.ChannelA), Audio::ActiveState::Stopped);
     core->PlayRowDblClick();
-    EXPECT_EQ(Stream, kStreamDeckB); // after a stop the next song opens on deck B
+    EXPECT_EQ(State.Stream, kStreamDeckB); // after a stop the next song opens on deck B
     EXPECT_EQ(Library.Songs[1].PlayCount, 2);
     EXPECT_EQ(Library.Songs[0].PlayCount, 0 + 1);
 }
@@ -161,7 +162,7 @@ TEST_F(Player, RefusedGuardChangesNothing) {
     QueueData.songplaying = 5;
     core->NextClick();
     core->Play(0);
-    EXPECT_EQ(Stream, 0);
+    EXPECT_EQ(State.Stream, 0);
     EXPECT_EQ(QueueData.songplaying, 5);
     EXPECT_EQ(Library.Songs[0].PlayCount, 0);
     EXPECT_EQ(queue.Marked, -1);
@@ -193,8 +194,8 @@ TEST_F(Player, CrossfadeOverlapsTheSongsAndSlidesTheOldDeckOut) {
     // The second song is the last row: crossfading lets it play out, then the player stops.
     EXPECT_NEAR(lastRight, firstRight + 3.0, 0.02);
     EXPECT_EQ(started, (std::vector<int>{0, 1}));
-    EXPECT_FALSE(IsPlaying);
-    EXPECT_EQ(Stream, kStreamDeckA);
+    EXPECT_FALSE(State.IsPlaying);
+    EXPECT_EQ(State.Stream, kStreamDeckA);
 }
 
 // The old deck reaches silence at its last frame, whatever the fade time, the fraction of
@@ -284,7 +285,7 @@ TEST_F(Player, TrimsCutTheStartAndTheEnd) {
     // The song ends at its trim at 4 s, 3 s after the start at 1 s (at the next tick at most).
     EXPECT_GE(last, 3.0 - 0.001);
     EXPECT_LE(last, 3.0 + kTickMs / 1000.0);
-    EXPECT_FALSE(IsPlaying);
+    EXPECT_FALSE(State.IsPlaying);
 }
 
 // Without crossfading a song plays to its last frame and an end trim ends at the trim,
@@ -310,7 +311,7 @@ TEST_P(PlainEnd, SongEndsAtItsLastFrameOrAtTheTrim) {
     }
     core->PlayRowDblClick();
     Run(uint32_t(c.seconds * 1000) + 500);
-    EXPECT_FALSE(IsPlaying);
+    EXPECT_FALSE(State.IsPlaying);
     const double end = c.endAt > 0 ? c.endAt : c.seconds;
     const auto [first, last] = Heard(false);
     const double lastFrame = end - 1.0 / kRate;
@@ -336,7 +337,7 @@ TEST_F(Player, UnsetEndTrimDoesNotEndTheSong) {
     core->PlayRowDblClick();
     EXPECT_EQ(settings.EndTrimSeconds, 0);
     Run(1000);
-    EXPECT_TRUE(IsPlaying);
+    EXPECT_TRUE(State.IsPlaying);
 }
 
 struct RepeatCase {
@@ -358,7 +359,7 @@ TEST_P(Repeat, QueueMovesOnByTheMode) {
     EXPECT_EQ(started, GetParam().started);
     EXPECT_EQ(SongStartsHeard(), GetParam().started); // and so the output frames show
     if (GetParam().repeat == 0 || GetParam().noQueueAdvance) {
-        EXPECT_FALSE(IsPlaying);
+        EXPECT_FALSE(State.IsPlaying);
     }
 }
 
@@ -375,7 +376,7 @@ TEST_F(Player, UnopenableSongsAreSkippedOnceThenPlaybackStops) {
     AddSong(1, false, false);
     core->PlayRowDblClick();
     Run(2000);
-    EXPECT_FALSE(IsPlaying);
+    EXPECT_FALSE(State.IsPlaying);
     EXPECT_EQ(Library.Songs[0].PlayCount, 0);
     EXPECT_EQ(Library.Songs[1].PlayCount, 0);
     EXPECT_TRUE(started.empty());
@@ -395,14 +396,14 @@ TEST_F(Player, PauseFreezesPositionAndNoEndFires) {
     core->PlayRowDblClick();
     Run(400);
     core->PauseClick();
-    EXPECT_TRUE(Paused);
-    const int64_t position = SongPosition;
+    EXPECT_TRUE(State.Paused);
+    const int64_t position = State.SongPosition;
     Run(2000);
-    EXPECT_EQ(SongPosition, position);
-    EXPECT_TRUE(IsPlaying);
+    EXPECT_EQ(State.SongPosition, position);
+    EXPECT_TRUE(State.IsPlaying);
     core->PauseClick();
     Run(1500);
-    EXPECT_FALSE(IsPlaying);
+    EXPECT_FALSE(State.IsPlaying);
 }
 
 TEST_F(Player, ManualNextFadesOrStops) {
@@ -412,13 +413,13 @@ TEST_F(Player, ManualNextFadesOrStops) {
     core->PlayRowDblClick();
     Run(400);
     settings.FadeOnManual = true;
-    const Audio::Handle old = ChannelA;
+    const Audio::Handle old = State.ChannelA;
     core->NextClick();
-    EXPECT_EQ(Stream, kStreamDeckB);
+    EXPECT_EQ(State.Stream, kStreamDeckB);
     EXPECT_TRUE(Audio::ChannelIsSliding(old, Audio::Attribute::Volume));
     EXPECT_EQ(Audio::ChannelIsActive(old), Audio::ActiveState::Playing);
     settings.FadeOnManual = false;
-    const Audio::Handle fading = ChannelB;
+    const Audio::Handle fading = State.ChannelB;
     core->NextClick(); // the last row wraps to row 1
     EXPECT_EQ(QueueData.songrowplaying, 1);
     EXPECT_EQ(Audio::ChannelIsActive(fading), Audio::ActiveState::Stopped);
@@ -431,17 +432,17 @@ TEST_F(Player, ReversePlaysBackwardsFromThePositionWithoutCounting) {
     core->PlayRowDblClick();
     Run(2400);
     core->ReverseClick();
-    EXPECT_EQ(Stream, kStreamReverse);
+    EXPECT_EQ(State.Stream, kStreamReverse);
     out.clear();
     Run(800);
     EXPECT_EQ(Left(100), 3000);          // still in the third second
     EXPECT_EQ(Left(Frames() - 1), 2000); // heard backwards: now in the second second
     core->PlayClick();                   // forwards again from the same point
-    EXPECT_EQ(Stream, kStreamReverse);
+    EXPECT_EQ(State.Stream, kStreamReverse);
     EXPECT_EQ(Library.Songs[0].PlayCount, 1);
     core->StopClick();
-    EXPECT_EQ(Stream, kStreamDeckA);
-    EXPECT_EQ(Audio::ChannelIsActive(ChannelReverse), Audio::ActiveState::Stopped);
+    EXPECT_EQ(State.Stream, kStreamDeckA);
+    EXPECT_EQ(Audio::ChannelIsActive(State.ChannelReverse), Audio::ActiveState::Stopped);
 }
 
 TEST_F(Player, TempoAndRemoteNotice) {
@@ -453,7 +454,7 @@ TEST_F(Player, TempoAndRemoteNotice) {
     core->TempoPercent = 25;
     core->PlayRowDblClick();
     float tempo = 0;
-    ASSERT_TRUE(Audio::ChannelGetAttribute(ChannelA, Audio::Attribute::Tempo, &tempo));
+    ASSERT_TRUE(Audio::ChannelGetAttribute(State.ChannelA, Audio::Attribute::Tempo, &tempo));
     EXPECT_FLOAT_EQ(tempo, 25.0f);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(core->TrayText(), "A - T  00:02");
@@ -492,7 +493,7 @@ TEST_P(StepThroughList, StartsTheRightRow) {
     core->Sources.RadioList = [&]() -> SourceListPort * { return &list; };
     core->Ports.PlayingRecording = [] { return true; };
     core->CDTrackPlaying = c.cdTrack;
-    Stream = c.stream;
+    State.Stream = c.stream;
     if (c.direction > 0)
         core->NextClick();
     else
@@ -520,7 +521,7 @@ TEST_F(Player, FileBrowserAndCueRowsStep) {
     FakeList files(3, 0, 0), cue(4, 1);
     core->Sources.Files = &files;
     core->Sources.Cue = &cue;
-    Stream = kStreamFile;
+    State.Stream = kStreamFile;
     core->CueTrack = 3;
     core->NextClick(); // past the last CUE row: the next file of the browser starts
     EXPECT_EQ(core->CueTrack, 1);
@@ -544,28 +545,28 @@ TEST_F(Player, HeartbeatMovesOnWhenACdTrackOrArchiveTrackStops) {
     core->Sources.CD = &cd;
     core->Sources.ArchiveTracks = &archive;
     core->SetHeartbeatState(true);
-    Stream = kStreamCD; // ChannelCD 0 is a stopped channel
+    State.Stream = kStreamCD; // State.ChannelCD 0 is a stopped channel
     core->CDTrackPlaying = 1;
     core->Tick();
     EXPECT_EQ(cd.Started, (std::vector<int>{3}));
     cd.Current = 3; // the last row: the player stops
     core->Tick();
-    EXPECT_EQ(Stream, kStreamDeckA);
+    EXPECT_EQ(State.Stream, kStreamDeckA);
     EXPECT_FALSE(core->HeartbeatOn());
-    Stream = kStreamArchive;
+    State.Stream = kStreamArchive;
     core->Tick();
     EXPECT_EQ(archive.Started, (std::vector<int>{2}));
-    Stream = kStreamPodcast; // an episode that ended stays
+    State.Stream = kStreamPodcast; // an episode that ended stays
     core->Tick();
-    EXPECT_EQ(Stream, kStreamPodcast);
+    EXPECT_EQ(State.Stream, kStreamPodcast);
 }
 
 TEST_F(Player, PodcastCaptionsTakeTurns) {
     core->Ports.PodcastCaptions = [] { return std::array<QString, 3>{"Show", "Episode", "x"}; };
-    Stream = kStreamPodcast;
+    State.Stream = kStreamPodcast;
     const std::pair<int, const char *> cases[] = {{72, "Show"}, {46, "Episode"}, {22, "Episode"}};
     for (const auto &[elapsed, artist] : cases) {
-        ElapsedSeconds = elapsed;
+        State.ElapsedSeconds = elapsed;
         core->Tick();
         EXPECT_EQ(core->Captions.Artist, artist) << elapsed; // "x" is too short to show
     }
@@ -585,7 +586,7 @@ TEST_F(Player, SingleFileFollowsItsCueSheetAndMovesOn) {
     AddSong(4);
     ASSERT_TRUE(core->PlayFromFile(Path("song0.wav"), "", "", ""));
     EXPECT_EQ(core->Captions.Artist, "Unknown artist");
-    EXPECT_EQ(Stream, kStreamFile);
+    EXPECT_EQ(State.Stream, kStreamFile);
     Run(1600); // E 2 passes the start of row 2 (1 s) and reaches row 3 (2 s)
     EXPECT_EQ(core->CueTrack, 3);
     EXPECT_EQ(core->Captions.Title, "T3");
@@ -604,7 +605,7 @@ TEST_F(Player, RemainingTimeForLocalSourcesOnly) {
     Run(1040);
     core->ElapsedClick();
     EXPECT_EQ(core->Captions.ElapsedText, "-00:02");
-    Stream = kStreamRadio;
+    State.Stream = kStreamRadio;
     core->ElapsedClick();
     EXPECT_TRUE(core->ShowRemainingTime); // radio keeps the switch as it is
 }
@@ -624,30 +625,30 @@ TEST_F(Player, OneQuestionPerActionAndPausedPlayResumes) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(QueueData.songrowplaying, 2);
     core->PauseClick();
-    EXPECT_TRUE(Paused);
+    EXPECT_TRUE(State.Paused);
     queue.Current = 1;
     core->PlayRowDblClick();
-    EXPECT_FALSE(Paused);
+    EXPECT_FALSE(State.Paused);
     // Stopped without a fade on deck B, as after a stop the song opens on deck B again.
-    EXPECT_EQ(Stream, kStreamDeckB);
-    EXPECT_EQ(Audio::ChannelIsActive(ChannelB), Audio::ActiveState::Playing);
+    EXPECT_EQ(State.Stream, kStreamDeckB);
+    EXPECT_EQ(Audio::ChannelIsActive(State.ChannelB), Audio::ActiveState::Playing);
 }
 
 TEST_F(Player, SeekAndTempoFollowTheDeck) {
     AddSong(4);
     core->PlayRowDblClick();
     core->SeekFraction(0.5);
-    EXPECT_NEAR(Audio::ChannelBytes2Seconds(ChannelA, Audio::ChannelGetPosition(ChannelA)), 2.0, 0.05);
+    EXPECT_NEAR(Audio::ChannelBytes2Seconds(State.ChannelA, Audio::ChannelGetPosition(State.ChannelA)), 2.0, 0.05);
     core->SeekFraction(7.0); // past the end: clamped into the song
-    EXPECT_LT(Audio::ChannelGetPosition(ChannelA), Audio::ChannelGetLength(ChannelA));
+    EXPECT_LT(Audio::ChannelGetPosition(State.ChannelA), Audio::ChannelGetLength(State.ChannelA));
     core->SetTempo(150);
     EXPECT_EQ(core->TempoPercent, 100);
     float tempo = 0;
-    ASSERT_TRUE(Audio::ChannelGetAttribute(ChannelA, Audio::Attribute::Tempo, &tempo));
+    ASSERT_TRUE(Audio::ChannelGetAttribute(State.ChannelA, Audio::Attribute::Tempo, &tempo));
     EXPECT_FLOAT_EQ(tempo, 100.0f);
     core->PlayFromFile(Path("song0.wav"), "t", "a", "");
     core->SetTempo(-20); // a single file keeps its speed; the next library song takes it
-    EXPECT_FALSE(Audio::ChannelGetAttribute(ChannelA, Audio::Attribute::Tempo, &tempo) && tempo == -20.0f);
+    EXPECT_FALSE(Audio::ChannelGetAttribute(State.ChannelA, Audio::Attribute::Tempo, &tempo) && tempo == -20.0f);
     EXPECT_EQ(core->TempoPercent, -20);
 }
 

@@ -9,7 +9,7 @@
 #include "library/queuestate.h"
 #include "library/ui/queueview.h"
 #include "playback/fxrecorder.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "playback/ui/formeq.h"
 #include "support/qtapp.h"
 
@@ -30,14 +30,14 @@ protected:
         Library.Songs.assign(2, TSong{});
         Library.SongCount = 1;
         QueueData.songplaying = 0;
-        Stream = kStreamDeckA;
-        ChannelA = kDeck;
+        State.Stream = kStreamDeckA;
+        State.ChannelA = kDeck;
     }
     void TearDown() override {
         SetFxEngine(nullptr);
         SetBuiltInOptionValues(QString());
-        Stream = 0;
-        ChannelA = 0;
+        State.Stream = 0;
+        State.ChannelA = 0;
         Library.Songs.clear();
         Library.SongCount = 0;
     }
@@ -53,10 +53,11 @@ protected:
                 gains[size_t(band)] = int(p.Gain);
         return gains;
     }
+    PlaybackState State;
     FxRecorder rec;
     LibraryState Library;
     QueueState QueueData;
-    TFormEQ form;
+    TFormEQ form{State};
 };
 
 class PresetChoice : public EQWindow, public ::testing::WithParamInterface<int> {};
@@ -135,8 +136,8 @@ protected:
 };
 
 TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
-    FormEQ = new TFormEQ;
     TForm1 form(Core);
+    FormEQ = new TFormEQ(form.PlayState);
     Form1 = &form;
     FormEQ->Chain.Library = &form.Lib;
     FormEQ->Chain.QueueData = &form.QueueData;
@@ -145,7 +146,7 @@ TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
     ASSERT_TRUE(Audio::Init(0, 44100, 0));
     FxRecorder rec;
     SetFxEngine(&rec);
-    Stream = 0;
+    form.PlayState.Stream = 0;
     FormEQ->CB_EQ->setChecked(true);
     FormEQ->TB_Balance->setValue(-3);
     ASSERT_TRUE(Fixture::WriteWav(Path("a.wav"), 44100, 2, Fixture::Pcm(size_t(44100 * 2), 1000)));
@@ -158,7 +159,7 @@ TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
     form.ShowPlayQueue();
     form.SG_Play->SetRow(1);
     form.SG_PlayDblClick();
-    const Audio::Handle channel = Stream == kStreamDeckB ? ChannelB : ChannelA;
+    const Audio::Handle channel = form.PlayState.Stream == kStreamDeckB ? form.PlayState.ChannelB : form.PlayState.ChannelA;
     ASSERT_NE(channel, 0u);
     EXPECT_EQ(rec.Count(channel, FxType::Volume), 1);
     EXPECT_EQ(rec.Count(channel, FxType::PeakEq), 1);

@@ -7,7 +7,7 @@
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
 #include "library/ui/queueview.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
 
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(MarkupText, SongTagsShowAsTheirCharacters) {
-    Stream = 0;
+    Form1->PlayState.Stream = 0;
     Fixture::Pcm pcm(size_t(44100 * 2 * 2), 1000);
     ASSERT_TRUE(Fixture::WriteWav(Path("a.wav"), 44100, 2, pcm));
     Form1->Lib.Songs.assign(3, TSong{});
@@ -56,7 +56,7 @@ TEST_F(MarkupText, SongTagsShowAsTheirCharacters) {
     Form1->ShowPlayQueue();
     Form1->SG_Play->SetRow(1);
     Form1->SG_PlayDblClick();
-    ASSERT_EQ(Stream, kStreamDeckA);
+    ASSERT_EQ(Form1->PlayState.Stream, kStreamDeckA);
     struct Shown {
         QLabel *Label;
         QString Want;

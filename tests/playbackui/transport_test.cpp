@@ -10,7 +10,7 @@
 #include "library/librarystate.h"
 #include "library/ui/queueview.h"
 #include "playback/playercore.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "support/qtapp.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST_F(Transport, DoubleClickedRowPlaysAndStopResets) {
     // songs come after it.
     TForm1 form(Core);
     BackToNullDevice();
-    Stream = 0;
+    form.PlayState.Stream = 0;
     Fixture::Pcm pcm(size_t(44100 * 2 * 2), 1000);
     ASSERT_TRUE(Fixture::WriteWav(Path("a.wav"), 44100, 2, pcm));
     form.Lib.Songs.assign(3, TSong{});
@@ -72,7 +72,7 @@ TEST_F(Transport, DoubleClickedRowPlaysAndStopResets) {
         EXPECT_EQ(form.LB_Titel->text(), "--");
         EXPECT_EQ(form.LabelTime->text(), "0:00:00");
         EXPECT_FALSE(form.Timer1->isActive());
-        EXPECT_EQ(Stream, kStreamDeckA);
+        EXPECT_EQ(form.PlayState.Stream, kStreamDeckA);
         EXPECT_EQ(form.QueueData.PlayQueue.PlayingRow(), 1); // the next song goes on from the stopped row
     }
     form.QueueData.PlayQueue.Clear();
@@ -144,13 +144,13 @@ TEST_F(Transport, StreamsRefuseReversePlayWithABox) {
         seen << caption << lines.value(0);
         return kModalYes;
     });
-    Stream = kStreamPodcast;
+    form.PlayState.Stream = kStreamPodcast;
     form.SB_ReverseClick();
     TFormShowMyDialog::SetAnswerer(nullptr);
     form.FormShowMyDialog = nullptr;
     EXPECT_EQ(seen, (QStringList{"INFORMATION", "A Podcast can not be played reversed."}));
-    EXPECT_EQ(Stream, kStreamPodcast);
-    Stream = 0;
+    EXPECT_EQ(form.PlayState.Stream, kStreamPodcast);
+    form.PlayState.Stream = 0;
 }
 
 TEST(TrayBalloon, ShowsOnlyWhenMinimizedIfAsked) {

@@ -8,7 +8,7 @@
 #include "core/ui/formconfig.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "remote/ui/remotewindow.h"
 #include "remotefixture.h"
 #include "support/qtapp.h"
@@ -38,7 +38,7 @@ protected:
         Form1->Lib.SongCount = 2;
         Form1->QueueData.songplaying = 1;
         Form1->QueueData.songrowplaying = 1;
-        Stream = kStreamDeckA;
+        Form1->PlayState.Stream = kStreamDeckA;
         Form1->LB_Artist1->clear();
         Form1->LB_Artist1->addItems({"All", "Abba", "Björk"});
         Remote().StartListener();

@@ -14,7 +14,7 @@
 #include <QDir>
 
 namespace {
-DatabaseSetup DatabaseSetupOf(const QString &configDir, int libraryIndex, const QString &chooserText) {
+DatabaseSetup DatabaseSetupOf(const QString &configDir, const LibraryState &library, int libraryIndex, const QString &chooserText) {
     DatabaseSetup setup;
     setup.ConfigDir = configDir;
     setup.LibraryIndex = libraryIndex;
@@ -27,13 +27,13 @@ DatabaseSetup DatabaseSetupOf(const QString &configDir, int libraryIndex, const 
     return setup;
 }
 
-DatabaseSetup CurrentDatabaseSetup(const QString &configDir, const QComboBox *chooser) {
-    return DatabaseSetupOf(configDir, Settings->LibraryIndex, chooser ? chooser->currentText() : QString());
+DatabaseSetup CurrentDatabaseSetup(const QString &configDir, const LibraryState &library, const QComboBox *chooser) {
+    return DatabaseSetupOf(configDir, library, Settings->LibraryIndex, chooser ? chooser->currentText() : QString());
 }
 } // namespace
 
 bool WriteMusicDatabaseOf(const QString &configDir, const LibraryState &library, int libraryIndex, const QString &chooserText) {
-    const DatabaseWrite write = WriteMusicDatabases(DatabaseSetupOf(configDir, libraryIndex, chooserText),
+    const DatabaseWrite write = WriteMusicDatabases(DatabaseSetupOf(configDir, library, libraryIndex, chooserText),
                                                     library.Songs, library.SongCount, library.KeptRecords);
     for (const QString &failure : write.Failures)
         DebugLogAlways("Could not write the music database " + failure);
@@ -50,7 +50,7 @@ void TForm1::ReadDatabase() {
         LoadLibraryFolderSet(0);
     }
 
-    const DatabaseSetup setup = CurrentDatabaseSetup(Core.ConfigDir, CB_Library);
+    const DatabaseSetup setup = CurrentDatabaseSetup(Core.ConfigDir, Lib, CB_Library);
     DebugLog(">>BEGIN<< TForm1.ReadDatabase;");
     DebugLog("max_records (before library chosen)=" + QString::number(Lib.max_records));
     DebugLog("librarychosen=" +

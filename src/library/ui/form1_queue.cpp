@@ -9,7 +9,7 @@
 #include "library/librarystate.h"
 #include "library/namelist.h"
 #include "library/ui/queueview.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,7 +115,7 @@ template <typename Edit> static void RunQueueEdit(TForm1 *form, Edit edit) {
         return;
     Busy = true;
     if (form->QueueData.PlayQueue.ShuffleOn() != Settings->Shuffle)
-        form->QueueData.PlayQueue.SetShuffle(Settings->Shuffle, IsPlaying, QueueRandom());
+        form->QueueData.PlayQueue.SetShuffle(Settings->Shuffle, form->PlayState.IsPlaying, QueueRandom());
     GridReplay replay(form->SG_Play);
     form->QueueData.PlayQueue.SetListener(&replay);
     edit();
@@ -229,7 +229,7 @@ void TForm1::SB_ShuffleClick() {
 void TForm1::Mi_ReShuffleClick() {
     if (QueueData.PlayQueue.Count() < 2)
         return;
-    RunQueueEdit(this, [this] { QueueData.PlayQueue.Reshuffle(IsPlaying, QueueRandom()); });
+    RunQueueEdit(this, [this] { QueueData.PlayQueue.Reshuffle(PlayState.IsPlaying, QueueRandom()); });
     SG_Play->SetRow(1);
 }
 
@@ -310,7 +310,7 @@ void TForm1::MI_SGAll_Play2Click() {
     SB_StopClick();
     Lib.FileSong = Lib.Songs[static_cast<size_t>(song)];
     PlayFromFile(Lib.FileSong.Path.Text() + Lib.FileSong.FileName.Text());
-    Stream = kStreamDeckA; // a library song on deck A, for the transport buttons
+    PlayState.Stream = kStreamDeckA; // a library song on deck A, for the transport buttons
 }
 
 void TForm1::MenuItem55Click() {
@@ -325,7 +325,7 @@ void TForm1::MenuItem102Click() {
     RunQueueEdit(this, [&] {
         QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount);
         if (Settings->Shuffle)
-            QueueData.PlayQueue.Reshuffle(IsPlaying, QueueRandom());
+            QueueData.PlayQueue.Reshuffle(PlayState.IsPlaying, QueueRandom());
     });
     AutoSizePlayColumns();
     PageControl2->setCurrentIndex(tab);

@@ -8,7 +8,7 @@
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
 #include "online/streamtitle.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "playback/ui/formeq.h"
 
 #include <QDir>
@@ -95,7 +95,7 @@ void TForm1::BuildRadioPlayControls(QWidget *radioPage) {
     RadioReconnectTimer = new QTimer(this);
     RadioReconnectTimer->setSingleShot(true);
     connect(RadioReconnectTimer, &QTimer::timeout, this, [this] {
-        if (Stream == kStreamRadio && RadioConnectionLost)
+        if (PlayState.Stream == kStreamRadio && RadioConnectionLost)
             PlayRadioStation(CurrentStation, true);
     });
     connect(StringGridRadioAir, &QTableView::clicked, this, [this] { StringGridRadioAirClick(); });
@@ -142,35 +142,35 @@ void TForm1::PlayRadioStation(int n, bool reconnect) {
     if (reconnect) {
         // The dead channel goes without the stop questions: an unattended recording
         // must not wait on a box, and it keeps running into the same file.
-        Audio::StreamFree(ChannelURL);
-        ChannelURL = 0;
+        Audio::StreamFree(PlayState.ChannelURL);
+        PlayState.ChannelURL = 0;
     } else {
         SB_StopClick();
-        if (IsPlaying) { // the user kept what plays
+        if (PlayState.IsPlaying) { // the user kept what plays
             LB_Filename->setStyleSheet({});
             LB_Filename->setText(filenameCaption);
             return;
         }
-        if (ChannelURL != 0) {
-            Audio::StreamFree(ChannelURL);
-            ChannelURL = 0;
+        if (PlayState.ChannelURL != 0) {
+            Audio::StreamFree(PlayState.ChannelURL);
+            PlayState.ChannelURL = 0;
         }
     }
     CurrentStation = n;
 
-    ChannelURL = OpenRadioStream(station.StreamUrl);
-    Stream = kStreamRadio;
+    PlayState.ChannelURL = OpenRadioStream(station.StreamUrl);
+    PlayState.Stream = kStreamRadio;
 
     LabelBitrate->clear();
     LabelProgram->clear();
     LB_Titel->setText(Vertaal("Internet Radio"));
     LB_Artiest->setText("--");
     Label18->clear(); // the new channel's first title is shown and split again
-    if (ChannelURL != 0) {
+    if (PlayState.ChannelURL != 0) {
         std::optional<std::vector<std::string>> headers =
-            Audio::ChannelGetTags(ChannelURL, Audio::TagType::Icy);
+            Audio::ChannelGetTags(PlayState.ChannelURL, Audio::TagType::Icy);
         if (!headers)
-            headers = Audio::ChannelGetTags(ChannelURL, Audio::TagType::Http);
+            headers = Audio::ChannelGetTags(PlayState.ChannelURL, Audio::TagType::Http);
         if (headers) {
             const IcyLabels labels = IcyLabelsFromHeaders(*headers);
             LabelProgram->setText(labels.Program);
@@ -178,11 +178,11 @@ void TForm1::PlayRadioStation(int n, bool reconnect) {
         }
     }
     UpdateStreamTitle();
-    if (ChannelURL != 0 && FormEQ)
-        FormEQ->CheckAllFX(ChannelURL); // the station plays through the equalizer and effects too
+    if (PlayState.ChannelURL != 0 && FormEQ)
+        FormEQ->CheckAllFX(PlayState.ChannelURL); // the station plays through the equalizer and effects too
 
-    if (ChannelURL != 0 && Audio::ChannelPlay(ChannelURL, false) &&
-        Audio::ChannelIsActive(ChannelURL) == Audio::ActiveState::Playing)
+    if (PlayState.ChannelURL != 0 && Audio::ChannelPlay(PlayState.ChannelURL, false) &&
+        Audio::ChannelIsActive(PlayState.ChannelURL) == Audio::ActiveState::Playing)
         RadioConnectionLost = false;
 
     LB_Filename->setStyleSheet({});
@@ -216,9 +216,9 @@ void TForm1::PlayRadioStation(int n, bool reconnect) {
 }
 
 void TForm1::UpdateStreamTitle() {
-    if (ChannelURL == 0)
+    if (PlayState.ChannelURL == 0)
         return;
-    std::optional<std::vector<std::string>> meta = Audio::ChannelGetTags(ChannelURL, Audio::TagType::Meta);
+    std::optional<std::vector<std::string>> meta = Audio::ChannelGetTags(PlayState.ChannelURL, Audio::TagType::Meta);
     if (!meta || meta->empty())
         return;
     const std::string &text = meta->front();
@@ -239,9 +239,9 @@ void TForm1::UpdateStreamTitle() {
 void TForm1::RadioHeartbeat() {
     if (RadioConnectionLostUnlogged.exchange(false))
         DebugLog("RADIOSTREAM: Connection lost");
-    if (Stream != kStreamRadio)
+    if (PlayState.Stream != kStreamRadio)
         return;
     UpdateStreamTitle();
-    if (RadioReconnectDue(Stream, RadioConnectionLost, RadioReconnectTimer->isActive()))
+    if (RadioReconnectDue(PlayState.Stream, RadioConnectionLost, RadioReconnectTimer->isActive()))
         RadioReconnectTimer->start(kRadioReconnectDelayMs);
 }

@@ -8,7 +8,7 @@
 #include "library/songdetails.h"
 #include "library/ui/queueview.h"
 #include "playback/playercore.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "playback/timetext.h"
 #include "playback/ui/formeq.h"
 
@@ -47,9 +47,10 @@ private:
 // Owns the player and its queue for the window's lifetime.
 class PlayerHolder : public QObject {
 public:
-    PlayerHolder(QObject *parent, TStringGrid *grid, LibraryState &library, QueueState &queueData)
+    PlayerHolder(QObject *parent, PlaybackState &state, TStringGrid *grid, LibraryState &library,
+                 QueueState &queueData)
         : QObject(parent), Queue(std::make_unique<GridQueue>(grid, library, queueData)),
-          Core(std::make_unique<PlayerCore>(*Queue, library, queueData)) {}
+          Core(std::make_unique<PlayerCore>(state, *Queue, library, queueData)) {}
     std::unique_ptr<GridQueue> Queue;
     std::unique_ptr<PlayerCore> Core;
 };
@@ -66,7 +67,7 @@ int64_t TForm1::TimeToSec(const QString &text) {
 }
 
 void TForm1::BuildPlaybackControls() {
-    auto *holder = new PlayerHolder(this, SG_Play, Lib, QueueData);
+    auto *holder = new PlayerHolder(this, PlayState, SG_Play, Lib, QueueData);
     Player = holder->Core.get();
     QueueOfGrid = holder->Queue.get();
 
@@ -149,10 +150,6 @@ void TForm1::BuildPlaybackControls() {
         if (FormEQ)
             FormEQ->CheckAllFX(channel);
     };
-    Player->Ports.SongStarted = [this](int song) {
-        emit PlayState.SongStarted(song);
-        NotBuiltYet("artist information, lyrics and media mode for a new song");
-    };
     BuildPlaybackExtras();
 }
 
@@ -160,7 +157,7 @@ void TForm1::ShowPlayerState() {
     const NowPlaying &c = Player->Captions;
     // The captions of library songs and single files; radio, podcast, archive and CD
     // routines write their own (the heartbeat only rotates the podcast's artist line).
-    if (Stream <= kStreamFile && Stream != kStreamCD) {
+    if (PlayState.Stream <= kStreamFile && PlayState.Stream != kStreamCD) {
         LB_Titel->setText(c.Title);
         LB_Artiest->setText(c.Artist);
         LB_CD->setText(c.Album);
@@ -168,23 +165,23 @@ void TForm1::ShowPlayerState() {
         Label_Extra->setText(c.Extra);
         LB_Trimmed->setVisible(c.Trimmed);
         LabelTime->setText(c.TimeText);
-    } else if (Stream == kStreamPodcast && !c.Artist.isEmpty() && c.Artist != "--") {
+    } else if (PlayState.Stream == kStreamPodcast && !c.Artist.isEmpty() && c.Artist != "--") {
         LB_Artiest->setText(c.Artist);
     }
     LabelElapsedTime->setText(c.ElapsedText.isEmpty() ? QString("00:00") : c.ElapsedText);
     if (!TrackBar2->isSliderDown()) {
         const QSignalBlocker quiet(TrackBar2);
         TrackBar2->setValue(
-            SongLength > 0 && Stream != kStreamRadio
-                ? int(std::clamp<int64_t>(SongPosition * kSeekScale / SongLength, 0, kSeekScale))
+            PlayState.SongLength > 0 && PlayState.Stream != kStreamRadio
+                ? int(std::clamp<int64_t>(PlayState.SongPosition * kSeekScale / PlayState.SongLength, 0, kSeekScale))
                 : 0);
     }
-    if (Stream == kStreamRadio)
+    if (PlayState.Stream == kStreamRadio)
         LabelTime->setText(c.ElapsedText);
     // The tempo labels show for every song start and hide while a song plays backwards.
     for (QLabel *label : {Label34, Label35, Label36})
         if (label)
-            label->setVisible(Stream != kStreamReverse);
+            label->setVisible(PlayState.Stream != kStreamReverse);
     LB_ArtiestResize();
 }
 
@@ -256,7 +253,7 @@ void TForm1::SB_ReverseClick() {
          {"An Archive Stream can not be played reversed.",
           "If you want to reverse an Archive Stream, you will have to download it first"}}};
     for (const auto &[stream, lines] : refusals)
-        if (Stream == stream) {
+        if (PlayState.Stream == stream) {
             if (FormShowMyDialog)
                 FormShowMyDialog->ShowWith(Vertaal("INFORMATION"), Vertaal(lines.first),
                                            Vertaal(lines.second), QString(), Vertaal("OK"), QString(), false);

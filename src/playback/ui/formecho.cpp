@@ -4,8 +4,8 @@
 
 TFormEcho *FormEcho = nullptr;
 
-TFormEcho::TFormEcho(QWidget *parent) : QDialog(parent) { setWindowTitle("Echo"); }
+TFormEcho::TFormEcho(PlaybackState &state, QWidget *parent) : QDialog(parent), State(state) { setWindowTitle("Echo"); }
 
 void TFormEcho::SetEcho(Audio::Handle channel) {
-    AddEchoFX(TheFxEngine(), channel);
+    AddEchoFX(TheFxEngine(), State, channel);
 }

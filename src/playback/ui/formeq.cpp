@@ -16,12 +16,12 @@ namespace {
 const char *const kBandNames[kEQBands] = {"32", "64", "125", "250", "500", "1K", "2K", "4K", "8K", "16K"};
 }
 
-TFormEQ::TFormEQ(QWidget *parent)
+TFormEQ::TFormEQ(PlaybackState &state, QWidget *parent)
     : QDialog(parent), CB_EQ(new QCheckBox("On", this)), ComboBox1(new QComboBox(this)),
       TrackBar1(new QSlider(Qt::Vertical, this)), TB_Balance(new QSlider(Qt::Horizontal, this)),
       PopupMenu1(new QMenu(this)), PopupMenu2(new QMenu(this)), LabelLeft(new QLabel("Left", this)),
       LabelRight(new QLabel("Right", this)), LabelSilent(new QLabel("silent", this)),
-      LabelDouble(new QLabel("double", this)), LabelPresets(new QLabel("Presets:", this)) {
+      LabelDouble(new QLabel("double", this)), LabelPresets(new QLabel("Presets:", this)), State(state), Chain(state) {
     setWindowTitle("EQ");
     TrackBar1->setRange(0, 200);
     TrackBar1->setValue(100);
@@ -74,23 +74,23 @@ TFormEQ::TFormEQ(QWidget *parent)
     connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this] { ComboBox1Select(); });
 
     // The effects after the equalizer come from their windows, in the chain's order.
-    Chain.Echo = [](Audio::Handle channel) {
+    Chain.Echo = [this](Audio::Handle channel) {
         if (FormEcho)
             FormEcho->SetEcho(channel);
         else
-            AddEchoFX(TheFxEngine(), channel);
+            AddEchoFX(TheFxEngine(), State, channel);
     };
-    Chain.Reverb = [](Audio::Handle channel) {
+    Chain.Reverb = [this](Audio::Handle channel) {
         if (FormReverb)
             FormReverb->SetReverb(channel);
         else
-            AddReverbFX(TheFxEngine(), channel);
+            AddReverbFX(TheFxEngine(), State, channel);
     };
-    Chain.Flanger = [](Audio::Handle channel) {
+    Chain.Flanger = [this](Audio::Handle channel) {
         if (FormFlanger)
             FormFlanger->SetFlanger(channel);
         else
-            AddFlangerFX(TheFxEngine(), channel);
+            AddFlangerFX(TheFxEngine(), State, channel);
     };
 }
 

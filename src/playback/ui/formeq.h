@@ -3,6 +3,7 @@
 #pragma once
 #include "audio/engine.h"
 #include "playback/eqchain.h"
+#include "playback/playbackstate.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,12 +16,12 @@
 class TFormEQ : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormEQ(QWidget *parent = nullptr);
+    explicit TFormEQ(PlaybackState &state, QWidget *parent = nullptr);
 
     // Every effect that is switched on, for a channel just created and not yet started.
     void CheckAllFX(Audio::Handle channel);
-    void SetEQ() { Chain.SetEQ(PlayingChannel()); }
-    void SetCustomEQ(int song) { Chain.SetCustomEQ(song, PlayingChannel()); }
+    void SetEQ() { Chain.SetEQ(State.PlayingChannel()); }
+    void SetCustomEQ(int song) { Chain.SetCustomEQ(song, State.PlayingChannel()); }
     void UpdateEQ() { Chain.UpdateEQ(); }
     // Moves the ten band bars to the gains of the chosen preset.
     void SetEQPreset();
@@ -56,6 +57,7 @@ public:
     std::array<QAction *, 4> MenuItems{};
     QLabel *LabelLeft, *LabelRight, *LabelSilent, *LabelDouble, *LabelPresets;
 
+    PlaybackState &State;
     EqChain Chain;
 
 protected:

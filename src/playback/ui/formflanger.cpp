@@ -4,8 +4,8 @@
 
 TFormFlanger *FormFlanger = nullptr;
 
-TFormFlanger::TFormFlanger(QWidget *parent) : QDialog(parent) { setWindowTitle("Flanger"); }
+TFormFlanger::TFormFlanger(PlaybackState &state, QWidget *parent) : QDialog(parent), State(state) { setWindowTitle("Flanger"); }
 
 void TFormFlanger::SetFlanger(Audio::Handle channel) {
-    AddFlangerFX(TheFxEngine(), channel);
+    AddFlangerFX(TheFxEngine(), State, channel);
 }

@@ -4,12 +4,17 @@
 
 #include <QDialog>
 
+class PlaybackState;
+
 class TFormFlanger : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormFlanger(QWidget *parent = nullptr);
+    explicit TFormFlanger(PlaybackState &state, QWidget *parent = nullptr);
     // Adds the effect to a new channel while it is switched on (the effect chain calls it).
     void SetFlanger(Audio::Handle channel);
+
+private:
+    PlaybackState &State;
 };
 
 extern TFormFlanger *FormFlanger;

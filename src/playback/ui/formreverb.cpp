@@ -4,8 +4,8 @@
 
 TFormReverb *FormReverb = nullptr;
 
-TFormReverb::TFormReverb(QWidget *parent) : QDialog(parent) { setWindowTitle("Reverb"); }
+TFormReverb::TFormReverb(PlaybackState &state, QWidget *parent) : QDialog(parent), State(state) { setWindowTitle("Reverb"); }
 
 void TFormReverb::SetReverb(Audio::Handle channel) {
-    AddReverbFX(TheFxEngine(), channel);
+    AddReverbFX(TheFxEngine(), State, channel);
 }

@@ -4,12 +4,17 @@
 
 #include <QDialog>
 
+class PlaybackState;
+
 class TFormReverb : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormReverb(QWidget *parent = nullptr);
+    explicit TFormReverb(PlaybackState &state, QWidget *parent = nullptr);
     // Adds the effect to a new channel while it is switched on (the effect chain calls it).
     void SetReverb(Audio::Handle channel);
+
+private:
+    PlaybackState &State;
 };
 
 extern TFormReverb *FormReverb;

@@ -42,9 +42,9 @@ QList<QWidget *> createdForms;
 QList<std::function<void()>> globalResets;
 TForm1 *mainWindow = nullptr;
 
-template <typename Form> void Create(Form *&global)
+template <typename Form, typename... Args> void Create(Form *&global, Args &...args)
 {
-    global = new Form;
+    global = new Form(args...);
     createdForms.append(global);
     globalResets.append([&global] { global = nullptr; });
 }
@@ -89,17 +89,17 @@ TForm1 *CreateForms(CoreState &core)
     Create(FormPlanRecording);
     Create(Formnieuwepodcast);
     CreateOwned(window->FormDownLoadOverView);
-    Create(FormEQ);
-    FormEQ->Chain.Library = &Form1->Lib; // a song's own equalizer comes from the library
-    FormEQ->Chain.QueueData = &Form1->QueueData;
+    Create(FormEQ, window->PlayState);
+    FormEQ->Chain.Library = &window->Lib; // a song's own equalizer comes from the library
+    FormEQ->Chain.QueueData = &window->QueueData;
     Create(FormSearch);
     Create(FormRip);
     Create(FormFillInCD);
     CreateOwned(window->FormAbout);
     Create(FormLameConfig);
-    Create(FormEcho);
-    Create(FormFlanger);
-    Create(FormReverb);
+    Create(FormEcho, window->PlayState);
+    Create(FormFlanger, window->PlayState);
+    Create(FormReverb, window->PlayState);
     Create(window->Artwork().FormCoverPlayer);
     Create(FormID3Tagger);
     Create(FormFillTagFromFile);

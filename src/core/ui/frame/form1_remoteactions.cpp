@@ -7,7 +7,7 @@
 #include "core/ui/form1.h"
 #include "library/librarystate.h"
 #include "online/radiostation.h"
-#include "playback/playstate.h"
+#include "playback/playbackstate.h"
 #include "remote/remoteprotocol.h"
 #include "remote/ui/remotewindow.h"
 
@@ -64,7 +64,7 @@ public:
     int RepeatMode() const override { return Settings ? Settings->RepeatMode : 0; }
     int SongRowPlaying() const override { return Form.QueueData.songrowplaying; }
     int SongPlaying() const override { return Form.QueueData.songplaying; }
-    int Stream() const override { return ::Stream; }
+    int Stream() const override { return Form.PlayState.Stream; }
 
 private:
     TForm1 &Form;
@@ -93,7 +93,7 @@ public:
         QThread::msleep(120);
     }
     void PlayRadioStation(int station) override {
-        if (::Stream != kStreamRadio) {
+        if (Form.PlayState.Stream != kStreamRadio) {
             Form.SB_StopClick();
             QThread::msleep(180);
         }
@@ -105,7 +105,7 @@ public:
         Form.PlayRadio(station);
     }
     void PlayRadioPreset(int row) override {
-        if (::Stream != kStreamRadio) {
+        if (Form.PlayState.Stream != kStreamRadio) {
             Form.SB_StopClick();
             WaitForEvents();
         }

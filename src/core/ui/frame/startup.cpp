@@ -495,7 +495,7 @@ void TForm1::FormCloseQuery(bool &canClose)
 
     hide();
     Timer1->stop();
-    if (Audio::Handle channel = ChannelToFadeAtClose(Stream))
+    if (Audio::Handle channel = PlayState.ChannelToFadeAtClose(PlayState.Stream))
         Audio::ChannelSlideAttribute(channel, Audio::Attribute::Volume, 0.0f, 1000);
     canClose = WriteFilesAtClose();
 }
