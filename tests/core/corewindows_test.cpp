@@ -19,6 +19,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "tageditor/ui/formfilltagfromfile.h"
+#include "tageditor/ui/tageditorwindow.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -84,10 +85,10 @@ TEST_F(CoreWindows, ConfigFileFillsTheControlsAndTheCloseWritesThemBack) {
     EXPECT_EQ(Form1->TB_ThumbSize->value(), 200);
     ASSERT_EQ(FormConfig->CLB_Lyrics->count(), 2);
     EXPECT_EQ(FormConfig->CLB_Lyrics->item(0)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(FormFillTagFromFile->ListBox1->count(), 3) << "the stray last line is a mask too";
+    EXPECT_EQ(Form1->TagEditor().FormFillTagFromFile->ListBox1->count(), 3) << "the stray last line is a mask too";
     ASSERT_NE(Form1->LB_land1->currentItem(), nullptr);
     EXPECT_EQ(Form1->LB_land1->currentItem()->text(), "Belgium");
-    delete FormFillTagFromFile->ListBox1->takeItem(2);
+    delete Form1->TagEditor().FormFillTagFromFile->ListBox1->takeItem(2);
 
     Settings->LastFMPassword = "hunter2";
     Form1->close();

@@ -28,6 +28,7 @@
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/formid3tagger.h"
 #include "tageditor/ui/formrenamesong.h"
+#include "tageditor/ui/tageditorwindow.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -44,6 +45,14 @@ template <typename Form> void Create(Form *&global)
     createdForms.append(global);
     globalResets.append([&global] { global = nullptr; });
 }
+
+// A form owned by a subsystem's object: the object goes with the main window, so there is
+// no global to reset.
+template <typename Form> void CreateOwned(Form *&member)
+{
+    member = new Form;
+    createdForms.append(member);
+}
 } // namespace
 
 TForm1 *CreateForms()
@@ -55,7 +64,7 @@ TForm1 *CreateForms()
     Create(FormDetails);
     Create(FormConfig);
     Create(FormShowMyDialog);
-    Create(FormRenameSong);
+    CreateOwned(Form1->TagEditor().FormRenameSong);
     Create(FormNewPlaylist);
     Create(FormAddRadio);
     Create(FormPlanRecording);
@@ -71,8 +80,8 @@ TForm1 *CreateForms()
     Create(FormFlanger);
     Create(FormReverb);
     Create(FormCoverPlayer);
-    Create(FormID3Tagger);
-    Create(FormFillTagFromFile);
+    CreateOwned(Form1->TagEditor().FormID3Tagger);
+    CreateOwned(Form1->TagEditor().FormFillTagFromFile);
     Create(FormLog);
     Create(FormFileTools);
     Create(FormFileCheckingSettings);

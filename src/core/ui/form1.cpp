@@ -1,5 +1,7 @@
 #include "core/ui/form1.h"
+#include "library/libraryglobals.h"
 #include "online/radiocountries.h"
+#include "tageditor/ui/tageditorwindow.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -16,6 +18,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     resize(984, 695);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    TagEditorPart = new TagEditorWindow(Songs, SongCount, this);
     BuildControls();
     BuildPlaybackControls();
     BuildFrameTrayItems();

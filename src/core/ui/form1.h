@@ -29,6 +29,7 @@ class TTCPListenDaemon;
 class PlayerCore;
 class QueuePort;
 class TCoverLookupWorker;
+class TagEditorWindow;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -49,6 +50,9 @@ public:
     std::function<void()> OnClosed;
     // Joins the background work that logs, before the windows (the log's among them) go.
     void StopBackgroundWork();
+
+    // The tag editor's side of the program (tageditor/ui).
+    TagEditorWindow &TagEditor() { return *TagEditorPart; }
 
     // Translation (core).
     QString Vertaal(const QString &text) const;
@@ -424,6 +428,7 @@ private:
     bool EQSwitchApplied = false; // FormEQ.CB_EQ holds the switch (applied at start or switched)
     bool HelpShown = false;
     bool ActivationQueued = false;
+    TagEditorWindow *TagEditorPart = nullptr;
 };
 
 extern TForm1 *Form1;
