@@ -230,6 +230,23 @@ TEST_F(TaggerWindow, FillFromFileNamesUsesTheShownMask) {
     EXPECT_EQ(shown.size(), 2u) << "a mask shorter than 3 characters opens the dialog instead";
 }
 
+TEST_F(TaggerWindow, ThePictureIsReadOnLoadOnlyWithSeveralRows) {
+    QStringList read;
+    Tagger->ReadPicture = [&read](TFormID3Tagger &tagger) { read << tagger.Label16->text(); };
+    Open({1});
+    EXPECT_TRUE(read.isEmpty()) << "one row: not read on load";
+    Tagger->hide();
+    Library.push_back(Song("05 - x.wav", "A", "T", 5));
+    Open({1, 3, 4});
+    EXPECT_EQ(read, QStringList{".flac"});
+    for (int row : {1, 2}) {
+        Tagger->ListBox1->setCurrentRow(row);
+        Tagger->ListBox1Click();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(read, (QStringList{".flac", ".opus"})) << "no picture read for a .wav";
+}
+
 struct CloseCase {
     const char *Name;
     bool TagMark, RenameMark;

@@ -448,8 +448,10 @@ void TFormID3Tagger::LoadSelectedSong(QObject *sender) {
         CB_IncludeLyric->setChecked(Model.IncludeLyric[row]);
     Filling = false;
     LogFmt("# Reading " + QString::number(row));
-    // The picture tab reads the file's picture when the list holds more than one row; that
-    // tab comes with the picture tools.
+    // With a single row the picture is not read here.
+    static const QStringList withPictures = {".flac", ".mp3", ".opus", ".ogg"};
+    if (ListBox1->count() > 1 && withPictures.contains(Label16->text()) && ReadPicture)
+        ReadPicture(*this);
     ListBox1->unsetCursor();
 }
 

@@ -83,6 +83,9 @@ public:
     void MI_SaveClick();
     // The save step, once built, is handed in here; the close question's YES calls it.
     std::function<void(TFormID3Tagger &)> SaveHandler;
+    // The picture tab's reader of the loaded row's embedded picture (SpeedButton1Click),
+    // handed in with the picture tools.
+    std::function<void(TFormID3Tagger &)> ReadPicture;
 
     // The field menu: filled afresh before it opens.
     void Edit_GroupTitleContextPopup(QLineEdit *editor);
