@@ -2,6 +2,10 @@
 // buttons and menus, the tools and the close question.
 #include "tageditorui/taggerfixture.h"
 
+#include "core/folders.h"
+#include "core/translation.h"
+#include "support/tempdir.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -245,6 +249,26 @@ TEST_F(TaggerWindow, ThePictureIsReadOnLoadOnlyWithSeveralRows) {
         QApplication::processEvents();
     }
     EXPECT_EQ(read, (QStringList{".flac", ".opus"})) << "no picture read for a .wav";
+}
+
+TEST_F(TaggerWindow, CaptionsAreTranslatedWithTheirSuffixesWhenShown) {
+    QTemporaryDir program;
+    ASSERT_TRUE(WriteBytes(program.path() + "/Local/VYKPlayer.NL",
+                           "ID3 Tagger;ID3-etiketten\nFile information;Bestandsinformatie\nTrack;Nummer\n"
+                           "Clear All;Alles wissen\nSave all changes;Alles bewaren\n"));
+    const QString oldProgramDir = ProgramDir;
+    ProgramDir = program.path();
+    Settings->Language = "NL";
+    Translation.EmptyCache();
+    Open({0});
+    EXPECT_EQ(Tagger->windowTitle(), "ID3-etiketten");
+    EXPECT_EQ(Tagger->GroupBoxFileInfo->title(), "Bestandsinformatie:");
+    EXPECT_EQ(Tagger->LB_Track->text(), "Nummer #");
+    EXPECT_EQ(Tagger->MI_ClearAll->text(), "Alles wissen");
+    EXPECT_EQ(Tagger->SB_Save->toolTip(), "Alles bewaren");
+    EXPECT_EQ(Tagger->LB_Artist->text(), "Artist:") << "a text without translation stays";
+    Translation.EmptyCache();
+    ProgramDir = oldProgramDir;
 }
 
 struct CloseCase {
