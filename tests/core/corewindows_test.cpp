@@ -20,6 +20,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "tageditor/ui/formfilltagfromfile.h"
+#include "tageditor/ui/tageditorwindow.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -95,10 +96,10 @@ TEST_F(CoreWindows, ConfigFileFillsTheControlsAndTheCloseWritesThemBack) {
     EXPECT_EQ(Window->TB_ThumbSize->value(), 200);
     ASSERT_EQ(Window->FormConfig->CLB_Lyrics->count(), 2);
     EXPECT_EQ(Window->FormConfig->CLB_Lyrics->item(0)->checkState(), Qt::Unchecked);
-    EXPECT_EQ(FormFillTagFromFile->ListBox1->count(), 3) << "the stray last line is a mask too";
+    EXPECT_EQ(Window->TagEditor().FormFillTagFromFile->ListBox1->count(), 3) << "the stray last line is a mask too";
     ASSERT_NE(Window->LB_land1->currentItem(), nullptr);
     EXPECT_EQ(Window->LB_land1->currentItem()->text(), "Belgium");
-    delete FormFillTagFromFile->ListBox1->takeItem(2);
+    delete Window->TagEditor().FormFillTagFromFile->ListBox1->takeItem(2);
 
     Settings->LastFMPassword = "hunter2";
     Window->close();

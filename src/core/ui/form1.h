@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,7 @@ class ArtworkWindow;
 class RemoteWindow;
 class RemoteSnapshot;
 class RemoteActions;
+class TagEditorWindow;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -86,6 +88,15 @@ public:
     std::function<void()> OnClosed;
     // Joins the background work that logs, before the windows (the log's among them) go.
     void StopBackgroundWork();
+
+    // The tag editor's side of the program (tageditor/ui).
+    TagEditorWindow &TagEditor() { return *TagEditorPart; }
+    // The tag editor's entry points as the library's menus reach them (filled by the frame):
+    // the song grid's or the queue's selected row numbers, or one row's number for a rename.
+    struct {
+        std::function<void(const std::vector<std::optional<int>> &)> TagSongs, TagQueueSongs;
+        std::function<void(std::optional<int>, int &selectedSong)> RenameSong, RenameQueueSong;
+    } TaggerEntries;
 
     // Translation (core).
     QString Vertaal(const QString &text) const;
@@ -466,6 +477,7 @@ private:
     std::unique_ptr<RemoteSnapshot> RemoteView;
     std::unique_ptr<RemoteActions> RemoteCommands;
     std::unique_ptr<RemoteWindow> RemotePart;
+    TagEditorWindow *TagEditorPart = nullptr;
 };
 
 // The window for the subsystems' code that does not get it handed yet; set by CreateForms.

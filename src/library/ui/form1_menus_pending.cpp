@@ -7,14 +7,8 @@
 void TForm1::MI_SGALL_CopyToFolderClick() {
     NotBuiltYet("MI_SGALL_CopyToFolderClick");
 }
-void TForm1::MI_SGALL_RenameClick() {
-    NotBuiltYet("MI_SGALL_RenameClick");
-}
 void TForm1::MI_SGALL_DeleteClick() {
     NotBuiltYet("MI_SGALL_DeleteClick");
-}
-void TForm1::MI_SGALL_TaggerClick() {
-    NotBuiltYet("MI_SGALL_TaggerClick");
 }
 void TForm1::MenuItem170Click() {
     NotBuiltYet("MenuItem170Click");
@@ -49,14 +43,8 @@ void TForm1::MI_SGALL_ShowLogClick() {
 void TForm1::MenuItem79Click() {
     NotBuiltYet("MenuItem79Click");
 }
-void TForm1::MenuItem69Click() {
-    NotBuiltYet("MenuItem69Click");
-}
 void TForm1::MenuItem70Click() {
     NotBuiltYet("MenuItem70Click");
-}
-void TForm1::MenuItem97Click() {
-    NotBuiltYet("MenuItem97Click");
 }
 void TForm1::MenuItem60Click() {
     NotBuiltYet("MenuItem60Click");

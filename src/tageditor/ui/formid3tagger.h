@@ -1,11 +1,160 @@
-// formid3tagger.h — the window "Tag editor"; an empty window until its own work is built.
+// formid3tagger.h — the tag editor window "ID3 Tagger": the work list of songs, the field
+// editors bound to the song fields, the log, and the tools that go through the work list.
 #pragma once
+#include "tageditor/ui/taggersurroundings.h"
+#include "tageditor/fieldmenu.h"
+#include "tageditor/taggermodel.h"
+
+#include <QAction>
+#include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <array>
+#include <functional>
+#include <vector>
+
+class TFormFillTagFromFile;
+
+// One bound editor: its field, the name its log lines carry, and the editor. The binding's
+// index is kept in the "Tag" property of the editor, its apply button and clear menu item.
+struct TTagBinding {
+    TTagItem Item;
+    QString DisplayName;
+    QLineEdit *Editor;
+};
 
 class TFormID3Tagger : public QDialog {
     Q_OBJECT
 public:
     explicit TFormID3Tagger(QWidget *parent = nullptr);
+
+    // The work list and its marks; the opener fills it before the window shows.
+    TaggerModel Model;
+    // The library records the copies were made from: "Reload" and the rename lines read them.
+    const std::vector<TSong> *LibrarySongs = nullptr;
+    // The mask dialog the action button opens, and how a dialog is shown modally (tests
+    // answer in place of the user).
+    TFormFillTagFromFile *MaskDialog = nullptr;
+    TaggerSurroundings Around;
+    std::function<int(QDialog &)> ShowModal;
+
+    // Life of the window. Every way of closing (Esc, the title bar) comes through reject,
+    // which asks the close question first.
+    void reject() override;
+    void FormShow();
+    void FormCloseQuery(bool &canClose);
+    void FormClose();
+
+    // Rows and editors.
+    void ListBox1Click();
+    void LoadSelectedSong(QObject *sender);
+    void ShowSong();
+    void LogFmt(const QString &line, bool processMessages = false);
+    std::vector<int> SelectedRows() const;
+
+    // Field operations through the bindings.
+    void ApplyToSong(int row, int binding, TagOperation operation);
+    void ApplyToSelection(int binding, TagOperation operation);
+    void ClearInSelection(int binding);
+    void CommitPendingEdit();
+    void FieldChange(QLineEdit *editor);
+    void FieldAction(QObject *sender);
+
+    // Commands.
+    void MI_SelectAllClick();
+    void MI_SelectNoneClick();
+    void MI_InvertSelectClick();
+    void MI_ClearAllClick();
+    void MI_ImportClick();
+    void MI_ExportClick();
+    void Button12Click();
+    void SB_Reload1Click();
+    void SB_ActionDialogClick();
+    void SB_FileToTagClick();
+    // Renaming from the tags and saving belong to the save step; these are its entry points.
+    void SB_TagToFileClick();
+    void MI_SaveClick();
+    // The save step, once built, is handed in here; the close question's YES calls it.
+    std::function<void(TFormID3Tagger &)> SaveHandler;
+    // The picture tab's reader of the loaded row's embedded picture (SpeedButton1Click),
+    // handed in with the picture tools.
+    std::function<void(TFormID3Tagger &)> ReadPicture;
+
+    // The field menu: filled afresh before it opens.
+    void Edit_GroupTitleContextPopup(QLineEdit *editor);
+    void actCapsAllExecute(QAction *action);
+    void actLowerAllExecute(QAction *action);
+    void TextClear(QAction *item);
+    void TextCut(QAction *item);
+    void TextCopy(QAction *item);
+    void TextPaste(QAction *item);
+
+    std::vector<TTagBinding> FieldBindings;
+    QLineEdit *PendingEdit = nullptr;
+
+    // Left: the list of songs and the log.
+    QTabWidget *PageControl1;
+    QWidget *Selected, *Browser;
+    QListWidget *ListBox1;
+    QGroupBox *GroupBox3;
+    QPlainTextEdit *Memo1;
+    // Top right: the file of the row.
+    QGroupBox *GroupBoxFileInfo;
+    QLabel *Label1, *Label16, *LB_Size;
+    QLineEdit *Edit_File;
+    // The field editors, their captions and apply buttons.
+    QTabWidget *PageControl2;
+    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5;
+    QLineEdit *Edit_Artist, *Edit_Orchestra, *Edit_Conductor, *Edit_Interpreted, *Edit_GroupTitle, *Edit_title,
+        *Edit_SubTitle, *Edit_Track, *Edit_Album, *Edit_Year, *Edit_Genre, *Edit_Encoded, *Edit_Comment,
+        *Edit_Composer, *Edit_OrigArtist, *Edit_OrigTitle, *Edit_OrigYear, *Edit_Copyright;
+    QLabel *LB_Title, *LB_Artist, *LB_Album, *LB_Album2, *LB_Year, *LB_Comment, *LB_Composer, *LB_OrigArtist,
+        *LB_Copyright, *LB_Encoded, *LB_Track;
+    QPushButton *Button2, *Button17, *Button18, *Button19, *Button13, *Button3, *Button11, *Button4, *Button10,
+        *Button5, *Button6, *Button7, *Button14, *Button15, *Button8, *Button12;
+    QToolButton *SB_Reload1;
+    QCheckBox *CB_IncludeLyric;
+    QPlainTextEdit *Memo2; // the lyrics editor of the lyrics tab
+    // Tool bar and status bar.
+    QToolButton *SB_Play, *SB_Stop, *SB_Save, *SB_ActionDialog, *SB_FileToTag, *SB_TagToFile;
+    QLabel *LB_MaskFiletoTag, *LB_MaskTagToFile;
+    QStatusBar *StatusBar1;
+    // The list's menu and the field menu with its actions.
+    QMenu *PopupMenu1, *PopupMenu2, *MI_Select, *MI_Clear, *MI_Actions;
+    QAction *MI_SelectAll, *MI_SelectNone, *MI_InvertSelect, *MI_ClearTitle, *MI_ClearArtist, *MI_ClearAlbum,
+        *MI_ClearYear, *MI_ClearTrack, *MI_ClearGenre, *MI_ClearComment, *MI_ClearComposer, *MI_ClearOrigArtist,
+        *MI_ClearCopyright, *MI_ClearURL, *MI_ClearEncoded, *MI_ClearAll, *MI_Fill, *MI_Rename, *MI_Import,
+        *MI_Export, *MI_Save;
+    QAction *actCapsFirst, *actCapsFirstEach, *actCapsAll, *actLowerAll, *actClear, *actCapsFirstSelection,
+        *actCapsFirstEachSelection, *actCapsAllSelection, *actClearSelection, *actRenumber;
+
+    // Whether a load is waiting for the event loop.
+    bool LoadPending() const { return LoadQueued; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void BindField(TTagItem item, QLineEdit *editor, QPushButton *apply, QAction *clear);
+    void TranslateCaptions();
+    void ShowMasks();
+    void ReadWordLists();
+    QAction *MenuActionFor(FieldMenuAction action) const;
+    int BindingOf(const QObject *sender) const;
+    QString Tr(const QString &text) const { return Around.Tr(text); }
+
+    bool Filling = false; // the window itself sets the editors: no user edit
+    bool LoadQueued = false;
 };
 
-extern TFormID3Tagger *FormID3Tagger;

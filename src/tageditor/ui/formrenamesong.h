@@ -8,4 +8,3 @@ public:
     explicit TFormRenameSong(QWidget *parent = nullptr);
 };
 
-extern TFormRenameSong *FormRenameSong;

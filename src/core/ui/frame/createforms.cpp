@@ -30,6 +30,7 @@
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/formid3tagger.h"
 #include "tageditor/ui/formrenamesong.h"
+#include "tageditor/ui/tageditorwindow.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -66,6 +67,8 @@ template <typename Form> void CreateOwned(Form *&member)
 // What the core's forms need of the main window once they all exist.
 void ConnectCoreForms(TForm1 &window)
 {
+    window.TagEditor().Around = {[&window](const QString &text) { return window.Vertaal(text); },
+                                 window.Core.ConfigDir, window.Core.HomeDir, window.FormShowMyDialog};
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
     window.FormConfig->FontGrids = {window.SG_All, window.SG_Play};
 }
@@ -83,7 +86,7 @@ TForm1 *CreateForms(CoreState &core)
     Create(FormDetails);
     CreateOwned(window->FormConfig);
     CreateOwned(window->FormShowMyDialog);
-    Create(FormRenameSong);
+    CreateOwned(window->TagEditor().FormRenameSong);
     Create(FormNewPlaylist);
     Create(FormAddRadio);
     Create(FormPlanRecording);
@@ -101,8 +104,8 @@ TForm1 *CreateForms(CoreState &core)
     Create(FormFlanger, window->PlayState);
     Create(FormReverb, window->PlayState);
     Create(window->Artwork().FormCoverPlayer);
-    Create(FormID3Tagger);
-    Create(FormFillTagFromFile);
+    CreateOwned(window->TagEditor().FormID3Tagger);
+    CreateOwned(window->TagEditor().FormFillTagFromFile);
     CreateOwned(window->FormLog);
     Create(FormFileTools);
     Create(FormFileCheckingSettings);

@@ -3,6 +3,7 @@
 #include "remote/ui/remotewindow.h"
 #include "core/corestate.h"
 #include "online/radiocountries.h"
+#include "tageditor/ui/tageditorwindow.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,6 +20,15 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     resize(984, 695);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    TagEditorPart = new TagEditorWindow(Lib.Songs, Lib.SongCount, this);
+    TaggerEntries.TagSongs = [this](const auto &numbers) { TagEditor().MI_SGALL_TaggerClick(numbers); };
+    TaggerEntries.TagQueueSongs = [this](const auto &numbers) { TagEditor().MenuItem97Click(numbers); };
+    TaggerEntries.RenameSong = [this](std::optional<int> song, int &selected) {
+        TagEditor().MI_SGALL_RenameClick(song, selected);
+    };
+    TaggerEntries.RenameQueueSong = [this](std::optional<int> song, int &selected) {
+        TagEditor().MenuItem69Click(song, selected);
+    };
     BuildControls();
     BuildPlaybackControls();
     BuildFrameTrayItems();

@@ -12,6 +12,7 @@
 #include "core/ui/showmessage.h"
 #include "playback/ui/formeq.h"
 #include "tageditor/ui/formfilltagfromfile.h"
+#include "tageditor/ui/tageditorwindow.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -99,9 +100,9 @@ ConfigWindowState TForm1::WindowStateFromControls() const {
     }
     const QListWidgetItem *country = LB_land1->currentItem();
     state.Country = country ? country->text() : StoredCountry;
-    if (FormFillTagFromFile)
-        for (int i = 0; i < FormFillTagFromFile->ListBox1->count(); ++i)
-            state.Masks << FormFillTagFromFile->ListBox1->item(i)->text();
+    if (const TFormFillTagFromFile *masks = TagEditorPart->FormFillTagFromFile)
+        for (int i = 0; i < masks->ListBox1->count(); ++i)
+            state.Masks << masks->ListBox1->item(i)->text();
     return state;
 }
 
@@ -132,9 +133,9 @@ void TForm1::ApplyWindowState(const ConfigWindowState &state) {
     StoredCountry = countries.isEmpty() ? state.Country : QString();
     if (countries.isEmpty())
         LB_land1->setCurrentRow(-1);
-    if (FormFillTagFromFile) {
-        FormFillTagFromFile->ListBox1->clear();
-        FormFillTagFromFile->ListBox1->addItems(state.Masks);
+    if (TFormFillTagFromFile *masks = TagEditorPart->FormFillTagFromFile) {
+        masks->ListBox1->clear();
+        masks->ListBox1->addItems(state.Masks);
     }
 }
 

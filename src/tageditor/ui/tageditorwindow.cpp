@@ -1,0 +1,112 @@
+#include "tageditor/ui/tageditorwindow.h"
+
+#include "core/debuglog.h"
+#include "tageditor/taggermodel.h"
+#include "tageditor/ui/formfilltagfromfile.h"
+#include "tageditor/ui/formid3tagger.h"
+#include "tageditor/ui/formrenamesong.h"
+
+#include <QDialog>
+
+TagEditorWindow::TagEditorWindow(std::vector<TSong> &songs, const int &songCount, QObject *parent)
+    : QObject(parent), Songs(songs), SongCount(songCount) {
+    ShowModal = [](QDialog &dialog) { return dialog.exec(); };
+}
+
+// The forms are the frame's to delete, in the order CreateForms made them.
+TagEditorWindow::~TagEditorWindow() = default;
+
+void TagEditorWindow::LinkForms() {
+    if (FormID3Tagger) {
+        FormID3Tagger->MaskDialog = FormFillTagFromFile;
+        FormID3Tagger->Around = Around;
+        FormID3Tagger->LibrarySongs = &Songs;
+        FormID3Tagger->ShowModal = [this](QDialog &dialog) { return ShowModal(dialog); };
+    }
+    if (FormFillTagFromFile) {
+        FormFillTagFromFile->Tagger = FormID3Tagger;
+        FormFillTagFromFile->Around = Around;
+    }
+}
+
+void TagEditorWindow::MI_SGALL_TaggerClick(const std::vector<std::optional<int>> &rowNumbers) {
+    OpenTagger(rowNumbers);
+}
+
+void TagEditorWindow::MenuItem97Click(const std::vector<std::optional<int>> &rowNumbers) { OpenTagger(rowNumbers); }
+
+void TagEditorWindow::OpenTagger(const std::vector<std::optional<int>> &rowNumbers) {
+    if (!FormID3Tagger)
+        return;
+    LinkForms();
+    TFormID3Tagger &tagger = *FormID3Tagger;
+    tagger.ListBox1->clear();
+    tagger.Model.Clear();
+    const WorkListChoice choice = ChooseWorkSongs(rowNumbers, std::min<int>(SongCount, Songs.size()));
+    for (const QString &line : choice.Skipped)
+        DebugLog("Tag editor: " + line);
+    if (!choice.Songs.empty()) {
+        // Marks the lists have not used yet are used first, so clearing them loses nothing.
+        bool pendingTags = false, pendingFiles = false;
+        for (int number : choice.Songs) {
+            pendingTags |= Songs[number].TagsChanged;
+            pendingFiles |= Songs[number].FileChanged;
+        }
+        if ((pendingTags || pendingFiles) && RefreshLists)
+            RefreshLists(pendingTags, pendingFiles);
+        for (int number : choice.Songs)
+            Songs[number].TagsChanged = Songs[number].FileChanged = false;
+        tagger.Model.Load(Songs, choice.Songs);
+        for (const TSong &copy : tagger.Model.TaggerSongs)
+            tagger.ListBox1->addItem(copy.FileName.Text());
+        tagger.Memo1->clear();
+        tagger.LogFmt("# " + QString::number(choice.Songs.size()) + " " + Around.Tr("songs added"));
+        for (const QString &line : choice.Skipped)
+            tagger.LogFmt(line);
+    }
+    ShowModal(tagger);
+    const CarriedMarks marks = CarryMarksBack(tagger.Model, Songs);
+    if ((marks.TagsChanged || marks.FilesChanged) && RefreshLists)
+        RefreshLists(marks.TagsChanged, marks.FilesChanged);
+    tagger.Model.TaggerSongs.clear();
+    tagger.Model.TaggerSongNumbers.clear();
+}
+
+void TagEditorWindow::MI_TagCDFromCoverClick(std::optional<int> coverSong, const TagCDLists &lists) {
+    const int n = coverSong.value_or(0);
+    if (n < 0 || n >= std::min<int>(SongCount, Songs.size())) {
+        DebugLog(QString("Tag CD: the cover names no song of the library (%1)").arg(n));
+        return;
+    }
+    const QString album = Songs[n].Album.Text();
+    const QString artist = Songs[n].Artist.Text();
+    const int albumIndex = lists.SelectAlbum ? lists.SelectAlbum(album) : -1;
+    // The first album entry is no album of its own (the songs without one): the artist's
+    // songs are taken instead.
+    if (albumIndex > 0) {
+        if (lists.ListAlbumSongs)
+            lists.ListAlbumSongs(artist);
+    } else if (lists.ListArtistSongs) {
+        lists.ListArtistSongs(artist);
+    }
+    const std::vector<std::optional<int>> rows =
+        lists.SongGridNumbers ? lists.SongGridNumbers() : std::vector<std::optional<int>>{};
+    if (!rows.empty())
+        MI_SGALL_TaggerClick(rows);
+}
+
+void TagEditorWindow::MI_SGALL_RenameClick(std::optional<int> song, int &selectedSong) {
+    OpenRename(song, selectedSong);
+}
+
+void TagEditorWindow::MenuItem69Click(std::optional<int> song, int &selectedSong) { OpenRename(song, selectedSong); }
+
+void TagEditorWindow::OpenRename(std::optional<int> song, int &selectedSong) {
+    if (!song || *song < 0 || *song >= std::min<int>(SongCount, Songs.size())) {
+        DebugLog("Rename item: the row names no song of the library");
+        return;
+    }
+    selectedSong = *song;
+    if (FormRenameSong)
+        ShowModal(*FormRenameSong);
+}
