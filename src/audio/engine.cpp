@@ -163,9 +163,11 @@ public:
             slot.clock += block;
             // The master volume, then a saturating clip to 16 bits.
             int16_t *target = out + done * 2;
+            // Clipped before rounding, which gives the same result and lets the rounding
+            // be a single conversion.
             for (int64_t i = 0; i < block * 2; ++i) {
-                float v = std::nearbyint(slot.sum[static_cast<size_t>(i)] * masterVolume * 32768.0f);
-                target[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+                float v = std::clamp(slot.sum[static_cast<size_t>(i)] * masterVolume * 32768.0f, -32768.0f, 32767.0f);
+                target[i] = static_cast<int16_t>(std::lrint(v));
             }
             done += block;
             // A stream that ended stops once its last frame has been heard.
