@@ -128,6 +128,10 @@ struct AheadCase {
     std::vector<int64_t> pops, positions; // each pop's size and the position after it
 };
 
+void PrintTo(const AheadCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
 class Ahead : public ::testing::TestWithParam<AheadCase> {};
 
 TEST_P(Ahead, HandsOutTheFramesInOrderWithTheirSourcePositions) {
