@@ -71,7 +71,9 @@ void Channel::UpdateAheadRun() {
 void Channel::SetAhead(bool async, int64_t capacityFrames) {
     auto decode = DecodeLock();
     std::lock_guard lock(aheadMutex_);
-    if (ahead_.Frames() == 0 && capacityFrames != ahead_.Capacity()) {
+    // An empty buffer starts from where the decoder is: the mixer's own reads (the
+    // synchronous mode) move the decoder without passing through it.
+    if (ahead_.Frames() == 0) {
         ahead_.Reset(ChannelCount(), capacityFrames, decoder_->PositionFrames());
         aheadLength_ = decoder_->LengthFrames();
     }
