@@ -69,6 +69,16 @@ void Channel::UpdateAheadRun() {
 }
 
 void Channel::SetAhead(bool async, int64_t capacityFrames) {
+    {
+        // A stream that already decodes ahead (a pause ending) keeps its buffer: no wait
+        // for the worker's decoder lock here, with the engine's lock held.
+        std::lock_guard lock(aheadMutex_);
+        if (async && aheadAsync_ && aheadThread_.joinable() &&
+            (ahead_.Frames() > 0 || capacityFrames == ahead_.Capacity())) {
+            aheadWake_.notify_all();
+            return;
+        }
+    }
     auto decode = DecodeLock();
     std::lock_guard lock(aheadMutex_);
     // An empty buffer starts from where the decoder is: the mixer's own reads (the
