@@ -1,19 +1,26 @@
 // bench_engine — renders a 5-minute 44.1 kHz stereo MP3 and FLAC offline through the
 // engine and compares the CPU time with `ffmpeg -i FILE -f null -` on the same file:
 // decode only; + tempo 10 %; + the full effect chain; two decks crossfading. Then plays
-// in real time on the null output and reports the CPU share. Figures on stdout as
+// in real time on the null output and reports the CPU share. Then, on a sound card
+// opened through SDL at the default settings (SDL's dummy driver, which takes the frames
+// at the real rate): the length of the mixer's calls, the 99th percentile of one call while
+// two decks crossfade with tempo and the full chain, and the time from a pause or a
+// volume change to the first call that gives the changed output. Figures on stdout as
 // `name value unit`, progress on stderr.
 #include "../support/benchtools.h"
 #include "../support/fullchain.h"
 #include "audio/engine.h"
+#include "audio/mixprobe.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -78,9 +85,86 @@ double RenderCpu(const std::function<std::vector<Handle>()> &start) {
     });
 }
 
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    size_t at = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    return values[at];
+}
+
+// Milliseconds from `change` (run at the returned start) to the end of the first mix
+// call after it whose output passes `changed`.
+double ControlLatencyMs(const std::function<void()> &change, const std::function<bool(int)> &changed) {
+    MixProbe::Take();
+    int64_t start = NowNs();
+    change();
+    for (int wait = 0; wait < 2000; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (const MixProbe::Call &call : MixProbe::Take())
+            if (call.EndNs > start && changed(call.Peak))
+                return (call.EndNs - start) / 1e6;
+    }
+    return 2000;
+}
+
+// The figures of a sound card at the default settings, through SDL's dummy driver.
+void DeviceFigures(const QString &file) {
+    std::fprintf(stderr, "sound card (SDL dummy driver)...\n");
+    if (!Init(1, 44100, 0)) {
+        std::fprintf(stderr, "bench_engine: SDL's dummy audio driver does not open\n");
+        return;
+    }
+    MixProbe::Enable(true);
+    // Two decks crossfading with tempo and the full chain, read from disk.
+    Handle out = Deck(file, 10, true), in = Deck(file, 10, true);
+    ChannelSetAttribute(in, Attribute::Volume, 0);
+    ChannelSlideAttribute(out, Attribute::Volume, 0, 8000);
+    ChannelSlideAttribute(in, Attribute::Volume, 1, 8000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    MixProbe::Take();
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    std::vector<double> periods, durations;
+    for (const MixProbe::Call &call : MixProbe::Take()) {
+        periods.push_back(1000.0 * static_cast<double>(call.Frames) / 44100.0);
+        durations.push_back(call.DurationNs / 1000.0);
+    }
+    StreamFree(out);
+    StreamFree(in);
+    Figure("engine.device_block_ms", Percentile(periods, 0.5), "ms");
+    Figure("engine.callback_p99_us", Percentile(durations, 0.99), "us");
+    Figure("engine.callback_max_us", Percentile(durations, 1.0), "us");
+
+    // Pausing and changing the volume of a playing deck, and back, ten times each.
+    Handle h = StreamCreateFile(file.toStdString(), 0);
+    ChannelPlay(h, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::vector<double> latencies;
+    auto silent = [](int peak) { return peak == 0; };
+    auto sounding = [](int peak) { return peak > 0; };
+    for (int round = 0; round < 10; ++round) {
+        latencies.push_back(ControlLatencyMs([&] { ChannelPause(h); }, silent));
+        ControlLatencyMs([&] { ChannelPlay(h, false); }, sounding);
+        latencies.push_back(ControlLatencyMs([&] { ChannelSetAttribute(h, Attribute::Volume, 0); }, silent));
+        ControlLatencyMs([&] { ChannelSetAttribute(h, Attribute::Volume, 1); }, sounding);
+    }
+    MixProbe::Enable(false);
+    Free();
+    Figure("engine.control_latency_ms", Percentile(latencies, 0.5), "ms");
+    Figure("engine.control_latency_max_ms", Percentile(latencies, 1.0), "ms");
+}
+
 } // namespace
 
 int main() {
+    // A sound card is opened through SDL's dummy driver, which needs no hardware.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     QTemporaryDir dir;
     QString wav = dir.filePath("source.wav"), mp3 = dir.filePath("song.mp3"),
             flac = dir.filePath("song.flac");
@@ -139,5 +223,6 @@ int main() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
     Free();
     Figure("engine.realtime_cpu_pct", 100.0 * cpu / wall, "%");
+    DeviceFigures(mp3);
     return 0;
 }

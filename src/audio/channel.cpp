@@ -6,21 +6,29 @@
 #include "audio/dsp/simpleeffects.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Audio {
 namespace {
 constexpr size_t kMaxHeardMarks = 256;
-}
+// The worker decodes this much at a time, letting go of the decoder in between so that a
+// seek or a tempo change gets in.
+constexpr int64_t kAheadChunkFrames = 2048;
+// A network stream that has nothing yet is asked again after this long.
+constexpr int kAheadRetryMs = 10;
+} // namespace
 
 Channel::Channel(Handle handle, uint32_t flags, int device, std::unique_ptr<Decoder> decoder)
-    : handle_(handle), flags_(flags), device_(device), ownDecoder_(std::move(decoder)) {
+    : handle_(handle), flags_(flags), device_(device), ownDecoder_(std::move(decoder)),
+      decodeMutex_(std::make_shared<std::mutex>()) {
     decoder_ = ownDecoder_.get();
 }
 
 Channel::Channel(Handle handle, uint32_t flags, int device, Kind kind, std::shared_ptr<Channel> source,
                  double reverseBlockSeconds)
-    : handle_(handle), flags_(flags), device_(device), kind_(kind), source_(std::move(source)) {
+    : handle_(handle), flags_(flags), device_(device), kind_(kind), source_(std::move(source)),
+      decodeMutex_(source_->decodeMutex_) {
     if (kind == Kind::Tempo) {
         tempo_ = std::make_unique<TempoDecoder>(&source_->Source());
         decoder_ = tempo_.get();
@@ -30,7 +38,15 @@ Channel::Channel(Handle handle, uint32_t flags, int device, Kind kind, std::shar
     }
 }
 
-Channel::~Channel() = default;
+Channel::~Channel() {
+    {
+        std::lock_guard lock(aheadMutex_);
+        aheadQuit_ = true;
+    }
+    aheadWake_.notify_all();
+    if (aheadThread_.joinable())
+        aheadThread_.join();
+}
 
 void Channel::Flush() {
     if (resampler_)
@@ -38,24 +54,105 @@ void Channel::Flush() {
     heard_.clear();
 }
 
+void Channel::RestartAheadLocked() {
+    std::lock_guard lock(aheadMutex_);
+    ahead_.Reset(ChannelCount(), ahead_.Capacity(), decoder_->PositionFrames());
+    aheadDry_ = false;
+    aheadLength_ = decoder_->LengthFrames();
+    aheadWake_.notify_all();
+}
+
+void Channel::UpdateAheadRun() {
+    std::lock_guard lock(aheadMutex_);
+    aheadRun_ = run_ != Run::Stopped;
+    aheadWake_.notify_all();
+}
+
+void Channel::SetAhead(bool async, int64_t capacityFrames) {
+    {
+        // A stream that already decodes ahead (a pause ending) keeps its buffer: no wait
+        // for the worker's decoder lock here, with the engine's lock held.
+        std::lock_guard lock(aheadMutex_);
+        if (async && aheadAsync_ && aheadThread_.joinable() &&
+            (ahead_.Frames() > 0 || capacityFrames == ahead_.Capacity())) {
+            aheadWake_.notify_all();
+            return;
+        }
+    }
+    auto decode = DecodeLock();
+    std::lock_guard lock(aheadMutex_);
+    // An empty buffer starts from where the decoder is: the mixer's own reads (the
+    // synchronous mode) move the decoder without passing through it.
+    if (ahead_.Frames() == 0) {
+        ahead_.Reset(ChannelCount(), capacityFrames, decoder_->PositionFrames());
+        aheadLength_ = decoder_->LengthFrames();
+    }
+    aheadAsync_ = async;
+    if (async && !aheadThread_.joinable())
+        aheadThread_ = std::thread(&Channel::AheadLoop, this);
+    aheadWake_.notify_all();
+}
+
+void Channel::AheadLoop() {
+    std::vector<float> chunk(static_cast<size_t>(kAheadChunkFrames * ChannelCount()));
+    std::unique_lock lock(aheadMutex_);
+    for (;;) {
+        // Refills once half of what is held has been played, in one go, so the worker
+        // wakes a few times a second rather than at every mix.
+        aheadWake_.wait(lock, [&] {
+            return aheadQuit_ || (AheadWantsFill() && ahead_.Frames() <= ahead_.Capacity() / 2);
+        });
+        if (aheadQuit_)
+            return;
+        while (!aheadQuit_ && AheadWantsFill() && ahead_.Room() > 0) {
+            lock.unlock();
+            auto decode = DecodeLock();
+            lock.lock();
+            // A seek may have come in meanwhile; it holds the decoder lock, which this
+            // worker now has, so nothing changes the decoder until the frames are in.
+            if (aheadQuit_ || !AheadWantsFill() || ahead_.Room() == 0)
+                break;
+            int64_t want = std::min(kAheadChunkFrames, ahead_.Room());
+            lock.unlock();
+            int64_t got = decoder_->Read(chunk.data(), want);
+            bool end = got < want && decoder_->AtEnd();
+            int64_t position = decoder_->PositionFrames();
+            int64_t length = decoder_->LengthFrames();
+            lock.lock();
+            ahead_.Push(chunk.data(), got, position);
+            aheadLength_ = length;
+            if (end)
+                aheadDry_ = true;
+            decode.unlock();
+            if (got == 0 && !end)
+                aheadWake_.wait_for(lock, std::chrono::milliseconds(kAheadRetryMs),
+                                    [&] { return aheadQuit_; });
+        }
+    }
+}
+
 bool Channel::Play(bool restart) {
     if (IsDecodeOnly())
         return false;
     // A stream that ran to its end starts again, as a restart does.
     if (restart || ended_) {
+        auto decode = DecodeLock();
         if (started_ && !decoder_->Seek(0))
             return false;
+        RestartAheadLocked();
         Flush();
         ended_ = false;
     }
     started_ = true;
     run_ = Run::Playing;
+    UpdateAheadRun();
     return true;
 }
 
 void Channel::Stop() {
     run_ = Run::Stopped;
     Flush();
+    UpdateAheadRun();
 }
 
 bool Channel::Pause() {
@@ -65,9 +162,34 @@ bool Channel::Pause() {
     return true;
 }
 
-int64_t Channel::HeardFrame(int64_t deviceClock, int latencyFrames) const {
+int64_t Channel::NextFrame() {
+    {
+        std::lock_guard lock(aheadMutex_);
+        if (aheadAsync_ || ahead_.Frames() > 0)
+            return ahead_.Position();
+    }
+    auto decode = DecodeLock();
+    return decoder_->PositionFrames();
+}
+
+int64_t Channel::LengthFrames() {
+    {
+        std::lock_guard lock(aheadMutex_);
+        if (aheadAsync_)
+            return aheadLength_;
+    }
+    auto decode = DecodeLock();
+    return decoder_->LengthFrames();
+}
+
+bool Channel::SourceAtEnd() {
+    auto decode = DecodeLock();
+    return decoder_->AtEnd();
+}
+
+int64_t Channel::HeardFrame(int64_t deviceClock, int latencyFrames) {
     if (heard_.empty())
-        return decoder_->PositionFrames();
+        return NextFrame();
     int64_t target = deviceClock - latencyFrames;
     for (auto it = heard_.rbegin(); it != heard_.rend(); ++it)
         if (it->first <= target)
@@ -76,8 +198,10 @@ int64_t Channel::HeardFrame(int64_t deviceClock, int latencyFrames) const {
 }
 
 bool Channel::SeekFrame(int64_t frame) {
+    auto decode = DecodeLock();
     if (!decoder_->Seek(frame))
         return false;
+    RestartAheadLocked();
     Flush();
     ended_ = false;
     started_ = true;
@@ -85,6 +209,7 @@ bool Channel::SeekFrame(int64_t frame) {
 }
 
 bool Channel::DecodeToFrame(int64_t frame) {
+    auto decode = DecodeLock();
     if (frame < decoder_->PositionFrames() && !decoder_->Seek(0))
         return false;
     std::vector<float> scratch(static_cast<size_t>(4096 * ChannelCount()));
@@ -93,6 +218,7 @@ bool Channel::DecodeToFrame(int64_t frame) {
         if (decoder_->Read(scratch.data(), want) < want)
             break;
     }
+    RestartAheadLocked();
     Flush();
     ended_ = false;
     started_ = true;
@@ -115,18 +241,35 @@ bool Channel::SetAttribute(Attribute attribute, float value) {
         pan_ = value;
         panSlide_.active = false;
         return true;
-    case Attribute::Tempo:
+    case Attribute::Tempo: {
         // Only tempo streams stretch; a reverse stream has no tempo.
-        return tempo_ && tempo_->SetTempo(value);
-    case Attribute::ReverseDir:
+        if (!tempo_)
+            return false;
+        auto decode = DecodeLock();
+        return tempo_->SetTempo(value);
+    }
+    case Attribute::ReverseDir: {
         if (!reverse_)
             return false;
+        auto decode = DecodeLock();
         if ((value < 0 ? -1 : 1) != reverse_->Direction()) {
+            // The turn starts from the frame the mixer takes next, not from where the
+            // worker had decoded to.
+            int64_t next = -1;
+            {
+                std::lock_guard lock(aheadMutex_);
+                if (ahead_.Frames() > 0)
+                    next = ahead_.Position();
+            }
+            if (next >= 0)
+                reverse_->Seek(next);
             reverse_->SetDirection(value < 0 ? -1 : 1);
+            RestartAheadLocked();
             Flush();
             ended_ = false;
         }
         return true;
+    }
     case Attribute::Frequency:
         return false;
     }
@@ -237,7 +380,11 @@ std::vector<Handle> Channel::EffectHandles() const {
 }
 
 int64_t Channel::ReadDecoded(float *out, int64_t frames) {
-    int64_t got = decoder_->Read(out, frames);
+    int64_t got;
+    {
+        auto decode = DecodeLock();
+        got = decoder_->Read(out, frames);
+    }
     for (FxSlot &slot : effects_)
         slot.effect->Process(out, got);
     return got;
@@ -273,9 +420,40 @@ void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames) {
     }
 }
 
+int64_t Channel::Take(float *out, int64_t frames) {
+    std::unique_lock lock(aheadMutex_);
+    int64_t got = ahead_.Pop(out, frames);
+    if (aheadAsync_) {
+        if (AheadWantsFill() && ahead_.Frames() <= ahead_.Capacity() / 2)
+            aheadWake_.notify_one();
+        return got;
+    }
+    lock.unlock();
+    if (got < frames) {
+        // Nothing decodes ahead here: the mixer's own call reads, as much as it needs.
+        auto decode = DecodeLock();
+        got += decoder_->Read(out + got * ChannelCount(), frames - got);
+    }
+    return got;
+}
+
+bool Channel::DryLocked() {
+    {
+        std::lock_guard lock(aheadMutex_);
+        if (ahead_.Frames() > 0)
+            return false;
+        if (aheadAsync_)
+            return aheadDry_;
+    }
+    auto decode = DecodeLock();
+    return decoder_->AtEnd();
+}
+
 int64_t Channel::Produce(float *stereo, int64_t frames) {
     work_.resize(static_cast<size_t>(frames * ChannelCount()));
-    int64_t got = ReadDecoded(work_.data(), frames);
+    int64_t got = Take(work_.data(), frames);
+    for (FxSlot &slot : effects_)
+        slot.effect->Process(work_.data(), got);
     ApplyVolumePan(work_.data(), stereo, got);
     meter_.Push(stereo, got);
     return got;
@@ -296,10 +474,10 @@ void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockB
     }
     for (int64_t i = 0; i < got * 2; ++i)
         sum[i] += stereo_[static_cast<size_t>(i)];
-    heard_.emplace_back(clockBefore + frames, decoder_->PositionFrames());
+    heard_.emplace_back(clockBefore + frames, NextFrame());
     if (heard_.size() > kMaxHeardMarks)
         heard_.pop_front();
-    if (got < frames && decoder_->AtEnd()) {
+    if (got < frames && DryLocked()) {
         ended_ = true;
         endClock_ = clockBefore + got;
     }

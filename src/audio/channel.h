@@ -1,15 +1,24 @@
 // channel.h — one stream of the engine: its decoder chain (file, tempo or reverse), play
 // state, volume and pan with their slides, effect chain, meter and the conversion to the
-// device's rate. Not thread-safe on its own: the engine holds its lock around every call.
+// device's rate. The engine holds its lock around every call. A playing stream decodes
+// ahead on a worker of its own into a bounded buffer, so the mixer only takes frames that
+// are ready; the decoder chain has a lock of its own (shared with a wrapped source) that
+// the worker holds while it decodes and the mixer never takes. With the synchronous mode
+// (the null output's manual clock, network streams whose decoder already works ahead)
+// the mixer decodes what it needs itself, exactly as much as it asks for.
 #pragma once
+#include "audio/aheadbuffer.h"
 #include "audio/channelresampler.h"
 #include "audio/decoders/decoder.h"
 #include "audio/dsp/effect.h"
 #include "audio/engine.h"
 #include "audio/meter.h"
 
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Audio {
@@ -34,7 +43,9 @@ public:
     Kind GetKind() const { return kind_; }
     int Device() const { return device_; }
     bool IsDecodeOnly() const { return (flags_ & Flag::Decode) != 0; }
+    // The decoder chain; hold DecodeLock() around its use once the stream has played.
     Decoder &Source() { return *decoder_; }
+    std::unique_lock<std::mutex> DecodeLock() { return std::unique_lock(*decodeMutex_); }
     const std::shared_ptr<Channel> &WrappedSource() const { return source_; }
     int Rate() const { return decoder_->Rate(); }
     int ChannelCount() const { return decoder_->Channels(); }
@@ -52,7 +63,15 @@ public:
 
     // Position in frames: for a playing channel the frame being heard, given the device
     // clock and the frames the device still holds.
-    int64_t HeardFrame(int64_t deviceClock, int latencyFrames) const;
+    int64_t HeardFrame(int64_t deviceClock, int latencyFrames);
+    // The source position of the next frame the mixer takes.
+    int64_t NextFrame();
+    int64_t LengthFrames();
+    bool SourceAtEnd();
+
+    // Decodes ahead on the worker (`async`) holding up to `capacityFrames`, or in the
+    // mixer's call.
+    void SetAhead(bool async, int64_t capacityFrames);
     bool SeekFrame(int64_t frame);
     bool DecodeToFrame(int64_t frame);
 
@@ -88,8 +107,17 @@ private:
         std::unique_ptr<Effect> effect;
     };
     int64_t Produce(float *stereo, int64_t frames);
+    // Takes decoded frames for the mixer: what the worker made ready, or (synchronous)
+    // decoded here.
+    int64_t Take(float *out, int64_t frames);
+    bool DryLocked(); // no frame left to take, ever; engine lock held
     void ApplyVolumePan(const float *in, float *stereo, int64_t frames);
     void Flush();
+    // Drops what was decoded ahead; the decoder lock is held.
+    void RestartAheadLocked();
+    void UpdateAheadRun();
+    bool AheadWantsFill() const { return aheadAsync_ && aheadRun_ && !aheadDry_; }
+    void AheadLoop();
     static float SlideStep(SlideState &slide, float &value);
 
     Handle handle_;
@@ -115,6 +143,18 @@ private:
     std::unique_ptr<ChannelResampler> resampler_;
     std::deque<std::pair<int64_t, int64_t>> heard_; // (device clock after a block, frame after it)
     std::vector<float> work_, stereo_;
+
+    std::shared_ptr<std::mutex> decodeMutex_;
+    // The decode-ahead state, under aheadMutex_ (taken after the decoder lock, never before).
+    std::mutex aheadMutex_;
+    std::condition_variable aheadWake_;
+    AheadBuffer ahead_;
+    bool aheadAsync_ = false;
+    bool aheadRun_ = false;  // the stream plays or is paused: keep the buffer filled
+    bool aheadDry_ = false;  // the decoder gave its last frame into the buffer
+    bool aheadQuit_ = false;
+    int64_t aheadLength_ = 0; // the decoder's length as the worker last saw it
+    std::thread aheadThread_;
 };
 
 } // namespace Audio

@@ -5,12 +5,15 @@
 #include "audio/decoders/filedecoder.h"
 #include "audio/dsp/peakeq.h"
 #include "audio/dsp/simpleeffects.h"
+#include "audio/mixprobe.h"
 #include "audio/net/netdecoder.h"
 #include "audio/outputs/nulloutput.h"
 #include "audio/outputs/sdloutput.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -25,9 +28,32 @@ namespace {
 constexpr int kNullDevice = 0;
 constexpr int kDefaultDevice = 1;
 constexpr int kMinDeviceBufferMs = 20;
+// The device asks for this much at most per call, whatever the buffer setting: a pause,
+// a volume change or the start of a fade is heard within it. The buffer setting sizes
+// what each stream decodes ahead instead.
+constexpr int kMaxDevicePeriodMs = 20;
+// Streams decode at least this far ahead, so that a short buffer setting still covers a
+// few periods and a slow read.
+constexpr int kMinDecodeAheadMs = 100;
 constexpr int64_t kMixBlockFrames = 4096;
 
 thread_local Error lastError = Error::Ok;
+
+struct ProbeState {
+    std::atomic<bool> on{false};
+    std::mutex mutex;
+    std::vector<MixProbe::Call> calls;
+};
+ProbeState &Probe() {
+    static ProbeState probe;
+    return probe;
+}
+
+int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 template <typename T> T Fail(Error error, T value) {
     lastError = error;
@@ -137,9 +163,11 @@ public:
             slot.clock += block;
             // The master volume, then a saturating clip to 16 bits.
             int16_t *target = out + done * 2;
+            // Clipped before rounding, which gives the same result and lets the rounding
+            // be a single conversion.
             for (int64_t i = 0; i < block * 2; ++i) {
-                float v = std::nearbyint(slot.sum[static_cast<size_t>(i)] * masterVolume * 32768.0f);
-                target[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+                float v = std::clamp(slot.sum[static_cast<size_t>(i)] * masterVolume * 32768.0f, -32768.0f, 32767.0f);
+                target[i] = static_cast<int16_t>(std::lrint(v));
             }
             done += block;
             // A stream that ended stops once its last frame has been heard.
@@ -151,8 +179,21 @@ public:
                     finished.push_back(channel);
             for (auto &channel : finished)
                 StopLocked(channel);
+            // A freed stream waits for its decoding worker: let that happen off this thread.
+            if (!finished.empty())
+                std::thread([finished = std::move(finished)] {}).detach();
             FreeSlidOutLocked(device);
         }
+    }
+
+    // Where a stream that is about to play decodes: on its worker, except on the null
+    // output's manual clock (exact, repeatable tests and renders) and for a network
+    // stream, whose decoder already works ahead on a thread of its own.
+    void SetAheadLocked(Channel &channel) {
+        bool async = !(channel.Device() == kNullDevice && nullManual) &&
+                     dynamic_cast<Net::NetDecoder *>(&channel.Source()) == nullptr;
+        int64_t frames = static_cast<int64_t>(std::max(deviceBufferMs, kMinDecodeAheadMs)) * channel.Rate() / 1000;
+        channel.SetAhead(async, frames);
     }
 
     // Frees the channels whose volume slide has ended; a network stream's download is
@@ -179,13 +220,28 @@ public:
     // at once.
     std::shared_ptr<Output> OpenOutput(int device, const std::string &sdlName, int rate, int bufferMs,
                                        bool manual) {
-        int bufferFrames = std::max(bufferMs, kMinDeviceBufferMs) * rate / 1000;
+        int bufferFrames = std::min(std::max(bufferMs, kMinDeviceBufferMs), kMaxDevicePeriodMs) * rate / 1000;
         std::shared_ptr<Output> output;
         if (device == kNullDevice)
             output = std::make_shared<NullOutput>(manual);
         else
             output = std::make_shared<SdlOutput>(sdlName);
-        auto mix = [this, device](int16_t *out, int64_t frames) { Mix(device, out, frames); };
+        auto mix = [this, device](int16_t *out, int64_t frames) {
+            ProbeState &probe = Probe();
+            if (!probe.on.load(std::memory_order_relaxed) || device == kNullDevice) {
+                Mix(device, out, frames);
+                return;
+            }
+            int64_t start = SteadyNs();
+            Mix(device, out, frames);
+            int64_t end = SteadyNs();
+            int peak = 0;
+            for (int64_t i = 0; i < frames * 2; ++i)
+                peak = std::max(peak, std::abs(static_cast<int>(out[i])));
+            std::lock_guard lock(probe.mutex);
+            if (probe.calls.size() < 100000)
+                probe.calls.push_back(MixProbe::Call{end, frames, end - start, peak});
+        };
         if (!output->Open(rate, bufferFrames, mix))
             return nullptr;
         return output;
@@ -224,10 +280,10 @@ EngineState &State() {
     if (!var)                                                                                                \
         return Fail(Error::Handle, failValue);
 
-int64_t HeardFrameLocked(EngineState &state, const Channel &channel) {
+int64_t HeardFrameLocked(EngineState &state, Channel &channel) {
     if (channel.IsDecodeOnly() || channel.Device() < 0 ||
         channel.Device() >= static_cast<int>(state.devices.size()))
-        return const_cast<Channel &>(channel).Source().PositionFrames();
+        return channel.NextFrame();
     const DeviceSlot &slot = state.devices[channel.Device()];
     return channel.HeardFrame(slot.clock, slot.latency);
 }
@@ -248,6 +304,18 @@ Handle AddStream(EngineState &state, std::shared_ptr<Channel> channel) {
 }
 
 } // namespace
+
+void MixProbe::Enable(bool on) {
+    Probe().on = on;
+}
+
+std::vector<MixProbe::Call> MixProbe::Take() {
+    ProbeState &probe = Probe();
+    std::lock_guard lock(probe.mutex);
+    std::vector<Call> calls;
+    calls.swap(probe.calls);
+    return calls;
+}
 
 uint32_t GetVersion() {
     return kVersion;
@@ -432,6 +500,10 @@ bool SetNullClockManual(bool manual) {
         state.nullManual = manual;
         if (!state.devices.empty())
             output = state.devices[kNullDevice].output;
+        for (auto &[handle, channel] : state.channels)
+            if (channel->Device() == kNullDevice && !channel->IsDecodeOnly() &&
+                channel->State() != Channel::Run::Stopped)
+                state.SetAheadLocked(*channel);
     }
     if (output)
         static_cast<NullOutput &>(*output).SetManual(manual);
@@ -531,6 +603,7 @@ bool ChannelPlay(Handle handle, bool restart) {
     if (channel->Device() < 0 || !state.devices[channel->Device()].open)
         return Fail(Error::Init, false);
     const bool fromStart = restart || channel->Ended();
+    state.SetAheadLocked(*channel);
     if (!channel->Play(restart))
         return Fail(Error::Position, false);
     if (auto *net = NetStreamOf(*channel); net && fromStart) {
@@ -568,7 +641,7 @@ ActiveState ChannelIsActive(Handle handle) {
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, ActiveState::Stopped);
     if (channel->IsDecodeOnly())
-        return Ok(channel->Source().AtEnd() ? ActiveState::Stopped : ActiveState::Playing);
+        return Ok(channel->SourceAtEnd() ? ActiveState::Stopped : ActiveState::Playing);
     switch (channel->State()) {
     case Channel::Run::Playing:
         if (!state.paused && IsStalledNetStream(*channel))
@@ -600,7 +673,7 @@ int64_t ChannelGetLength(Handle handle, uint32_t mode) {
     VYK_FIND_CHANNEL(channel, handle, int64_t(-1));
     if (mode != PosMode::Byte)
         return Fail(Error::NotAvailable, int64_t(-1));
-    return Ok(channel->Source().LengthFrames() * channel->BytesPerFrame());
+    return Ok(channel->LengthFrames() * channel->BytesPerFrame());
 }
 
 int64_t ChannelGetPosition(Handle handle, uint32_t mode) {
@@ -619,7 +692,7 @@ bool ChannelSetPosition(Handle handle, int64_t position, uint32_t mode) {
     if (mode != PosMode::Byte && mode != PosMode::DecodeTo)
         return Fail(Error::NotAvailable, false);
     int64_t frame = position / channel->BytesPerFrame();
-    if (position < 0 || frame >= channel->Source().LengthFrames())
+    if (position < 0 || frame >= channel->LengthFrames())
         return Fail(Error::Position, false);
     if (auto *net = NetStreamOf(*channel)) {
         // A network stream decodes again from its kept bytes up to the frame in either

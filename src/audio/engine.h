@@ -48,7 +48,9 @@ Error ErrorGetCode();
 enum class ConfigOption : int {
     NetTimeout = 11,     // network connect time-out in ms
     NetPlaylist = 21,    // process playlists given as stream addresses
-    DeviceBuffer = 27,   // output buffer length in ms, applied when a device opens (at least 20)
+    DeviceBuffer = 27,   // how far, in ms, each playing stream decodes ahead of the output
+                         // (100 at least), applied when a stream plays; the device itself
+                         // is asked for at most 20 ms a call
     NetReadTimeout = 37, // network read time-out in ms
 };
 bool SetConfig(ConfigOption option, int value);

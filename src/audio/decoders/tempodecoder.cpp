@@ -16,6 +16,9 @@ TempoDecoder::TempoDecoder(Decoder *source)
     stretcher_->setChannels(static_cast<uint>(source_->Channels()));
     // The quick search for the overlap costs a third of the full one, inaudibly on music.
     stretcher_->setSetting(SETTING_USE_QUICKSEEK, 1);
+    // Only the tempo changes, the rate stays 1: the rate converter's anti-alias filter
+    // would cost a sixth of the stretcher's time and only dull the top octave.
+    stretcher_->setSetting(SETTING_USE_AA_FILTER, 0);
     input_.resize(static_cast<size_t>(kChunkFrames * source_->Channels()));
 }
 

@@ -53,45 +53,61 @@ void PeakEq::Design(Band &band) const {
 }
 
 void PeakEq::Process(float *frames, int64_t count) {
-    // The active bands run as one cascade per frame (transposed direct form II), both
-    // sides side by side, so the samples pass through memory once and the two
-    // independent recurrences overlap in the processor.
-    Band *active[kMaxBands];
+    // The active bands run as one cascade per frame (transposed direct form II) with both
+    // sides in one pair of lanes, so the samples pass through memory once and each band
+    // costs the operations of one side. The coefficients and delays are copied into
+    // local lanes for the block and back after it.
+    using Lanes = double __attribute__((vector_size(16)));
+    using Mask = long long __attribute__((vector_size(16)));
+    struct Stage {
+        Lanes b0, b1, b2, a1, a2, s0, s1;
+        Mask apply; // all ones on the sides the band applies to
+    };
+    Stage stages[kMaxBands];
     int n = 0;
-    for (Band &band : bands_)
-        if (band.active)
-            active[n++] = &band;
+    for (Band &band : bands_) {
+        if (!band.active)
+            continue;
+        Stage &st = stages[n++];
+        st.b0 = Lanes{band.b0, band.b0};
+        st.b1 = Lanes{band.b1, band.b1};
+        st.b2 = Lanes{band.b2, band.b2};
+        st.a1 = Lanes{band.a1, band.a1};
+        st.a2 = Lanes{band.a2, band.a2};
+        st.s0 = Lanes{band.state[0][0], band.state[1][0]};
+        st.s1 = Lanes{band.state[0][1], band.state[1][1]};
+        st.apply = Mask{band.left ? -1LL : 0LL, band.right ? -1LL : 0LL};
+    }
     if (n == 0)
         return;
     const bool stereo = channels_ >= 2;
     for (int64_t i = 0; i < count; ++i) {
         float *frame = frames + i * channels_;
-        double l = frame[0], r = stereo ? frame[1] : 0.0;
+        Lanes x = {frame[0], stereo ? frame[1] : 0.0};
         for (int k = 0; k < n; ++k) {
-            Band &b = *active[k];
-            auto &sl = b.state[0];
-            auto &sr = b.state[1];
-            double yl = b.b0 * l + sl[0];
-            double yr = b.b0 * r + sr[0];
-            sl[0] = b.b1 * l - b.a1 * yl + sl[1];
-            sr[0] = b.b1 * r - b.a1 * yr + sr[1];
-            sl[1] = b.b2 * l - b.a2 * yl;
-            sr[1] = b.b2 * r - b.a2 * yr;
-            if (b.left)
-                l = yl;
-            if (b.right)
-                r = yr;
+            Stage &st = stages[k];
+            Lanes y = st.b0 * x + st.s0;
+            st.s0 = st.b1 * x - st.a1 * y + st.s1;
+            st.s1 = st.b2 * x - st.a2 * y;
+            x = st.apply ? y : x;
         }
-        frame[0] = static_cast<float>(l);
+        frame[0] = static_cast<float>(x[0]);
         if (stereo)
-            frame[1] = static_cast<float>(r);
+            frame[1] = static_cast<float>(x[1]);
     }
-    // Denormals in a decayed tail cost a lot of CPU on silence.
-    for (int k = 0; k < n; ++k)
-        for (auto &s : active[k]->state)
-            for (double &v : s)
+    n = 0;
+    for (Band &band : bands_) {
+        if (!band.active)
+            continue;
+        Stage &st = stages[n++];
+        band.state[0] = {st.s0[0], st.s1[0]};
+        band.state[1] = {st.s0[1], st.s1[1]};
+        // Denormals in a decayed tail cost a lot of CPU on silence.
+        for (auto &side : band.state)
+            for (double &v : side)
                 if (std::fabs(v) < 1e-20)
                     v = 0;
+    }
 }
 
 } // namespace Audio

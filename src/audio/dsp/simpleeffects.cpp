@@ -154,26 +154,52 @@ void ReverbFx::Build() {
 void ReverbFx::Process(float *frames, int64_t count) {
     constexpr float kFeedback = 0.78f, kDamp = 0.25f, kAllpassGain = 0.5f, kInput = 0.25f;
     const int sides = std::min(channels_, 2);
-    for (int64_t i = 0; i < count; ++i) {
-        for (int c = 0; c < sides; ++c) {
-            float x = frames[i * channels_ + c];
+    // One side at a time with the lines' places in locals: the sides are independent, and
+    // the compiler need not reload what the frames cannot alias.
+    for (int c = 0; c < sides; ++c) {
+        float *comb[4], store[4];
+        size_t combSize[4], combPos[4];
+        for (int k = 0; k < 4; ++k) {
+            Line &line = combs_[c][k];
+            comb[k] = line.data.data();
+            combSize[k] = line.data.size();
+            combPos[k] = line.pos;
+            store[k] = line.store;
+        }
+        float *allpass[2];
+        size_t allpassSize[2], allpassPos[2];
+        for (int k = 0; k < 2; ++k) {
+            Line &line = allpasses_[c][k];
+            allpass[k] = line.data.data();
+            allpassSize[k] = line.data.size();
+            allpassPos[k] = line.pos;
+        }
+        for (int64_t i = 0; i < count; ++i) {
+            float &frame = frames[i * channels_ + c];
+            const float x = frame;
             float wet = 0;
-            for (Line &comb : combs_[c]) {
-                float out = comb.data[comb.pos];
-                comb.store = out * (1 - kDamp) + comb.store * kDamp;
-                comb.data[comb.pos] = x * kInput + comb.store * kFeedback;
-                comb.pos = comb.pos + 1 == comb.data.size() ? 0 : comb.pos + 1;
+            for (int k = 0; k < 4; ++k) {
+                float out = comb[k][combPos[k]];
+                store[k] = out * (1 - kDamp) + store[k] * kDamp;
+                comb[k][combPos[k]] = x * kInput + store[k] * kFeedback;
+                combPos[k] = combPos[k] + 1 == combSize[k] ? 0 : combPos[k] + 1;
                 wet += out;
             }
-            for (Line &allpass : allpasses_[c]) {
-                float buffered = allpass.data[allpass.pos];
+            for (int k = 0; k < 2; ++k) {
+                float buffered = allpass[k][allpassPos[k]];
                 float out = buffered - wet;
-                allpass.data[allpass.pos] = wet + buffered * kAllpassGain;
-                allpass.pos = allpass.pos + 1 == allpass.data.size() ? 0 : allpass.pos + 1;
+                allpass[k][allpassPos[k]] = wet + buffered * kAllpassGain;
+                allpassPos[k] = allpassPos[k] + 1 == allpassSize[k] ? 0 : allpassPos[k] + 1;
                 wet = out;
             }
-            frames[i * channels_ + c] = x + params_.Level * wet;
+            frame = x + params_.Level * wet;
         }
+        for (int k = 0; k < 4; ++k) {
+            combs_[c][k].pos = combPos[k];
+            combs_[c][k].store = store[k];
+        }
+        for (int k = 0; k < 2; ++k)
+            allpasses_[c][k].pos = allpassPos[k];
     }
 }
 

@@ -45,7 +45,7 @@ bool SdlOutput::Open(int rate, int bufferFrames, MixFunction mix) {
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     // SDL wants a power of two: the largest one within the asked buffer.
-    int samples = 512;
+    int samples = 128;
     while (samples * 2 <= bufferFrames && samples < 32768)
         samples *= 2;
     want.samples = static_cast<Uint16>(samples);

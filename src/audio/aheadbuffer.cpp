@@ -1,0 +1,67 @@
+#include "audio/aheadbuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Audio {
+
+void AheadBuffer::Reset(int channels, int64_t capacityFrames, int64_t position) {
+    channels_ = channels;
+    capacity_ = std::max<int64_t>(capacityFrames, 1);
+    data_.resize(static_cast<size_t>(capacity_ * channels_));
+    read_ = count_ = 0;
+    position_ = position;
+    markRead_ = markCount_ = 0;
+}
+
+int64_t AheadBuffer::Push(const float *frames, int64_t count, int64_t endPosition) {
+    count = std::min(count, Room());
+    if (count <= 0)
+        return 0;
+    int64_t write = (read_ + count_) % capacity_;
+    int64_t first = std::min(count, capacity_ - write);
+    std::memcpy(data_.data() + write * channels_, frames, static_cast<size_t>(first * channels_) * sizeof(float));
+    std::memcpy(data_.data(), frames + first * channels_,
+                static_cast<size_t>((count - first) * channels_) * sizeof(float));
+    count_ += count;
+    if (markCount_ == marks_.size()) {
+        // Grows (on the filling side only) by unrolling the ring into a larger one.
+        std::vector<Mark> grown(std::max<size_t>(16, marks_.size() * 2));
+        for (size_t i = 0; i < markCount_; ++i)
+            grown[i] = marks_[(markRead_ + i) % marks_.size()];
+        marks_.swap(grown);
+        markRead_ = 0;
+    }
+    marks_[(markRead_ + markCount_) % marks_.size()] = Mark{count, endPosition};
+    ++markCount_;
+    return count;
+}
+
+int64_t AheadBuffer::Pop(float *out, int64_t count) {
+    count = std::min(count, count_);
+    if (count <= 0)
+        return 0;
+    int64_t first = std::min(count, capacity_ - read_);
+    std::memcpy(out, data_.data() + read_ * channels_, static_cast<size_t>(first * channels_) * sizeof(float));
+    std::memcpy(out + first * channels_, data_.data(),
+                static_cast<size_t>((count - first) * channels_) * sizeof(float));
+    read_ = (read_ + count) % capacity_;
+    count_ -= count;
+    // The position moves through each run in proportion to the frames taken from it.
+    for (int64_t left = count; left > 0 && markCount_ > 0;) {
+        Mark &mark = marks_[markRead_];
+        if (left >= mark.frames) {
+            left -= mark.frames;
+            position_ = mark.endPosition;
+            markRead_ = (markRead_ + 1) % marks_.size();
+            --markCount_;
+        } else {
+            position_ += (mark.endPosition - position_) * left / mark.frames;
+            mark.frames -= left;
+            left = 0;
+        }
+    }
+    return count;
+}
+
+} // namespace Audio
