@@ -22,9 +22,6 @@
 #include "playback/ui/formeq.h"
 #include "playback/ui/formflanger.h"
 #include "playback/ui/formreverb.h"
-#include "rip/ui/formfillincd.h"
-#include "rip/ui/formlameconfig.h"
-#include "rip/ui/formrip.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/formid3tagger.h"
 #include "tageditor/ui/formrenamesong.h"
@@ -63,10 +60,7 @@ TForm1 *CreateForms()
     Create(FormDownLoadOverView);
     Create(FormEQ);
     Create(FormSearch);
-    Create(FormRip);
-    Create(FormFillInCD);
     Create(FormAbout);
-    Create(FormLameConfig);
     Create(FormEcho);
     Create(FormFlanger);
     Create(FormReverb);
