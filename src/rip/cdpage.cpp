@@ -100,7 +100,8 @@ void CDPage::ReadCD() {
     ResetGrid(0);
 
     const auto info = Audio::CdGetInfo(kCDDrive);
-    View.Memo.append(info && info->CdText ? Tr("CD Drive Supports CD-TEXT") : Tr("CD Drive does not support CD-TEXT"));
+    View.Memo.append(info && info->CdText ? Tr("CD Drive Supports CD-TEXT")
+                                          : Tr("CD Drive does not support CD-TEXT"));
     View.Memo.append(" ");
 
     const int tracks = std::min(Audio::CdGetTracks(kCDDrive), kCDTrackRecords);
@@ -144,8 +145,9 @@ void CDPage::ReadCD() {
             }
         const int code = CddbStatus(answer);
         if (code == 210 || code == 211)
-            View.Memo.append(Tr("CDDB Entry found.  If more than one CD is found, you can choose the right CD in "
-                                "the Dropbox"));
+            View.Memo.append(
+                Tr("CDDB Entry found.  If more than one CD is found, you can choose the right CD in "
+                   "the Dropbox"));
         View.Entries = CddbEntries(answer);
         if (!View.Entries.isEmpty())
             ChooseEntry(0);

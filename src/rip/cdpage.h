@@ -34,10 +34,10 @@ struct CDPageView {
 };
 
 struct CDPagePorts {
-    std::function<QString(const QString &)> Translate;     // the UI text in the chosen language
+    std::function<QString(const QString &)> Translate; // the UI text in the chosen language
     std::function<QString(const QString &, const QStringList &)> RunPlayer; // program, arguments: its output
-    std::function<void(int column)> FillIn;                 // asks one value for a column of every row
-    std::function<void()> KeepAlive;                        // lets the event loop run once
+    std::function<void(int column)> FillIn; // asks one value for a column of every row
+    std::function<void()> KeepAlive;        // lets the event loop run once
 };
 
 class CDPage {

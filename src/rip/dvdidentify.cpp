@@ -16,9 +16,7 @@ int StartSeconds(const QString &text) {
 }
 
 QString MinutesSeconds(int seconds) {
-    return QString("%1:%2")
-        .arg(seconds % 3600 / 60, 2, 10, QChar('0'))
-        .arg(seconds % 60, 2, 10, QChar('0'));
+    return QString("%1:%2").arg(seconds % 3600 / 60, 2, 10, QChar('0')).arg(seconds % 60, 2, 10, QChar('0'));
 }
 } // namespace
 

@@ -17,15 +17,18 @@ bool IsFile(const QString &path) {
 struct Program {
     const char *Name;
     QString ExternalAppPaths::*Path;
-    bool OnPath;     // opusenc is only looked for in the fixed folders
-    bool UsrLocal;   // mplayer has no /usr/local/bin candidate
+    bool OnPath;   // opusenc is only looked for in the fixed folders
+    bool UsrLocal; // mplayer has no /usr/local/bin candidate
 };
 
 const std::vector<Program> &Programs() {
     static const std::vector<Program> programs = {
-        {"lame", &ExternalAppPaths::Lame, true, true},       {"flac", &ExternalAppPaths::Flac, true, true},
-        {"oggenc", &ExternalAppPaths::Ogg, true, true},      {"fdkaac", &ExternalAppPaths::Aac, true, true},
-        {"opusenc", &ExternalAppPaths::Opus, false, true},   {"mplayer", &ExternalAppPaths::MPlayer, true, false},
+        {"lame", &ExternalAppPaths::Lame, true, true},
+        {"flac", &ExternalAppPaths::Flac, true, true},
+        {"oggenc", &ExternalAppPaths::Ogg, true, true},
+        {"fdkaac", &ExternalAppPaths::Aac, true, true},
+        {"opusenc", &ExternalAppPaths::Opus, false, true},
+        {"mplayer", &ExternalAppPaths::MPlayer, true, false},
     };
     return programs;
 }
@@ -79,7 +82,8 @@ ExternalAppPaths FindExternalApps(const ExternalAppPaths &current, const AppSear
 }
 
 AppSearchPlaces SystemSearchPlaces() {
-    return {QProcessEnvironment::systemEnvironment().value("PATH"), QDir::currentPath(), QString(), ProgramDir};
+    return {QProcessEnvironment::systemEnvironment().value("PATH"), QDir::currentPath(), QString(),
+            ProgramDir};
 }
 
 ExternalAppPaths ExternalAppsOf(const TSettings &settings) {

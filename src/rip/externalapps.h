@@ -16,7 +16,7 @@ struct AppSearchPlaces {
     QString PathVariable; // the PATH text, folders separated by ":"
     QString CurrentDir;   // relative PATH entries are taken from here
     QString Root;
-    QString ProgramDir;   // the folder of the program's executable
+    QString ProgramDir; // the folder of the program's executable
 };
 
 // The PATH's folders in order: blanks around each trimmed, empty ones skipped, relative

@@ -32,7 +32,8 @@ TEST_P(Entries, OffersAtMostTenAndEntryKIsMatchK) {
 INSTANTIATE_TEST_SUITE_P(
     Cddb, Entries,
     ::testing::Values(
-        EntriesCase{"ExactMatchIsItsStatusLine", "200 rock 0f000903 A / B\r\n", {"200 rock 0f000903 A / B"}, 1},
+        EntriesCase{
+            "ExactMatchIsItsStatusLine", "200 rock 0f000903 A / B\r\n", {"200 rock 0f000903 A / B"}, 1},
         EntriesCase{"ListOfTwelveOffersTen",
                     ListAnswer("210 Found exact matches, list follows (until terminating `.')", 12),
                     {"rock 0f000903 Artist 0 / Album 0"},
@@ -44,8 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {"rock 0f000903 Artist 0 / Album 0", "rock 0f000904 Artist 1 / Album 1",
                      "rock 0f000905 Artist 2 / Album 2"},
                     3},
-        EntriesCase{"NoMatchIsItsStatusLine", "202 No match for disc ID 0f000903.\r\n",
-                    {"202 No match for disc ID 0f000903."}, 1},
+        EntriesCase{"NoMatchIsItsStatusLine",
+                    "202 No match for disc ID 0f000903.\r\n",
+                    {"202 No match for disc ID 0f000903."},
+                    1},
         EntriesCase{"EmptyListOffersNothing", "210 Found exact matches\r\n.\r\n", {}, 0},
         EntriesCase{"NoAnswer", "", {}, 0}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -98,18 +101,40 @@ const std::string kFortyG(40, 'g');
 
 INSTANTIATE_TEST_SUITE_P(
     Cddb, DiscTitle,
-    ::testing::Values(
-        DiscCase{"DashBeforeSlash",
-                 {"..", "DTITLE=Various / Hits - 1999", "DYEAR=2001", "DGENRE=Pop", "TTITLE0=a", "PLAYORDER="},
-                 true, "Various / Hits", "1999", "2001", "Pop", 4},
-        DiscCase{"SlashOnly", {"..", "# xmcd", "DTITLE=Band / Record", "DYEAR=1987", "DGENRE=Rock", "."},
-                 true, "Band", "Record", "1987", "Rock", -1},
-        // Without a separator the value is the album, not "TLE=...".
-        DiscCase{"NoSeparatorIsAllAlbum", {"..", "DTITLE=Record", "TTITLE0=a", "TTITLE1=b", "."}, false, "",
-                 "Record", "", "", 2},
-        DiscCase{"GenreStopsAtFortyCharacters",
-                 {"..", "DTITLE=A / B", "DYEAR=19", "DGENRE=" + kLongGenre, "."}, true, "A", "B", "19",
-                 kFortyG.c_str(), -1}),
+    ::testing::Values(DiscCase{"DashBeforeSlash",
+                               {"..", "DTITLE=Various / Hits - 1999", "DYEAR=2001", "DGENRE=Pop", "TTITLE0=a",
+                                "PLAYORDER="},
+                               true,
+                               "Various / Hits",
+                               "1999",
+                               "2001",
+                               "Pop",
+                               4},
+                      DiscCase{"SlashOnly",
+                               {"..", "# xmcd", "DTITLE=Band / Record", "DYEAR=1987", "DGENRE=Rock", "."},
+                               true,
+                               "Band",
+                               "Record",
+                               "1987",
+                               "Rock",
+                               -1},
+                      // Without a separator the value is the album, not "TLE=...".
+                      DiscCase{"NoSeparatorIsAllAlbum",
+                               {"..", "DTITLE=Record", "TTITLE0=a", "TTITLE1=b", "."},
+                               false,
+                               "",
+                               "Record",
+                               "",
+                               "",
+                               2},
+                      DiscCase{"GenreStopsAtFortyCharacters",
+                               {"..", "DTITLE=A / B", "DYEAR=19", "DGENRE=" + kLongGenre, "."},
+                               true,
+                               "A",
+                               "B",
+                               "19",
+                               kFortyG.c_str(),
+                               -1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DiscTitle, TheLastLineAndLineZeroAreNeverTheEntry) {

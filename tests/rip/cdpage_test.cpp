@@ -31,8 +31,9 @@ CddbStub::Responder Database(const std::string &queryBody) {
             return Http(queryBody);
         if (command.rfind("cddb read ", 0) == 0) {
             const std::string category = command.substr(10, command.find(' ', 10) - 10);
-            return Http("210 " + category + " 0f000903 CD database entry follows (until terminating `.')\r\n" +
-                        Xmcd(category) + ".\r\n");
+            return Http("210 " + category +
+                        " 0f000903 CD database entry follows (until terminating `.')\r\n" + Xmcd(category) +
+                        ".\r\n");
         }
         return Http("500 Unrecognized command.\r\n");
     };
@@ -108,7 +109,8 @@ TEST_F(CDPageTest, ReadLogShowsTheDiscIdWhichTheRipDialogKeeps) {
     page.ReadCD();
     EXPECT_TRUE(page.View.Memo.contains("There are 3 tracks on the CD"));
     EXPECT_TRUE(page.View.Memo.contains("CD UPC Code: 0123456789012"));
-    EXPECT_TRUE(page.View.Memo.contains("CDDB ID for the CD: 0f000903")) << page.View.Memo.join('|').toStdString();
+    EXPECT_TRUE(page.View.Memo.contains("CDDB ID for the CD: 0f000903"))
+        << page.View.Memo.join('|').toStdString();
     EXPECT_TRUE(page.View.Memo.contains("CD appears to have CD-Text information"));
     EXPECT_EQ(page.View.RipCddb, "0f000903");
 }
@@ -148,7 +150,8 @@ TEST_F(CDPageTest, NoMatchOffersItsStatusAndShowsUnknownRows) {
     page.ReadCD();
     EXPECT_EQ(page.View.Entries, QStringList{"202 No match for disc ID 0f000903."});
     for (int row = 1; row <= 3; ++row)
-        EXPECT_EQ(Row(row).mid(1, 4), (QStringList{"Unknown artist", "Unknown", "Unknown CD", "01:00"})) << row;
+        EXPECT_EQ(Row(row).mid(1, 4), (QStringList{"Unknown artist", "Unknown", "Unknown CD", "01:00"}))
+            << row;
     EXPECT_TRUE(page.View.Memo.contains("CDDB Entry not found."));
 }
 

@@ -51,7 +51,8 @@ TEST_F(DvdPage, TitlesAreOfferedAndTheFirstTitlesChaptersListed) {
 TEST_F(DvdPage, MissingPlayerIsReportedAndNothingRuns) {
     settings.MPlayerPath = dir.filePath("bin/mplayer");
     page.ReadDVD();
-    EXPECT_EQ(page.View.Memo, (QStringList{"mplayer not found", "Please install mplayer before you continue"}));
+    EXPECT_EQ(page.View.Memo,
+              (QStringList{"mplayer not found", "Please install mplayer before you continue"}));
     EXPECT_TRUE(page.View.Entries.isEmpty());
 }
 

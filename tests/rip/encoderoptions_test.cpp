@@ -15,13 +15,15 @@ class OptionNumbers : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(OptionNumbers, FallBackOrClampInsteadOfFailing) {
     EXPECT_EQ(OptionNumber(GetParam().text, 192, 8, 320, "LameOpties.MinBitrate"), GetParam().want);
-    EXPECT_EQ(OptionText(GetParam().text, 192, 8, 320, "LameOpties.MinBitrate"), QString::number(GetParam().want));
+    EXPECT_EQ(OptionText(GetParam().text, 192, 8, 320, "LameOpties.MinBitrate"),
+              QString::number(GetParam().want));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, OptionNumbers,
                          ::testing::Values(NumberCase{"Plain", "256", 256}, NumberCase{"Blanks", " 64 ", 64},
                                            NumberCase{"NoNumber", "abc", 192}, NumberCase{"Empty", "", 192},
-                                           NumberCase{"BelowRange", "2", 8}, NumberCase{"AboveRange", "999", 320},
+                                           NumberCase{"BelowRange", "2", 8},
+                                           NumberCase{"AboveRange", "999", 320},
                                            NumberCase{"Fraction", "12.5", 192}),
                          [](const auto &info) { return std::string(info.param.name); });
 

@@ -20,8 +20,8 @@ struct AppCase {
     ExternalAppPaths want; // "@" stands for the root
 };
 
-ExternalAppPaths Apps(const char *lame = "", const char *flac = "", const char *ogg = "", const char *aac = "",
-                      const char *opus = "", const char *mplayer = "") {
+ExternalAppPaths Apps(const char *lame = "", const char *flac = "", const char *ogg = "",
+                      const char *aac = "", const char *opus = "", const char *mplayer = "") {
     return {lame, flac, ogg, aac, opus, mplayer};
 }
 
@@ -43,7 +43,8 @@ TEST_P(FindApps, PathFirstThenFixedFolders) {
     QDir().mkpath(root + "/cwd");
     const AppSearchPlaces places{Rooted(GetParam().path, root), root + "/cwd", root, root + "/prog"};
     ExternalAppPaths current = GetParam().current;
-    for (QString *path : {&current.Lame, &current.Flac, &current.Ogg, &current.Aac, &current.Opus, &current.MPlayer})
+    for (QString *path :
+         {&current.Lame, &current.Flac, &current.Ogg, &current.Aac, &current.Opus, &current.MPlayer})
         *path = Rooted(*path, root);
     ExternalAppPaths want = GetParam().want;
     for (QString *path : {&want.Lame, &want.Flac, &want.Ogg, &want.Aac, &want.Opus, &want.MPlayer})
@@ -60,7 +61,8 @@ TEST_P(FindApps, PathFirstThenFixedFolders) {
 INSTANTIATE_TEST_SUITE_P(
     Apps, FindApps,
     ::testing::Values(
-        AppCase{"UsrLocalWhenNotOnPath", {"usr/local/bin/lame"}, "@/empty", Apps(), Apps("@/usr/local/bin/lame")},
+        AppCase{
+            "UsrLocalWhenNotOnPath", {"usr/local/bin/lame"}, "@/empty", Apps(), Apps("@/usr/local/bin/lame")},
         AppCase{"GoneSettingBecomesEmpty", {}, "@/empty", Apps("@/old/lame"), {}},
         AppCase{"OpusSettingKeptEvenWhenOnPath",
                 {"p/opusenc", "usr/bin/opusenc"},
@@ -74,19 +76,28 @@ INSTANTIATE_TEST_SUITE_P(
                 Apps("", "", "", "", "@/opt/local/bin/opusenc")},
         AppCase{"MPlayerHasNoUsrLocalCandidate", {"usr/local/bin/mplayer"}, "@/empty", Apps(), Apps()},
         AppCase{"CurrentFolderOnlyWhenPathNamesIt", {"cwd/lame"}, "@/empty", Apps(), Apps()},
-        AppCase{"RelativePathEntryIsTakenFromTheCurrentFolder", {"cwd/tools/flac"}, " tools :@/empty", Apps(),
+        AppCase{"RelativePathEntryIsTakenFromTheCurrentFolder",
+                {"cwd/tools/flac"},
+                " tools :@/empty",
+                Apps(),
                 Apps("", "@/cwd/tools/flac")},
-        AppCase{"FirstPathFolderWins", {"opt/x/lame", "usr/bin/lame"}, "@/opt/x::@/usr/bin", Apps(),
+        AppCase{"FirstPathFolderWins",
+                {"opt/x/lame", "usr/bin/lame"},
+                "@/opt/x::@/usr/bin",
+                Apps(),
                 Apps("@/opt/x/lame")},
-        AppCase{"PathResultOverwritesTheSetting", {"p/oggenc"}, "@/p", Apps("", "", "/elsewhere/oggenc"),
+        AppCase{"PathResultOverwritesTheSetting",
+                {"p/oggenc"},
+                "@/p",
+                Apps("", "", "/elsewhere/oggenc"),
                 Apps("", "", "@/p/oggenc")},
         AppCase{"ProgramFolderBin",
                 {"prog/bin/lame", "prog/bin/flac", "prog/bin/oggenc", "prog/bin/fdkaac", "prog/bin/opusenc",
                  "prog/bin/mplayer"},
                 "@/empty",
                 {},
-                Apps("@/prog/bin/lame", "@/prog/bin/flac", "@/prog/bin/oggenc", "@/prog/bin/fdkaac", "@/prog/bin/opusenc",
-                     "@/prog/bin/mplayer")},
+                Apps("@/prog/bin/lame", "@/prog/bin/flac", "@/prog/bin/oggenc", "@/prog/bin/fdkaac",
+                     "@/prog/bin/opusenc", "@/prog/bin/mplayer")},
         AppCase{"FolderOfTheProgramsNameIsNoProgram", {"usr/bin/lame/readme"}, "@/usr/bin", Apps(), Apps()}),
     [](const auto &info) { return std::string(info.param.name); });
 

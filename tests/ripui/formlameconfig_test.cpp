@@ -53,13 +53,15 @@ TEST_F(LameConfig, SaveWithoutChangesKeepsEveryDefault) {
     const TOggOpties o;
     const TAacOpties a;
     const TOpusOpties p;
-    EXPECT_EQ(std::tie(lame.Mono, lame.Preset, lame.Quality, lame.MinBitrate, lame.MaxBitrate, lame.QualityBitrate,
-                       lame.BitrateMode, lame.CBR, lame.QualityMode, lame.PresetMode),
-              std::tie(l.Mono, l.Preset, l.Quality, l.MinBitrate, l.MaxBitrate, l.QualityBitrate, l.BitrateMode,
-                       l.CBR, l.QualityMode, l.PresetMode));
-    EXPECT_EQ(std::tie(ogg.Quality, ogg.MinBitrate, ogg.MaxBitrate, ogg.VBR, ogg.CVBR, ogg.Managed, ogg.ForceQuality),
+    EXPECT_EQ(std::tie(lame.Mono, lame.Preset, lame.Quality, lame.MinBitrate, lame.MaxBitrate,
+                       lame.QualityBitrate, lame.BitrateMode, lame.CBR, lame.QualityMode, lame.PresetMode),
+              std::tie(l.Mono, l.Preset, l.Quality, l.MinBitrate, l.MaxBitrate, l.QualityBitrate,
+                       l.BitrateMode, l.CBR, l.QualityMode, l.PresetMode));
+    EXPECT_EQ(std::tie(ogg.Quality, ogg.MinBitrate, ogg.MaxBitrate, ogg.VBR, ogg.CVBR, ogg.Managed,
+                       ogg.ForceQuality),
               std::tie(o.Quality, o.MinBitrate, o.MaxBitrate, o.VBR, o.CVBR, o.Managed, o.ForceQuality));
-    EXPECT_EQ(std::tie(aac.Bitrate, aac.VBR, aac.CBR, aac.VBRMode), std::tie(a.Bitrate, a.VBR, a.CBR, a.VBRMode));
+    EXPECT_EQ(std::tie(aac.Bitrate, aac.VBR, aac.CBR, aac.VBRMode),
+              std::tie(a.Bitrate, a.VBR, a.CBR, a.VBRMode));
     EXPECT_EQ(std::tie(opus.Quality, opus.Bitrate, opus.VBR, opus.CVBR, opus.HardCBR, opus.FrameSizeIndex,
                        opus.FrameSize),
               std::tie(p.Quality, p.Bitrate, p.VBR, p.CVBR, p.HardCBR, p.FrameSizeIndex, p.FrameSize));

@@ -15,9 +15,9 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QKeyEvent>
 #include <QThread>
 #include <QToolButton>
 
@@ -44,8 +44,9 @@ protected:
         ASSERT_TRUE(Audio::CdSetDrive(cue.toStdString()));
         ASSERT_TRUE(Audio::CdSetCddbServer("127.0.0.1:1")); // nothing listens: no entries
         ASSERT_TRUE(Audio::CdSetCddbTimeout(2000));
-        window = std::make_unique<RipWindow>(state, settings, EncoderOptionRecords{lame, ogg, aac, opus},
-                                             [](const QString &text) { return text; }, &frame);
+        window = std::make_unique<RipWindow>(
+            state, settings, EncoderOptionRecords{lame, ogg, aac, opus},
+            [](const QString &text) { return text; }, &frame);
         window->Ports.PlayCDTrack = [this](int track, const NowPlaying &captions) {
             played.push_back({track, captions});
             return true;
@@ -135,7 +136,8 @@ TEST_F(RipWindowTest, DoubleClickPlaysTheRowsTrackWithItsRecord) {
 }
 
 TEST_F(RipWindowTest, DvdRowStartsTheMediaPlayerOnThatChapterAndLeavesThePlayer) {
-    settings.MPlayerPath = RipFixture::MakeStandIn(dir.filePath("bin"), "mplayer", RipFixture::DvdIdentifyOutput());
+    settings.MPlayerPath =
+        RipFixture::MakeStandIn(dir.filePath("bin"), "mplayer", RipFixture::DvdIdentifyOutput());
     settings.OpticalDevice = "/dev/sr1";
     window->SB_ReadDVDClick();
     ASSERT_EQ(window->ComboBox1->count(), 2);
@@ -146,7 +148,8 @@ TEST_F(RipWindowTest, DvdRowStartsTheMediaPlayerOnThatChapterAndLeavesThePlayer)
     DoubleClickRow(4);
     const auto runs = RunsOf(settings.MPlayerPath, 4);
     ASSERT_EQ(runs.size(), 4u);
-    EXPECT_EQ(runs[3], (QStringList{"-vf", "pp=fd", "dvd://2", "-chapter", "4-4", "-dvd-device", "/dev/sr1"}));
+    EXPECT_EQ(runs[3],
+              (QStringList{"-vf", "pp=fd", "dvd://2", "-chapter", "4-4", "-dvd-device", "/dev/sr1"}));
     EXPECT_TRUE(played.empty());
 }
 

@@ -59,7 +59,8 @@ QSlider *TFormLameConfig::Bar(int low, int high, QLabel *&mirror, QWidget *paren
     mirror = new QLabel(QString::number(low), parent);
     mirror->setMinimumWidth(mirror->fontMetrics().horizontalAdvance("0000"));
     QLabel *label = mirror;
-    connect(bar, &QSlider::valueChanged, label, [label](int value) { label->setText(QString::number(value)); });
+    connect(bar, &QSlider::valueChanged, label,
+            [label](int value) { label->setText(QString::number(value)); });
     return bar;
 }
 

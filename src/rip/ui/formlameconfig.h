@@ -23,7 +23,7 @@ public:
     // Opens the window modally on the tab of encoder `encoder` (0 Lame .. 4 Opus).
     void ShowOnTab(int encoder);
 
-    void FormShow();    // every control from its field
+    void FormShow();     // every control from its field
     void Button1Click(); // every control into its field, then the window closes
     void RB_BitrateChange();
     void CB_CBRChange();

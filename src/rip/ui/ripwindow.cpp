@@ -56,8 +56,8 @@ QToolButton *Button(const QString &caption, const QString &hint, QWidget *parent
 
 RipWindow::RipWindow(RipState &state, TSettings &settings, EncoderOptionRecords records, Translator translate,
                      QWidget *frame)
-    : QObject(frame), Page(state, settings), State(state), Settings(settings), Translate(std::move(translate)),
-      List(std::make_unique<CDListPort>(*this)) {
+    : QObject(frame), Page(state, settings), State(state), Settings(settings),
+      Translate(std::move(translate)), List(std::make_unique<CDListPort>(*this)) {
     Page.Ports.Translate = [this](const QString &text) { return Tr(text); };
     // Only timers and repaints run while the disc is read: a click now would start a
     // second read inside the first.
