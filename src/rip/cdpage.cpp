@@ -67,6 +67,11 @@ QString CDPage::TrackTime(int64_t bytes) {
     return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
 }
 
+void CDPage::UseDrive() {
+    if (!Settings.OpticalDevice.isEmpty())
+        Audio::CdSetDrive(Settings.OpticalDevice.toStdString());
+}
+
 void CDPage::ResetGrid(int trackRows) {
     trackRows = std::clamp(trackRows, 0, kCDTrackRecords);
     View.Grid.clear();
@@ -92,6 +97,7 @@ void CDPage::AddLines(const QString &text) {
 }
 
 void CDPage::ReadCD() {
+    UseDrive();
     State.DiscType = kDiscAudioCD;
     View.Memo.clear();
     View.Entries.clear();
@@ -266,6 +272,7 @@ void CDPage::ChooseDVDTitle(int entry) {
 }
 
 void CDPage::ReadCDText() {
+    UseDrive();
     const auto text = Audio::CdGetID(kCDDrive, Audio::CdId::Text);
     State.CDTextData = text ? QByteArray(text->data(), qsizetype(text->size())) : QByteArray();
     KeepAlive();

@@ -62,6 +62,7 @@ public:
 
 private:
     QString Tr(const QString &text) const;
+    void UseDrive(); // drive 0 is the configured optical device (or a disc image)
     void KeepAlive();
     void ResetGrid(int trackRows); // the title row and `trackRows` rows numbered 1..
     void ShowRecord(int row);      // record row-1 in columns 1 to 4

@@ -105,6 +105,26 @@ TEST_F(CddbTest, ReadWithoutAQueryAsksFirstAndLineEndsBecomeCrLf) {
               "210 Found exact matches\r\nsoul 17001204 soul Artist / soul Album\r\n.\r\n");
 }
 
+// The greeting is the user's, kept across a change of server; one that is not four
+// printable words is refused and the one before stays.
+TEST_F(CddbTest, HelloIsSentWithEveryCommand) {
+    CddbStub stub([](const std::string &command) {
+        if (command == kQuery)
+            return Http("200 rock 17001204 rock Artist / rock Album\r\n");
+        return ReadAnswer(command);
+    });
+    ASSERT_TRUE(CdSetCddbHello("someone box Player 2.0"));
+    for (const char *bad : {"", "three words only", "a b c d e", "a  b c d", "a b c d\r\nX: y", " a b c d"})
+        EXPECT_FALSE(CdSetCddbHello(bad)) << bad;
+    ASSERT_TRUE(CdSetCddbServer(stub.Server()));
+    ASSERT_TRUE(CdGetID(0, CdId::CddbRead).has_value());
+    const auto requests = stub.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const std::string &request : requests)
+        EXPECT_NE(request.find("&hello=someone+box+Player+2%2E0&proto=6 "), std::string::npos) << request;
+    EXPECT_TRUE(CdSetCddbHello("vyk localhost VYK-Music-Player 1.0"));
+}
+
 TEST_F(CddbTest, FailuresGiveNoAnswer) {
     {
         CddbStub stub(

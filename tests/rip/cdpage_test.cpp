@@ -55,7 +55,7 @@ protected:
     }
     static void TearDownTestSuite() { dir.reset(); }
     void SetUp() override {
-        ASSERT_TRUE(Audio::CdSetDrive(disc.toStdString()));
+        settings.OpticalDevice = disc; // drive 0 is the configured device
         ASSERT_TRUE(Audio::CdSetCddbTimeout(2000));
     }
     void UseServer(const CddbStub &stub) {
@@ -195,7 +195,7 @@ TEST_F(CDPageTest, CDTextGivesAlbumFromTheDiscAndKeepsThePerformerBefore) {
 }
 
 TEST_F(CDPageTest, DataTrackIsMarkedAndKeepsTheTimeBeforeIt) {
-    ASSERT_TRUE(Audio::CdSetDrive(data.toStdString()));
+    settings.OpticalDevice = data;
     page.ReadCDText();
     ASSERT_EQ(page.View.RowCount(), 5);
     EXPECT_EQ(page.View.Cell(2, 4), "Track 04 (data)");
@@ -203,7 +203,7 @@ TEST_F(CDPageTest, DataTrackIsMarkedAndKeepsTheTimeBeforeIt) {
 }
 
 TEST_F(CDPageTest, DiscWithoutTextOrCatalogueShowsNeither) {
-    ASSERT_TRUE(Audio::CdSetDrive(plain.toStdString()));
+    settings.OpticalDevice = plain;
     ASSERT_TRUE(Audio::CdSetCddbServer("127.0.0.1:1"));
     page.ReadCD();
     EXPECT_FALSE(page.View.CDTextShown);
@@ -214,7 +214,7 @@ TEST_F(CDPageTest, DiscWithoutTextOrCatalogueShowsNeither) {
 }
 
 TEST_F(CDPageTest, NoDiscReportsAProblemAndDisablesRipping) {
-    ASSERT_TRUE(Audio::CdSetDrive(dir->filePath("missing.cue").toStdString()));
+    settings.OpticalDevice = dir->filePath("missing.cue");
     page.ReadCD();
     EXPECT_TRUE(page.View.Memo.contains("Problem reading CD"));
     EXPECT_EQ(page.View.RowCount(), 1);

@@ -41,7 +41,7 @@ protected:
     static void TearDownTestSuite() { images.reset(); }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(Audio::CdSetDrive(cue.toStdString()));
+        settings.OpticalDevice = cue; // drive 0 is the configured device
         ASSERT_TRUE(Audio::CdSetCddbServer("127.0.0.1:1")); // nothing listens: no entries
         ASSERT_TRUE(Audio::CdSetCddbTimeout(2000));
         window = std::make_unique<RipWindow>(
