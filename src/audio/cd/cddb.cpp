@@ -77,8 +77,8 @@ bool ParseMatch(const std::string &line, CddbMatch *match) {
 }
 
 std::optional<std::string> Command(const CddbServer &server, const std::string &command, int timeoutMs) {
-    const std::string target = server.Path + "?cmd=" + FormEncode(command) +
-                               "&hello=" + FormEncode(server.Hello) + "&proto=6";
+    const std::string target =
+        server.Path + "?cmd=" + FormEncode(command) + "&hello=" + FormEncode(server.Hello) + "&proto=6";
     auto reply = HttpGet(server.Host, server.Port, target, timeoutMs, kMaxAnswerBytes);
     if (!reply || reply->Status != 200 || reply->Body.empty())
         return std::nullopt;
