@@ -911,6 +911,10 @@ bool CdSetCddbServer(const std::string &server) {
     return CdDriveZero().SetCddbServer(server) ? Ok(true) : Fail(Error::IllegalParameter, false);
 }
 
+bool CdSetCddbHello(const std::string &hello) {
+    return CdDriveZero().SetCddbHello(hello) ? Ok(true) : Fail(Error::IllegalParameter, false);
+}
+
 bool CdSetCddbTimeout(int milliseconds) {
     return CdDriveZero().SetCddbTimeout(milliseconds) ? Ok(true) : Fail(Error::IllegalParameter, false);
 }

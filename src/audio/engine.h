@@ -218,6 +218,9 @@ bool CdSetDrive(const std::string &deviceOrImage);
 // The CD database server as "host[:port][/path]" over HTTP (the path defaults to
 // /~cddb/cddb.cgi), and the time-out of one look-up, connecting included.
 bool CdSetCddbServer(const std::string &server);
+// The greeting sent with each look-up, "user host client version" (four words of
+// printable ASCII); until set "vyk localhost VYK-Music-Player 1.0".
+bool CdSetCddbHello(const std::string &hello);
 bool CdSetCddbTimeout(int milliseconds);
 
 struct CdInfo {

@@ -228,6 +228,50 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     return State.ChannelA != 0;
 }
 
+bool PlayerCore::PlayCDTrack(int track, const NowPlaying &captions) {
+    // The engine frees the drive's previous stream as it makes this one: a drive reads one
+    // place at a time.
+    const Audio::Handle cd = Audio::CdStreamCreate(0, track, 0);
+    State.ChannelCD = cd;
+    if (State.Stream != kStreamCD) {
+        CDTrackPlaying = 1; // as the stop button leaves it
+        if (!Prologue(true)) {
+            Audio::StreamFree(cd);
+            State.ChannelCD = 0;
+            return false;
+        }
+        StopNow(false);
+    }
+    if (State.Paused) {
+        Audio::Start();
+        State.Paused = false;
+    }
+    State.Stream = kStreamCD;
+    CDTrackPlaying = track;
+    Audio::ChannelPlay(cd, false);
+    if (Ports.ApplyEffects)
+        Ports.ApplyEffects(cd);
+    Captions = captions;
+    Captions.Extra.clear();
+    Captions.Trimmed = false;
+    State.SongLength = std::max<int64_t>(0, Audio::ChannelGetLength(cd));
+    State.SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(cd, State.SongLength));
+    EndSeconds = State.SongSeconds;
+    if (Settings)
+        Settings->EndTrimSeconds = 0; // the previous song's trim must not cut the track
+    ElapsedKnown = false;
+    LastOpenFailed = false;
+    FailedOpens = 0;
+    State.IsPlaying = true;
+    SetTimer(true);
+    if (Ports.ReloadLyrics)
+        Ports.ReloadLyrics();
+    DebugLog("State.Stream=5  (CD/DVD State.Stream)");
+    DebugLog(QString("CDTrackPlaying=%1").arg(CDTrackPlaying));
+    Notify();
+    return cd != 0;
+}
+
 void PlayerCore::StopClick(bool fromReverse) {
     CDTrackPlaying = 1;
     if (!fromReverse && !Prologue())

@@ -104,6 +104,10 @@ public:
     bool Play(int song);
     // A single file on deck A without tempo, trims or play count.
     bool PlayFromFile(const QString &file, const QString &title, const QString &artist, const QString &album);
+    // Audio-CD track `track` (from 0) of drive 0, shown with the captions of its CD record.
+    // The CD stream exists before another source is stopped, and the old CD stream is freed
+    // when the new one is made. False when the stop was refused or the stream failed.
+    bool PlayCDTrack(int track, const NowPlaying &captions);
 
     void PlayClick();
     void PauseClick();

@@ -2,121 +2,15 @@
 // 210, 211, 202), the xmcd entry of match k, and the failures that must give no answer.
 #include "audio/cd/cddb.h"
 #include "cd_fixture.h"
+#include "cddb_stub.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
-#include <functional>
-#include <mutex>
-#include <thread>
 
 using namespace Audio;
+using CddbFixture::CddbStub;
+using CddbFixture::Http;
 
 namespace {
-
-// Answers each HTTP request with what `respond` gives for the decoded cddbp command;
-// an empty reply holds the connection open without answering until the stub stops.
-class CddbStub {
-public:
-    using Responder = std::function<std::string(const std::string &command)>;
-    explicit CddbStub(Responder respond) : respond_(std::move(respond)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 8) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~CddbStub() {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        if (listener_ >= 0)
-            ::close(listener_);
-    }
-    int Port() const { return port_; }
-    std::string Server() const { return "127.0.0.1:" + std::to_string(port_) + "/~cddb/cddb.cgi"; }
-    std::vector<std::string> Requests() {
-        std::lock_guard lock(mutex_);
-        return requests_;
-    }
-
-private:
-    bool WaitReadable(int fd) {
-        while (!stop_) {
-            pollfd entry{fd, POLLIN, 0};
-            if (::poll(&entry, 1, 20) > 0)
-                return true;
-        }
-        return false;
-    }
-    static std::string Decode(const std::string &text) {
-        std::string out;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '+')
-                out += ' ';
-            else if (text[i] == '%' && i + 2 < text.size())
-                out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)), i += 2;
-            else
-                out += text[i];
-        }
-        return out;
-    }
-    void Serve() {
-        while (WaitReadable(listener_)) {
-            int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos && WaitReadable(client)) {
-                ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0)
-                    break;
-                request.append(buffer, static_cast<size_t>(n));
-            }
-            const std::string line = request.substr(0, request.find("\r\n"));
-            {
-                std::lock_guard lock(mutex_);
-                requests_.push_back(line);
-            }
-            const size_t cmd = line.find("cmd="), end = line.find_first_of("& ", cmd);
-            const std::string command =
-                cmd == std::string::npos ? "" : Decode(line.substr(cmd + 4, end - cmd - 4));
-            const std::string reply = respond_(command);
-            if (reply.empty())
-                while (WaitReadable(client) && ::recv(client, buffer, sizeof buffer, 0) > 0) {
-                }
-            else
-                ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-            ::close(client);
-        }
-    }
-
-    Responder respond_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::mutex mutex_;
-    std::vector<std::string> requests_;
-};
-
-std::string Http(const std::string &body, const std::string &status = "200 OK") {
-    return "HTTP/1.0 " + status +
-           "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-           body;
-}
 
 const std::string kQuery = "cddb query 17001204 4 150 525 1050 1350 20";
 
@@ -209,6 +103,26 @@ TEST_F(CddbTest, ReadWithoutAQueryAsksFirstAndLineEndsBecomeCrLf) {
     EXPECT_EQ(CdGetID(0, CdId::CddbRead).value_or("(none)"), Entry("soul"));
     EXPECT_EQ(CdGetID(0, CdId::CddbQuery).value_or("(none)"),
               "210 Found exact matches\r\nsoul 17001204 soul Artist / soul Album\r\n.\r\n");
+}
+
+// The greeting is the user's, kept across a change of server; one that is not four
+// printable words is refused and the one before stays.
+TEST_F(CddbTest, HelloIsSentWithEveryCommand) {
+    CddbStub stub([](const std::string &command) {
+        if (command == kQuery)
+            return Http("200 rock 17001204 rock Artist / rock Album\r\n");
+        return ReadAnswer(command);
+    });
+    ASSERT_TRUE(CdSetCddbHello("someone box Player 2.0"));
+    for (const char *bad : {"", "three words only", "a b c d e", "a  b c d", "a b c d\r\nX: y", " a b c d"})
+        EXPECT_FALSE(CdSetCddbHello(bad)) << bad;
+    ASSERT_TRUE(CdSetCddbServer(stub.Server()));
+    ASSERT_TRUE(CdGetID(0, CdId::CddbRead).has_value());
+    const auto requests = stub.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const std::string &request : requests)
+        EXPECT_NE(request.find("&hello=someone+box+Player+2%2E0&proto=6 "), std::string::npos) << request;
+    EXPECT_TRUE(CdSetCddbHello("vyk localhost VYK-Music-Player 1.0"));
 }
 
 TEST_F(CddbTest, FailuresGiveNoAnswer) {

@@ -77,14 +77,31 @@ bool ParseMatch(const std::string &line, CddbMatch *match) {
 }
 
 std::optional<std::string> Command(const CddbServer &server, const std::string &command, int timeoutMs) {
-    const std::string target = server.Path + "?cmd=" + FormEncode(command) +
-                               "&hello=" + FormEncode("vyk localhost VYK-Music-Player 1.0") + "&proto=6";
+    const std::string target =
+        server.Path + "?cmd=" + FormEncode(command) + "&hello=" + FormEncode(server.Hello) + "&proto=6";
     auto reply = HttpGet(server.Host, server.Port, target, timeoutMs, kMaxAnswerBytes);
     if (!reply || reply->Status != 200 || reply->Body.empty())
         return std::nullopt;
     return reply->Body;
 }
 } // namespace
+
+bool IsCddbHello(const std::string &hello) {
+    if (hello.empty() || hello.size() > 256 || hello.front() == ' ' || hello.back() == ' ')
+        return false;
+    int words = 1;
+    for (size_t i = 0; i < hello.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(hello[i]);
+        if (c < 0x20 || c > 0x7e)
+            return false;
+        if (c == ' ') {
+            if (hello[i - 1] == ' ')
+                return false;
+            ++words;
+        }
+    }
+    return words == 4;
+}
 
 std::optional<CddbServer> ParseCddbServer(const std::string &text) {
     CddbServer server;

@@ -12,8 +12,13 @@ struct CddbServer {
     std::string Host;
     int Port = 80;
     std::string Path = "/~cddb/cddb.cgi";
+    // "user host client version", sent with every command: servers ask for it.
+    std::string Hello = "vyk localhost VYK-Music-Player 1.0";
 };
 constexpr const char *kDefaultCddbServer = "gnudb.gnudb.org";
+
+// Four words of printable ASCII, none empty; false for anything else.
+bool IsCddbHello(const std::string &hello);
 
 // "host[:port][/path]"; nullopt for an empty host, a bad port or blanks.
 std::optional<CddbServer> ParseCddbServer(const std::string &text);

@@ -32,9 +32,18 @@ bool CdDrive::SetCddbServer(const std::string &server) {
     if (!parsed)
         return false;
     std::lock_guard lock(mutex_);
+    parsed->Hello = server_.Hello;
     server_ = *parsed;
     lastAnswer_.reset();
     queriedFor_.clear();
+    return true;
+}
+
+bool CdDrive::SetCddbHello(const std::string &hello) {
+    if (!IsCddbHello(hello))
+        return false;
+    std::lock_guard lock(mutex_);
+    server_.Hello = hello;
     return true;
 }
 

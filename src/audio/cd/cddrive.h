@@ -22,6 +22,7 @@ public:
     bool SetPath(const std::string &deviceOrImage);
     std::string Path();
     bool SetCddbServer(const std::string &server);
+    bool SetCddbHello(const std::string &hello);
     bool SetCddbTimeout(int milliseconds);
 
     // Each sets *error and gives the failure marker (nullopt, -1) when it fails.

@@ -6,6 +6,7 @@
 #include "core/ui/stringgrid.h"
 #include "playback/playbackstate.h"
 #include "remote/remotestate.h"
+#include "rip/ripstate.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
 
@@ -47,6 +48,7 @@ class RemoteWindow;
 class RemoteSnapshot;
 class RemoteActions;
 class TagEditorWindow;
+class RipWindow;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -91,6 +93,8 @@ public:
 
     // The tag editor's side of the program (tageditor/ui).
     TagEditorWindow &TagEditor() { return *TagEditorPart; }
+    RipWindow &Rip() { return *RipPart; }
+    RipState RipData; // the CD read, its tracks and the DVD title
     // The tag editor's entry points as the library's menus reach them (filled by the frame):
     // the song grid's or the queue's selected row numbers, or one row's number for a rename.
     struct {
@@ -438,6 +442,7 @@ private:
     void BuildControls();
     void BuildArtwork();       // core/ui/form1_artworkports.cpp
     void BuildRemoteControl(); // core/ui/form1_remoteactions.cpp
+    void BuildRip();           // core/ui/frame/form1_ripports.cpp
     void BuildFrameTrayItems();
     // The create handler's steps.
     void SetSettingsStartValues();
@@ -477,6 +482,7 @@ private:
     std::unique_ptr<RemoteSnapshot> RemoteView;
     std::unique_ptr<RemoteActions> RemoteCommands;
     std::unique_ptr<RemoteWindow> RemotePart;
+    std::unique_ptr<RipWindow> RipPart;
     TagEditorWindow *TagEditorPart = nullptr;
 };
 

@@ -7,5 +7,3 @@ class TFormFillInCD : public QDialog {
 public:
     explicit TFormFillInCD(QWidget *parent = nullptr);
 };
-
-extern TFormFillInCD *FormFillInCD;

@@ -7,5 +7,3 @@ class TFormRip : public QDialog {
 public:
     explicit TFormRip(QWidget *parent = nullptr);
 };
-
-extern TFormRip *FormRip;

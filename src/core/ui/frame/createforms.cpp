@@ -24,9 +24,6 @@
 #include "playback/ui/formeq.h"
 #include "playback/ui/formflanger.h"
 #include "playback/ui/formreverb.h"
-#include "rip/ui/formfillincd.h"
-#include "rip/ui/formlameconfig.h"
-#include "rip/ui/formrip.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/formid3tagger.h"
 #include "tageditor/ui/formrenamesong.h"
@@ -96,10 +93,7 @@ TForm1 *CreateForms(CoreState &core)
     FormEQ->Chain.Library = &window->Lib; // a song's own equalizer comes from the library
     FormEQ->Chain.QueueData = &window->QueueData;
     Create(FormSearch);
-    Create(FormRip);
-    Create(FormFillInCD);
     CreateOwned(window->FormAbout);
-    Create(FormLameConfig);
     Create(FormEcho, window->PlayState);
     Create(FormFlanger, window->PlayState);
     Create(FormReverb, window->PlayState);

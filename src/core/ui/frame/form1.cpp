@@ -1,6 +1,7 @@
 #include "core/ui/form1.h"
 #include "artwork/ui/artworkwindow.h"
 #include "remote/ui/remotewindow.h"
+#include "rip/ui/ripwindow.h"
 #include "core/corestate.h"
 #include "online/radiocountries.h"
 #include "tageditor/ui/tageditorwindow.h"
@@ -35,6 +36,7 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     BuildEqualizerButton();
     BuildRemoteControl();
     FormCreate();
+    BuildRip(); // after the create handler: the CD pages read the settings it makes
 }
 
 TForm1::~TForm1() = default;

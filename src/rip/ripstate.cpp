@@ -1,0 +1,3 @@
+#include "rip/ripstate.h"
+
+RipState::RipState(QObject *parent) : QObject(parent) {}
