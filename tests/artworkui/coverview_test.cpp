@@ -11,6 +11,7 @@
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
 #include "online/radiostation.h"
+#include "online/ui/onlinewindow.h"
 #include "playback/playstate.h"
 #include "support/qtapp.h"
 #include "support/rawhttp.h"
@@ -45,7 +46,6 @@ protected:
     }
     void TearDown() override {
         DestroyForms();
-        RadioStations[3] = TRadioStation();
     }
     QString Picture(const QString &path, Qt::GlobalColor colour) {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -95,7 +95,7 @@ protected:
     }
     // A station nothing answers for: it shows the default radio picture.
     void PlayRadio() {
-        RadioStations[3] = TRadioStation{"3",
+        Form1->Radio.RadioStations[3] = TRadioStation{"3",
                                          "Tone FM",
                                          "NL",
                                          "",
@@ -103,7 +103,7 @@ protected:
                                          "",
                                          QString("http://127.0.0.1:%1/radio.mp3").arg(RawHttp::ClosedPort()),
                                          u'0'};
-        Form1->PlayRadio(3);
+        Form1->Online().PlayRadio(3);
     }
 
     TestHome Home;

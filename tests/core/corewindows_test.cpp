@@ -15,6 +15,7 @@
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/formsplash.h"
 #include "core/ui/showmessage.h"
+#include "online/ui/onlinewindow.h"
 #include "playback/ui/formeq.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
@@ -85,8 +86,8 @@ TEST_F(CoreWindows, ConfigFileFillsTheControlsAndTheCloseWritesThemBack) {
     ASSERT_EQ(FormConfig->CLB_Lyrics->count(), 2);
     EXPECT_EQ(FormConfig->CLB_Lyrics->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(FormFillTagFromFile->ListBox1->count(), 3) << "the stray last line is a mask too";
-    ASSERT_NE(Form1->LB_land1->currentItem(), nullptr);
-    EXPECT_EQ(Form1->LB_land1->currentItem()->text(), "Belgium");
+    ASSERT_NE(Form1->Online().LB_land1->currentItem(), nullptr);
+    EXPECT_EQ(Form1->Online().LB_land1->currentItem()->text(), "Belgium");
     delete FormFillTagFromFile->ListBox1->takeItem(2);
 
     Settings->LastFMPassword = "hunter2";
@@ -221,8 +222,8 @@ TEST_P(StoredCountry, SurvivesAStartAndAClose) {
     stored.Window.Country = GetParam().stored;
     ASSERT_TRUE(WriteBytes(Ini, FormatConfig(stored)));
     Start();
-    ASSERT_EQ(Form1->LB_land1->count(), 51);
-    const QListWidgetItem *current = Form1->LB_land1->currentItem();
+    ASSERT_EQ(Form1->Online().LB_land1->count(), 51);
+    const QListWidgetItem *current = Form1->Online().LB_land1->currentItem();
     EXPECT_EQ(current ? current->text() : QString(), GetParam().selected);
     Form1->close();
     QApplication::processEvents();
@@ -237,8 +238,8 @@ INSTANTIATE_TEST_SUITE_P(CoreWindows, StoredCountry,
 
 TEST_F(CoreWindows, FreshStartChoosesTheFirstCountry) {
     Start();
-    ASSERT_NE(Form1->LB_land1->currentItem(), nullptr);
-    EXPECT_EQ(Form1->LB_land1->currentItem()->text(), "Albania");
+    ASSERT_NE(Form1->Online().LB_land1->currentItem(), nullptr);
+    EXPECT_EQ(Form1->Online().LB_land1->currentItem()->text(), "Albania");
 }
 
 // With no song at start the equalizer box is never applied: the close writes the stored

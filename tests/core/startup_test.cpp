@@ -11,7 +11,6 @@
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
-#include "online/onlinestate.h"
 #include "remote/ui/remotecontrol.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
@@ -42,8 +41,6 @@ protected:
         DestroyForms();
         TFormShowMyDialog::SetAnswerer(nullptr);
         SetMessageHandler(nullptr);
-        Plannedrecordings = 0;
-        DownloadBusy = false;
     }
 
     void Start(const QStringList &arguments = {})
@@ -92,7 +89,7 @@ TEST_F(Startup, FreshStartCreatesTheConfigFoldersAndSetsTheStartValues)
     EXPECT_FALSE(Form1->ListenerRunning());
     EXPECT_EQ(ScheduleSettings.CopyFolder, Root.path());
     EXPECT_EQ(songrowplaying, 1);
-    EXPECT_EQ(MaxRadioStation, 2000);
+    EXPECT_EQ(Form1->Radio.MaxRadioStation, 2000);
     ASSERT_EQ(Form1->CB_Genre->count(), 148);
     EXPECT_EQ(Form1->CB_Genre->itemText(12), "Other");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("; ").toStdString();
@@ -187,8 +184,8 @@ TEST_P(CloseRules, AskAndDecide)
 {
     const CloseCase &c = GetParam();
     Start();
-    Plannedrecordings = c.planned ? 1 : 0;
-    DownloadBusy = c.downloading;
+    Form1->Radio.Plannedrecordings = c.planned ? 1 : 0;
+    Form1->Radio.DownloadBusy = c.downloading;
     if (c.playing)
         Form1->Timer1->start();
     Answers = c.answers;
@@ -266,7 +263,7 @@ class ShowFromTheTray : public Startup, public ::testing::WithParamInterface<boo
 TEST_P(ShowFromTheTray, BringsTheHiddenWindowBack)
 {
     Start();
-    Plannedrecordings = 1;
+    Form1->Radio.Plannedrecordings = 1;
     Answers = {kModalYes}; // HIDE
     CloseWindow();
     ASSERT_TRUE(Form1->isHidden());
@@ -287,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, ShowFromTheTray, ::testing::Bool(),
 TEST_F(Startup, ExitFromTheTrayAfterHideWritesTheLibraryAndTheSettings)
 {
     Start();
-    Plannedrecordings = 1;
+    Form1->Radio.Plannedrecordings = 1;
     Answers = {kModalYes}; // HIDE
     CloseWindow();
     ASSERT_TRUE(Form1->isHidden());

@@ -18,6 +18,7 @@
 #include "online/ui/formaddradio.h"
 #include "online/ui/formnieuwepodcast.h"
 #include "online/ui/formplanrecording.h"
+#include "online/ui/onlinewindow.h"
 #include "playback/ui/formecho.h"
 #include "playback/ui/formeq.h"
 #include "playback/ui/formflanger.h"
@@ -44,6 +45,13 @@ template <typename Form> void Create(Form *&global)
     createdForms.append(global);
     globalResets.append([&global] { global = nullptr; });
 }
+
+// A form its owner keeps: the owner goes with the forms, so nothing is reset afterwards.
+template <typename Form> void CreateFor(Form *&member)
+{
+    member = new Form;
+    createdForms.append(member);
+}
 } // namespace
 
 TForm1 *CreateForms()
@@ -57,9 +65,9 @@ TForm1 *CreateForms()
     Create(FormShowMyDialog);
     Create(FormRenameSong);
     Create(FormNewPlaylist);
-    Create(FormAddRadio);
-    Create(FormPlanRecording);
-    Create(Formnieuwepodcast);
+    CreateFor(Form1->Online().FormAddRadio);
+    CreateFor(Form1->Online().FormPlanRecording);
+    CreateFor(Form1->Online().Formnieuwepodcast);
     Create(FormDownLoadOverView);
     Create(FormEQ);
     Create(FormSearch);

@@ -3,6 +3,8 @@
 // playback/ui for the transport, and so on).
 #pragma once
 #include "core/ui/stringgrid.h"
+#include "online/radiostate.h"
+#include "playback/playbackstate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QToolButton>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct ConfigWindowState;
@@ -29,6 +32,7 @@ class TTCPListenDaemon;
 class PlayerCore;
 class QueuePort;
 class TCoverLookupWorker;
+class OnlineWindow;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -101,18 +105,6 @@ public:
     void Panel_VUClick();
     void StartVuThread();
 
-    // Online (online/ui).
-    void ReadRadioFilesAtStartup();
-    void ReadScheduleAtStartup();
-    void ReadPodcastsAtStartup();
-    void SpeedButton33Click();
-    QStringList FindLyricsPlugins(const QString &folder);
-    void OnSubItemLyricsHasClick();
-    void StringGridRadioAirClick();
-    void StringGridRadioAirDblClick();
-    void StringGridPresetsClick();
-    void StringGridPresetsDblClick();
-
     // Window frame (core/ui).
     void SetFullscreen();
     void MI_FullscreenClick(); // tray "Fullscreen" (F11): full screen, or shows a hidden window
@@ -121,27 +113,13 @@ public:
     QAction *MI_About = nullptr, *MenuItem58 = nullptr;
     void ShowCoverPlayerModal(); // the media-mode window FormCoverPlayer
 
-    // Radio stations and presets (online/ui).
-    QWidget *BuildRadioPage(QWidget *parent);
-    void SB_RadioUpdateClick();
-    bool UpdateStationList(); // false when the list could not be fetched or was refused
-    void RadioStationsOpslaan();
-    void SavePresets();
-    void SB_PresetsClick();
-    void SB_DeletePresetClick();
-    void SpeedButton20Click();
-    void SpeedButton21Click();
-    void MenuItem47Click();
-    void MenuItem48Click();
-    void SB_RadioAddClick();
-    void StringGridRadioAirMouseDown(const QPoint &pos);
-    QTabWidget *PageControl4 = nullptr; // Air, Presets, Podcasts
-    TStringGrid *StringGridRadioAir = nullptr, *StringGridPresets = nullptr, *SG_Podcast = nullptr;
-    QToolButton *SB_RadioUpdate = nullptr, *SB_Presets = nullptr, *SB_RadioAdd = nullptr,
-                *SB_DeletePreset = nullptr, *SpeedButton20 = nullptr, *SpeedButton21 = nullptr;
-    QMenu *PM_Radio = nullptr;
-    QAction *MI_AddToPresets = nullptr, *MI_RadioAdd = nullptr, *MenuItem47 = nullptr, *MenuItem48 = nullptr,
-            *MI_RecordFromRadio = nullptr, *MI_UpdateRadio = nullptr;
+    // Online: the radio page, playing stations, the plan, lyrics plug-ins and the
+    // encyclopedia articles (online/ui). The radio page shows the caption LB_Filename,
+    // which the song routines write too.
+    RadioState Radio;
+    OnlineWindow &Online() { return *OnlineObject; }
+    const OnlineWindow &Online() const { return *OnlineObject; }
+    QLabel *LB_Filename = nullptr;
 
     // Remote control (remote/ui).
     void StartListener();
@@ -155,12 +133,10 @@ public:
     // The stored positions of Splitter1, 3, 2 and 5 while the user has not dragged them; -1 after.
     std::array<int, 4> UnmovedSplitterPositions{-1, -1, -1, -1};
     QSlider *TB_ThumbSize = nullptr;
-    QListWidget *LB_land1 = nullptr; // countries of the radio directory
-    QString StoredCountry;           // the stored country while LB_land1 lists no such item
     TStringGrid *SG_All = nullptr, *SG_Play = nullptr;
     QListWidget *LB_Artist1 = nullptr, *LB_Albums1 = nullptr, *LB_Playlist = nullptr;
     QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
-    QTimer *Timer1 = nullptr, *TimerSchedule = nullptr;
+    QTimer *Timer1 = nullptr;
     QSlider *VolumeBar = nullptr;
     QProgressBar *ProgressBarSpeed = nullptr;
     QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr;
@@ -169,29 +145,11 @@ public:
     QAction *Mi_ReShuffle = nullptr, *MI_Fullscreen = nullptr;
     QAction *MI_VU_at_top = nullptr, *MI_VU_at_center = nullptr, *MI_VU_at_bottom = nullptr,
             *MI_VU_showpeaks = nullptr, *MI_VU_Active4 = nullptr;
-    QMenu *PM_Songtext = nullptr, *MenuItem96 = nullptr; // "Reload Songtext from"
     QString ShellListView1Mask;
     int ShuffleImageIndex = 4, RepeatImageIndex = 2; // pictures of ImageListRepeat
     TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
     TTCPListenDaemon *ListenDaemon = nullptr;
-    QStringList LyricsPluginFiles;
 
-    // Playing radio streams (online/ui/form1_radioplay.cpp).
-    void BuildRadioPlayControls(QWidget *radioPage);
-    void PlayRadio(int n);
-    // reconnect: the dead channel is freed directly, with no stop questions, and a
-    // running recording goes on.
-    void PlayRadioStation(int n, bool reconnect);
-    void UpdateStreamTitle();
-    // The heartbeat's radio branch: logs a lost connection, reads the stream title and
-    // starts the 300 ms reconnect wait. Timer1's handler calls it on every tick.
-    void RadioHeartbeat();
-    void LB_RadioWebsiteClick();
-    QLabel *Label18 = nullptr, *LabelProgram = nullptr, *LabelBitrate = nullptr, *LB_RadioNaam = nullptr,
-           *LB_RadioWebsite = nullptr, *LB_Filename = nullptr;
-    QPixmap Image15; // the default radio picture
-    QTimer *RadioReconnectTimer = nullptr;
-    int RadioLyricsReloads = 0; // lyrics reloads asked for by new stream titles
     // Play queue, shuffle, repeat and own playlists (library/ui).
     void BuildQueueControls();
     void ShowPlayQueue();
@@ -258,6 +216,7 @@ public:
     static QString SecToTime(int64_t seconds);
     static int64_t TimeToSec(const QString &text);
     PlayerCore *Player = nullptr;
+    PlaybackState PlayState; // its events: a song started, the heartbeat ticked
     QueuePort *QueueOfGrid = nullptr;
     QLabel *LB_CD = nullptr, *LB_on = nullptr, *Label_Extra = nullptr, *LabelTime = nullptr,
            *LabelElapsedTime = nullptr, *LB_Trimmed = nullptr;
@@ -282,14 +241,6 @@ public:
     TCoverLookupWorker *CoverWorker = nullptr;
     QAction *MI_GetArtworkFromFile = nullptr; // "Get Artwork from song"
     QPixmap CoverPicture;                     // the picture shown, at full size
-
-    // Encyclopedia articles of artists (online/ui).
-    static QString MakeWikiArtist(const QString &artist, QChar separator);
-    void OpenWikiArticle(const QString &artist, bool english);
-    void MenuItem81Click();
-    void Mi_Wiki1ENClick();
-    void MI_Wiki1CustomClick();
-    void MI_SGALL_WikiClick();
 
     // Queue and song-grid menus, the Playlists tab's buttons and the playlist name dialog
     // (library/ui/form1_menus.cpp; stubs of other subsystems' items in form1_menus_pending.cpp).
@@ -416,7 +367,6 @@ private:
     void ApplyTabPosition(QTabWidget *pages, int position);
     void AddLibrariesFromFolderSets();
     void ChooseLibraryFromOption();
-    void ListLyricsPlugins();
     bool WriteFilesAtClose();
     ConfigWindowState WindowStateFromControls() const;
     void ApplyWindowState(const ConfigWindowState &state);
@@ -424,6 +374,7 @@ private:
     bool EQSwitchApplied = false; // FormEQ.CB_EQ holds the switch (applied at start or switched)
     bool HelpShown = false;
     bool ActivationQueued = false;
+    std::unique_ptr<OnlineWindow> OnlineObject;
 };
 
 extern TForm1 *Form1;

@@ -17,8 +17,7 @@
 #include "core/ui/showmessage.h"
 #include "library/libraryglobals.h"
 #include "library/ui/queueview.h"
-#include "online/onlinestate.h"
-#include "online/ui/formplanrecording.h"
+#include "online/ui/onlinewindow.h"
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
 #include "remote/remotestate.h"
@@ -39,21 +38,18 @@ const char *const kConfigFileName = "VYKMusicPlayer.ini";
 
 void ClearSharedLists()
 {
-    for (QStringList *list : {&TopTracksList, &FilesFound, &M3UFiles, &M3UFilesFound, &DownloadList, &ArchiveURLs,
-                              &ArchiveInfo, &NoLyricsList, &ArtistList, &AlbumList})
+    for (QStringList *list : {&FilesFound, &M3UFiles, &M3UFilesFound, &ArtistList, &AlbumList})
         list->clear();
 }
 
 void SetGlobalStartValues()
 {
     PlaylistMinRating = 0;
-    schedulehasstarted = RecordingOn = IsFullscreen = PlayingRecording = CoverBusy = ArtistInfoBusy = false;
+    IsFullscreen = CoverBusy = false;
     MediaModeActive = ClientConnected = PlayFromFirstRow = SongsChanged = false;
-    Plannedrecordings = 0;
     QueueCount = 0;
     songrowplaying = 1;
     songplaying = 0;
-    MaxRadioStation = 2000;
     CoverPlayerLayout = 1;
     Loaded_Cover_Temp = "x";
 }
@@ -136,7 +132,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    TopTracksList.clear();
+    Radio.TopTracksList.clear();
     if (OnClosed)
         OnClosed();
 }
@@ -193,32 +189,6 @@ void TForm1::ChooseLibraryFromOption()
         }
     }
     CB_Library->setCurrentIndex(Settings->LibraryIndex);
-}
-
-void TForm1::ListLyricsPlugins()
-{
-    // No plug-in folder (no full program path) means no plug-ins, never the working folder's.
-    LyricsPluginFiles = PluginDir.isEmpty() ? QStringList() : FindLyricsPlugins(PluginDir);
-    for (int i = 0; i < LyricsPluginFiles.size(); ++i) {
-        FormConfig->AddLyricsSource(LyricsPluginFiles.at(i));
-        if (LyricsPluginFiles.at(i).contains("Vyk.lpl") && i > 0) {
-            LyricsPluginFiles.swapItemsAt(0, i);
-            int row = FormConfig->CLB_Lyrics->row(FormConfig->CLB_Lyrics->findItems(
-                LyricsPluginFiles.at(0), Qt::MatchExactly).value(0));
-            if (row > 0) {
-                QListWidgetItem *first = FormConfig->CLB_Lyrics->takeItem(0);
-                QListWidgetItem *found = FormConfig->CLB_Lyrics->takeItem(row - 1);
-                FormConfig->CLB_Lyrics->insertItem(0, found);
-                FormConfig->CLB_Lyrics->insertItem(row, first);
-            }
-        }
-    }
-    MenuItem96->clear();
-    for (const QString &file : LyricsPluginFiles) {
-        QAction *item = MenuItem96->addAction(QFileInfo(file).fileName());
-        item->setData(file);
-        connect(item, &QAction::triggered, this, [this] { OnSubItemLyricsHasClick(); });
-    }
 }
 
 void TForm1::StartupSequence()
@@ -319,19 +289,14 @@ void TForm1::StartupSequence()
 
     // 24-26. Radio, schedule, podcasts and the archive lists.
     ShowSplashProgress("Loading online radio listing");
-    ReadRadioFilesAtStartup();
+    Online().ReadRadioFilesAtStartup();
     ShowSplashProgress("Loading online radio recording schedule");
-    ReadScheduleAtStartup();
-    FormPlanRecording->CB_CopyFolder->setChecked(ScheduleSettings.CopyToFolder);
-    FormPlanRecording->CB_RenameFile->setChecked(ScheduleSettings.RenameFile);
-    FormPlanRecording->CB_Overwrite->setChecked(ScheduleSettings.Overwrite);
-    FormPlanRecording->CB_DeleteAfterCopy->setChecked(ScheduleSettings.DeleteAfterCopy);
-    FormPlanRecording->Edit_Copy->setText(ScheduleSettings.CopyFolder);
-    FormPlanRecording->Edit_Rename->setText(ScheduleSettings.RenamePattern);
+    Online().ReadScheduleAtStartup();
+    Online().ApplyScheduleSettings(ScheduleSettings);
     ShowSplashProgress("Loading online Internet Archive");
-    ReadPodcastsAtStartup();
+    Online().ReadPodcastsAtStartup();
     if (!QFile::exists(ArchiveDir + "/archive.revision"))
-        SpeedButton33Click();
+        Online().SpeedButton33Click();
 
     // 27-29. The VU display and the layout, then the M3U search in the background.
     if (VuSettings.Mode == 2 || VuSettings.Mode == 3) {
@@ -346,7 +311,7 @@ void TForm1::StartupSequence()
     SB_ReloadPlaylistClick();
 
     // 30-31. Lyrics plug-ins and fonts.
-    ListLyricsPlugins();
+    Online().ListLyricsPlugins(PluginDir, FormConfig);
     FormConfig->SpinEditFontGrids->setValue(Settings->FontSizeGrids);
     FormConfig->SpinEditFontMemo->setValue(Settings->FontSizeMemo);
     FormConfig->SpinEditFontGridsChange();
@@ -405,7 +370,7 @@ void TForm1::FormCloseQuery(bool &canClose)
     }
 
     canClose = true;
-    if (Plannedrecordings > 0) {
+    if (Radio.Plannedrecordings > 0) {
         bool hideWindow = FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("There is a shedule planned."), "",
                                                Vertaal("Choose HIDE or QUIT"), Vertaal("HIDE"), Vertaal("QUIT"),
                                                false);
@@ -422,7 +387,7 @@ void TForm1::FormCloseQuery(bool &canClose)
         }
     }
     // Asked only while the close still goes ahead: after HIDE the download simply goes on.
-    if (canClose && DownloadBusy) {
+    if (canClose && Radio.DownloadBusy) {
         bool keepOpen = FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("You are downloading a PODCAST."), "",
                                                    Vertaal("Do you want to stop the download?"), Vertaal("NO"),
                                                    Vertaal("YES"), false);

@@ -16,5 +16,3 @@ public:
     QLineEdit *Edit_Copy, *Edit_Rename;
     TStringGrid *StringGrid1;
 };
-
-extern TFormPlanRecording *FormPlanRecording;

@@ -149,7 +149,8 @@ void TForm1::BuildPlaybackControls() {
     };
     Player->Ports.SongStarted = [this](int song) {
         StartCoverLookup(song);
-        NotBuiltYet("artist information, lyrics and media mode for a new song");
+        emit PlayState.SongStarted(song);
+        NotBuiltYet("media mode for a new song");
     };
     Player->Ports.RemoteNowPlaying = [] { PushNowPlaying(); };
     BuildPlaybackExtras();
@@ -265,5 +266,5 @@ void TForm1::SB_ReverseClick() {
 }
 void TForm1::Timer1Timer() {
     Player->Tick();
-    RadioHeartbeat();
+    emit PlayState.HeartbeatTicked();
 }
