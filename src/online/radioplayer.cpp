@@ -1,13 +1,9 @@
 #include "online/radioplayer.h"
 
+#include "online/radiostate.h"
 #include "playback/playstate.h"
 
 #include <QUrl>
-
-int CurrentStation = 0;
-std::atomic<bool> RadioConnectionLost{false};
-std::atomic<bool> RadioConnectionLostUnlogged{false};
-Audio::DownloadProc RadioDownloadHook;
 
 bool IsPlayableStreamUrl(const QString &url) {
     const QUrl parsed(url, QUrl::StrictMode);
@@ -15,18 +11,18 @@ bool IsPlayableStreamUrl(const QString &url) {
     return parsed.isValid() && (scheme == u"http" || scheme == u"https") && !parsed.host().isEmpty();
 }
 
-Audio::Handle OpenRadioStream(const QString &url) {
+Audio::Handle OpenRadioStream(RadioState &radio, const QString &url) {
     if (!IsPlayableStreamUrl(url))
         return 0;
     Audio::SetConfig(Audio::ConfigOption::NetReadTimeout, kRadioReadTimeoutMs);
     // The hook is copied: a later change of the hook does not reach a running download.
-    Audio::DownloadProc hook = RadioDownloadHook;
+    Audio::DownloadProc hook = radio.RadioDownloadHook;
     Audio::Handle handle = Audio::StreamCreateURL(url.toStdString(), 0, 0, hook);
     if (handle == 0)
         return 0;
-    Audio::ChannelSetSync(handle, Audio::SyncType::Download, 0, [](Audio::Handle, Audio::Handle, uint32_t) {
-        RadioConnectionLost = true;
-        RadioConnectionLostUnlogged = true;
+    Audio::ChannelSetSync(handle, Audio::SyncType::Download, 0, [&radio](Audio::Handle, Audio::Handle, uint32_t) {
+        radio.RadioConnectionLost = true;
+        radio.RadioConnectionLostUnlogged = true;
     });
     return handle;
 }

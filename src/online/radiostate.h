@@ -1,11 +1,44 @@
 // radiostate.h — radio, schedule, podcast and download state, owned by the frame.
 #pragma once
+#include "audio/engine.h"
+#include "online/radiostation.h"
+
 #include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <atomic>
 
 class RadioState : public QObject {
     Q_OBJECT
 public:
     explicit RadioState(QObject *parent = nullptr);
+
+    // The station table: slot 0 is the work slot, 1..2000 the downloaded list, 2001.. the
+    // user's own stations (see radiostation.h); MaxRadioStation is the last own one in use.
+    std::array<TRadioStation, kLastStationSlot + 1> RadioStations;
+    int MaxRadioStation = kLastListStation;
+    // The station playing (index into RadioStations); the reconnect and the title split read it.
+    int CurrentStation = 0;
+    // Set from the engine's thread when the download of the radio stream ends by itself;
+    // cleared once a new channel plays.
+    std::atomic<bool> RadioConnectionLost{false};
+    // Set together with RadioConnectionLost so that the main thread writes the log line
+    // (the engine's thread never touches the log).
+    std::atomic<bool> RadioConnectionLostUnlogged{false};
+    // Receives the downloaded bytes of the radio stream (for recordings); may be empty.
+    Audio::DownloadProc RadioDownloadHook;
+
+    int Plannedrecordings = 0; // rows of the recording plan
+    bool schedulehasstarted = false, RecordingOn = false, PlayingRecording = false, ArtistInfoBusy = false;
+    bool DownloadBusy = false; // the download thread works
+    // The product's web site ("https://host[:port]"), source of the station list. Empty
+    // means no site is known and the list is never fetched.
+    QString ProductSite;
+    // The encyclopedia's English site ("https://host") and its domain for the other languages
+    // ("host" without language prefix); empty means nothing is opened.
+    QString WikiSiteEN, WikiDomain;
+    QStringList TopTracksList, DownloadList, ArchiveURLs, ArchiveInfo, NoLyricsList;
 
 signals:
     // A station started playing: its number in the station list.

@@ -1,8 +1,6 @@
 #include "online/radiostation.h"
 
-#include "online/onlinestate.h"
-
-std::array<TRadioStation, kLastStationSlot + 1> RadioStations;
+#include "online/radiostate.h"
 
 std::optional<int> StationNumberFromText(const QString &text) {
     // Longer than any slot number: also keeps the sum below from overflowing.
@@ -25,20 +23,20 @@ std::optional<int> NumberAfterOwnStationRemoved(int number, int removed) {
     return number;
 }
 
-bool RemoveOwnStation(int index) {
-    if (index < kFirstOwnStation || index > MaxRadioStation || MaxRadioStation > kLastStationSlot)
+bool RemoveOwnStation(RadioState &radio, int index) {
+    if (index < kFirstOwnStation || index > radio.MaxRadioStation || radio.MaxRadioStation > kLastStationSlot)
         return false;
-    for (int i = index; i < MaxRadioStation; ++i)
-        RadioStations[i] = RadioStations[i + 1];
-    RadioStations[MaxRadioStation] = TRadioStation();
-    --MaxRadioStation;
+    for (int i = index; i < radio.MaxRadioStation; ++i)
+        radio.RadioStations[i] = radio.RadioStations[i + 1];
+    radio.RadioStations[radio.MaxRadioStation] = TRadioStation();
+    --radio.MaxRadioStation;
     return true;
 }
 
-std::optional<int> AddOwnStation(const TRadioStation &station) {
-    if (MaxRadioStation < kLastListStation || MaxRadioStation >= kLastStationSlot)
+std::optional<int> AddOwnStation(RadioState &radio, const TRadioStation &station) {
+    if (radio.MaxRadioStation < kLastListStation || radio.MaxRadioStation >= kLastStationSlot)
         return std::nullopt;
-    ++MaxRadioStation;
-    RadioStations[MaxRadioStation] = station;
-    return MaxRadioStation;
+    ++radio.MaxRadioStation;
+    radio.RadioStations[radio.MaxRadioStation] = station;
+    return radio.MaxRadioStation;
 }

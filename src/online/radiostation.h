@@ -1,4 +1,4 @@
-// radiostation.h — one internet radio station and the station table all radio code shares.
+// radiostation.h — one internet radio station and the layout of the station table.
 #pragma once
 #include <QChar>
 #include <QString>
@@ -20,7 +20,7 @@ constexpr int kFirstListStation = 1, kLastListStation = 2000;
 constexpr int kFirstOwnStation = 2001, kLastStationSlot = 2200;
 constexpr int kMaxOwnStations = kLastStationSlot - kLastListStation;
 
-extern std::array<TRadioStation, kLastStationSlot + 1> RadioStations;
+class RadioState;
 
 inline bool IsStationSlot(int n) {
     return n >= 0 && n <= kLastStationSlot;
@@ -37,6 +37,6 @@ std::optional<int> NumberAfterOwnStationRemoved(int number, int removed);
 
 // Takes own station `index` out of the table and closes the gap.
 // False when `index` is not an own station.
-bool RemoveOwnStation(int index);
+bool RemoveOwnStation(RadioState &radio, int index);
 // Appends an own station; nothing when all 200 own slots are taken.
-std::optional<int> AddOwnStation(const TRadioStation &station);
+std::optional<int> AddOwnStation(RadioState &radio, const TRadioStation &station);

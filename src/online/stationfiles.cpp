@@ -1,6 +1,6 @@
 #include "online/stationfiles.h"
 
-#include "online/onlinestate.h"
+#include "online/radiostate.h"
 #include "online/radiofileio.h"
 
 #include <QFile>
@@ -204,14 +204,14 @@ QString InstallDownloadedStationList(const QString &downloaded, const QString &l
     return problem;
 }
 
-QVector<StationGridRow> LoadStationTable(const QString &radioDir) {
+QVector<StationGridRow> LoadStationTable(RadioState &radio, const QString &radioDir) {
     for (int i = kFirstListStation; i <= kLastStationSlot; ++i)
-        RadioStations[i] = TRadioStation();
-    MaxRadioStation = kLastListStation;
+        radio.RadioStations[i] = TRadioStation();
+    radio.MaxRadioStation = kLastListStation;
     QVector<StationGridRow> rows;
     auto place = [&](const StationFileContents &contents) {
         for (const ListedStation &listed : contents.Stations) {
-            RadioStations[listed.Index] = listed.Station;
+            radio.RadioStations[listed.Index] = listed.Station;
             rows.append({listed.Index, listed.Station.Name, listed.Station.Country, listed.Station.Genre});
         }
     };
@@ -225,17 +225,17 @@ QVector<StationGridRow> LoadStationTable(const QString &radioDir) {
         LogSkippedEntries("radio.prs", own.Skipped);
         LogShortenedFields("radio.prs", own.Shortened);
         place(own);
-        MaxRadioStation = kLastListStation + int(own.Stations.size());
+        radio.MaxRadioStation = kLastListStation + int(own.Stations.size());
     }
     return rows;
 }
 
-bool SaveOwnStations(const QString &path) {
-    if (MaxRadioStation <= kLastListStation)
+bool SaveOwnStations(const RadioState &radio, const QString &path) {
+    if (radio.MaxRadioStation <= kLastListStation)
         return !QFile::exists(path) || QFile::remove(path);
     QVector<TRadioStation> own;
-    for (int i = kFirstOwnStation; i <= std::min(MaxRadioStation, kLastStationSlot); ++i)
-        own.append(RadioStations[i]);
+    for (int i = kFirstOwnStation; i <= std::min(radio.MaxRadioStation, kLastStationSlot); ++i)
+        own.append(radio.RadioStations[i]);
     return ReplaceRadioFile(path, OwnStationsText(own));
 }
 

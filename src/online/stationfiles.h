@@ -74,10 +74,10 @@ struct StationGridRow {
 // 1..2200 first, so stations of an older list don't linger, and sets MaxRadioStation.
 // Slot 0 is left alone. Gives the Air grid's rows: the list in file order, then the own
 // stations. Damaged entries are left out and logged; nothing here stops the caller.
-QVector<StationGridRow> LoadStationTable(const QString &radioDir);
+QVector<StationGridRow> LoadStationTable(RadioState &radio, const QString &radioDir);
 
 // Writes slots 2001..MaxRadioStation to `path`, or deletes the file when there are none.
-bool SaveOwnStations(const QString &path);
+bool SaveOwnStations(const RadioState &radio, const QString &path);
 
 // "presets": one station number per line. A line that is empty, 0, not a number or
 // without a slot gives no preset.

@@ -225,6 +225,3 @@ QString WikiArticleUrlLanguage(const QString &language, const QString &domain, c
         return {};
     return ArticleUrl("http://" + language + "." + domain, artist);
 }
-
-QString WikiSiteEN;
-QString WikiDomain;

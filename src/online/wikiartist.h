@@ -28,7 +28,3 @@ QString WikiArticleUrlLanguage(const QString &language, const QString &domain, c
 ArtistNameTable &WikiArtistTable();
 ArtistNameTable &ServiceArtistTable();
 
-// The encyclopedia's English site ("https://host") and its domain for the other languages
-// ("host" without language prefix); empty means nothing is opened.
-extern QString WikiSiteEN;
-extern QString WikiDomain;

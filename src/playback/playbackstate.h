@@ -37,4 +37,6 @@ signals:
     // A song started playing: its song number, -1 for a file from outside the library.
     void SongStarted(int song);
     void PlaybackStopped();
+    // One tick of the heartbeat, after the player's own work of the tick.
+    void HeartbeatTicked();
 };

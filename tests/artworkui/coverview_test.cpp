@@ -14,6 +14,7 @@
 #include "library/librarystate.h"
 #include "online/radiostation.h"
 #include "playback/playbackstate.h"
+#include "online/ui/onlinewindow.h"
 #include "support/qtapp.h"
 #include "support/rawhttp.h"
 #include "support/tempdir.h"
@@ -42,7 +43,6 @@ protected:
     }
     void TearDown() override {
         DestroyForms();
-        RadioStations[3] = TRadioStation();
     }
     ArtworkWindow &Artwork() { return Form1->Artwork(); }
     CoverState &Covers() { return Form1->Covers; }
@@ -60,7 +60,7 @@ protected:
     }
     // A station nothing answers for: it shows the default radio picture.
     void PlayRadio() {
-        RadioStations[3] = TRadioStation{"3",
+        Form1->Radio.RadioStations[3] = TRadioStation{"3",
                                          "Tone FM",
                                          "NL",
                                          "",
@@ -68,7 +68,7 @@ protected:
                                          "",
                                          QString("http://127.0.0.1:%1/radio.mp3").arg(RawHttp::ClosedPort()),
                                          u'0'};
-        Form1->PlayRadio(3);
+        Form1->Online().PlayRadio(3);
     }
 
     TestHome Home;

@@ -16,6 +16,7 @@
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/formsplash.h"
 #include "core/ui/showmessage.h"
+#include "online/ui/onlinewindow.h"
 #include "playback/ui/formeq.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
@@ -97,8 +98,8 @@ TEST_F(CoreWindows, ConfigFileFillsTheControlsAndTheCloseWritesThemBack) {
     ASSERT_EQ(Window->FormConfig->CLB_Lyrics->count(), 2);
     EXPECT_EQ(Window->FormConfig->CLB_Lyrics->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(Window->TagEditor().FormFillTagFromFile->ListBox1->count(), 3) << "the stray last line is a mask too";
-    ASSERT_NE(Window->LB_land1->currentItem(), nullptr);
-    EXPECT_EQ(Window->LB_land1->currentItem()->text(), "Belgium");
+    ASSERT_NE(Window->Online().LB_land1->currentItem(), nullptr);
+    EXPECT_EQ(Window->Online().LB_land1->currentItem()->text(), "Belgium");
     delete Window->TagEditor().FormFillTagFromFile->ListBox1->takeItem(2);
 
     Settings->LastFMPassword = "hunter2";
@@ -236,8 +237,8 @@ TEST_P(StoredCountry, SurvivesAStartAndAClose) {
     stored.Window.Country = GetParam().stored;
     ASSERT_TRUE(WriteBytes(Ini, FormatConfig(stored)));
     Start();
-    ASSERT_EQ(Window->LB_land1->count(), 51);
-    const QListWidgetItem *current = Window->LB_land1->currentItem();
+    ASSERT_EQ(Window->Online().LB_land1->count(), 51);
+    const QListWidgetItem *current = Window->Online().LB_land1->currentItem();
     EXPECT_EQ(current ? current->text() : QString(), GetParam().selected);
     Window->close();
     QApplication::processEvents();
@@ -252,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(CoreWindows, StoredCountry,
 
 TEST_F(CoreWindows, FreshStartChoosesTheFirstCountry) {
     Start();
-    ASSERT_NE(Window->LB_land1->currentItem(), nullptr);
-    EXPECT_EQ(Window->LB_land1->currentItem()->text(), "Albania");
+    ASSERT_NE(Window->Online().LB_land1->currentItem(), nullptr);
+    EXPECT_EQ(Window->Online().LB_land1->currentItem()->text(), "Albania");
 }
 
 // With no song at start the equalizer box is never applied: the close writes the stored

@@ -10,7 +10,7 @@
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
-#include "online/onlinestate.h"
+#include "online/radiostate.h"
 #include "remote/ui/remotewindow.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
@@ -41,8 +41,6 @@ protected:
         DestroyForms();
         TFormShowMyDialog::SetAnswerer(nullptr);
         SetMessageHandler(nullptr);
-        Plannedrecordings = 0;
-        DownloadBusy = false;
     }
 
     void Start(const QStringList &arguments = {})
@@ -95,8 +93,8 @@ TEST_F(Startup, FreshStartCreatesTheConfigFoldersAndSetsTheStartValues)
     EXPECT_FALSE(Settings->NetworkControl) << "a fresh install must not listen on the network";
     EXPECT_FALSE(Window->Remote().ListenerRunning());
     EXPECT_EQ(ScheduleSettings.CopyFolder, Root.path());
-    EXPECT_EQ(Form1->QueueData.songrowplaying, 1);
-    EXPECT_EQ(MaxRadioStation, 2000);
+    EXPECT_EQ(Window->QueueData.songrowplaying, 1);
+    EXPECT_EQ(Window->Radio.MaxRadioStation, 2000);
     ASSERT_EQ(Window->CB_Genre->count(), 148);
     EXPECT_EQ(Window->CB_Genre->itemText(12), "Other");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("; ").toStdString();
@@ -191,8 +189,8 @@ TEST_P(CloseRules, AskAndDecide)
 {
     const CloseCase &c = GetParam();
     Start();
-    Plannedrecordings = c.planned ? 1 : 0;
-    DownloadBusy = c.downloading;
+    Form1->Radio.Plannedrecordings = c.planned ? 1 : 0;
+    Form1->Radio.DownloadBusy = c.downloading;
     if (c.playing)
         Window->Timer1->start();
     Answers = c.answers;
@@ -270,7 +268,7 @@ class ShowFromTheTray : public Startup, public ::testing::WithParamInterface<boo
 TEST_P(ShowFromTheTray, BringsTheHiddenWindowBack)
 {
     Start();
-    Plannedrecordings = 1;
+    Form1->Radio.Plannedrecordings = 1;
     Answers = {kModalYes}; // HIDE
     CloseWindow();
     ASSERT_TRUE(Window->isHidden());
@@ -291,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, ShowFromTheTray, ::testing::Bool(),
 TEST_F(Startup, ExitFromTheTrayAfterHideWritesTheLibraryAndTheSettings)
 {
     Start();
-    Plannedrecordings = 1;
+    Form1->Radio.Plannedrecordings = 1;
     Answers = {kModalYes}; // HIDE
     CloseWindow();
     ASSERT_TRUE(Window->isHidden());

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "online/ui/onlinewindow.h"
 #include "library/gridselection.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
@@ -23,11 +24,11 @@ protected:
         Window = CreateForms(Home.Core);
         Window->LB_Artist1->addItems({"All", "ABBA", "Queen"});
         Window->LB_Playlist->addItems({"Chill", "Party"});
-        TStringGrid *stations = Window->StringGridRadioAir;
+        TStringGrid *stations = Window->Online().StringGridRadioAir;
         stations->SetRowCount(4);
         for (int row = 1; row < 4; ++row)
             stations->SetCells(0, row, QString::number(row * 6)); // 6, 12, 18
-        Window->StringGridPresets->SetRowCount(3);
+        Window->Online().StringGridPresets->SetRowCount(3);
         SetDebugLogSink([this](const QString &line, bool) {
             if (line.startsWith("Not built yet: "))
                 Calls << line.mid(15);
@@ -55,19 +56,19 @@ TEST_F(StartupOptions, RadioNumberSelectsThatStationAndPlaysIt) {
     Run({"--autoplay=radio", "--nr=12"});
     EXPECT_EQ(Window->PageControl1->currentIndex(), 5);
     // The station grid's own click handlers then play the selected row.
-    EXPECT_EQ(Window->StringGridRadioAir->Row(), 2);
+    EXPECT_EQ(Window->Online().StringGridRadioAir->Row(), 2);
 }
 
 TEST_F(StartupOptions, PresetOutsideTheGridShowsThePageButPlaysNothing) {
     Run({"--autoplay=radio", "--preset=99", "-minimized"});
-    EXPECT_EQ(Window->PageControl4->currentIndex(), 1);
+    EXPECT_EQ(Window->Online().PageControl4->currentIndex(), 1);
     EXPECT_TRUE(Calls.isEmpty()) << Calls.join(", ").toStdString();
     EXPECT_FALSE(Window->windowState().testFlag(Qt::WindowMinimized));
 }
 
 TEST_F(StartupOptions, PresetRowIsSelectedAndPlayed) {
     Run({"-autoplay", "radio", "-preset", "2"});
-    EXPECT_EQ(Window->StringGridPresets->Row(), 2);
+    EXPECT_EQ(Window->Online().StringGridPresets->Row(), 2);
 }
 
 TEST_F(StartupOptions, PlaylistOpensThenAllArtistsPlayInFullScreenMediaMode) {

@@ -5,7 +5,7 @@
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
-#include "online/onlinestate.h"
+#include "online/ui/onlinewindow.h"
 #include "online/radiostation.h"
 #include "online/stationfiles.h"
 #include "stationlistserver.h"
@@ -23,8 +23,8 @@ QByteArray Entry(const QString &nr, const QString &name) {
 
 QStringList AirNumbers() {
     QStringList cells;
-    for (int row = 1; row < Form1->StringGridRadioAir->RowCount(); ++row)
-        cells << Form1->StringGridRadioAir->Cells(0, row);
+    for (int row = 1; row < Form1->Online().StringGridRadioAir->RowCount(); ++row)
+        cells << Form1->Online().StringGridRadioAir->Cells(0, row);
     return cells;
 }
 
@@ -33,17 +33,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
         Radio = Root.path() + "/config/vykmusicplayer/radio/";
-        ProductSite = Server.Site();
     }
-    void TearDown() override {
-        DestroyForms();
-        ProductSite.clear();
-        MaxRadioStation = kLastListStation;
-        for (TRadioStation &station : RadioStations)
-            station = TRadioStation();
-    }
+    void TearDown() override { DestroyForms(); }
     void Start() {
         CreateForms(Home.Core);
+        Form1->Radio.ProductSite = Server.Site(); // before the start-up reads the radio files
         Form1->show();
         QApplication::processEvents();
         ASSERT_TRUE(Form1->StartupCompleted());
@@ -62,8 +56,8 @@ TEST_F(RadioUpdate, MissingListIsFetchedAtStartUpAndTheOwnStationsFollowIt) {
     Start();
     EXPECT_EQ(Server.RequestLines(), QStringList{"GET /download/radio.lst HTTP/1.1"});
     EXPECT_EQ(AirNumbers(), (QStringList{"5", "17", "2001"}));
-    EXPECT_EQ(RadioStations[17].Name, "Seventeen");
-    EXPECT_EQ(MaxRadioStation, 2001);
+    EXPECT_EQ(Form1->Radio.RadioStations[17].Name, "Seventeen");
+    EXPECT_EQ(Form1->Radio.MaxRadioStation, 2001);
     EXPECT_TRUE(QFile::exists(Radio + "radio.lst"));
 }
 
@@ -71,10 +65,10 @@ TEST_F(RadioUpdate, ANewListReplacesTheOldOneAndItsStationsOnly) {
     ASSERT_TRUE(WriteBytes(Radio + "radio.lst", Entry("900", "Gone") + Entry("5", "Old")));
     Start();
     Server.Answer("/download/radio.lst", {200, Entry("5", "New")});
-    Form1->SB_RadioUpdateClick();
+    Form1->Online().SB_RadioUpdateClick();
     EXPECT_EQ(AirNumbers(), QStringList{"5"});
-    EXPECT_EQ(RadioStations[5].Name, "New");
-    EXPECT_TRUE(RadioStations[900].Name.isEmpty()) << "a station the new list drops must not linger";
+    EXPECT_EQ(Form1->Radio.RadioStations[5].Name, "New");
+    EXPECT_TRUE(Form1->Radio.RadioStations[900].Name.isEmpty()) << "a station the new list drops must not linger";
     EXPECT_EQ(ReadBytes(Radio + "radio.lst"), Entry("5", "New"));
 }
 
@@ -91,11 +85,11 @@ TEST_P(RadioUpdateRefused, LeavesListTableAndGridAsTheyWere) {
     ASSERT_TRUE(WriteBytes(Radio + "radio.lst", old));
     Start();
     Server.Answer("/download/radio.lst", GetParam().answer);
-    Form1->SB_RadioUpdateClick();
+    Form1->Online().SB_RadioUpdateClick();
     EXPECT_EQ(Server.RequestLines().size(), 1);
     EXPECT_EQ(ReadBytes(Radio + "radio.lst"), old);
     EXPECT_EQ(AirNumbers(), (QStringList{"12", "5"}));
-    EXPECT_EQ(RadioStations[12].Name, "Twelve");
+    EXPECT_EQ(Form1->Radio.RadioStations[12].Name, "Twelve");
     EXPECT_EQ(QDir(Radio).entryList(QDir::Files), QStringList{"radio.lst"}) << "no download left behind";
 }
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,7 @@
 // The station, preset, schedule and podcast file layouts, read and written without a window.
 #include "core/debuglog.h"
-#include "online/onlinestate.h"
 #include "online/podcastlist.h"
+#include "online/radiostate.h"
 #include "online/radiofileio.h"
 #include "online/schedulefile.h"
 #include "online/stationfiles.h"
@@ -31,12 +31,6 @@ QList<int> Indexes(const StationFileContents &contents) {
     for (const ListedStation &listed : contents.Stations)
         indexes << listed.Index;
     return indexes;
-}
-
-void ClearTable() {
-    for (TRadioStation &station : RadioStations)
-        station = TRadioStation();
-    MaxRadioStation = kLastListStation;
 }
 } // namespace
 
@@ -171,20 +165,19 @@ INSTANTIATE_TEST_SUITE_P(OwnStations, OwnStationLongLine,
 TEST(StationTable, AnOverlongOwnStationLineIsLoggedAndTheStationsKeepTheirSlots) {
     QTemporaryDir dir;
     const QString radio = dir.path() + "/";
-    ClearTable();
+    RadioState state; // a fresh table: slots empty, no own stations
     QStringList lines = QString::fromUtf8(Entry("8", "Eight")).split('\n');
     lines[7] = "http://stream/" + QString(kMaxStationLineBytes, u'x');
     ASSERT_TRUE(WriteBytes(radio + "radio.prs",
                            Entry("7", "Seven") + lines.join('\n').toUtf8() + Entry("9", "Nine")));
     QStringList logged;
     SetDebugLogSink([&](const QString &line, bool) { logged << line; });
-    LoadStationTable(radio);
+    LoadStationTable(state, radio);
     SetDebugLogSink(nullptr);
-    EXPECT_EQ(MaxRadioStation, 2003);
-    EXPECT_EQ(RadioStations[2002].Name, "Eight");
-    EXPECT_EQ(RadioStations[2003].Name, "Nine");
+    EXPECT_EQ(state.MaxRadioStation, 2003);
+    EXPECT_EQ(state.RadioStations[2002].Name, "Eight");
+    EXPECT_EQ(state.RadioStations[2003].Name, "Nine");
     EXPECT_EQ(logged.filter("radio.prs").size(), 1) << logged.join("\n").toStdString();
-    ClearTable();
 }
 
 struct DownloadCase {
@@ -258,59 +251,57 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StationTable, ALoadClearsStationsOfAnEarlierListAndCountsTheOwnOnes) {
     QTemporaryDir dir;
     const QString radio = dir.path() + "/";
-    ClearTable();
-    RadioStations[0].Name = "directory station";
-    RadioStations[900].Name = "from an earlier list";
+    RadioState state; // a fresh table: slots empty, no own stations
+    state.RadioStations[0].Name = "directory station";
+    state.RadioStations[900].Name = "from an earlier list";
     ASSERT_TRUE(
         WriteBytes(radio + "radio.lst", Entry("17", "Seventeen") + Entry("5", "Five") + Entry("abc", "Bad")));
-    QVector<StationGridRow> rows = LoadStationTable(radio);
+    QVector<StationGridRow> rows = LoadStationTable(state, radio);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).Index, 17);
     EXPECT_EQ(rows.at(1).Index, 5);
     EXPECT_EQ(rows.at(1).Country, "Country Five");
-    EXPECT_EQ(MaxRadioStation, 2000) << "no radio.prs";
-    EXPECT_TRUE(RadioStations[900].Name.isEmpty());
-    EXPECT_EQ(RadioStations[0].Name, "directory station");
+    EXPECT_EQ(state.MaxRadioStation, 2000) << "no radio.prs";
+    EXPECT_TRUE(state.RadioStations[900].Name.isEmpty());
+    EXPECT_EQ(state.RadioStations[0].Name, "directory station");
 
     ASSERT_TRUE(WriteBytes(radio + "radio.prs", Entry("7", "Seven") + Entry("9", "Nine")));
-    rows = LoadStationTable(radio);
+    rows = LoadStationTable(state, radio);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows.at(2).Index, 2001);
     EXPECT_EQ(rows.at(3).Index, 2002);
-    EXPECT_EQ(MaxRadioStation, 2002);
-    EXPECT_EQ(RadioStations[2002].Nr, "9");
-    ClearTable();
+    EXPECT_EQ(state.MaxRadioStation, 2002);
+    EXPECT_EQ(state.RadioStations[2002].Nr, "9");
 }
 
 TEST(StationTable, RemovingAnOwnStationShiftsTheLaterOnesAndTheLastRemovalDeletesTheFile) {
     QTemporaryDir dir;
     const QString prs = dir.path() + "/radio.prs";
-    ClearTable();
+    RadioState state; // a fresh table: slots empty, no own stations
     for (const char *name : {"A", "B", "C"})
-        ASSERT_TRUE(AddOwnStation(TRadioStation{"", name, "", "", "", "", "", u'0'}));
-    EXPECT_FALSE(RemoveOwnStation(2004));
-    EXPECT_FALSE(RemoveOwnStation(12));
-    ASSERT_TRUE(RemoveOwnStation(2002));
-    EXPECT_EQ(MaxRadioStation, 2002);
-    EXPECT_EQ(RadioStations[2002].Name, "C");
-    EXPECT_TRUE(RadioStations[2003].Name.isEmpty());
-    ASSERT_TRUE(SaveOwnStations(prs));
+        ASSERT_TRUE(AddOwnStation(state, TRadioStation{"", name, "", "", "", "", "", u'0'}));
+    EXPECT_FALSE(RemoveOwnStation(state, 2004));
+    EXPECT_FALSE(RemoveOwnStation(state, 12));
+    ASSERT_TRUE(RemoveOwnStation(state, 2002));
+    EXPECT_EQ(state.MaxRadioStation, 2002);
+    EXPECT_EQ(state.RadioStations[2002].Name, "C");
+    EXPECT_TRUE(state.RadioStations[2003].Name.isEmpty());
+    ASSERT_TRUE(SaveOwnStations(state, prs));
     EXPECT_EQ(Indexes(ParseOwnStations(ReadBytes(prs))), (QList<int>{2001, 2002}));
 
-    ASSERT_TRUE(RemoveOwnStation(2002));
-    ASSERT_TRUE(RemoveOwnStation(2001));
-    EXPECT_EQ(MaxRadioStation, 2000);
-    ASSERT_TRUE(SaveOwnStations(prs));
+    ASSERT_TRUE(RemoveOwnStation(state, 2002));
+    ASSERT_TRUE(RemoveOwnStation(state, 2001));
+    EXPECT_EQ(state.MaxRadioStation, 2000);
+    ASSERT_TRUE(SaveOwnStations(state, prs));
     EXPECT_FALSE(QFile::exists(prs));
 }
 
 TEST(StationTable, The201stOwnStationIsRefused) {
-    ClearTable();
+    RadioState state; // a fresh table: slots empty, no own stations
     for (int i = 0; i < kMaxOwnStations; ++i)
-        ASSERT_TRUE(AddOwnStation(TRadioStation{}));
-    EXPECT_FALSE(AddOwnStation(TRadioStation{}));
-    EXPECT_EQ(MaxRadioStation, kLastStationSlot);
-    ClearTable();
+        ASSERT_TRUE(AddOwnStation(state, TRadioStation{}));
+    EXPECT_FALSE(AddOwnStation(state, TRadioStation{}));
+    EXPECT_EQ(state.MaxRadioStation, kLastStationSlot);
 }
 
 struct RenumberCase {

@@ -1,6 +1,7 @@
 // Stream titles and server headers of radio streams: the title cut, the "is it new" rule,
 // the split by the station's title order, the header labels and the masked log address.
 #include "online/radioplayer.h"
+#include "online/radiostate.h"
 #include "online/streamtitle.h"
 #include "playback/playstate.h"
 
@@ -78,10 +79,11 @@ TEST(IcyHeaders, NameAndBitrateAsSent) {
 TEST(RadioAddress, OnlyWebStreamsOpen) {
     EXPECT_TRUE(IsPlayableStreamUrl("http://127.0.0.1:8000/radio.mp3"));
     EXPECT_TRUE(IsPlayableStreamUrl("HTTPS://radio.example/live"));
+    RadioState radio;
     for (const char *url : {"file:///etc/passwd", "data:audio/mpeg;base64,AAAA", "ftp://h/x", "/download/x",
                             "", "http://", "javascript:alert(1)"}) {
         EXPECT_FALSE(IsPlayableStreamUrl(url)) << url;
-        EXPECT_EQ(OpenRadioStream(url), 0u) << url;
+        EXPECT_EQ(OpenRadioStream(radio, url), 0u) << url;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "online/ui/onlinewindow.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "online/wikiartist.h"
@@ -65,14 +66,12 @@ protected:
             Opened << url.toString();
             return true;
         });
-        WikiSiteEN = "https://en.encyclopedia.test";
-        WikiDomain = "encyclopedia.test";
+        Form1->Radio.WikiSiteEN = "https://en.encyclopedia.test";
+        Form1->Radio.WikiDomain = "encyclopedia.test";
     }
     void TearDown() override {
         TForm1::SetBrowserLauncher(nullptr);
         DestroyForms();
-        WikiSiteEN.clear();
-        WikiDomain.clear();
     }
     TestHome Home;
     QTemporaryDir &Root = Home.Root;
@@ -81,13 +80,13 @@ protected:
 
 TEST_F(WikiCommands, ArtistListOpensTheEnglishOrTheLanguageArticleOnlyWithASelection) {
     Form1->LB_Artist1->clear();
-    Form1->Mi_Wiki1ENClick();
+    Form1->Online().Mi_Wiki1ENClick();
     EXPECT_TRUE(Opened.isEmpty());
     Form1->LB_Artist1->addItem("Some Band");
     Form1->LB_Artist1->setCurrentRow(0);
-    Form1->Mi_Wiki1ENClick();
+    Form1->Online().Mi_Wiki1ENClick();
     Settings->Language = "NL";
-    Form1->MI_Wiki1CustomClick();
+    Form1->Online().MI_Wiki1CustomClick();
     EXPECT_EQ(Opened, (QStringList{"https://en.encyclopedia.test/wiki/Some_Band",
                                    "http://nl.encyclopedia.test/wiki/Some_Band"}));
 }

@@ -1,16 +1,16 @@
 // radiopump.h: runs the radio's heartbeat and the event loop until a condition holds, as the
 // window's timers would while a station plays.
 #pragma once
-#include "core/ui/form1.h"
+#include "online/ui/onlinewindow.h"
 
 #include <QApplication>
 #include <chrono>
 #include <thread>
 
-template <typename F> bool PumpUntil(F condition, int milliseconds) {
+template <typename F> bool PumpUntil(OnlineWindow &online, F condition, int milliseconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < end) {
-        Form1->RadioHeartbeat();
+        online.RadioHeartbeat();
         if (condition())
             return true;
         QApplication::processEvents(QEventLoop::AllEvents, 20);

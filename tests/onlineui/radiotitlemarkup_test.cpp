@@ -3,6 +3,7 @@
 #include "audio/engine.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "online/ui/onlinewindow.h"
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
 #include "playback/playbackstate.h"
@@ -32,25 +33,25 @@ TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
     IcecastServer server;
     ASSERT_EQ(server.Start(icecastDir.path()), "");
     ASSERT_EQ(server.Feed("/radio.mp3", "<b>Server</b>", 128), "");
-    RadioStations[3] = TRadioStation{"3", "<i>Station</i>", "NL", "Tones", "tone.example", "",
+    Form1->Radio.RadioStations[3] = TRadioStation{"3", "<i>Station</i>", "NL", "Tones", "tone.example", "",
                                      server.Url("/radio.mp3"), u'0'};
-    Form1->PlayRadio(3);
+    Form1->Online().PlayRadio(3);
     ASSERT_NE(Form1->PlayState.ChannelURL, 0u);
 
     const QString artist = "<b>x</b><img src=\"file:///usr/share/pixmaps/debian-logo.png\">";
     const QString title = "<a href=\"http://example.invalid/\">Song</a>";
     const QString streamTitle = artist + " - " + title;
     ASSERT_NE(server.SetTitle("/radio.mp3", streamTitle).find("200"), std::string::npos);
-    ASSERT_TRUE(PumpUntil([&] { return Form1->Label18->text() == streamTitle; }, 8000))
-        << Form1->Label18->text().toStdString();
+    ASSERT_TRUE(PumpUntil(Form1->Online(), [&] { return Form1->Online().Label18->text() == streamTitle; }, 8000))
+        << Form1->Online().Label18->text().toStdString();
     struct Shown {
         QLabel *Label;
         QString Want;
     };
     for (const Shown &shown : {Shown{Form1->LB_Artiest, artist}, Shown{Form1->LB_Titel, title},
-                               Shown{Form1->Label18, streamTitle}, Shown{Form1->LB_CD, "<i>Station</i> (NL)"},
-                               Shown{Form1->LB_RadioNaam, "<i>Station</i>"},
-                               Shown{Form1->LabelProgram, "<b>Server</b>"}}) {
+                               Shown{Form1->Online().Label18, streamTitle}, Shown{Form1->LB_CD, "<i>Station</i> (NL)"},
+                               Shown{Form1->Online().LB_RadioNaam, "<i>Station</i>"},
+                               Shown{Form1->Online().LabelProgram, "<b>Server</b>"}}) {
         EXPECT_EQ(shown.Label->textFormat(), Qt::PlainText) << shown.Want.toStdString();
         EXPECT_EQ(shown.Label->text(), shown.Want);
     }
@@ -58,10 +59,8 @@ TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
     Audio::StreamFree(Form1->PlayState.ChannelURL);
     Form1->PlayState.ChannelURL = 0;
     Form1->PlayState.Stream = kStreamDeckA;
-    RadioConnectionLost = false;
     server.Stop();
     DestroyForms();
-    RadioStations[3] = TRadioStation();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "rip/ripstate.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
+#include "online/radiostate.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,6 +50,7 @@ class RemoteSnapshot;
 class RemoteActions;
 class TagEditorWindow;
 class RipWindow;
+class OnlineWindow;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -153,18 +155,6 @@ public:
     void Panel_VUClick();
     void StartVuThread();
 
-    // Online (online/ui).
-    void ReadRadioFilesAtStartup();
-    void ReadScheduleAtStartup();
-    void ReadPodcastsAtStartup();
-    void SpeedButton33Click();
-    QStringList FindLyricsPlugins(const QString &folder);
-    void OnSubItemLyricsHasClick();
-    void StringGridRadioAirClick();
-    void StringGridRadioAirDblClick();
-    void StringGridPresetsClick();
-    void StringGridPresetsDblClick();
-
     // Window frame (core/ui).
     void SetFullscreen();
     void MI_FullscreenClick(); // tray "Fullscreen" (F11): full screen, or shows a hidden window
@@ -173,27 +163,13 @@ public:
     QAction *MI_About = nullptr, *MenuItem58 = nullptr;
     void ShowCoverPlayerModal(); // the media-mode window FormCoverPlayer
 
-    // Radio stations and presets (online/ui).
-    QWidget *BuildRadioPage(QWidget *parent);
-    void SB_RadioUpdateClick();
-    bool UpdateStationList(); // false when the list could not be fetched or was refused
-    void RadioStationsOpslaan();
-    void SavePresets();
-    void SB_PresetsClick();
-    void SB_DeletePresetClick();
-    void SpeedButton20Click();
-    void SpeedButton21Click();
-    void MenuItem47Click();
-    void MenuItem48Click();
-    void SB_RadioAddClick();
-    void StringGridRadioAirMouseDown(const QPoint &pos);
-    QTabWidget *PageControl4 = nullptr; // Air, Presets, Podcasts
-    TStringGrid *StringGridRadioAir = nullptr, *StringGridPresets = nullptr, *SG_Podcast = nullptr;
-    QToolButton *SB_RadioUpdate = nullptr, *SB_Presets = nullptr, *SB_RadioAdd = nullptr,
-                *SB_DeletePreset = nullptr, *SpeedButton20 = nullptr, *SpeedButton21 = nullptr;
-    QMenu *PM_Radio = nullptr;
-    QAction *MI_AddToPresets = nullptr, *MI_RadioAdd = nullptr, *MenuItem47 = nullptr, *MenuItem48 = nullptr,
-            *MI_RecordFromRadio = nullptr, *MI_UpdateRadio = nullptr;
+    // Online: the radio page, playing stations, the plan, lyrics plug-ins and the
+    // encyclopedia articles (online/ui). The radio page shows the caption LB_Filename,
+    // which the song routines write too.
+    RadioState Radio;
+    OnlineWindow &Online() { return *OnlineObject; }
+    const OnlineWindow &Online() const { return *OnlineObject; }
+    QLabel *LB_Filename = nullptr;
 
     // Controls the start-up touches.
     QTabWidget *PageControl1 = nullptr, *PageControl2 = nullptr;
@@ -202,12 +178,10 @@ public:
     // The stored positions of Splitter1, 3, 2 and 5 while the user has not dragged them; -1 after.
     std::array<int, 4> UnmovedSplitterPositions{-1, -1, -1, -1};
     QSlider *TB_ThumbSize = nullptr;
-    QListWidget *LB_land1 = nullptr; // countries of the radio directory
-    QString StoredCountry;           // the stored country while LB_land1 lists no such item
     TStringGrid *SG_All = nullptr, *SG_Play = nullptr;
     QListWidget *LB_Artist1 = nullptr, *LB_Albums1 = nullptr, *LB_Playlist = nullptr;
     QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
-    QTimer *Timer1 = nullptr, *TimerSchedule = nullptr;
+    QTimer *Timer1 = nullptr;
     QSlider *VolumeBar = nullptr;
     QProgressBar *ProgressBarSpeed = nullptr;
     QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr;
@@ -216,28 +190,10 @@ public:
     QAction *Mi_ReShuffle = nullptr, *MI_Fullscreen = nullptr;
     QAction *MI_VU_at_top = nullptr, *MI_VU_at_center = nullptr, *MI_VU_at_bottom = nullptr,
             *MI_VU_showpeaks = nullptr, *MI_VU_Active4 = nullptr;
-    QMenu *PM_Songtext = nullptr, *MenuItem96 = nullptr; // "Reload Songtext from"
     QString ShellListView1Mask;
     int ShuffleImageIndex = 4, RepeatImageIndex = 2; // pictures of ImageListRepeat
     TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
-    QStringList LyricsPluginFiles;
 
-    // Playing radio streams (online/ui/form1_radioplay.cpp).
-    void BuildRadioPlayControls(QWidget *radioPage);
-    void PlayRadio(int n);
-    // reconnect: the dead channel is freed directly, with no stop questions, and a
-    // running recording goes on.
-    void PlayRadioStation(int n, bool reconnect);
-    void UpdateStreamTitle();
-    // The heartbeat's radio branch: logs a lost connection, reads the stream title and
-    // starts the 300 ms reconnect wait. Timer1's handler calls it on every tick.
-    void RadioHeartbeat();
-    void LB_RadioWebsiteClick();
-    QLabel *Label18 = nullptr, *LabelProgram = nullptr, *LabelBitrate = nullptr, *LB_RadioNaam = nullptr,
-           *LB_RadioWebsite = nullptr, *LB_Filename = nullptr;
-    QPixmap Image15; // the default radio picture
-    QTimer *RadioReconnectTimer = nullptr;
-    int RadioLyricsReloads = 0; // lyrics reloads asked for by new stream titles
     // Play queue, shuffle, repeat and own playlists (library/ui).
     void BuildQueueControls();
     void ShowPlayQueue();
@@ -313,13 +269,6 @@ public:
     QAction *ActionPlay = nullptr, *ActionPauze = nullptr, *ActionStop = nullptr, *ActionPrevious = nullptr,
             *ActionNext = nullptr;
     bool SeekBarPressedWhileRunning = false;
-    // Encyclopedia articles of artists (online/ui).
-    static QString MakeWikiArtist(const QString &artist, QChar separator);
-    void OpenWikiArticle(const QString &artist, bool english);
-    void MenuItem81Click();
-    void Mi_Wiki1ENClick();
-    void MI_Wiki1CustomClick();
-    void MI_SGALL_WikiClick();
 
     // Queue and song-grid menus, the Playlists tab's buttons and the playlist name dialog
     // (library/ui/form1_menus.cpp; stubs of other subsystems' items in form1_menus_pending.cpp).
@@ -465,11 +414,11 @@ private:
     void FitArtistsSplitter();
     void ApplyFontSizes();
     void StartRemote();
+    void ListLyricsPlugins();
     void ShowSplashProgress(const QString &text);
     void ApplyTabPosition(QTabWidget *pages, int position);
     void AddLibrariesFromFolderSets();
     void ChooseLibraryFromOption();
-    void ListLyricsPlugins();
     bool WriteFilesAtClose();
     ConfigWindowState WindowStateFromControls() const;
     void ApplyWindowState(const ConfigWindowState &state);
@@ -484,6 +433,7 @@ private:
     std::unique_ptr<RemoteWindow> RemotePart;
     std::unique_ptr<RipWindow> RipPart;
     TagEditorWindow *TagEditorPart = nullptr;
+    std::unique_ptr<OnlineWindow> OnlineObject;
 };
 
 // The window for the subsystems' code that does not get it handed yet; set by CreateForms.

@@ -14,6 +14,7 @@
 #include "library/ui/gridselectionview.h"
 #include "library/ui/queuepaint.h"
 #include "library/ui/queueview.h"
+#include "online/ui/onlinewindow.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -375,7 +376,8 @@ void TForm1::BuildMenuControls() {
     show->addSeparator();
     AddItem(show, "in VirtualFS", this, &TForm1::MI_SGALL_ShowInVirtualFSClick);
     show->addSeparator();
-    AddItem(show, "Show in Wikipedia (EN)", this, &TForm1::MI_SGALL_WikiClick);
+    connect(show->addAction("Show in Wikipedia (EN)"), &QAction::triggered, this,
+            [this] { Online().MI_SGALL_WikiClick(); });
     AddItem(PM_SGAll, "Open folder", this, &TForm1::MI_SGALL_OpenFolderClick);
     PM_SGAll->addSeparator();
     AddItem(PM_SGAll, "About", this, &TForm1::MI_SGALL_AboutClick);
@@ -410,7 +412,8 @@ void TForm1::BuildMenuControls() {
     AddItem(showQueue, "Same Year", this, &TForm1::MenuItem76Click);
     AddItem(showQueue, "Information", this, &TForm1::MenuItem78Click);
     AddItem(showQueue, "in VirtualFS", this, &TForm1::MI_Play_ShowInVFSClick);
-    AddItem(showQueue, "Wikipedia info artist (EN)", this, &TForm1::MenuItem81Click);
+    connect(showQueue->addAction("Wikipedia info artist (EN)"), &QAction::triggered, this,
+            [this] { Online().MenuItem81Click(); });
     AddItem(PM_Play, "Open Folder", this, &TForm1::MenuItem73Click);
     AddItem(PM_Play, "About", this, &TForm1::MI_AboutClick);
 

@@ -7,5 +7,3 @@ class TFormAddRadio : public QDialog {
 public:
     explicit TFormAddRadio(QWidget *parent = nullptr);
 };
-
-extern TFormAddRadio *FormAddRadio;

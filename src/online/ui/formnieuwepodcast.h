@@ -7,5 +7,3 @@ class TFormnieuwepodcast : public QDialog {
 public:
     explicit TFormnieuwepodcast(QWidget *parent = nullptr);
 };
-
-extern TFormnieuwepodcast *Formnieuwepodcast;

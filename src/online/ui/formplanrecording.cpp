@@ -5,8 +5,6 @@
 
 #include <QFormLayout>
 
-TFormPlanRecording *FormPlanRecording = nullptr;
-
 TFormPlanRecording::TFormPlanRecording(QWidget *parent)
     : QDialog(parent), CB_CopyFolder(new QCheckBox("Copy to folder", this)),
       CB_RenameFile(new QCheckBox("Rename file", this)), CB_Overwrite(new QCheckBox("Overwrite", this)),

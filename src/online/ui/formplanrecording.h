@@ -19,5 +19,3 @@ public:
     QLineEdit *Edit_Copy, *Edit_Rename;
     TStringGrid *StringGrid1;
 };
-
-extern TFormPlanRecording *FormPlanRecording;

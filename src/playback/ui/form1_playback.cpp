@@ -263,5 +263,5 @@ void TForm1::SB_ReverseClick() {
 }
 void TForm1::Timer1Timer() {
     Player->Tick();
-    RadioHeartbeat();
+    emit PlayState.HeartbeatTicked();
 }

@@ -8,7 +8,7 @@
 #include "core/ui/formshowmydialog.h"
 #include "library/gridselection.h"
 #include "library/librarystate.h"
-#include "online/onlinestate.h"
+#include "online/radiostate.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
 
@@ -43,27 +43,6 @@ void SetFontColour(QLabel *label, const QColor &colour) {
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
 }
-
-// A list of the main window as the player steps through it.
-class GridList : public SourceListPort {
-public:
-    GridList(TStringGrid *grid, std::function<void()> dblClick) : Grid(grid), Start(std::move(dblClick)) {}
-    int RowCount() const override { return Grid->RowCount(); }
-    int CurrentRow() const override { return Grid->Row(); }
-    void SetCurrentRow(int row) override { Grid->SetRow(row); }
-    void DblClick() override { Start(); }
-    QString Cell(int col, int row) const override { return Grid->Cells(col, row); }
-
-private:
-    TStringGrid *Grid;
-    std::function<void()> Start;
-};
-
-class ListsHolder : public QObject {
-public:
-    using QObject::QObject;
-    std::unique_ptr<GridList> Air, Presets;
-};
 
 } // namespace
 
@@ -198,20 +177,8 @@ void TForm1::BuildPlaybackExtras() {
         TrayIcon1->show();
     Player->Ports.TrayNotice = [this](const QString &) { ShowTrayNotice(Player->TrayText(Vertaal("on"))); };
 
-    // The lists the player steps through; the ones of CD, recordings, files, CUE rows,
-    // podcasts and archive come with those pages.
-    auto *lists = new ListsHolder(this);
-    lists->Air = std::make_unique<GridList>(StringGridRadioAir, [this] { StringGridRadioAirDblClick(); });
-    lists->Presets = std::make_unique<GridList>(StringGridPresets, [this] { StringGridPresetsDblClick(); });
-    Player->Sources.RadioList = [this, lists]() -> SourceListPort * {
-        if (!StringGridRadioAir || !PageControl4)
-            return nullptr;
-        if (PageControl4->currentIndex() == 0)
-            return lists->Air.get();
-        if (PageControl4->currentIndex() == 1 && StringGridPresets)
-            return lists->Presets.get();
-        return nullptr;
-    };
+    // The lists the player steps through; the radio's comes from the frame, the ones of CD,
+    // recordings, files, CUE rows, podcasts and archive come with those pages.
     Player->Sources.Page = [this] {
         const QString page = PageControl1 ? PageControl1->tabText(PageControl1->currentIndex()) : QString();
         static const std::pair<const char *, ShownPage> pages[] = {
@@ -226,8 +193,6 @@ void TForm1::BuildPlaybackExtras() {
     };
     Player->Sources.SongGridHasRows = [this] { return SG_All && SG_All->RowCount() > 1; };
     Player->Sources.SongGridDblClick = [this] { SG_AllDblClick(); };
-    Player->Ports.PlayingRecording = [] { return PlayingRecording; };
-    Player->Ports.RecordingOn = [] { return RecordingOn; };
     Player->Ports.ConfirmStopRecording = [this](bool fromPlayRoutine) {
         return ConfirmStopRecording(fromPlayRoutine);
     };

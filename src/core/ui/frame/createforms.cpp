@@ -18,6 +18,7 @@
 #include "library/ui/formnewplaylist.h"
 #include "library/ui/formsearch.h"
 #include "online/ui/formaddradio.h"
+#include "online/ui/onlinewindow.h"
 #include "online/ui/formnieuwepodcast.h"
 #include "online/ui/formplanrecording.h"
 #include "playback/ui/formecho.h"
@@ -64,6 +65,9 @@ template <typename Form> void CreateOwned(Form *&member)
 // What the core's forms need of the main window once they all exist.
 void ConnectCoreForms(TForm1 &window)
 {
+    window.Online().Dialog = window.FormShowMyDialog;
+    window.Online().Splash = window.FormSplash;
+    window.Online().TempDir = window.Core.TempDir;
     window.TagEditor().Around = {[&window](const QString &text) { return window.Vertaal(text); },
                                  window.Core.ConfigDir, window.Core.HomeDir, window.FormShowMyDialog};
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
@@ -85,9 +89,9 @@ TForm1 *CreateForms(CoreState &core)
     CreateOwned(window->FormShowMyDialog);
     CreateOwned(window->TagEditor().FormRenameSong);
     Create(FormNewPlaylist);
-    Create(FormAddRadio);
-    Create(FormPlanRecording);
-    Create(Formnieuwepodcast);
+    CreateOwned(window->Online().FormAddRadio);
+    CreateOwned(window->Online().FormPlanRecording);
+    CreateOwned(window->Online().Formnieuwepodcast);
     CreateOwned(window->FormDownLoadOverView);
     Create(FormEQ, window->PlayState);
     FormEQ->Chain.Library = &window->Lib; // a song's own equalizer comes from the library

@@ -5,6 +5,11 @@
 #include "core/corestate.h"
 #include "online/radiocountries.h"
 #include "tageditor/ui/tageditorwindow.h"
+#include "core/settings.h"
+#include "online/ui/onlinewindow.h"
+#include "playback/playercore.h"
+#include "playback/playstate.h"
+#include "playback/ui/formeq.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +19,52 @@
 #include <QVBoxLayout>
 
 TForm1 *Form1 = nullptr;
+
+namespace {
+QString SelectedCell(const TStringGrid *grid, int column) {
+    if (!grid || grid->Row() < 1)
+        return {};
+    return grid->Cells(column, grid->Row());
+}
+QString SelectedItem(const QListWidget *list) {
+    return list && list->currentItem() && list->currentItem()->isSelected() ? list->currentItem()->text()
+                                                                            : QString();
+}
+
+// What the radio asks of the transport, the captions, the cover and the lists.
+OnlinePorts OnlineNeighbours(TForm1 &form) {
+    OnlinePorts ports;
+    ports.StopPlayback = [&form] {
+        form.SB_StopClick();
+        return !form.PlayState.IsPlaying;
+    };
+    ports.ShowCaption = [&form](const QString &artist, const QString &title) {
+        form.LB_Artiest->setText(artist);
+        form.LB_Titel->setText(title);
+    };
+    ports.ShowAlbumLine = [&form](const QString &text) {
+        if (form.LB_CD)
+            form.LB_CD->setText(text);
+    };
+    ports.ApplyEffects = [](Audio::Handle channel) {
+        if (FormEQ)
+            FormEQ->CheckAllFX(channel);
+    };
+    ports.StartHeartbeat = [&form] {
+        if (form.Timer1 && !form.Timer1->isActive())
+            form.Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
+    };
+    // The cover art shows the logo in place of a song's cover.
+    ports.ShowStationPicture = [&form](const QPixmap &picture) { emit form.Covers.StationPictureShown(picture); };
+    ports.BrowseTo = [](const QString &url) { TForm1::BrowseTo(url); };
+    ports.FetchFile = [](const QString &url, const QString &file) { return TForm1::DownloadFile(url, file); };
+    ports.QueueArtist = [&form] { return SelectedCell(form.SG_Play, 1); };
+    ports.SongGridArtist = [&form] { return SelectedCell(form.SG_All, 1); };
+    ports.ArtistListArtist = [&form] { return SelectedItem(form.LB_Artist1); };
+    ports.Translate = [&form](const QString &text) { return form.Vertaal(text); };
+    return ports;
+}
+} // namespace
 
 TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(core)
 {
@@ -32,6 +83,9 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     };
     BuildControls();
     BuildPlaybackControls();
+    Player->Sources.RadioList = [this] { return Online().RadioList(); };
+    Player->Ports.PlayingRecording = [this] { return Radio.PlayingRecording; };
+    Player->Ports.RecordingOn = [this] { return Radio.RecordingOn; };
     BuildFrameTrayItems();
     BuildEqualizerButton();
     BuildRemoteControl();
@@ -89,15 +143,9 @@ void TForm1::BuildControls()
     LB_Playlist = new QListWidget(PageControl1);
     PageControl1->addTab(LB_Playlist, "Playlists");
     PageControl1->addTab(new QWidget(PageControl1), "Files");
-    QWidget *radioPage = BuildRadioPage(PageControl1);
-    BuildRadioPlayControls(radioPage);
-    // The radio-directory list's country box, first country chosen; the directory's list and
-    // page come with the directory.
-    LB_land1 = new QListWidget(radioPage);
-    LB_land1->addItems(RadioDirectoryCountries());
-    LB_land1->setCurrentRow(0);
-    LB_land1->hide();
-    PageControl1->addTab(radioPage, "Radio");
+    OnlineObject = std::make_unique<OnlineWindow>(Radio, PlayState, PageControl1, OnlineNeighbours(*this));
+    LB_Filename = Online().LB_Filename;
+    PageControl1->addTab(Online().RadioPage, "Radio");
     PageControl1->setCurrentIndex(0);
 
     auto *right = Splitter5 = new QSplitter(Qt::Vertical, split);
@@ -135,11 +183,6 @@ void TForm1::BuildControls()
     Mi_ReShuffle = queueMenu->addAction("Reshuffle");
     Mi_ReShuffle->setEnabled(false);
     MI_Fullscreen = new QAction("Fullscreen", this);
-    PM_Songtext = new QMenu("Songtext", this);
-    PM_Songtext->addAction("Edit");
-    PM_Songtext->addAction("Save");
-    PM_Songtext->addAction("Delete");
-    MenuItem96 = PM_Songtext->addMenu("Reload Songtext from");
 
     // Once the user drags a splitter, its place on screen is the one to keep.
     const std::array<QSplitter *, 4> splitters = {Splitter1, Splitter3, Splitter2, Splitter5};
@@ -147,7 +190,6 @@ void TForm1::BuildControls()
         connect(splitters[i], &QSplitter::splitterMoved, this, [this, i] { UnmovedSplitterPositions[i] = -1; });
 
     Timer1 = new QTimer(this);
-    TimerSchedule = new QTimer(this);
     statusBar();
     BuildQueueControls();
     BuildBrowseControls();

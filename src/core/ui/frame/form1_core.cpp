@@ -10,6 +10,7 @@
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/showmessage.h"
+#include "online/ui/onlinewindow.h"
 #include "playback/ui/formeq.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/tageditorwindow.h"
@@ -98,8 +99,8 @@ ConfigWindowState TForm1::WindowStateFromControls() const {
         state.EQSwitch = EQSwitchApplied ? FormEQ->CB_EQ->isChecked() : Settings->EQOn;
         state.PreAmp = FormEQ->TrackBar1->value();
     }
-    const QListWidgetItem *country = LB_land1->currentItem();
-    state.Country = country ? country->text() : StoredCountry;
+    const QListWidgetItem *country = Online().LB_land1->currentItem();
+    state.Country = country ? country->text() : Online().StoredCountry;
     if (const TFormFillTagFromFile *masks = TagEditorPart->FormFillTagFromFile)
         for (int i = 0; i < masks->ListBox1->count(); ++i)
             state.Masks << masks->ListBox1->item(i)->text();
@@ -127,12 +128,12 @@ void TForm1::ApplyWindowState(const ConfigWindowState &state) {
     if (FormEQ)
         FormEQ->TrackBar1->setValue(state.PreAmp);
     const QList<QListWidgetItem *> countries =
-        LB_land1->findItems(state.Country, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    LB_land1->setCurrentItem(countries.value(0));
+        Online().LB_land1->findItems(state.Country, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    Online().LB_land1->setCurrentItem(countries.value(0));
     // A country the box does not list is kept as stored, not erased by the next write.
-    StoredCountry = countries.isEmpty() ? state.Country : QString();
+    Online().StoredCountry = countries.isEmpty() ? state.Country : QString();
     if (countries.isEmpty())
-        LB_land1->setCurrentRow(-1);
+        Online().LB_land1->setCurrentRow(-1);
     if (TFormFillTagFromFile *masks = TagEditorPart->FormFillTagFromFile) {
         masks->ListBox1->clear();
         masks->ListBox1->addItems(state.Masks);

@@ -10,6 +10,7 @@
 #include "playback/playbackstate.h"
 #include "remote/remoteprotocol.h"
 #include "remote/ui/remotewindow.h"
+#include "online/ui/onlinewindow.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -50,11 +51,11 @@ public:
         return items;
     }
     QString StationName(int station) const override {
-        return IsStationSlot(station) ? RadioStations[static_cast<std::size_t>(station)].Name : QString();
+        return IsStationSlot(station) ? Form.Radio.RadioStations[static_cast<std::size_t>(station)].Name : QString();
     }
     std::vector<PresetRow> PresetRows() const override {
         std::vector<PresetRow> rows;
-        if (const TStringGrid *grid = Form.StringGridPresets)
+        if (const TStringGrid *grid = Form.Online().StringGridPresets)
             for (int row = 1; row < grid->RowCount(); ++row)
                 rows.push_back({grid->Cells(0, row), grid->Cells(1, row)});
         return rows;
@@ -99,10 +100,10 @@ public:
         }
         ShowRadio();
         WaitForEvents();
-        if (Form.PageControl4)
-            Form.PageControl4->setCurrentIndex(0);
+        if (Form.Online().PageControl4)
+            Form.Online().PageControl4->setCurrentIndex(0);
         WaitForEvents();
-        Form.PlayRadio(station);
+        Form.Online().PlayRadio(station);
     }
     void PlayRadioPreset(int row) override {
         if (Form.PlayState.Stream != kStreamRadio) {
@@ -111,15 +112,15 @@ public:
         }
         ShowRadio();
         WaitForEvents();
-        if (Form.StringGridPresets)
-            Form.StringGridPresets->SetRow(row);
+        if (Form.Online().StringGridPresets)
+            Form.Online().StringGridPresets->SetRow(row);
         WaitForEvents();
-        if (Form.PageControl4)
-            Form.PageControl4->setCurrentIndex(1);
+        if (Form.Online().PageControl4)
+            Form.Online().PageControl4->setCurrentIndex(1);
         WaitForEvents();
-        Form.StringGridPresetsClick();
+        Form.Online().StringGridPresetsClick();
         WaitForEvents();
-        Form.StringGridPresetsDblClick();
+        Form.Online().StringGridPresetsDblClick();
     }
     void PlayDirectoryRow(int, const QString &) override { NotBuiltYet("radio-directory list"); }
     void PlayArtist(const QString &artist) override {
@@ -159,10 +160,10 @@ public:
 
 private:
     void ShowRadio() {
-        if (!Form.PageControl1 || !Form.PageControl4)
+        if (!Form.PageControl1 || !Form.Online().PageControl4)
             return;
         for (int i = 0; i < Form.PageControl1->count(); ++i)
-            if (Form.PageControl1->widget(i)->isAncestorOf(Form.PageControl4))
+            if (Form.PageControl1->widget(i)->isAncestorOf(Form.Online().PageControl4))
                 Form.PageControl1->setCurrentIndex(i);
     }
     // Single selection, then the item with exactly that text; true when an artist other

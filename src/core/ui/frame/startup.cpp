@@ -13,8 +13,7 @@
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
 #include "library/ui/queueview.h"
-#include "online/onlinestate.h"
-#include "online/ui/formplanrecording.h"
+#include "online/ui/onlinewindow.h"
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
 #include "remote/ui/remotewindow.h"
@@ -35,8 +34,7 @@ const char *const kConfigFileName = "VYKMusicPlayer.ini";
 
 void ClearSharedLists(LibraryState &library)
 {
-    for (QStringList *list : {&TopTracksList, &library.FilesFound, &library.M3UFiles, &library.M3UFilesFound,
-                              &DownloadList, &ArchiveURLs, &ArchiveInfo, &NoLyricsList, &library.ArtistList,
+    for (QStringList *list : {&library.FilesFound, &library.M3UFiles, &library.M3UFilesFound, &library.ArtistList,
                               &library.AlbumList})
         list->clear();
 }
@@ -44,13 +42,10 @@ void ClearSharedLists(LibraryState &library)
 void SetGlobalStartValues(LibraryState &library, QueueState &queueData)
 {
     library.PlaylistMinRating = 0;
-    schedulehasstarted = RecordingOn = PlayingRecording = ArtistInfoBusy = false;
     queueData.PlayFromFirstRow = library.SongsChanged = false;
-    Plannedrecordings = 0;
     queueData.QueueCount = 0;
     queueData.songrowplaying = 1;
     queueData.songplaying = 0;
-    MaxRadioStation = 2000;
 }
 } // namespace
 
@@ -134,7 +129,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    TopTracksList.clear();
+    Radio.TopTracksList.clear();
     if (OnClosed)
         OnClosed();
 }
@@ -195,28 +190,7 @@ void TForm1::ChooseLibraryFromOption()
 
 void TForm1::ListLyricsPlugins()
 {
-    // No plug-in folder (no full program path) means no plug-ins, never the working folder's.
-    LyricsPluginFiles = Core.PluginDir.isEmpty() ? QStringList() : FindLyricsPlugins(Core.PluginDir);
-    for (int i = 0; i < LyricsPluginFiles.size(); ++i) {
-        FormConfig->AddLyricsSource(LyricsPluginFiles.at(i));
-        if (LyricsPluginFiles.at(i).contains("Vyk.lpl") && i > 0) {
-            LyricsPluginFiles.swapItemsAt(0, i);
-            int row = FormConfig->CLB_Lyrics->row(FormConfig->CLB_Lyrics->findItems(
-                LyricsPluginFiles.at(0), Qt::MatchExactly).value(0));
-            if (row > 0) {
-                QListWidgetItem *first = FormConfig->CLB_Lyrics->takeItem(0);
-                QListWidgetItem *found = FormConfig->CLB_Lyrics->takeItem(row - 1);
-                FormConfig->CLB_Lyrics->insertItem(0, found);
-                FormConfig->CLB_Lyrics->insertItem(row, first);
-            }
-        }
-    }
-    MenuItem96->clear();
-    for (const QString &file : LyricsPluginFiles) {
-        QAction *item = MenuItem96->addAction(QFileInfo(file).fileName());
-        item->setData(file);
-        connect(item, &QAction::triggered, this, [this] { OnSubItemLyricsHasClick(); });
-    }
+    Online().ListLyricsPlugins(Core.PluginDir, FormConfig);
 }
 
 // The steps in their order; each subsystem's part is one step of its own.
@@ -381,14 +355,14 @@ void TForm1::StartLibraryLists()
 void TForm1::StartRadio()
 {
     ShowSplashProgress("Loading online radio listing");
-    ReadRadioFilesAtStartup();
+    Online().ReadRadioFilesAtStartup();
     ShowSplashProgress("Loading online radio recording schedule");
-    ReadScheduleAtStartup();
-    FormPlanRecording->ShowScheduleSettings(ScheduleSettings);
+    Online().ReadScheduleAtStartup();
+    Online().ApplyScheduleSettings(ScheduleSettings);
     ShowSplashProgress("Loading online Internet Archive");
-    ReadPodcastsAtStartup();
+    Online().ReadPodcastsAtStartup();
     if (!QFile::exists(Core.ArchiveDir + "/archive.revision"))
-        SpeedButton33Click();
+        Online().SpeedButton33Click();
 }
 
 void TForm1::StartVuDisplay()
@@ -467,7 +441,7 @@ void TForm1::FormCloseQuery(bool &canClose)
     }
 
     canClose = true;
-    if (Plannedrecordings > 0) {
+    if (Radio.Plannedrecordings > 0) {
         bool hideWindow = FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("There is a shedule planned."), "",
                                                Vertaal("Choose HIDE or QUIT"), Vertaal("HIDE"), Vertaal("QUIT"),
                                                false);
@@ -484,7 +458,7 @@ void TForm1::FormCloseQuery(bool &canClose)
         }
     }
     // Asked only while the close still goes ahead: after HIDE the download simply goes on.
-    if (canClose && DownloadBusy) {
+    if (canClose && Radio.DownloadBusy) {
         bool keepOpen = FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("You are downloading a PODCAST."), "",
                                                    Vertaal("Do you want to stop the download?"), Vertaal("NO"),
                                                    Vertaal("YES"), false);

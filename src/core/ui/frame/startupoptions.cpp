@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/startupactions.h"
 #include "core/ui/form1.h"
+#include "online/ui/onlinewindow.h"
 
 namespace {
 StartupLists ListsOf(const TForm1 &form) {
@@ -12,25 +13,25 @@ StartupLists ListsOf(const TForm1 &form) {
         lists.Artists << form.LB_Artist1->item(i)->text();
     for (int i = 0; i < form.LB_Playlist->count(); ++i)
         lists.Playlists << form.LB_Playlist->item(i)->text();
-    for (int row = 1; row < form.StringGridRadioAir->RowCount(); ++row)
-        lists.StationNumbers << form.StringGridRadioAir->Cells(0, row);
-    lists.PresetRowCount = form.StringGridPresets->RowCount();
+    for (int row = 1; row < form.Online().StringGridRadioAir->RowCount(); ++row)
+        lists.StationNumbers << form.Online().StringGridRadioAir->Cells(0, row);
+    lists.PresetRowCount = form.Online().StringGridPresets->RowCount();
     return lists;
 }
 
 void RunRadio(TForm1 &form, const StartupActions &actions) {
     form.PageControl1->setCurrentIndex(5);
     if (actions.StationRow > 0) {
-        form.StringGridRadioAir->SetRow(actions.StationRow);
-        form.StringGridRadioAirClick();
-        form.StringGridRadioAirDblClick();
+        form.Online().StringGridRadioAir->SetRow(actions.StationRow);
+        form.Online().StringGridRadioAirClick();
+        form.Online().StringGridRadioAirDblClick();
     }
     if (actions.ShowPresetsPage)
-        form.PageControl4->setCurrentIndex(1);
+        form.Online().PageControl4->setCurrentIndex(1);
     if (actions.PresetRow > 0) {
-        form.StringGridPresets->SetRow(actions.PresetRow);
-        form.StringGridPresetsClick();
-        form.StringGridPresetsDblClick();
+        form.Online().StringGridPresets->SetRow(actions.PresetRow);
+        form.Online().StringGridPresetsClick();
+        form.Online().StringGridPresetsDblClick();
     }
 }
 

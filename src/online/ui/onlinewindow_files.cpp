@@ -2,24 +2,28 @@
 // podcast list. A damaged file never ends the start-up: what can't be read is left out
 // and logged, the rest is shown.
 #include "core/settings.h"
-#include "core/ui/form1.h"
-#include "online/onlinestate.h"
+#include "online/radiostate.h"
 #include "online/podcastlist.h"
 #include "online/radiofileio.h"
 #include "online/schedulefile.h"
 #include "online/stationfiles.h"
 #include "online/ui/formplanrecording.h"
+#include "online/ui/onlinewindow.h"
 #include "online/ui/stationgrid.h"
 
 #include <QApplication>
 #include <QFile>
 
-void TForm1::ReadRadioFilesAtStartup() {
+void OnlineWindow::ReadRadioFilesAtStartup() {
     // A missing list is fetched; the fetch reads the own stations with it. When it can't
     // be fetched, the own stations are still read here.
     if (QFile::exists(Settings->RadioDir + "radio.lst") || !UpdateStationList())
-        FillStationGrid(StringGridRadioAir, LoadStationTable(Settings->RadioDir));
+        FillStationGrid(StringGridRadioAir, LoadStationTable(Radio, Settings->RadioDir));
+    ReadPresets();
+}
 
+// The presets name stations of the table, so they are read after it.
+void OnlineWindow::ReadPresets() {
     StringGridPresets->SetRowCount(1);
     if (std::optional<QByteArray> bytes = ReadRadioFile(Settings->RadioDir + "presets")) {
         QStringList skipped;
@@ -28,7 +32,7 @@ void TForm1::ReadRadioFilesAtStartup() {
         StringGridPresets->SetRowCount(int(presets.size()) + 1);
         for (qsizetype i = 0; i < presets.size(); ++i) {
             const int row = int(i) + 1;
-            const TRadioStation &station = RadioStations[presets.at(i).Number];
+            const TRadioStation &station = Radio.RadioStations[presets.at(i).Number];
             StringGridPresets->SetCells(0, row, presets.at(i).Text);
             StringGridPresets->SetCells(1, row, station.Name);
             StringGridPresets->SetCells(2, row, station.Country);
@@ -39,10 +43,12 @@ void TForm1::ReadRadioFilesAtStartup() {
     StringGridPresets->resizeColumnsToContents();
 }
 
-void TForm1::ReadScheduleAtStartup() {
+void OnlineWindow::ReadScheduleAtStartup() {
+    if (!FormPlanRecording)
+        return;
     TStringGrid *plan = FormPlanRecording->StringGrid1;
     plan->SetRowCount(1);
-    Plannedrecordings = 0;
+    Radio.Plannedrecordings = 0;
     std::optional<QByteArray> bytes = ReadRadioFile(Settings->RadioDir + "schedule");
     if (!bytes)
         return;
@@ -50,13 +56,13 @@ void TForm1::ReadScheduleAtStartup() {
     LogSkippedEntries("schedule", schedule.Skipped);
     plan->SetRowCount(int(schedule.Jobs.size()) + 1);
     for (const ScheduleJob &job : schedule.Jobs) {
-        ++Plannedrecordings;
+        ++Radio.Plannedrecordings;
         for (int field = 0; field < kScheduleFields; ++field)
-            plan->SetCells(kPlanColumnOfField[field], Plannedrecordings, job.Fields.at(field));
-        plan->SetCells(2, Plannedrecordings, RadioStations[job.Station].Name);
-        plan->SetRowNumber(Plannedrecordings, job.Station);
+            plan->SetCells(kPlanColumnOfField[field], Radio.Plannedrecordings, job.Fields.at(field));
+        plan->SetCells(2, Radio.Plannedrecordings, Radio.RadioStations[job.Station].Name);
+        plan->SetRowNumber(Radio.Plannedrecordings, job.Station);
     }
-    if (Plannedrecordings > 0) {
+    if (Radio.Plannedrecordings > 0) {
         FormPlanRecording->SortSchedule();
         QApplication::processEvents();
         if (TimerSchedule->interval() == 0)
@@ -65,7 +71,18 @@ void TForm1::ReadScheduleAtStartup() {
     }
 }
 
-void TForm1::ReadPodcastsAtStartup() {
+void OnlineWindow::ApplyScheduleSettings(const TScheduleSettings &settings) {
+    if (!FormPlanRecording)
+        return;
+    FormPlanRecording->CB_CopyFolder->setChecked(settings.CopyToFolder);
+    FormPlanRecording->CB_RenameFile->setChecked(settings.RenameFile);
+    FormPlanRecording->CB_Overwrite->setChecked(settings.Overwrite);
+    FormPlanRecording->CB_DeleteAfterCopy->setChecked(settings.DeleteAfterCopy);
+    FormPlanRecording->Edit_Copy->setText(settings.CopyFolder);
+    FormPlanRecording->Edit_Rename->setText(settings.RenamePattern);
+}
+
+void OnlineWindow::ReadPodcastsAtStartup() {
     SG_Podcast->SetRowCount(1);
     if (std::optional<QByteArray> bytes = ReadRadioFile(Settings->RadioDir + "podcastnew")) {
         const QVector<PodcastEntry> podcasts = ParsePodcastList(*bytes);

@@ -1,0 +1,265 @@
+// The online object's construction: the radio page with its Air, Presets and Podcasts tabs,
+// the station menu, the labels of the station that plays and the lyrics menu; and the
+// online methods whose work is not built yet (each says so in the debug log).
+#include "online/ui/onlinewindow.h"
+
+#include "core/debuglog.h"
+#include "online/radiocountries.h"
+#include "online/radiostate.h"
+#include "online/radiostation.h"
+#include "playback/playbackstate.h"
+#include "playback/playercore.h"
+#include "playback/playstate.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+// A label that reports a left click (the web-site label opens the station's site).
+class ClickLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> Clicked;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::LeftButton && Clicked)
+            Clicked();
+        QLabel::mouseReleaseEvent(event);
+    }
+};
+
+QLabel *NewPlainLabel(QWidget *parent, QLabel *label = nullptr) {
+    if (!label)
+        label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText); // server and station texts are never markup
+    return label;
+}
+
+TStringGrid *NewStationGrid(QWidget *parent) {
+    auto *grid = new TStringGrid(4, parent);
+    grid->Grid()->SetNumberColumn(0, StationNumberFromText); // each row's station number
+    const char *const titles[4] = {"Nr.", "Name", "Country", "Genres"};
+    for (int col = 0; col < 4; ++col)
+        grid->SetCells(col, 0, titles[col]);
+    return grid;
+}
+
+using Handler = void (OnlineWindow::*)();
+
+// A button of a tab's button row.
+struct ButtonEntry {
+    const char *Caption, *Hint;
+    QToolButton *OnlineWindow::*Button;
+    Handler Clicked;
+};
+
+// Builds a tab: its row of buttons above its station grid.
+QWidget *NewGridTab(OnlineWindow &window, QWidget *parent, std::initializer_list<ButtonEntry> buttons,
+                    TStringGrid *&grid) {
+    auto *tab = new QWidget(parent);
+    auto *layout = new QVBoxLayout(tab);
+    auto *row = new QHBoxLayout;
+    for (const ButtonEntry &entry : buttons) {
+        auto *button = new QToolButton(tab);
+        button->setText(entry.Caption);
+        button->setToolTip(entry.Hint);
+        QObject::connect(button, &QToolButton::clicked, &window, [&window, clicked = entry.Clicked] {
+            (window.*clicked)();
+        });
+        window.*entry.Button = button;
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    grid = NewStationGrid(tab);
+    layout->addLayout(row);
+    layout->addWidget(grid, 1);
+    return tab;
+}
+
+// An item of the station menu; no caption is a separator. Without an enabled rule the
+// item stays as its handlers leave it.
+struct MenuEntry {
+    const char *Caption;
+    QAction *OnlineWindow::*Item;
+    Handler Triggered;
+    std::function<bool(const OnlineWindow &)> Enabled;
+};
+} // namespace
+
+// The player steps through a station grid as through any list of the window.
+class OnlineWindow::StationList : public SourceListPort {
+public:
+    StationList(TStringGrid *grid, std::function<void()> dblClick) : Grid(grid), Start(std::move(dblClick)) {}
+    int RowCount() const override { return Grid->RowCount(); }
+    int CurrentRow() const override { return Grid->Row(); }
+    void SetCurrentRow(int row) override { Grid->SetRow(row); }
+    void DblClick() override { Start(); }
+    QString Cell(int col, int row) const override { return Grid->Cells(col, row); }
+
+private:
+    TStringGrid *Grid;
+    std::function<void()> Start;
+};
+
+OnlineWindow::OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *frame, OnlinePorts ports)
+    : Radio(radio), Ports(std::move(ports)), Playback(playback) {
+    BuildRadioPage(frame);
+    BuildLyricsMenu(frame);
+    TimerSchedule = new QTimer(this);
+    AirList = std::make_unique<StationList>(StringGridRadioAir, [this] { StringGridRadioAirDblClick(); });
+    PresetList = std::make_unique<StationList>(StringGridPresets, [this] { StringGridPresetsDblClick(); });
+    connect(&Playback, &PlaybackState::SongStarted, this, &OnlineWindow::SongStarted);
+    connect(&Playback, &PlaybackState::PlaybackStopped, this, &OnlineWindow::PlaybackStopped);
+    connect(&Playback, &PlaybackState::HeartbeatTicked, this, &OnlineWindow::RadioHeartbeat);
+}
+
+OnlineWindow::~OnlineWindow() = default;
+
+void OnlineWindow::BuildRadioPage(QWidget *frame) {
+    RadioPage = new QWidget(frame);
+    auto *layout = new QVBoxLayout(RadioPage);
+    PageControl4 = new QTabWidget(RadioPage);
+    PageControl4->addTab(BuildAirTab(), "Air");
+    PageControl4->addTab(BuildPresetsTab(), "Presets");
+    BuildPodcastTab();
+    layout->addWidget(PageControl4);
+    BuildRadioMenu();
+    BuildRadioPlayControls();
+    // The radio-directory list's country box, first country chosen; the directory's list and
+    // page come with the directory.
+    LB_land1 = new QListWidget(RadioPage);
+    LB_land1->addItems(RadioDirectoryCountries());
+    LB_land1->setCurrentRow(0);
+    LB_land1->hide();
+    ConnectRadioControls();
+}
+
+QWidget *OnlineWindow::BuildAirTab() {
+    QWidget *air = NewGridTab(*this, PageControl4,
+                              {{"Update", "Update Internet Radiostations", &OnlineWindow::SB_RadioUpdate,
+                                &OnlineWindow::SB_RadioUpdateClick},
+                               {"Preset", "Add to Presets", &OnlineWindow::SB_Presets, &OnlineWindow::SB_PresetsClick},
+                               {"Add", "Add Radiostream", &OnlineWindow::SB_RadioAdd, &OnlineWindow::SB_RadioAddClick}},
+                              StringGridRadioAir);
+    StringGridRadioAir->setContextMenuPolicy(Qt::CustomContextMenu);
+    return air;
+}
+
+QWidget *OnlineWindow::BuildPresetsTab() {
+    return NewGridTab(*this, PageControl4,
+                      {{"Delete", "Delete Preset", &OnlineWindow::SB_DeletePreset, &OnlineWindow::SB_DeletePresetClick},
+                       {"Up", "Move Up", &OnlineWindow::SpeedButton20, &OnlineWindow::SpeedButton20Click},
+                       {"Down", "Move Down", &OnlineWindow::SpeedButton21, &OnlineWindow::SpeedButton21Click}},
+                      StringGridPresets);
+}
+
+void OnlineWindow::BuildPodcastTab() {
+    SG_Podcast = new TStringGrid(2, PageControl4);
+    SG_Podcast->SetCells(0, 0, "Podcast Name");
+    SG_Podcast->SetCells(1, 0, "Podcast URL");
+    PageControl4->addTab(SG_Podcast, "Podcasts");
+}
+
+void OnlineWindow::BuildRadioMenu() {
+    const MenuEntry entries[] = {
+        {"Add Station to Presets", &OnlineWindow::MI_AddToPresets, &OnlineWindow::SB_PresetsClick, nullptr},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"Add New Radiostation", &OnlineWindow::MI_RadioAdd, &OnlineWindow::SB_RadioAddClick, nullptr},
+        {"Edit Radiostation", &OnlineWindow::MenuItem47, &OnlineWindow::MenuItem47Click, nullptr},
+        {"Remove Radiostation", &OnlineWindow::MenuItem48, &OnlineWindow::MenuItem48Click, nullptr},
+        {nullptr, nullptr, nullptr, nullptr},
+        // Enabled once a station plays (the play routine switches it on).
+        {"Record from Radiostation", &OnlineWindow::MI_RecordFromRadio, nullptr, nullptr},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"Update Radio Listing (Internet update)", &OnlineWindow::MI_UpdateRadio,
+         &OnlineWindow::SB_RadioUpdateClick, nullptr},
+    };
+    PM_Radio = new QMenu(RadioPage);
+    std::vector<std::pair<QAction *, std::function<bool(const OnlineWindow &)>>> rules;
+    for (const MenuEntry &entry : entries) {
+        if (!entry.Caption) {
+            PM_Radio->addSeparator();
+            continue;
+        }
+        QAction *item = PM_Radio->addAction(entry.Caption);
+        this->*entry.Item = item;
+        if (entry.Triggered)
+            connect(item, &QAction::triggered, this, [this, handler = entry.Triggered] { (this->*handler)(); });
+        if (entry.Enabled)
+            rules.emplace_back(item, entry.Enabled);
+    }
+    if (!rules.empty())
+        connect(PM_Radio, &QMenu::aboutToShow, this, [this, rules] {
+            for (const auto &[item, enabled] : rules)
+                item->setEnabled(enabled(*this));
+        });
+}
+
+void OnlineWindow::BuildRadioPlayControls() {
+    auto *pane = new QWidget(RadioPage);
+    auto *layout = new QVBoxLayout(pane);
+    LB_RadioNaam = NewPlainLabel(pane);
+    auto *website = new ClickLabel(pane);
+    website->Clicked = [this] { LB_RadioWebsiteClick(); };
+    LB_RadioWebsite = NewPlainLabel(pane, website);
+    LB_RadioWebsite->setCursor(Qt::PointingHandCursor);
+    Label18 = NewPlainLabel(pane);
+    LabelProgram = NewPlainLabel(pane);
+    LabelBitrate = NewPlainLabel(pane);
+    LB_Filename = NewPlainLabel(pane);
+    for (QLabel *label :
+         {LB_RadioNaam, LB_RadioWebsite, Label18, LabelProgram, LabelBitrate, LB_Filename})
+        layout->addWidget(label);
+    RadioPage->layout()->addWidget(pane);
+    Image15 = QPixmap(96, 96);
+    Image15.fill(QColor(0x30, 0x30, 0x40));
+    RadioReconnectTimer = new QTimer(this);
+    RadioReconnectTimer->setSingleShot(true);
+    connect(RadioReconnectTimer, &QTimer::timeout, this, [this] {
+        if (Playback.Stream == kStreamRadio && Radio.RadioConnectionLost)
+            PlayRadioStation(Radio.CurrentStation, true);
+    });
+}
+
+void OnlineWindow::ConnectRadioControls() {
+    connect(StringGridRadioAir, &QTableView::clicked, this, [this] { StringGridRadioAirClick(); });
+    connect(StringGridRadioAir, &QTableView::doubleClicked, this, [this] { StringGridRadioAirDblClick(); });
+    connect(StringGridPresets, &QTableView::clicked, this, [this] { StringGridPresetsClick(); });
+    connect(StringGridPresets, &QTableView::doubleClicked, this, [this] { StringGridPresetsDblClick(); });
+    connect(StringGridRadioAir, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { StringGridRadioAirMouseDown(pos); });
+}
+
+void OnlineWindow::BuildLyricsMenu(QWidget *frame) {
+    PM_Songtext = new QMenu("Songtext", frame);
+    PM_Songtext->addAction("Edit");
+    PM_Songtext->addAction("Save");
+    PM_Songtext->addAction("Delete");
+    MenuItem96 = PM_Songtext->addMenu("Reload Songtext from");
+}
+
+SourceListPort *OnlineWindow::RadioList() {
+    if (PageControl4->currentIndex() == 0)
+        return AirList.get();
+    if (PageControl4->currentIndex() == 1)
+        return PresetList.get();
+    return nullptr;
+}
+
+void OnlineWindow::SongStarted(int) {
+    NotBuiltYet("artist information and lyrics for a new song");
+}
+
+QString OnlineWindow::Vertaal(const QString &text) const {
+    return Ports.Translate ? Ports.Translate(text) : text;
+}
+
+void OnlineWindow::Browse(const QString &url) const {
+    if (Ports.BrowseTo)
+        Ports.BrowseTo(url);
+}
+
+void OnlineWindow::SpeedButton33Click() { NotBuiltYet("internet-archive lists"); }
+void OnlineWindow::OnSubItemLyricsHasClick() { NotBuiltYet("lyrics from one site"); }

@@ -1,0 +1,177 @@
+// onlinewindow.h — the online side of the main window: the radio page (Air, Presets,
+// Podcasts), playing a station, the recording plan at start-up, the lyrics plug-ins and the
+// encyclopedia articles of artists.
+#pragma once
+#include "audio/engine.h"
+#include "core/ui/stringgrid.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QObject>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+class RadioState;
+class PlaybackState;
+class TFormShowMyDialog;
+class TFormSplash;
+class SourceListPort;
+class TFormAddRadio;
+class TFormConfig;
+class TFormPlanRecording;
+class TFormnieuwepodcast;
+struct TScheduleSettings;
+
+// What the radio needs of its neighbours, filled in by the frame. Empty ones do nothing.
+struct OnlinePorts {
+    // Stops what plays, with the questions the stop asks; true when nothing plays any
+    // more (false: the user kept it).
+    std::function<bool()> StopPlayback;
+    std::function<void(const QString &artist, const QString &title)> ShowCaption;
+    std::function<void(const QString &text)> ShowAlbumLine; // the caption under the title: the station
+    std::function<void(Audio::Handle)> ApplyEffects; // equalizer, pre-amp, balance, effects
+    std::function<void()> StartHeartbeat;            // the window's timer, as for songs
+    // The station's logo takes the place of the song's cover (the default radio picture
+    // when it has none).
+    std::function<void(const QPixmap &)> ShowStationPicture;
+    std::function<void(const QString &url)> BrowseTo;
+    // Fetches an address into a file; empty: the plain download of core.
+    std::function<bool(const QString &url, const QString &file)> FetchFile;
+    // The selected artist of the queue, the song grid and the artist list (empty: none).
+    std::function<QString()> QueueArtist, SongGridArtist, ArtistListArtist;
+    std::function<QString(const QString &)> Translate; // empty: the English text
+};
+
+class OnlineWindow : public QObject {
+    Q_OBJECT
+public:
+    // Builds the radio page under `frame` (the frame places RadioPage as its "Radio" tab)
+    // with the caption LB_Filename, which the play routines of songs write too.
+    OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *frame, OnlinePorts ports = {});
+    ~OnlineWindow() override;
+
+    RadioState &Radio;
+    OnlinePorts Ports;
+    // The program's message box, splash window and temporary folder, handed in by the frame
+    // once they exist.
+    TFormShowMyDialog *Dialog = nullptr;
+    TFormSplash *Splash = nullptr;
+    QString TempDir;
+
+    // Start-up readers (onlinewindow_files.cpp). A damaged file never ends the start-up.
+    void ReadRadioFilesAtStartup();
+    void ReadScheduleAtStartup();
+    void ApplyScheduleSettings(const TScheduleSettings &settings); // the plan window's options
+    void ReadPodcastsAtStartup();
+
+    // Stations and presets (onlinewindow_stations.cpp).
+    void SB_RadioUpdateClick();
+    bool UpdateStationList(); // false when the list could not be fetched or was refused
+    void RadioStationsOpslaan();
+    void SavePresets();
+    void SB_PresetsClick();
+    void SB_DeletePresetClick();
+    void SpeedButton20Click();
+    void SpeedButton21Click();
+    void MenuItem47Click();
+    void MenuItem48Click();
+    void SB_RadioAddClick();
+    void StringGridRadioAirMouseDown(const QPoint &pos);
+    void StringGridRadioAirClick();
+    void StringGridRadioAirDblClick();
+    void StringGridPresetsClick();
+    void StringGridPresetsDblClick();
+    // The Air or the Presets grid as the player steps through it, whichever is shown.
+    SourceListPort *RadioList();
+
+    // Playing radio streams (onlinewindow_play.cpp).
+    void PlayRadio(int n);
+    // reconnect: the dead channel is freed directly, with no stop questions, and a
+    // running recording goes on.
+    void PlayRadioStation(int n, bool reconnect);
+    void UpdateStreamTitle();
+    // The heartbeat's radio branch: logs a lost connection, reads the stream title and
+    // starts the 300 ms reconnect wait. It runs on every tick of the playback heartbeat.
+    void RadioHeartbeat();
+    void LB_RadioWebsiteClick();
+
+    // Lyrics (onlinewindow_lyrics.cpp).
+    QStringList FindLyricsPlugins(const QString &folder);
+    // Lists the plug-ins of `pluginDir` (none without one) in the configuration window and
+    // the "Reload Songtext from" menu, the program's own plug-in first.
+    void ListLyricsPlugins(const QString &pluginDir, TFormConfig *config);
+    void OnSubItemLyricsHasClick();
+    void SpeedButton33Click();
+
+    // Encyclopedia articles of artists (onlinewindow_wiki.cpp).
+    static QString MakeWikiArtist(const QString &artist, QChar separator);
+    void OpenWikiArticle(const QString &artist, bool english);
+    void MenuItem81Click();
+    void Mi_Wiki1ENClick();
+    void MI_Wiki1CustomClick();
+    void MI_SGALL_WikiClick();
+
+    QWidget *RadioPage = nullptr;
+    QTabWidget *PageControl4 = nullptr; // Air, Presets, Podcasts
+    TStringGrid *StringGridRadioAir = nullptr, *StringGridPresets = nullptr, *SG_Podcast = nullptr;
+    QToolButton *SB_RadioUpdate = nullptr, *SB_Presets = nullptr, *SB_RadioAdd = nullptr,
+                *SB_DeletePreset = nullptr, *SpeedButton20 = nullptr, *SpeedButton21 = nullptr;
+    QMenu *PM_Radio = nullptr;
+    QAction *MI_AddToPresets = nullptr, *MI_RadioAdd = nullptr, *MenuItem47 = nullptr, *MenuItem48 = nullptr,
+            *MI_RecordFromRadio = nullptr, *MI_UpdateRadio = nullptr;
+    QListWidget *LB_land1 = nullptr; // countries of the radio directory
+    QString StoredCountry;           // the stored country while LB_land1 lists no such item
+    QLabel *Label18 = nullptr, *LabelProgram = nullptr, *LabelBitrate = nullptr, *LB_RadioNaam = nullptr,
+           *LB_RadioWebsite = nullptr, *LB_Filename = nullptr;
+    QPixmap Image15; // the default radio picture
+    QTimer *RadioReconnectTimer = nullptr, *TimerSchedule = nullptr;
+    int RadioLyricsReloads = 0; // lyrics reloads asked for by new stream titles
+    QMenu *PM_Songtext = nullptr, *MenuItem96 = nullptr; // "Reload Songtext from"
+    QStringList LyricsPluginFiles;
+
+    // The online windows; CreateForms creates them and hands them over.
+    TFormAddRadio *FormAddRadio = nullptr;
+    TFormPlanRecording *FormPlanRecording = nullptr;
+    TFormnieuwepodcast *Formnieuwepodcast = nullptr;
+
+private:
+    void BuildRadioPage(QWidget *frame);
+    QWidget *BuildAirTab();
+    QWidget *BuildPresetsTab();
+    void BuildPodcastTab();
+    void BuildRadioMenu();
+    void BuildRadioPlayControls();
+    void BuildLyricsMenu(QWidget *frame);
+    void ConnectRadioControls();
+    void ReadPresets();
+    // What online does when a song starts (artist information, lyrics).
+    void SongStarted(int song);
+    void PlaybackStopped();
+    bool StationPlaying = false; // RadioStarted was told and RadioStopped not yet
+
+    // Steps of playing a station.
+    void ShowBuffering(const QString &stationName);
+    bool FreeOldChannel(bool reconnect); // false: the user kept what plays
+    void ShowServerLabels();
+    void StartStationChannel();
+    void ShowStationLogo(int n);
+    void ShowStationLabels(int n);
+    void LogStation(int n) const;
+
+    // Steps of removing an own station.
+    void RenumberAfterRemoval(TStringGrid *grid, int removed);
+    void RenumberSchedulePlan(int removed);
+
+    QString Vertaal(const QString &text) const;
+    void Browse(const QString &url) const;
+
+    PlaybackState &Playback;
+    class StationList;
+    std::unique_ptr<StationList> AirList, PresetList;
+};

@@ -1,0 +1,235 @@
+// Playing a radio station: opening its stream, the labels from the server's headers and
+// stream titles, the station logo, and the heartbeat's reconnect after a lost connection.
+#include "core/debuglog.h"
+#include "core/download.h"
+#include "core/folders.h"
+#include "core/settings.h"
+#include "playback/playbackstate.h"
+#include "online/radioplayer.h"
+#include "online/radiostate.h"
+#include "online/radiostation.h"
+#include "online/streamtitle.h"
+#include "playback/playstate.h"
+#include "online/ui/onlinewindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+namespace {
+constexpr int64_t kMaxLogoBytes = int64_t(2) << 20;
+constexpr int kMaxLogoAllocationMb = 64;
+
+// The station logos live in a folder of this process only, named by the slot index, so
+// neither another user nor a downloaded station number picks the file.
+QString LogoFile(const QString &tempDir, int slot) {
+    static QTemporaryDir folder(tempDir + "/vyk-radio-XXXXXX");
+    if (!folder.isValid())
+        return {};
+    return folder.filePath(QString::number(slot));
+}
+
+QPixmap LoadLogo(const QString &file) {
+    if (QFileInfo(file).size() > kMaxLogoBytes)
+        return {};
+    QImageReader reader(file);
+    reader.setAllocationLimit(kMaxLogoAllocationMb);
+    QImage image = reader.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+std::optional<int> StationOfGridRow(const RadioState &radio, const TStringGrid *grid) {
+    const int row = grid->Row();
+    if (row < 1 || row >= grid->RowCount())
+        return std::nullopt;
+    std::optional<int> n = grid->RowNumber(row);
+    if (!n || !IsStationSlot(*n) || radio.RadioStations[*n].StreamUrl.isEmpty())
+        return std::nullopt;
+    return n;
+}
+} // namespace
+
+// A click only selects the row (the grid does that itself); playing takes a double click.
+void OnlineWindow::StringGridRadioAirClick() {}
+void OnlineWindow::StringGridPresetsClick() {}
+
+void OnlineWindow::StringGridRadioAirDblClick() {
+    if (std::optional<int> n = StationOfGridRow(Radio, StringGridRadioAir))
+        PlayRadio(*n);
+}
+
+void OnlineWindow::StringGridPresetsDblClick() {
+    if (std::optional<int> n = StationOfGridRow(Radio, StringGridPresets))
+        PlayRadio(*n);
+}
+
+void OnlineWindow::LB_RadioWebsiteClick() {
+    if (!LB_RadioWebsite->text().isEmpty())
+        Browse("http://" + LB_RadioWebsite->text());
+}
+
+void OnlineWindow::PlayRadio(int n) {
+    PlayRadioStation(n, false);
+}
+
+void OnlineWindow::PlayRadioStation(int n, bool reconnect) {
+    if (!IsStationSlot(n)) {
+        DebugLog(QString(".PlayRadio(%1) refused: no such station").arg(n));
+        return;
+    }
+    DebugLogAlways(QString(".PlayRadio(%1) started").arg(n));
+    const TRadioStation &station = Radio.RadioStations[n];
+    const QString filenameCaption = LB_Filename->text();
+    ShowBuffering(station.Name);
+    const auto endBuffering = [this, filenameCaption] {
+        LB_Filename->setStyleSheet({});
+        LB_Filename->setText(filenameCaption);
+    };
+    if (!FreeOldChannel(reconnect)) { // the user kept what plays
+        endBuffering();
+        return;
+    }
+    Radio.CurrentStation = n;
+    Playback.ChannelURL = OpenRadioStream(Radio, station.StreamUrl);
+    Playback.Stream = kStreamRadio;
+    ShowServerLabels();
+    UpdateStreamTitle();
+    StartStationChannel();
+    endBuffering();
+    if (Ports.ShowAlbumLine)
+        Ports.ShowAlbumLine(station.Name + " (" + station.Country + ")");
+    if (Ports.StartHeartbeat)
+        Ports.StartHeartbeat();
+    ShowStationLogo(n);
+    ShowStationLabels(n);
+    if (!Radio.RadioConnectionLost)
+        LogStation(n);
+    // A reconnect goes on with the station that was started, so it is not told again.
+    if (Playback.ChannelURL != 0 && !reconnect) {
+        StationPlaying = true;
+        emit Radio.RadioStarted(n);
+    }
+}
+
+void OnlineWindow::ShowBuffering(const QString &stationName) {
+    LB_Filename->setStyleSheet("background-color: rgb(255, 0, 0);");
+    LB_Filename->setText("BUFFERING " + stationName + " ...");
+    LB_Filename->repaint();
+}
+
+bool OnlineWindow::FreeOldChannel(bool reconnect) {
+    if (reconnect) {
+        // The dead channel goes without the stop questions: an unattended recording
+        // must not wait on a box, and it keeps running into the same file.
+        Audio::StreamFree(Playback.ChannelURL);
+        Playback.ChannelURL = 0;
+        return true;
+    }
+    if (Ports.StopPlayback && !Ports.StopPlayback())
+        return false;
+    if (Playback.ChannelURL != 0) {
+        Audio::StreamFree(Playback.ChannelURL);
+        Playback.ChannelURL = 0;
+    }
+    return true;
+}
+
+// The server's station name and bit rate from its answer headers; the captions wait for
+// the stream's first title.
+void OnlineWindow::ShowServerLabels() {
+    LabelBitrate->clear();
+    LabelProgram->clear();
+    if (Ports.ShowCaption)
+        Ports.ShowCaption("--", Vertaal("Internet Radio"));
+    Label18->clear(); // the new channel's first title is shown and split again
+    if (Playback.ChannelURL == 0)
+        return;
+    std::optional<std::vector<std::string>> headers = Audio::ChannelGetTags(Playback.ChannelURL, Audio::TagType::Icy);
+    if (!headers)
+        headers = Audio::ChannelGetTags(Playback.ChannelURL, Audio::TagType::Http);
+    if (headers) {
+        const IcyLabels labels = IcyLabelsFromHeaders(*headers);
+        LabelProgram->setText(labels.Program);
+        LabelBitrate->setText(labels.Bitrate);
+    }
+}
+
+void OnlineWindow::StartStationChannel() {
+    if (Playback.ChannelURL == 0)
+        return;
+    if (Ports.ApplyEffects)
+        Ports.ApplyEffects(Playback.ChannelURL); // the station plays through the equalizer and effects too
+    if (Audio::ChannelPlay(Playback.ChannelURL, false) && Audio::ChannelIsActive(Playback.ChannelURL) == Audio::ActiveState::Playing)
+        Radio.RadioConnectionLost = false;
+}
+
+// The logo replaces the song's cover (the neighbour makes the next song load its own again).
+void OnlineWindow::ShowStationLogo(int n) {
+    const TRadioStation &station = Radio.RadioStations[n];
+    QPixmap logo;
+    const QString logoFile = LogoFile(TempDir, n);
+    DownloadOptions options;
+    options.MaxBytes = kMaxLogoBytes;
+    if (!logoFile.isEmpty() && IsPlayableStreamUrl(station.Logo) &&
+        ::DownloadFile(station.Logo, logoFile, options) && QFile::exists(logoFile))
+        logo = LoadLogo(logoFile);
+    if (Ports.ShowStationPicture)
+        Ports.ShowStationPicture(logo.isNull() ? Image15 : logo);
+}
+
+void OnlineWindow::ShowStationLabels(int n) {
+    const TRadioStation &station = Radio.RadioStations[n];
+    LB_RadioWebsite->setText(station.Website);
+    LB_RadioNaam->setText(station.Name);
+    MI_RecordFromRadio->setEnabled(true);
+}
+
+void OnlineWindow::LogStation(int n) const {
+    const TRadioStation &station = Radio.RadioStations[n];
+    DebugLogAlways("Name=" + station.Name);
+    DebugLogAlways("Land=" + station.Country);
+    DebugLogAlways("Link=" + MaskedUrlForLog(station.StreamUrl));
+    DebugLogAlways("Genre=" + station.Genre);
+    DebugLogAlways("Website=" + station.Website);
+    DebugLogAlways("Logo=" + MaskedUrlForLog(station.Logo));
+}
+
+void OnlineWindow::UpdateStreamTitle() {
+    if (Playback.ChannelURL == 0)
+        return;
+    std::optional<std::vector<std::string>> meta = Audio::ChannelGetTags(Playback.ChannelURL, Audio::TagType::Meta);
+    if (!meta || meta->empty())
+        return;
+    const std::string &text = meta->front();
+    std::optional<QString> title =
+        StreamTitleFromMeta(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    if (!title || !IsNewStreamTitle(*title, Label18->text()))
+        return;
+    Label18->setText(*title);
+    const QChar order =
+        IsStationSlot(Radio.CurrentStation) ? Radio.RadioStations[Radio.CurrentStation].TitleOrder : QChar(u'0');
+    if (std::optional<ArtistAndTitle> split = SplitStreamTitle(*title, order)) {
+        if (Ports.ShowCaption)
+            Ports.ShowCaption(split->Artist, split->Title);
+        ++RadioLyricsReloads; // the lyrics search for the new song starts here once built
+    }
+}
+
+// The playback's stop ends the station too; the radio's listeners hear it once.
+void OnlineWindow::PlaybackStopped() {
+    if (!StationPlaying)
+        return;
+    StationPlaying = false;
+    emit Radio.RadioStopped();
+}
+
+void OnlineWindow::RadioHeartbeat() {
+    if (Radio.RadioConnectionLostUnlogged.exchange(false))
+        DebugLog("RADIOSTREAM: Connection lost");
+    if (Playback.Stream != kStreamRadio)
+        return;
+    UpdateStreamTitle();
+    if (RadioReconnectDue(Playback.Stream, Radio.RadioConnectionLost, RadioReconnectTimer->isActive()))
+        RadioReconnectTimer->start(kRadioReconnectDelayMs);
+}
