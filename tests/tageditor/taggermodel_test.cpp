@@ -1,18 +1,12 @@
 // The tag editor's work list: field operations, marks, tools and the hand-over.
 #include "tageditor/taggermodel.h"
+#include "tageditor/taggersongs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 TSong MakeSong(const char *file, const char *artist, const char *title, uint8_t track = 0) {
-    TSong s;
-    s.FileName = file;
-    s.Path = "/music/";
-    s.Artist = artist;
-    s.Title = title;
-    s.Track = track;
-    s.Album = "Album";
-    return s;
+    return TaggerTestSong(file, artist, title, track);
 }
 
 class Tagger : public ::testing::Test {

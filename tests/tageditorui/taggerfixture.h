@@ -1,6 +1,7 @@
 // taggerfixture.h — the tag editor's windows on a small library, without the main window:
 // settings and the own message box made here, questions answered by the test.
 #pragma once
+#include "tageditor/taggersongs.h"
 #include "core/settings.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
@@ -50,14 +51,7 @@ protected:
     }
 
     static TSong Song(const char *file, const char *artist, const char *title, uint8_t track) {
-        TSong s;
-        s.FileName = file;
-        s.Path = "/music/";
-        s.Artist = artist;
-        s.Title = title;
-        s.Track = track;
-        s.Album = "Album";
-        return s;
+        return TaggerTestSong(file, artist, title, track);
     }
 
     // Opens the editor on the songs as the entry points do and shows it (not modally), so
