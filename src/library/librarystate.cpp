@@ -20,3 +20,17 @@ std::optional<int> SongNumberFromText(const QString &text) {
     const int number = text.toInt(&ok);
     return ok ? std::optional<int>(number) : std::nullopt;
 }
+
+int LibraryState::AppendSong(const TSong &song) {
+    const int number = SongCount;
+    if (Songs.size() < size_t(SongCount) + 2)
+        Songs.resize(size_t(SongCount) + 2); // the new song and the spare slot after it
+    // A record carried over from a library switch had the spare slot this song takes.
+    if (CarriedSong == number)
+        CarriedSong = -1;
+    Songs[size_t(number)] = song;
+    ++SongCount;
+    ++max_records;
+    SongsChanged = true;
+    return number;
+}

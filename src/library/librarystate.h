@@ -47,6 +47,9 @@ public:
     // when it names a song of the library (0..SongCount-1, held in Songs), else no song. The
     // carried record past SongCount is no row of the library, so it is not found here.
     std::optional<int> LibrarySong(std::optional<int> number) const;
+    // Adds a song made in this session (a ripped track) at the end of the library: it takes
+    // part in the lists and is written with the music database. Returns its number.
+    int AppendSong(const TSong &song);
 
 signals:
     // The songs, their counts or the libraries' lists changed (a scan, a switch, an edit).

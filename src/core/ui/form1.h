@@ -96,6 +96,7 @@ public:
     // The tag editor's side of the program (tageditor/ui).
     TagEditorWindow &TagEditor() { return *TagEditorPart; }
     RipWindow &Rip() { return *RipPart; }
+    void ConnectRipToCoreForms(); // once the options dialog and the wizard exist
     RipState RipData; // the CD read, its tracks and the DVD title
     // The tag editor's entry points as the library's menus reach them (filled by the frame):
     // the song grid's or the queue's selected row numbers, or one row's number for a rename.
@@ -392,6 +393,8 @@ private:
     void BuildArtwork();       // core/ui/form1_artworkports.cpp
     void BuildRemoteControl(); // core/ui/form1_remoteactions.cpp
     void BuildRip();           // core/ui/frame/form1_ripports.cpp
+    void AddRippedSong(const TSong &song);
+    void OpenOptionsForRip(int hint);
     void BuildFrameTrayItems();
     // The create handler's steps.
     void SetSettingsStartValues();

@@ -1,6 +1,18 @@
 #include "core/ui/formconfig.h"
 
+#include "core/ui/showmessage.h"
+
 #include <QFormLayout>
+#include <QPushButton>
+
+namespace {
+QString InstallHint(const QString &name, const QString &package)
+{
+    return "You need to install " + name + " yourself.  How depends on your distro.\r\rCommon commands are:\r" +
+           "$ sudo apt-get install " + package + "   (Debian, Ubuntu, Mint, ...)\r$ pacman -S " + package +
+           "   (Arch)";
+}
+} // namespace
 
 TFormConfig::TFormConfig(QWidget *parent)
     : QDialog(parent), CB_MinimizeOnClose(new QCheckBox("Minimize On Close", this)),
@@ -23,6 +35,34 @@ TFormConfig::TFormConfig(QWidget *parent)
     layout->addRow("Lyrics", CLB_Lyrics);
     layout->addRow("Font size of the grids", SpinEditFontGrids);
     layout->addRow("Font size of the memos", SpinEditFontMemo);
+    SpeedButton4 = new QPushButton("Configuration", this);
+    SB_FindApps = new QPushButton("Try to find all applications", this);
+    layout->addRow("Encoder", SpeedButton4);
+    layout->addRow(SB_FindApps);
+    connect(SpeedButton4, &QPushButton::clicked, this, &TFormConfig::SpeedButton4Click);
+    connect(SB_FindApps, &QPushButton::clicked, this, &TFormConfig::FindAllApplicationsClick);
+}
+
+void TFormConfig::SpeedButton4Click()
+{
+    if (ShowEncoderConfig)
+        ShowEncoderConfig();
+}
+
+void TFormConfig::FindAllApplicationsClick()
+{
+    if (FindExternalApps)
+        FindExternalApps();
+}
+
+void TFormConfig::Label29Click()
+{
+    ShowMessage(InstallHint("LAME", "lame"));
+}
+
+void TFormConfig::Label32Click()
+{
+    ShowMessage(InstallHint("FLAC", "flac"));
 }
 
 void TFormConfig::SpinEditFontGridsChange()

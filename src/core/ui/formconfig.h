@@ -8,6 +8,10 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 
+#include <functional>
+
+class QPushButton;
+
 class TFormConfig : public QDialog {
     Q_OBJECT
 public:
@@ -26,4 +30,16 @@ public:
     QSpinBox *SpinEditFontGrids, *SpinEditFontMemo;
     // The grids the grid font size applies to, handed in by the main window.
     QList<QWidget *> FontGrids;
+
+    // "Configuration" of the rip encoder: the encoder options window on the chosen
+    // encoder's tab; "Try to find all applications": the encoder and player search. Both
+    // belong to the ripper, which the main window hands in here.
+    std::function<void()> ShowEncoderConfig;
+    std::function<void()> FindExternalApps;
+    void SpeedButton4Click();
+    void FindAllApplicationsClick();
+    // The install hints of the LAME and FLAC encoders.
+    void Label29Click();
+    void Label32Click();
+    QPushButton *SpeedButton4, *SB_FindApps;
 };

@@ -9,3 +9,9 @@ bool TFormWizard::Run()
     NotBuiltYet("first-run wizard");
     return false;
 }
+
+void TFormWizard::FindAllApplicationsClick()
+{
+    if (FindExternalApps)
+        FindExternalApps();
+}

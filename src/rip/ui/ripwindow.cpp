@@ -5,7 +5,10 @@
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "rip/dvdidentify.h"
+#include "rip/encoderjobs.h"
 #include "rip/externalapps.h"
+#include "rip/ripwav.h"
+#include "rip/trackripper.h"
 #include "rip/ui/formfillincd.h"
 #include "rip/ui/formlameconfig.h"
 #include "rip/ui/formrip.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,7 +25,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,10 +72,127 @@ RipWindow::RipWindow(RipState &state, TSettings &settings, EncoderOptionRecords 
     BuildReadPage();
     BuildGridPage();
 
-    FormRip = std::make_unique<TFormRip>(frame);
+    FormRip = std::make_unique<TFormRip>(state, settings, Translate, frame);
     FormFillInCD = std::make_unique<TFormFillInCD>(frame);
     FormLameConfig = std::make_unique<TFormLameConfig>(records, frame);
+    Records = std::make_unique<EncoderOptionRecords>(records);
+    Ripper = new TrackRipper(this);
+    Jobs = new EncoderJobs(state, settings, this);
+    Rip = new RipLoop(*this, this);
+    FormRip->Loop = Rip;
+    BuildRipPorts();
     ShowPage();
+}
+
+void RipWindow::BuildRipPorts() {
+    FormFillInCD->Rip = FormRip.get();
+    FormFillInCD->CDRowCount = [this] { return Page.View.RowCount(); };
+    FormFillInCD->CDCell = [this](int col, int row) { return Page.View.Cell(col, row); };
+    FormFillInCD->SetCDCell = [this](int col, int row, const QString &text) {
+        Page.SetCellFromUser(col, row, text);
+        StringGridCD->SetCells(col, row, text);
+    };
+
+    FormRip->Ports.OpenOptions = [this](int page, InstallHint hint) {
+        if (Ports.OpenOptions)
+            Ports.OpenOptions(page, hint);
+    };
+    FormRip->Ports.CDTrackPlaying = [this] { return Ports.CDTrackPlaying && Ports.CDTrackPlaying(); };
+    FormRip->Ports.StopCDTrack = [this] {
+        if (Ports.StopPlaying)
+            Ports.StopPlaying();
+    };
+    FormRip->Ports.EnableMainWindow = [this](bool enabled) {
+        if (Ports.EnableMainWindow)
+            Ports.EnableMainWindow(enabled);
+    };
+    FormRip->Ports.FillInFromCDGrid = [this](int column) { FillIn(column); };
+    FormRip->Ports.FillInCredit = [this](const QString &caption, int column) {
+        FormFillInCD->Ask(caption, FormRip->StringGrid1->Cells(column, 1));
+    };
+    FormRip->Ports.RipStarting = [this](const RipChoices &choices, const QPixmap &cover) {
+        RipStarting(choices, cover);
+    };
+
+    connect(Ripper, &TrackRipper::Progress, this, [this](int position, int maximum) {
+        FormRip->ProgressBarRip->setMaximum(maximum);
+        FormRip->ProgressBarRip->setValue(position);
+    });
+    connect(Ripper, &TrackRipper::Log, this, [this](const QString &line) { Memo1->appendPlainText(line); });
+
+    Jobs->Ports.Translate = [this](const QString &text) { return Tr(text); };
+    Jobs->Ports.Message = [](const QString &text) { ShowMessage(text); };
+    Jobs->Ports.AskOverwrite = [this](const QString &fileName) {
+        return Ports.AskOverwrite && Ports.AskOverwrite(fileName);
+    };
+    Jobs->Ports.SongReady = [this](const TSong &song) {
+        if (Ports.AddSong)
+            Ports.AddSong(song);
+    };
+}
+
+void RipWindow::SetFolders(const QString &configDir, const QString &tempDir) {
+    ConfigDir = configDir;
+    TempDir = tempDir;
+    FormRip->ConfigDir = configDir;
+}
+
+QString RipWindow::WavFolder() {
+    if (!RipFolder || !RipFolder->isValid()) {
+        // The WAV files have fixed names: in a folder of this user only, nobody can put a
+        // link in their place.
+        const QString base = TempDir.isEmpty() ? QDir::tempPath() : TempDir;
+        RipFolder = std::make_unique<QTemporaryDir>(base + "/vyk-rip-XXXXXX");
+        if (!RipFolder->isValid())
+            return {};
+    }
+    return RipFolder->path();
+}
+
+void RipWindow::RipStarting(const RipChoices &choices, const QPixmap &cover) {
+    const QString folder = WavFolder();
+    RipChoices chosen = choices;
+    // One picture file per rip: the encoders of an earlier rip may still read theirs.
+    chosen.CoverFile.clear();
+    if (!cover.isNull() && !folder.isEmpty()) {
+        const QString file = QString("%1/cover-%2.jpg").arg(folder).arg(++RipRuns);
+        if (cover.save(file, "JPG"))
+            chosen.CoverFile = file;
+    }
+    Jobs->Choices = chosen;
+    Jobs->Options = {Records->Lame, Records->Ogg, Records->Aac, Records->Opus};
+    Jobs->WavFolder = folder;
+    Jobs->TrackCount = Page.View.RowCount() - 1;
+}
+
+void RipWindow::RipTrack(int track, Done done) {
+    const QString folder = WavFolder();
+    if (folder.isEmpty()) {
+        done({false, false, Tr("Cannot create the temporary folder")});
+        return;
+    }
+    const QString wav = TrackWavPath(folder, track);
+    if (State.DiscType == kDiscDVD)
+        Ripper->RipDVDTrack(track, wav, Settings.MPlayerPath, State.DVDTitle, Settings.OpticalDevice,
+                            DvdProgressMaximum(Page.View.Cell(4, track + 1)), std::move(done));
+    else
+        Ripper->RipCDTrack(track, wav, std::move(done));
+}
+
+void RipWindow::Cancel() {
+    Ripper->Cancel();
+}
+
+void RipWindow::Encode(int track) {
+    if (Jobs->WavFolder.isEmpty())
+        Jobs->WavFolder = WavFolder();
+    if (Jobs->TrackCount == 0)
+        Jobs->TrackCount = Page.View.RowCount() - 1;
+    Jobs->Encode(track);
+}
+
+void RipWindow::ShowEncoderConfig(int encoder) {
+    FormLameConfig->ShowOnTab(encoder);
 }
 
 RipWindow::~RipWindow() = default;
@@ -136,7 +259,7 @@ void RipWindow::BuildGridPage() {
         {"Fill in Artist", 1}, {"Fill in Album", 3}, {"Fill in Year", 5}, {"Fill in Genre", 6}};
     PM_CD = new QMenu(StringGridCD);
     for (const Entry &entry : entries)
-        PM_CD->addAction(Tr(entry.Caption), this, [] { NotBuiltYet("fill-in dialog of the CD grid"); });
+        PM_CD->addAction(Tr(entry.Caption), this, [this, entry] { FillIn(entry.Column); });
     StringGridCD->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(StringGridCD, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PM_CD->popup(StringGridCD->viewport()->mapToGlobal(at)); });
@@ -197,7 +320,62 @@ void RipWindow::SB_ReadDVDClick() {
 }
 
 void RipWindow::SB_RipCDClick() {
-    NotBuiltYet("rip dialog");
+    if (Ports.HidePanelVolume)
+        Ports.HidePanelVolume();
+    const CDPageView &view = Page.View;
+    for (int r = 1; r < view.RowCount(); ++r)
+        if (view.Cell(1, r).isEmpty() || view.Cell(2, r).isEmpty()) {
+            ShowMessage(Tr("You did not fill in all the Artist & Title fields"));
+            break;
+        }
+    if (Settings.RipTarget.isEmpty()) {
+        ShowMessage(Tr("No target folder is selected, please select a target folder"));
+        if (Ports.OpenOptions)
+            Ports.OpenOptions(kOptionsPageRipCD, kNoHint);
+        return;
+    }
+    for (int r = 1; r < view.RowCount() && r <= kCDTrackRecords; ++r) {
+        TCD &track = State.CDTracks[size_t(r - 1)];
+        track.Artist = view.Cell(1, r);
+        track.Title = view.Cell(2, r);
+        track.Album = view.Cell(3, r);
+        if (!view.Cell(5, r).isEmpty())
+            track.Year = view.Cell(5, r);
+        if (!view.Cell(6, r).isEmpty())
+            track.Genre = view.Cell(6, r);
+    }
+    FormRip->Prepare(view.Grid, view.RipCddb);
+    FormRip->exec();
+}
+
+void RipWindow::FillIn(int cdColumn) {
+    if (!Page.View.HasTrackRows())
+        return;
+    static const std::pair<int, const char *> captions[] = {
+        {1, "Artist:"}, {3, "Album:"}, {5, "Year:"}, {6, "Genre:"}};
+    for (const auto &[column, caption] : captions)
+        if (column == cdColumn) {
+            const bool prefill = column == 1 || column == 3;
+            FormFillInCD->Ask(caption, prefill ? Page.View.Cell(column, 1) : QString());
+            StringGridCD->resizeColumnsToContents();
+            return;
+        }
+}
+
+void RipWindow::MenuItem44Click() {
+    FillIn(1);
+}
+
+void RipWindow::MenuItem50Click() {
+    FillIn(3);
+}
+
+void RipWindow::MenuItem52Click() {
+    FillIn(5);
+}
+
+void RipWindow::MenuItem53Click() {
+    FillIn(6);
 }
 
 void RipWindow::StringGridCDClick() {

@@ -2,9 +2,12 @@
 // buttons and entry list, the CD grid the player steps through, and the rip, fill-in and
 // encoder-options windows.
 #pragma once
+#include "library/songrecord.h"
 #include "playback/playercore.h"
 #include "rip/cdpage.h"
 #include "rip/encoderoptionsmodel.h"
+#include "rip/riploop.h"
+#include "rip/ui/formrip.h"
 
 #include <QObject>
 
@@ -16,12 +19,14 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QTemporaryDir;
 class QToolButton;
 class QWidget;
+class EncoderJobs;
 class TFormFillInCD;
 class TFormLameConfig;
-class TFormRip;
 class TSettings;
+class TrackRipper;
 class TStringGrid;
 
 // Neighbours the frame fills in; empty ones do nothing.
@@ -31,9 +36,19 @@ struct RipPorts {
     // Stops the CD channel and nothing else: the stream and the play state stay.
     std::function<void()> StopCDChannel;
     std::function<void()> HidePanelVolume;
+    // Whether a CD track plays now, and the player's stop button for it.
+    std::function<bool()> CDTrackPlaying;
+    std::function<void()> StopPlaying;
+    std::function<void(bool enabled)> EnableMainWindow;
+    // The options dialog on a page (6 "Rip CD", 7 "External Apps") with an install hint.
+    std::function<void(int page, InstallHint hint)> OpenOptions;
+    // The own message box's question before a ripped file overwrites `fileName`.
+    std::function<bool(const QString &fileName)> AskOverwrite;
+    // A ripped file whose encoder ended well: a new song of the library.
+    std::function<void(const TSong &song)> AddSong;
 };
 
-class RipWindow : public QObject {
+class RipWindow : public QObject, private RipSteps {
     Q_OBJECT
 public:
     using Translator = std::function<QString(const QString &)>;
@@ -57,6 +72,22 @@ public:
     void StringGridCDDblClick();
     void PlayTrack(int track);
     void SpeedButton12Click(); // eject
+    // The CD grid's fill-in commands: Artist, Album, Year, Genre.
+    void MenuItem44Click();
+    void MenuItem50Click();
+    void MenuItem52Click();
+    void MenuItem53Click();
+    // Encodes the ripped WAV of track `track` (from 0) with the rip window's choices; the
+    // file joins the library when its encoder has ended well.
+    void Encode(int track) override;
+    // The encoder configuration window on encoder `encoder`'s tab, modally.
+    void ShowEncoderConfig(int encoder);
+    // Where the cover cache is and where the private folder of the WAV files is made.
+    void SetFolders(const QString &configDir, const QString &tempDir);
+    // The folder this run's WAV files go to (made on first use, only for this user).
+    QString WavFolder();
+    EncoderJobs &Encoders() { return *Jobs; }
+    RipLoop &Loop() { return *Rip; }
     // Opens an editor on the current cell (F2 or typing in the grid).
     void EditCurrentCell();
 
@@ -84,6 +115,12 @@ private:
     void BuildReadPage();
     void BuildGridPage();
     void ShowPage(); // the page's texts into the widgets
+    void BuildRipPorts();
+    void FillIn(int cdColumn);
+    void RipStarting(const RipChoices &choices, const QPixmap &cover);
+    // The rip loop's steps.
+    void RipTrack(int track, Done done) override;
+    void Cancel() override;
     QString Tr(const QString &text) const;
 
     RipState &State;
@@ -93,4 +130,11 @@ private:
     QLineEdit *CellEditor = nullptr;
     int EditRow = 0, EditCol = 0;
     bool Editing = false;
+    QString ConfigDir, TempDir;
+    std::unique_ptr<QTemporaryDir> RipFolder;
+    std::unique_ptr<EncoderOptionRecords> Records;
+    int RipRuns = 0;
+    TrackRipper *Ripper = nullptr;
+    EncoderJobs *Jobs = nullptr;
+    RipLoop *Rip = nullptr;
 };

@@ -72,6 +72,7 @@ void ConnectCoreForms(TForm1 &window)
                                  window.Core.ConfigDir, window.Core.HomeDir, window.FormShowMyDialog};
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
     window.FormConfig->FontGrids = {window.SG_All, window.SG_Play};
+    window.ConnectRipToCoreForms();
 }
 } // namespace
 

@@ -4,8 +4,16 @@
 #include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
+#include "core/ui/formconfig.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/formwizard.h"
 #include "playback/playercore.h"
+#include "playback/playstate.h"
+#include "rip/encodecommand.h"
+#include "rip/externalapps.h"
 #include "rip/ui/ripwindow.h"
+
+#include <QListWidget>
 
 void TForm1::BuildRip() {
     RipPart = std::make_unique<RipWindow>(
@@ -23,4 +31,55 @@ void TForm1::BuildRip() {
             PanelVolume->hide();
     };
     Player->Sources.CD = &RipPart->CDList();
+    RipPart->SetFolders(Core.ConfigDir, Core.TempDir);
+    RipPart->Ports.CDTrackPlaying = [this] { return PlayState.Stream == kStreamCD; };
+    RipPart->Ports.StopPlaying = [this] { SB_StopClick(); };
+    RipPart->Ports.EnableMainWindow = [this](bool enabled) { setEnabled(enabled); };
+    RipPart->Ports.AskOverwrite = [this](const QString &fileName) {
+        // Only "YES" overwrites: a box closed otherwise keeps the file.
+        return FormShowMyDialog &&
+               FormShowMyDialog->ShowWith(
+                   Vertaal("WARNING"), fileName, Vertaal("already exists"), Vertaal("OVERWRITE ?"),
+                   Btns{kModalNo, Vertaal("NO"), kModalYes, Vertaal("YES")}, false) == kModalYes;
+    };
+    RipPart->Ports.AddSong = [this](const TSong &song) { AddRippedSong(song); };
+    RipPart->Ports.OpenOptions = [this](int, InstallHint hint) { OpenOptionsForRip(hint); };
+}
+
+void TForm1::AddRippedSong(const TSong &song) {
+    Lib.AppendSong(song);
+    auto learn = [this](QListWidget *list, const QString &name) {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items.append(list->item(i)->text());
+        const QStringList learnt = ListWithName(items, name, Vertaal("All"));
+        if (learnt == items)
+            return;
+        list->clear();
+        list->addItems(learnt);
+    };
+    if (LB_Artist1)
+        learn(LB_Artist1, song.Artist.Text());
+    if (LB_Albums1)
+        learn(LB_Albums1, song.Album.Text());
+}
+
+void TForm1::OpenOptionsForRip(int hint) {
+    if (!FormConfig)
+        return;
+    if (hint == kLameHint)
+        FormConfig->Label29Click();
+    else if (hint == kFlacHint)
+        FormConfig->Label32Click();
+    FormConfig->exec();
+}
+
+void TForm1::ConnectRipToCoreForms() {
+    auto find = [this] { GetExternalApps(*Settings, SystemSearchPlaces(Core.ProgramDir)); };
+    if (FormConfig) {
+        FormConfig->ShowEncoderConfig = [this] { RipPart->ShowEncoderConfig(Settings->Encoder); };
+        FormConfig->FindExternalApps = find;
+    }
+    if (FormWizard)
+        FormWizard->FindExternalApps = find;
 }
