@@ -50,12 +50,21 @@ class FakeSteps : public RipSteps {
 public:
     void RipTrack(int track, Done done) override {
         Ripped.append(track);
+        if (Later) {
+            Waiting = std::move(done);
+            return;
+        }
         done(track == FailAt ? RipStepResult{false, false, "Cannot create file"} : RipStepResult{});
     }
     void Encode(int track) override { Encoded.append(track); }
-    void Cancel() override {}
+    void Cancel() override {
+        if (Waiting)
+            std::exchange(Waiting, nullptr)({true, true, {}});
+    }
     QList<int> Ripped, Encoded;
     int FailAt = -1;
+    bool Later = false;
+    Done Waiting;
 };
 
 class RipDialog : public ::testing::Test {
@@ -236,6 +245,25 @@ TEST_F(RipDialog, FailedTrackEndsTheLoopKeepsTheDoneRowsAndGivesTheWindowsBack) 
     EXPECT_EQ(mainEnabled, (QList<bool>{false, true}));
     EXPECT_TRUE(form->StringGrid1->isEnabled());
     EXPECT_EQ(messages, QStringList{"Cannot create file"});
+}
+
+TEST_F(RipDialog, CancelStaysUsableWhileRippingAndStopsTheLoop) {
+    FakeSteps steps;
+    steps.Later = true;
+    RipLoop loop(steps);
+    form->Loop = &loop;
+    FillGrid(3);
+    Open();
+    form->SpeedButton2Click();
+    EXPECT_FALSE(form->StringGrid1->isEnabled());
+    EXPECT_FALSE(form->SpeedButton2->isEnabled());
+    EXPECT_TRUE(form->SpeedButton1->isEnabled());
+    form->SpeedButton1->click();
+    EXPECT_EQ(steps.Ripped, (QList<int>{0}));
+    EXPECT_TRUE(steps.Encoded.isEmpty());
+    EXPECT_EQ(form->StringGrid1->Cells(0, 1), "1");
+    EXPECT_TRUE(form->StringGrid1->isEnabled());
+    EXPECT_EQ(mainEnabled, (QList<bool>{false, true}));
 }
 
 struct RefusalCase {

@@ -14,6 +14,7 @@
 #include "rip/ui/ripwindow.h"
 
 #include <QListWidget>
+#include <QMenuBar>
 
 void TForm1::BuildRip() {
     RipPart = std::make_unique<RipWindow>(
@@ -34,7 +35,13 @@ void TForm1::BuildRip() {
     RipPart->SetFolders(Core.ConfigDir, Core.TempDir);
     RipPart->Ports.CDTrackPlaying = [this] { return PlayState.Stream == kStreamCD; };
     RipPart->Ports.StopPlaying = [this] { SB_StopClick(); };
-    RipPart->Ports.EnableMainWindow = [this](bool enabled) { setEnabled(enabled); };
+    // Not the window itself: the rip window is its child, and its "Cancel" must stay usable.
+    RipPart->Ports.EnableMainWindow = [this](bool enabled) {
+        if (centralWidget())
+            centralWidget()->setEnabled(enabled);
+        if (menuBar())
+            menuBar()->setEnabled(enabled);
+    };
     RipPart->Ports.AskOverwrite = [this](const QString &fileName) {
         // Only "YES" overwrites: a box closed otherwise keeps the file.
         return FormShowMyDialog &&
