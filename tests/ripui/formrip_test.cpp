@@ -11,6 +11,7 @@
 #include "rip/ripfixture.h"
 #include "rip/ripwav.h"
 #include "rip/ui/formfillincd.h"
+#include "rip/ui/formlameconfig.h"
 #include "rip/ui/formrip.h"
 #include "rip/ui/ripwindow.h"
 #include "support/qtapp.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -264,6 +266,18 @@ TEST_F(RipDialog, CancelStaysUsableWhileRippingAndStopsTheLoop) {
     EXPECT_EQ(form->StringGrid1->Cells(0, 1), "1");
     EXPECT_TRUE(form->StringGrid1->isEnabled());
     EXPECT_EQ(mainEnabled, (QList<bool>{false, true}));
+}
+
+TEST_F(RipDialog, EncoderConfigurationOpensOnTheChosenEncodersTab) {
+    for (int encoder : {kEncoderOgg, kEncoderOpus}) {
+        int shown = -1;
+        WhenModal([&](QWidget *modal) {
+            shown = window->FormLameConfig->PageControl1->currentIndex();
+            modal->close();
+        });
+        window->ShowEncoderConfig(encoder);
+        EXPECT_EQ(shown, encoder);
+    }
 }
 
 struct RefusalCase {
