@@ -22,6 +22,7 @@
 #include "support/tempdir.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/tageditorwindow.h"
+#include "library/ui/librarywindow.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST_F(CoreWindows, OutdatedFileShowsTheNoticeInItsLanguage) {
     EXPECT_EQ(Settings->Language, "NL");
     EXPECT_EQ(Window->PageControl1->tabText(0), "Artiesten") << "the window is translated";
     // The browser page stands before the queue: each page keeps its own name.
-    const int queuePage = Window->PageControl2->indexOf(Window->SG_Play);
+    const int queuePage = Window->PageControl2->indexOf(Window->Library().SG_Play);
     EXPECT_EQ(Window->PageControl2->tabText(queuePage), "Wachtrij");
     EXPECT_EQ(Window->PageControl2->tabText(Window->PageControl2->indexOf(Window->Artwork().ImageCDCover)), "Cover");
     EXPECT_FALSE(Settings->Crossfade) << "nothing but the language is read";

@@ -14,6 +14,7 @@
 #include "remote/ui/remotewindow.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "library/ui/librarywindow.h"
 
 #include <QHostAddress>
 #include <QSystemTrayIcon>
@@ -95,8 +96,8 @@ TEST_F(Startup, FreshStartCreatesTheConfigFoldersAndSetsTheStartValues)
     EXPECT_EQ(ScheduleSettings.CopyFolder, Root.path());
     EXPECT_EQ(Window->QueueData.songrowplaying, 1);
     EXPECT_EQ(Window->Radio.MaxRadioStation, 2000);
-    ASSERT_EQ(Window->CB_Genre->count(), 148);
-    EXPECT_EQ(Window->CB_Genre->itemText(12), "Other");
+    ASSERT_EQ(Window->Library().CB_Genre->count(), 148);
+    EXPECT_EQ(Window->Library().CB_Genre->itemText(12), "Other");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("; ").toStdString();
 }
 
@@ -132,8 +133,8 @@ TEST_F(Startup, LibrariesComeFromTheFolderSetsButDefaultAndWork)
     ASSERT_TRUE(WriteBytes(Config + "/notes.txt", "\n"));
     Start();
     QStringList items;
-    for (int i = 0; i < Window->CB_Library->count(); ++i)
-        items << Window->CB_Library->itemText(i);
+    for (int i = 0; i < Window->Library().CB_Library->count(); ++i)
+        items << Window->Library().CB_Library->itemText(i);
     EXPECT_EQ(items, (QStringList{"Default", "Check out", "Jazz", "Rock"}));
 }
 
@@ -156,16 +157,16 @@ TEST_F(Startup, NoShuffleWinsOverShuffle)
 {
     Start({"-shuffle", "-noshuffle"});
     EXPECT_FALSE(Settings->Shuffle);
-    EXPECT_EQ(Window->ShuffleImageIndex, 4);
+    EXPECT_EQ(Window->Library().ShuffleImageIndex, 4);
 }
 
 TEST_F(Startup, ShuffleOptionTurnsTheButtonOn)
 {
     Start({"--shuffle"});
     EXPECT_TRUE(Settings->Shuffle);
-    EXPECT_EQ(Window->ShuffleImageIndex, 3);
-    EXPECT_EQ(Window->SB_Shuffle->toolTip(), "SHUFFLE: On");
-    EXPECT_TRUE(Window->Mi_ReShuffle->isEnabled());
+    EXPECT_EQ(Window->Library().ShuffleImageIndex, 3);
+    EXPECT_EQ(Window->Library().SB_Shuffle->toolTip(), "SHUFFLE: On");
+    EXPECT_TRUE(Window->Library().Mi_ReShuffle->isEnabled());
 }
 
 TEST_F(Startup, MinimizeOnCloseMinimizesInstead)

@@ -12,6 +12,7 @@
 #include "support/testhome.h"
 
 #include "core/ui/showmessage.h"
+#include "library/ui/librarywindow.h"
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
         Window = CreateForms(Home.Core);
-        Window->LB_Artist1->addItems({"All", "ABBA", "Queen"});
-        Window->LB_Playlist->addItems({"Chill", "Party"});
+        Window->Library().LB_Artist1->addItems({"All", "ABBA", "Queen"});
+        Window->Library().LB_Playlist->addItems({"Chill", "Party"});
         TStringGrid *stations = Window->Online().StringGridRadioAir;
         stations->SetRowCount(4);
         for (int row = 1; row < 4; ++row)
@@ -76,8 +77,8 @@ TEST_F(StartupOptions, PlaylistOpensThenAllArtistsPlayInFullScreenMediaMode) {
     Run({"--autoplay", "--playlist=Party", "-fullscreen", "-mediamode", "-minimized"});
     EXPECT_TRUE(Settings->Shuffle);
     EXPECT_EQ(Window->PageControl1->currentIndex(), 3);
-    EXPECT_EQ(Window->LB_Playlist->currentRow(), 1);
-    EXPECT_EQ(Window->LB_Artist1->currentRow(), 0);
+    EXPECT_EQ(Window->Library().LB_Playlist->currentRow(), 1);
+    EXPECT_EQ(Window->Library().LB_Artist1->currentRow(), 0);
     // The playlist and artist handlers and full screen are built; the cover player still
     // logs as not built.
     EXPECT_TRUE(Home.Core.IsFullscreen);
@@ -87,9 +88,9 @@ TEST_F(StartupOptions, PlaylistOpensThenAllArtistsPlayInFullScreenMediaMode) {
 
 TEST_F(StartupOptions, ArtistByNameIsTheOnlySelectedItem) {
     Run({"--autoplay", "--artist=Queen"});
-    EXPECT_EQ(Window->LB_Artist1->currentRow(), 2);
-    ASSERT_EQ(Window->LB_Artist1->selectedItems().size(), 1);
-    EXPECT_EQ(Window->LB_Artist1->selectedItems().at(0)->text(), "Queen");
+    EXPECT_EQ(Window->Library().LB_Artist1->currentRow(), 2);
+    ASSERT_EQ(Window->Library().LB_Artist1->selectedItems().size(), 1);
+    EXPECT_EQ(Window->Library().LB_Artist1->selectedItems().at(0)->text(), "Queen");
 }
 
 TEST_F(StartupOptions, NothingAskedNothingDone) {
@@ -98,11 +99,11 @@ TEST_F(StartupOptions, NothingAskedNothingDone) {
 }
 
 TEST_F(StartupOptions, BothGridsHaveTheirCellSelection) {
-    ASSERT_NE(Window->GridSelectionAll, nullptr);
-    ASSERT_NE(Window->GridSelectionPlay, nullptr);
-    Window->SG_Play->SetRowCount(4);
-    Window->SG_Play->SetRow(3);
-    Window->GridSelectionPlay->Reset();
-    EXPECT_TRUE(Window->GridSelectionPlay->IsSelected(1, 3));
-    EXPECT_FALSE(Window->GridSelectionAll->IsSelected(1, 3));
+    ASSERT_NE(Window->Library().GridSelectionAll, nullptr);
+    ASSERT_NE(Window->Library().GridSelectionPlay, nullptr);
+    Window->Library().SG_Play->SetRowCount(4);
+    Window->Library().SG_Play->SetRow(3);
+    Window->Library().GridSelectionPlay->Reset();
+    EXPECT_TRUE(Window->Library().GridSelectionPlay->IsSelected(1, 3));
+    EXPECT_FALSE(Window->Library().GridSelectionAll->IsSelected(1, 3));
 }

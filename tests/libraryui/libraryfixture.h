@@ -1,15 +1,28 @@
-// libraryfixture.h — the real main window started and closed on a private home, for the
-// library tests that need the whole window: the start-up loads a library, the close writes it.
+// libraryfixture.h — the library object alone with fakes of its neighbours, for the window
+// tests of the library; and the real main window started and closed on a private home, for
+// the tests that need the whole window: the start-up loads a library, the close writes it.
 #pragma once
 #include "core/commandline.h"
+#include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "core/ui/formshowmydialog.h"
+#include "library/librarystate.h"
+#include "library/queuestate.h"
+#include "library/ui/formnewplaylist.h"
+#include "library/ui/librarywindow.h"
+#include "playback/playbackstate.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
 
 #include <QApplication>
 #include <QStringList>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 class MainWindowLibrary : public ::testing::Test {
 public:
@@ -35,4 +48,78 @@ public:
     TestHome Home; // before anything that starts the window
     QTemporaryDir &Root = Home.Root;
     QString Config;
+};
+
+// The library object alone on a plain widget, with its own library, queue and playback
+// state, the message box and the name dialog, and fakes of its neighbours that record what
+// they were asked. Its pages sit in two page controls as the frame places them.
+class LibraryObject : public ::testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(Home.IsValid());
+        Home.Core.ConfigDir = Home.Path();
+        Settings = new TSettings;
+        Window = std::make_unique<LibraryWindow>(Lib, QueueData, Playback, Home.Core, &Frame, Neighbours());
+        Window->FormShowMyDialog = &Dialog;
+        Window->FormNewPlaylist = &NameDialog;
+        Window->CreateGridSelections();
+        auto *artists = new QWidget(&Left);
+        auto *lists = new QVBoxLayout(artists);
+        for (QWidget *list : {Window->LB_Artist1, Window->LB_Albums1, Window->LB_Albums2, Window->LB_Artists2})
+            lists->addWidget(list);
+        Left.addTab(artists, "Artists");
+        Left.addTab(Window->TabSheetPlaylists, "Playlists");
+        Right.addTab(Window->TabSheetBrowser, "Browser");
+        Right.addTab(Window->SG_Play, "Playing Queue");
+        Right.addTab(Window->TabSheetCovers, "Cover Browser");
+    }
+    void TearDown() override {
+        Window.reset();
+        delete Settings;
+        Settings = nullptr;
+    }
+
+    // The player as the queue sees it: it plays the current row and marks it.
+    LibraryPorts Neighbours() {
+        LibraryPorts ports;
+        ports.StopPlayback = [this] {
+            ++Stops;
+            Playback.IsPlaying = false;
+        };
+        ports.PlayQueueRow = [this] {
+            const int row = Window->SG_Play->Row();
+            PlayedRows << row;
+            if (row < 1 || row > QueueData.PlayQueue.Count())
+                return;
+            QueueData.PlayQueue.SetPlayingRow(row);
+            QueueData.songrowplaying = row;
+            QueueData.songplaying = QueueData.PlayQueue.SongAt(row);
+            Window->ShowPlayQueue();
+        };
+        ports.PlayFile = [this](const QString &file) { PlayedFiles << file; };
+        ports.ShowFileName = [this](const QString &file, int source) {
+            FileCaption = file;
+            FileCaptionSource = source;
+        };
+        ports.SetFade = [this](const LibraryPorts::RowNumbers &numbers) { Faded.push_back(numbers); };
+        ports.TagSongs = [this](const LibraryPorts::RowNumbers &numbers) { Tagged.push_back(numbers); };
+        ports.TagQueueSongs = ports.TagSongs;
+        return ports;
+    }
+
+    TestHome Home;
+    QTemporaryDir &Root = Home.Root;
+    QWidget Frame;
+    QTabWidget Left, Right;
+    LibraryState Lib;
+    QueueState QueueData;
+    PlaybackState Playback;
+    TFormShowMyDialog Dialog;
+    TFormNewPlaylist NameDialog;
+    int Stops = 0, FileCaptionSource = 0;
+    QList<int> PlayedRows;
+    QStringList PlayedFiles;
+    QString FileCaption;
+    std::vector<LibraryPorts::RowNumbers> Faded, Tagged;
+    std::unique_ptr<LibraryWindow> Window;
 };

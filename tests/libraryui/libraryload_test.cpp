@@ -11,6 +11,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
+#include "library/ui/librarywindow.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F(LibraryLoad, ScansTheChosenLibraryWritesItAtCloseAndKeepsKnownRecords) {
     ASSERT_TRUE(rip);
     EXPECT_EQ(rip->Album, "Record");
     EXPECT_EQ(rip->Fade, 255);
-    EXPECT_EQ(Form1->LB_Artist1->item(0)->text(), "All");
+    EXPECT_EQ(Form1->Library().LB_Artist1->item(0)->text(), "All");
     Close();
 
     const QByteArray db = ReadBytes(Config + "/work.db");

@@ -16,6 +16,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
+#include "library/ui/librarywindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -66,11 +67,11 @@ TEST_F(LibrarySwitch, ThePlayingSongStaysAloneInTheQueueAndCanBeRestarted) {
     Start();
     ASSERT_EQ(Form1->Lib.SongCount, 5);
     // The third of five queue rows plays.
-    Form1->LB_Artist1->setCurrentRow(0);
-    Form1->LB_Artist1Clicked();
-    ASSERT_EQ(Form1->SG_All->RowCount(), 6);
-    Form1->SG_All->SetRow(3);
-    Form1->SG_AllDblClick();
+    Form1->Library().LB_Artist1->setCurrentRow(0);
+    Form1->Library().LB_Artist1Clicked();
+    ASSERT_EQ(Form1->Library().SG_All->RowCount(), 6);
+    Form1->Library().SG_All->SetRow(3);
+    Form1->Library().SG_AllDblClick();
     ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 5);
     ASSERT_EQ(Form1->QueueData.PlayQueue.PlayingRow(), 3);
     const QString title = Form1->LB_Titel->text();
@@ -82,7 +83,7 @@ TEST_F(LibrarySwitch, ThePlayingSongStaysAloneInTheQueueAndCanBeRestarted) {
     int libraryTold = 0, queueTold = 0;
     QObject::connect(&Form1->Lib, &LibraryState::LibraryChanged, [&] { ++libraryTold; });
     QObject::connect(&Form1->QueueData, &QueueState::QueueChanged, [&] { ++queueTold; });
-    Form1->CB_Library->setCurrentIndex(0);
+    Form1->Library().CB_Library->setCurrentIndex(0);
     ASSERT_EQ(Form1->Lib.SongCount, 2);
     EXPECT_EQ(Settings->LibraryIndex, 0);
     EXPECT_GT(libraryTold, 0);
@@ -92,16 +93,16 @@ TEST_F(LibrarySwitch, ThePlayingSongStaysAloneInTheQueueAndCanBeRestarted) {
         ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 1);
         EXPECT_EQ(Form1->QueueData.PlayQueue.SongAt(1), Form1->Lib.SongCount);
         EXPECT_EQ(Form1->QueueData.PlayQueue.PlayingRow(), 1);
-        ASSERT_EQ(Form1->SG_Play->RowCount(), 2);
-        EXPECT_EQ(Form1->SG_Play->Cells(0, 1), QString::fromUtf8("\u00BB"));
-        EXPECT_EQ(Form1->SG_Play->Cells(6, 1), QString::number(Form1->Lib.SongCount));
+        ASSERT_EQ(Form1->Library().SG_Play->RowCount(), 2);
+        EXPECT_EQ(Form1->Library().SG_Play->Cells(0, 1), QString::fromUtf8("\u00BB"));
+        EXPECT_EQ(Form1->Library().SG_Play->Cells(6, 1), QString::number(Form1->Lib.SongCount));
         EXPECT_EQ(Form1->Lib.Songs[static_cast<size_t>(Form1->Lib.SongCount)].FileName.Text(), file);
     };
     expectCarriedRow("after the switch");
     EXPECT_EQ(Form1->QueueData.songplaying, Form1->Lib.SongCount);
     EXPECT_EQ(Form1->QueueData.songrowplaying, 1);
     EXPECT_TRUE(Form1->Timer1->isActive()) << "the song plays on";
-    Form1->ShowPlayQueue(); // a redraw brings no old row back
+    Form1->Library().ShowPlayQueue(); // a redraw brings no old row back
     expectCarriedRow("after a redraw");
 
     // No song of the new library takes the carried song's place.
@@ -111,7 +112,7 @@ TEST_F(LibrarySwitch, ThePlayingSongStaysAloneInTheQueueAndCanBeRestarted) {
     expectCarriedRow("after next");
 
     Form1->SB_StopClick();
-    Form1->SG_Play->SetRow(1);
+    Form1->Library().SG_Play->SetRow(1);
     Form1->SG_PlayDblClick();
     EXPECT_EQ(Form1->QueueData.songplaying, Form1->Lib.SongCount);
     EXPECT_EQ(Form1->LB_Titel->text(), title);
@@ -119,12 +120,12 @@ TEST_F(LibrarySwitch, ThePlayingSongStaysAloneInTheQueueAndCanBeRestarted) {
     expectCarriedRow("after the restart");
 
     // Songs of the new library queue after it.
-    Form1->LB_Artist1->setCurrentRow(0);
-    Form1->LB_Artist1Clicked();
-    Form1->MI_SGALL_AddAllClick();
+    Form1->Library().LB_Artist1->setCurrentRow(0);
+    Form1->Library().LB_Artist1Clicked();
+    Form1->Library().MI_SGALL_AddAllClick();
     ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 3);
-    EXPECT_EQ(Form1->SG_Play->Cells(6, 2), "0");
-    EXPECT_EQ(Form1->SG_Play->Cells(6, 1), QString::number(Form1->Lib.SongCount));
+    EXPECT_EQ(Form1->Library().SG_Play->Cells(6, 2), "0");
+    EXPECT_EQ(Form1->Library().SG_Play->Cells(6, 1), QString::number(Form1->Lib.SongCount));
 }
 
 // A folder-set file that cannot be read, or that is not one, is refused before anything
@@ -144,16 +145,16 @@ TEST_P(RefusedFolderSet, TheSwitchStopsTellsTheUserAndKeepsTheLibraryInUse) {
         ASSERT_TRUE(WriteBytes(Config + "/default.dir", GetParam().text));
     Start();
     ASSERT_EQ(Form1->Lib.SongCount, 5);
-    Form1->LB_Artist1->setCurrentRow(0);
-    Form1->LB_Artist1Clicked();
-    Form1->MI_SGALL_AddAllClick();
+    Form1->Library().LB_Artist1->setCurrentRow(0);
+    Form1->Library().LB_Artist1Clicked();
+    Form1->Library().MI_SGALL_AddAllClick();
     ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 5);
     Home.Messages.clear();
 
-    Form1->CB_Library->setCurrentIndex(0);
+    Form1->Library().CB_Library->setCurrentIndex(0);
     EXPECT_EQ(Home.Messages.size(), 1);
     EXPECT_TRUE(Home.Messages.value(0).contains("default.dir")) << Home.Messages.value(0).toStdString();
-    EXPECT_EQ(Form1->CB_Library->currentIndex(), 1);
+    EXPECT_EQ(Form1->Library().CB_Library->currentIndex(), 1);
     EXPECT_EQ(Settings->LibraryIndex, 1);
     EXPECT_EQ(Form1->Lib.SongCount, 5);
     EXPECT_EQ(Form1->QueueData.PlayQueue.Count(), 5);
@@ -194,19 +195,19 @@ TEST_F(LibrarySwitch, AFailedSaveOfTheLibraryLeftAsksAndNoStays) {
         return answer;
     });
 
-    Form1->CB_Library->setCurrentIndex(0);
+    Form1->Library().CB_Library->setCurrentIndex(0);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.at(0).contains("Could not save the music database")) << asked.at(0).toStdString();
     EXPECT_TRUE(asked.at(0).contains("Switch anyway?")) << asked.at(0).toStdString();
-    EXPECT_EQ(Form1->CB_Library->currentIndex(), 1);
+    EXPECT_EQ(Form1->Library().CB_Library->currentIndex(), 1);
     EXPECT_EQ(Settings->LibraryIndex, 1);
     EXPECT_EQ(Form1->Lib.SongCount, 5);
     EXPECT_EQ(Settings->IncludeLocaleDirs.List(), QStringList{Work});
 
     answer = kModalYes;
-    Form1->CB_Library->setCurrentIndex(0);
+    Form1->Library().CB_Library->setCurrentIndex(0);
     EXPECT_EQ(asked.size(), 2);
-    EXPECT_EQ(Form1->CB_Library->currentIndex(), 0);
+    EXPECT_EQ(Form1->Library().CB_Library->currentIndex(), 0);
     EXPECT_EQ(Settings->LibraryIndex, 0);
     EXPECT_EQ(Form1->Lib.SongCount, 2);
     TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });

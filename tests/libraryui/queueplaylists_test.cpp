@@ -1,11 +1,9 @@
-// The queue and playlist commands on the real main window, offscreen: a double click
+// The queue and playlist commands of the library object, offscreen: a double click
 // fills and marks the queue, shuffle switches back to the old order, and the playlist
 // commands keep other libraries' lines and refuse names that leave the folder.
 #include "core/folders.h"
 #include "core/settings.h"
 #include "core/corestate.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
@@ -16,6 +14,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
+#include "libraryui/libraryfixture.h"
 
 #include <QListWidget>
 #include <QSet>
@@ -23,84 +22,79 @@
 #include <gtest/gtest.h>
 
 namespace {
-class QueueWindow : public ::testing::Test {
+class QueueWindow : public LibraryObject {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Home.IsValid());
+        LibraryObject::SetUp();
         SetMessageHandler([this](const QString &text) { Messages << text; });
-        CreateForms(Home.Core);
-        Form1->Core.ConfigDir = Root.path();
+        Home.Core.ConfigDir = Root.path();
         Settings->Shuffle = false;
-        Form1->Lib.Songs.assign(6, TSong{});
+        Lib.Songs.assign(6, TSong{});
         for (int i = 0; i < 5; ++i) {
-            Form1->Lib.Songs[static_cast<size_t>(i)].Path = QString("/m/%1/").arg(i);
-            Form1->Lib.Songs[static_cast<size_t>(i)].FileName = QString("%1.mp3").arg(i);
-            Form1->Lib.Songs[static_cast<size_t>(i)].Title = QString("T%1").arg(i);
-            Form1->Lib.Songs[static_cast<size_t>(i)].Track = static_cast<uint8_t>(i * 3);
+            Lib.Songs[static_cast<size_t>(i)].Path = QString("/m/%1/").arg(i);
+            Lib.Songs[static_cast<size_t>(i)].FileName = QString("%1.mp3").arg(i);
+            Lib.Songs[static_cast<size_t>(i)].Title = QString("T%1").arg(i);
+            Lib.Songs[static_cast<size_t>(i)].Track = static_cast<uint8_t>(i * 3);
         }
-        Form1->Lib.SongCount = 5;
-        Form1->QueueData.PlayQueue.Clear();
-        Form1->SG_All->SetRowCount(6);
+        Lib.SongCount = 5;
+        Window->SG_All->SetRowCount(6);
         for (int row = 1; row <= 5; ++row)
-            Form1->SG_All->SetCells(0, row, QString::number(row - 1));
+            Window->SG_All->SetCells(0, row, QString::number(row - 1));
     }
-    void TearDown() override { DestroyForms(); }
     QString PlaylistPath(const QString &name) const { return Root.path() + "/playlist/" + name + ".vyk"; }
 
-    TestHome Home;
-    QTemporaryDir &Root = Home.Root;
     QStringList Messages;
 };
 
 TEST_F(QueueWindow, DoubleClickFillsTheQueueAndShuffleOffRestoresIt) {
-    Form1->SG_All->SetRow(3);
-    Form1->SG_AllDblClick();
-    TStringGrid *q = Form1->SG_Play;
+    Window->SG_All->SetRow(3);
+    Window->SG_AllDblClick();
+    TStringGrid *q = Window->SG_Play;
     ASSERT_EQ(q->RowCount(), 6);
     EXPECT_EQ(q->Cells(0, 3), "»");
     EXPECT_EQ(q->Cells(6, 3), "2");
     EXPECT_EQ(q->Cells(2, 3), "06");
     EXPECT_EQ(q->Cells(2, 1), "");
-    EXPECT_EQ(Form1->QueueData.songrowplaying, 3);
+    EXPECT_EQ(QueueData.songrowplaying, 3);
 
-    Form1->PlayState.IsPlaying = true;
-    Form1->SB_ShuffleClick();
+    Playback.IsPlaying = true;
+    Window->SB_ShuffleClick();
     EXPECT_TRUE(Settings->Shuffle);
     EXPECT_EQ(q->Cells(6, 1), "2");
-    EXPECT_EQ(Form1->QueueData.songrowplaying, 1);
-    Form1->SG_PlayHeaderClick(3);
+    EXPECT_EQ(QueueData.songrowplaying, 1);
+    Window->SG_PlayHeaderClick(3);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], "SORT is not allowed when SHUFFLE is active.\rFirst deactivate SHUFFLE.");
-    Form1->SB_ShuffleClick();
-    Form1->PlayState.IsPlaying = false;
+    Window->SB_ShuffleClick();
+    Playback.IsPlaying = false;
     for (int row = 1; row <= 5; ++row)
         EXPECT_EQ(q->Cells(6, row), QString::number(row - 1));
-    EXPECT_EQ(Form1->QueueData.songrowplaying, 3);
+    EXPECT_EQ(QueueData.songrowplaying, 3);
     EXPECT_EQ(q->Cells(0, 3), "»");
 
-    Form1->MenuItem62Click();
+    Window->MenuItem62Click();
     EXPECT_EQ(q->RowCount(), 1);
 }
 
 // The buttons show their mode: the user must see whether the queue is shuffled and what
 // repeats without pressing them to find out.
 TEST_F(QueueWindow, ShuffleAndRepeatButtonsShowTheirMode) {
-    QToolButton *shuffle = Form1->SB_Shuffle, *repeat = Form1->SB_Repeat;
+    QToolButton *shuffle = Window->SB_Shuffle, *repeat = Window->SB_Repeat;
     Settings->RepeatMode = 0;
     const QString shuffleOff = shuffle->text(), repeatStart = repeat->text();
-    Form1->SB_ShuffleClick();
+    Window->SB_ShuffleClick();
     const QString shuffleOn = shuffle->text();
     EXPECT_NE(shuffleOn, shuffleOff);
     EXPECT_TRUE(shuffle->isChecked());
     EXPECT_TRUE(shuffleOn.contains("On", Qt::CaseInsensitive)) << shuffleOn.toStdString();
-    Form1->SB_ShuffleClick();
+    Window->SB_ShuffleClick();
     EXPECT_EQ(shuffle->text(), shuffleOff);
     EXPECT_FALSE(shuffle->isChecked());
     EXPECT_TRUE(shuffleOff.contains("Off", Qt::CaseInsensitive)) << shuffleOff.toStdString();
 
     QStringList shown;
     for (int press = 0; press < 3; ++press) {
-        Form1->SB_RepeatClick();
+        Window->SB_RepeatClick();
         shown << repeat->text();
         EXPECT_EQ(repeat->isChecked(), Settings->RepeatMode != 0);
     }
@@ -114,44 +108,44 @@ TEST_F(QueueWindow, ShuffleAndRepeatButtonsShowTheirMode) {
 
 TEST_F(QueueWindow, PlaylistOpenRemoveAndDeleteKeepTheFileTrue) {
     ASSERT_TRUE(WriteBytes(PlaylistPath("Party"), "/m/1/1.mp3\n/elsewhere/x.mp3\n/m/3/3.mp3\n/m/4/4.mp3\n"));
-    Form1->LaadSpeellijsten();
-    ASSERT_EQ(Form1->LB_Playlist->count(), 1);
-    Form1->LB_Playlist->setCurrentRow(0);
-    Form1->LB_PlaylistClick();
-    ASSERT_EQ(Form1->SG_All->RowCount(), 4);
-    EXPECT_EQ(Form1->SG_All->Cells(0, 2), "3");
+    Window->LaadSpeellijsten();
+    ASSERT_EQ(Window->LB_Playlist->count(), 1);
+    Window->LB_Playlist->setCurrentRow(0);
+    Window->LB_PlaylistClick();
+    ASSERT_EQ(Window->SG_All->RowCount(), 4);
+    EXPECT_EQ(Window->SG_All->Cells(0, 2), "3");
 
-    Form1->GridSelectionAll->ClearSelection();
-    Form1->SG_All->SetRow(2);
-    Form1->GridSelectionAll->Reset();
-    ASSERT_TRUE(Form1->GridSelectionAll->IsSelected(1, 2));
-    Form1->MI_RemoveFromPlaylistClick();
+    Window->GridSelectionAll->ClearSelection();
+    Window->SG_All->SetRow(2);
+    Window->GridSelectionAll->Reset();
+    ASSERT_TRUE(Window->GridSelectionAll->IsSelected(1, 2));
+    Window->MI_RemoveFromPlaylistClick();
     EXPECT_EQ(ReadBytes(PlaylistPath("Party")), "/m/1/1.mp3\n/elsewhere/x.mp3\n/m/4/4.mp3\n");
-    EXPECT_EQ(Form1->SG_All->RowCount(), 3);
+    EXPECT_EQ(Window->SG_All->RowCount(), 3);
 
-    Form1->SB_DeleteClick();
+    Window->SB_DeleteClick();
     EXPECT_FALSE(QFileInfo::exists(PlaylistPath("Party")));
-    EXPECT_EQ(Form1->LB_Playlist->count(), 0);
-    EXPECT_EQ(Form1->SG_All->RowCount(), 1);
+    EXPECT_EQ(Window->LB_Playlist->count(), 0);
+    EXPECT_EQ(Window->SG_All->RowCount(), 1);
 }
 
 TEST_F(QueueWindow, NameDialogRefusesOutsideNamesAndTakenOnes) {
     for (const char *bad : {"../x", "a/b", "", "."})
-        EXPECT_FALSE(Form1->PlaylistDialogOk(bad, 1)) << bad;
+        EXPECT_FALSE(Window->PlaylistDialogOk(bad, 1)) << bad;
     EXPECT_FALSE(QFileInfo::exists(Root.path() + "/x.vyk"));
-    EXPECT_TRUE(Form1->PlaylistDialogOk("New", 1));
+    EXPECT_TRUE(Window->PlaylistDialogOk("New", 1));
     Messages.clear();
-    EXPECT_FALSE(Form1->PlaylistDialogOk("New", 1));
+    EXPECT_FALSE(Window->PlaylistDialogOk("New", 1));
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], "\"New\" does already exists.  Please choose another name.");
 
-    Form1->SG_All->SetRow(1);
-    Form1->SG_AllDblClick();
-    EXPECT_TRUE(Form1->PlaylistDialogOk("Queue", 4));
+    Window->SG_All->SetRow(1);
+    Window->SG_AllDblClick();
+    EXPECT_TRUE(Window->PlaylistDialogOk("Queue", 4));
     EXPECT_EQ(ReadBytes(PlaylistPath("Queue")),
               "/m/0/0.mp3\n/m/1/1.mp3\n/m/2/2.mp3\n/m/3/3.mp3\n/m/4/4.mp3\n");
-    Form1->LB_Playlist->setCurrentRow(0);
-    EXPECT_TRUE(Form1->PlaylistDialogOk("New (copy)", 2));
-    EXPECT_EQ(Form1->LB_Playlist->count(), 3);
+    Window->LB_Playlist->setCurrentRow(0);
+    EXPECT_TRUE(Window->PlaylistDialogOk("New (copy)", 2));
+    EXPECT_EQ(Window->LB_Playlist->count(), 3);
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
+#include "library/ui/librarywindow.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -79,11 +80,11 @@ protected:
 };
 
 TEST_F(WikiCommands, ArtistListOpensTheEnglishOrTheLanguageArticleOnlyWithASelection) {
-    Form1->LB_Artist1->clear();
+    Form1->Library().LB_Artist1->clear();
     Form1->Online().Mi_Wiki1ENClick();
     EXPECT_TRUE(Opened.isEmpty());
-    Form1->LB_Artist1->addItem("Some Band");
-    Form1->LB_Artist1->setCurrentRow(0);
+    Form1->Library().LB_Artist1->addItem("Some Band");
+    Form1->Library().LB_Artist1->setCurrentRow(0);
     Form1->Online().Mi_Wiki1ENClick();
     Settings->Language = "NL";
     Form1->Online().MI_Wiki1CustomClick();

@@ -12,6 +12,7 @@
 #include "playback/playbackstate.h"
 #include "playback/ui/formeq.h"
 #include "support/qtapp.h"
+#include "library/ui/librarywindow.h"
 
 #include <gtest/gtest.h>
 
@@ -156,8 +157,8 @@ TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
     form.Lib.Songs[0].FileName.Set(std::string_view("a.wav"));
     form.QueueData.PlayQueue.Clear();
     form.QueueData.PlayQueue.AddAtEnd({0}, form.Lib.SongCount);
-    form.ShowPlayQueue();
-    form.SG_Play->SetRow(1);
+    form.Library().ShowPlayQueue();
+    form.Library().SG_Play->SetRow(1);
     form.SG_PlayDblClick();
     const Audio::Handle channel = form.PlayState.Stream == kStreamDeckB ? form.PlayState.ChannelB : form.PlayState.ChannelA;
     ASSERT_NE(channel, 0u);

@@ -10,6 +10,7 @@
 #include "playback/playbackstate.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
+#include "library/ui/librarywindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,8 +54,8 @@ TEST_F(MarkupText, SongTagsShowAsTheirCharacters) {
     Form1->Lib.Songs[0].Album = kMarkupAlbum;
     Form1->QueueData.PlayQueue.Clear();
     Form1->QueueData.PlayQueue.AddAtEnd({0}, Form1->Lib.SongCount);
-    Form1->ShowPlayQueue();
-    Form1->SG_Play->SetRow(1);
+    Form1->Library().ShowPlayQueue();
+    Form1->Library().SG_Play->SetRow(1);
     Form1->SG_PlayDblClick();
     ASSERT_EQ(Form1->PlayState.Stream, kStreamDeckA);
     struct Shown {

@@ -12,6 +12,7 @@
 #include "playback/playercore.h"
 #include "playback/playbackstate.h"
 #include "support/qtapp.h"
+#include "library/ui/librarywindow.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +60,15 @@ TEST_F(Transport, DoubleClickedRowPlaysAndStopResets) {
     {
         form.QueueData.PlayQueue.Clear();
         form.QueueData.PlayQueue.AddAtEnd({0}, form.Lib.SongCount);
-        form.ShowPlayQueue();
-        form.SG_Play->SetRow(1);
+        form.Library().ShowPlayQueue();
+        form.Library().SG_Play->SetRow(1);
         form.SG_PlayDblClick();
         EXPECT_EQ(form.LB_Titel->text(), "Title");
         EXPECT_EQ(form.LB_Artiest->text(), "Artist");
         EXPECT_EQ(form.LabelTime->text(), "00:02");
         EXPECT_FALSE(form.LB_on->isVisibleTo(&form));
         EXPECT_TRUE(form.Timer1->isActive());
-        EXPECT_EQ(form.SG_Play->Cells(0, 1), QString::fromUtf8("\u00BB"));
+        EXPECT_EQ(form.Library().SG_Play->Cells(0, 1), QString::fromUtf8("\u00BB"));
         form.SB_StopClick();
         EXPECT_EQ(form.LB_Titel->text(), "--");
         EXPECT_EQ(form.LabelTime->text(), "0:00:00");
@@ -162,29 +163,29 @@ TEST(TrayBalloon, ShowsOnlyWhenMinimizedIfAsked) {
 
 TEST_F(Transport, FadeFlagFollowsTheColumnOneSelection) {
     TForm1 form(Core);
-    ASSERT_NE(form.GridSelectionAll, nullptr);
+    ASSERT_NE(form.Library().GridSelectionAll, nullptr);
     form.Lib.Songs.assign(4, TSong{});
     form.Lib.SongCount = 3;
-    form.SG_All->SetRowCount(4);
+    form.Library().SG_All->SetRowCount(4);
     for (int row = 1; row < 4; ++row)
-        form.SG_All->SetCells(0, row, QString::number(row - 1));
+        form.Library().SG_All->SetCells(0, row, QString::number(row - 1));
     const auto select = [&](std::initializer_list<std::pair<int, int>> cells) {
-        form.GridSelectionAll->ClearSelection();
+        form.Library().GridSelectionAll->ClearSelection();
         bool first = true;
         for (const auto &[col, row] : cells) {
-            form.SG_All->SetRow(row);
-            form.GridSelectionAll->MouseDown(true, {false, !first}, {col, row});
+            form.Library().SG_All->SetRow(row);
+            form.Library().GridSelectionAll->MouseDown(true, {false, !first}, {col, row});
             first = false;
-            form.GridSelectionAll->MouseUp();
+            form.Library().GridSelectionAll->MouseUp();
         }
     };
     select({{1, 2}, {1, 3}});
-    form.MI_SGALL_SetFadeClick();
+    form.Library().SetFadeOfSelection(true); // "Set Fade" of the song grid's menu
     EXPECT_EQ(form.Lib.Songs[0].Fade, 0);
     EXPECT_EQ(form.Lib.Songs[1].Fade, 255);
     EXPECT_EQ(form.Lib.Songs[2].Fade, 255);
     select({{1, 3}});
-    form.MI_SGALL_RemoveFadeClick();
+    form.Library().SetFadeOfSelection(false);
     EXPECT_EQ(form.Lib.Songs[2].Fade, 0);
     form.Lib.SongCount = 0;
 }

@@ -14,6 +14,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
+#include "library/ui/librarywindow.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,8 +40,8 @@ protected:
         Form1->QueueData.songplaying = 1;
         Form1->QueueData.songrowplaying = 1;
         Form1->PlayState.Stream = kStreamDeckA;
-        Form1->LB_Artist1->clear();
-        Form1->LB_Artist1->addItems({"All", "Abba", "Björk"});
+        Form1->Library().LB_Artist1->clear();
+        Form1->Library().LB_Artist1->addItems({"All", "Abba", "Björk"});
         Remote().StartListener();
         Port = Remote().ListenerPort();
         ASSERT_NE(Port, 0);
@@ -71,16 +72,16 @@ TEST_F(RemoteControlWindow, SelectCommandsActOnTheWindowsLists) {
     ASSERT_TRUE(c.Connect(Port));
     c.Send("VYK: Select artist Nobody");
     Pump(800);
-    EXPECT_TRUE(Form1->LB_Artist1->selectedItems().isEmpty()) << "no such item: nothing selected";
+    EXPECT_TRUE(Form1->Library().LB_Artist1->selectedItems().isEmpty()) << "no such item: nothing selected";
     c.Send("VYK: Select artist Björk");
     Pump(800);
-    EXPECT_EQ(Form1->LB_Artist1->currentRow(), 2);
-    ASSERT_GE(Form1->SG_All->RowCount(), 2);
-    EXPECT_EQ(Form1->SG_All->Cells(3, 1), QString("Jóga"));
-    Form1->SG_All->SetRow(1);
+    EXPECT_EQ(Form1->Library().LB_Artist1->currentRow(), 2);
+    ASSERT_GE(Form1->Library().SG_All->RowCount(), 2);
+    EXPECT_EQ(Form1->Library().SG_All->Cells(3, 1), QString("Jóga"));
+    Form1->Library().SG_All->SetRow(1);
     c.Send("VYK: Select song Fernando"); // not in the grid: the selection stays
     Pump(800);
-    EXPECT_EQ(Form1->SG_All->Row(), 1);
+    EXPECT_EQ(Form1->Library().SG_All->Row(), 1);
     EXPECT_TRUE(c.ReadFor(50).isEmpty()) << "actions send no reply";
 }
 

@@ -41,7 +41,6 @@ class TFormLog;
 class TFormShowMyDialog;
 class TFormSplash;
 class TFormWizard;
-class TGridSelection;
 class PlayerCore;
 class QueuePort;
 class ArtworkWindow;
@@ -51,6 +50,7 @@ class RemoteActions;
 class TagEditorWindow;
 class RipWindow;
 class OnlineWindow;
+class LibraryWindow;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -98,12 +98,6 @@ public:
     RipWindow &Rip() { return *RipPart; }
     void ConnectRipToCoreForms(); // once the options dialog and the wizard exist
     RipState RipData; // the CD read, its tracks and the DVD title
-    // The tag editor's entry points as the library's menus reach them (filled by the frame):
-    // the song grid's or the queue's selected row numbers, or one row's number for a rename.
-    struct {
-        std::function<void(const std::vector<std::optional<int>> &)> TagSongs, TagQueueSongs;
-        std::function<void(std::optional<int>, int &selectedSong)> RenameSong, RenameQueueSong;
-    } TaggerEntries;
 
     // Translation (core).
     QString Vertaal(const QString &text) const;
@@ -129,26 +123,8 @@ public:
     static bool UnZipIt(const QString &archive, const QString &destination);
     static bool ZipIt(const QString &sourceFolder, const QString &archive);
 
-    // Library (library/ui).
-    void ReadDatabase();
-    bool WriteMusicDatabase();
-    void GetAllMusicFiles();
-    void GetMusicDetails();
-    void FillVirtualFSTree();
-    void LaadSpeellijsten();
-    void SB_ReloadPlaylistClick();
-    void LoadLibraryFolderSet(int libraryIndex);
-    void CB_LibraryChange(); // switches the song collection to the chosen library
-    void CB_LibrarySelect();
-    void UseDatabaseAsLibrary(); // hurry mode: the database's records are the library
-    void CreateGridSelections();
-    void FillGenreBox();
-
-    // Browsing (library/ui).
-    void LB_Artist1Clicked();
-    void LB_Artist1DblClick();
-    void LB_PlaylistClick();
-    void LB_PlaylistDblClick();
+    // The library's side of the window (library/ui).
+    LibraryWindow &Library() { return *LibraryPart; }
 
     // Playback (playback/ui).
     void SB_StopClick();
@@ -179,73 +155,18 @@ public:
     // The stored positions of Splitter1, 3, 2 and 5 while the user has not dragged them; -1 after.
     std::array<int, 4> UnmovedSplitterPositions{-1, -1, -1, -1};
     QSlider *TB_ThumbSize = nullptr;
-    TStringGrid *SG_All = nullptr, *SG_Play = nullptr;
-    QListWidget *LB_Artist1 = nullptr, *LB_Albums1 = nullptr, *LB_Playlist = nullptr;
-    QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
     QTimer *Timer1 = nullptr;
     QSlider *VolumeBar = nullptr;
     QProgressBar *ProgressBarSpeed = nullptr;
-    QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr;
     QLabel *LB_Artiest = nullptr, *LB_Titel = nullptr;
     std::array<QLabel *, 5> Ster{};
-    QAction *Mi_ReShuffle = nullptr, *MI_Fullscreen = nullptr;
+    QAction *MI_Fullscreen = nullptr;
     QAction *MI_VU_at_top = nullptr, *MI_VU_at_center = nullptr, *MI_VU_at_bottom = nullptr,
             *MI_VU_showpeaks = nullptr, *MI_VU_Active4 = nullptr;
     QString ShellListView1Mask;
-    int ShuffleImageIndex = 4, RepeatImageIndex = 2; // pictures of ImageListRepeat
-    TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
 
-    // Play queue, shuffle, repeat and own playlists (library/ui).
-    void BuildQueueControls();
-    void ShowPlayQueue();
-    void SG_AllDblClick();
-    void MI_SGALL_AddToBeginClick();
-    void MI_SGALL_AddAfterCurrentClick();
-    void MI_SGALL_AddToEndClick();
-    void MI_SGALL_AddAllClick();
-    void MI_CurrentSong1Click();
-    void MenuItem61Click();
-    void MenuItem62Click();
-    void SG_PlayColRowMoved(int from, int to);
-    void SB_ShuffleClick();
-    void Mi_ReShuffleClick();
-    void SB_RepeatClick();
-    void SG_PlayHeaderClick(int column);
-    void SB_SaveClick();
-    void MI_RemoveFromPlaylistClick();
-    void SB_DeleteClick();
-    // The name dialog's OK for mode 1 new, 2 copy, 3 rename, 4 save the queue; false keeps
-    // the dialog open (a refused or taken name, a failed file operation).
-    bool PlaylistDialogOk(const QString &name, int mode);
-    // Song grid, artist and album lists, album songs (library/ui/form1_browse.cpp).
-    void BuildBrowseControls();
-    void LB_Artist1Click();         // refills the song grid once, when the event loop is idle
-    void LB_Artist1KeyPress(QChar key);
-    void LB_Artist1MouseDown(Qt::MouseButtons buttons, int y);
-    void FillAlbumsOfArtist();
-    void FillArtistsOfAlbum();
-    void LB_Albums1Click();
-    void LB_Albums2Click();
-    void SG_AllClick();
-    QString SongGridFilePath(int row) const;
-    void AutosizeAllColumns();
-    void AutoSizePlayColumns();
-    void LeavePlaylistMode();
-    std::vector<int> GetSongsFromAlbum(const QString &artist, const QString &album);
-    void MI_DeleteAlbumClick();
-    void CB_ShowAllThumbsChange();
-    QListWidget *LB_Albums2 = nullptr, *LB_Artists2 = nullptr;
-    QListWidget *ThumbControl1 = nullptr; // cover browser: one item per album, its text in UserRole
-    QCheckBox *CB_ShowAllThumbs = nullptr;
-    QWidget *TabSheetBrowser = nullptr;
-    QMenu *PM_Albums2 = nullptr, *PM_CDCoverBrowser = nullptr, *MI_CopyToLocal1 = nullptr,
-          *MI_CopyToExternal1 = nullptr;
-    // Set only by the artist fill of the whole library, cleared by every other fill: the
-    // "already lists everything" shortcut trusts this, not a row count.
-    bool GridShowsWholeLibrary = false;
-    bool ArtistRefillPending = false;
     // Playback: the play routine, the transport and the heartbeat (playback/ui).
-    void BuildPlaybackControls();
+    void BuildPlaybackControls(TStringGrid *queueGrid);
     void Play(int index);
     void PlayFromFile(const QString &file);
     void SG_PlayDblClick();
@@ -271,84 +192,10 @@ public:
             *ActionNext = nullptr;
     bool SeekBarPressedWhileRunning = false;
 
-    // Queue and song-grid menus, the Playlists tab's buttons and the playlist name dialog
-    // (library/ui/form1_menus.cpp; stubs of other subsystems' items in form1_menus_pending.cpp).
-    void BuildMenuControls();
-    void ShowPlaylistDialog(int mode); // FormNewPlaylist, modal, OK runs PlaylistDialogOk
-    void RebuildPlaylistSubmenus();
-    void SB_NewClick();
-    void SB_CopyClick();
-    void SB_RenameClick();
-    void MenuItem64Click();
-    void MenuItem65Click();
-    void MenuItem55Click();
-    void OnSubItemHasClick(const QString &playlist);
-    void OnSubItem2HasClick(const QString &playlist);
-    void LB_PlaylistMouseDown(Qt::MouseButtons buttons, int y);
-    void LB_PlaylistDragDrop(int index); // a queue row dropped on the list item index
-    void MI_AddToPlaylist1Click() {}
-    void MI_SGAll_Play1Click();
-    void MI_SGAll_Play2Click();
-    void MenuItem102Click();
-    void Mi_AddBeginQueueClick();
-    void MI_AddPlayingQueueClick();
-    void MenuItem135Click();
-    void SG_PlayClick();
-    void SG_PlayMouseUp(Qt::MouseButton button, const QPoint &pos);
-    void SG_AllMouseUp(Qt::MouseButton button, const QPoint &pos);
-    void SG_PlayKeyPress(QChar key);
-    void SG_AllKeyPress(QChar key);
-    void SG_PlayDragDrop(int targetRow);
-    void SG_AllColRowMoved(int from, int to);
-    void SG_AllHeaderClick(int column);
-    void PM_SGAllPopup();
-    void LB_ArtiestClick();
-    void LB_Albums1KeyPress(QChar key);
-    void LB_Albums2KeyPress(QChar key);
-    void LB_AlbumsMouseDown(QListWidget *list, Qt::MouseButtons buttons, int y);
-    void LB_Artists2Click();
-    void MI_SGALL_CopyToFolderClick();
-    void MI_SGALL_RenameClick();
-    void MI_SGALL_DeleteClick();
-    void MI_SGALL_TaggerClick();
-    void MenuItem170Click();
-    void MI_SGALL_SetFadeClick();
-    void MI_SGALL_RemoveFadeClick();
-    void MI_SGALL_SameArtistClick();
-    void MI_SGALL_SameAlbumClick();
-    void MI_SGALL_SameGenreClick();
-    void MI_SGALL_SameYearClick();
-    void MI_SGALL_ShowInfoClick();
-    void MI_SGALL_ShowInVirtualFSClick();
-    void MI_SGALL_OpenFolderClick();
-    void MI_SGALL_AboutClick();
-    void MI_SGALL_ShowLogClick();
-    void MenuItem79Click();
-    void MenuItem69Click();
-    void MenuItem70Click();
-    void MenuItem97Click();
-    void MenuItem60Click();
-    void MenuItem74Click();
-    void MenuItem75Click();
-    void MenuItem76Click();
-    void MenuItem78Click();
-    void MI_Play_ShowInVFSClick();
-    void MenuItem73Click();
-    void MI_AboutClick();
-    void MI_GoToAlbumClick();
-    void MI_PlayAlbumClick();
-    void MI_OpenAlbumInTagger1Click();
-    void MI_CopyToFolder1Click();
-    void OnCopyToHasClick(const QString &folder);
-    QMenu *PM_SGAll = nullptr, *PM_Play = nullptr, *PM_Playlist1 = nullptr, *PM_Albums = nullptr,
-          *MI_AddToPlaylist1 = nullptr, *MI_AddToPlaylist2 = nullptr;
-    QAction *MI_RemoveFromPlaylist = nullptr, *MenuItem65 = nullptr;
-    QToolButton *SB_New = nullptr, *SB_Save = nullptr, *SB_Rename = nullptr, *SB_Copy = nullptr,
-                *SB_Delete = nullptr;
-    QWidget *TabSheetPlaylists = nullptr;
-    int PlaylistDialogMode = 0, PlaylistDropIndex = -1, QueueDragRow = 0, SelectedSong = -1;
-    int SongGridSortColumn = -1; // the song grid's last sorted column, and its order
-    bool SongGridSortDescending = false;
+    // The song grid's "Fading options" (playback/ui): the fade byte of the songs the
+    // selected rows carry.
+    void MI_SGALL_SetFadeClick(const std::vector<std::optional<int>> &rowNumbers);
+    void MI_SGALL_RemoveFadeClick(const std::vector<std::optional<int>> &rowNumbers);
     // Equalizer button (playback/ui): shows or hides the equalizer window; its picture
     // shows the switch (0 on, 1 off, as the window sets it).
     void BuildEqualizerButton();
@@ -437,6 +284,7 @@ private:
     std::unique_ptr<RipWindow> RipPart;
     TagEditorWindow *TagEditorPart = nullptr;
     std::unique_ptr<OnlineWindow> OnlineObject;
+    std::unique_ptr<LibraryWindow> LibraryPart;
 };
 
 // The window for the subsystems' code that does not get it handed yet; set by CreateForms.

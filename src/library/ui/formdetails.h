@@ -7,5 +7,3 @@ class TFormDetails : public QDialog {
 public:
     explicit TFormDetails(QWidget *parent = nullptr);
 };
-
-extern TFormDetails *FormDetails;

@@ -7,5 +7,3 @@ class TFormFileCheckingSettings : public QDialog {
 public:
     explicit TFormFileCheckingSettings(QWidget *parent = nullptr);
 };
-
-extern TFormFileCheckingSettings *FormFileCheckingSettings;

@@ -7,5 +7,3 @@ class TFormFileTools : public QDialog {
 public:
     explicit TFormFileTools(QWidget *parent = nullptr);
 };
-
-extern TFormFileTools *FormFileTools;

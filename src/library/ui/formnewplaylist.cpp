@@ -1,7 +1,5 @@
 #include "library/ui/formnewplaylist.h"
 
-#include "core/ui/form1.h"
-
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -10,8 +8,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
-
-TFormNewPlaylist *FormNewPlaylist = nullptr;
 
 TFormNewPlaylist::TFormNewPlaylist(QWidget *parent) : QDialog(parent) {
     setWindowTitle("New playlist");
@@ -59,7 +55,7 @@ void TFormNewPlaylist::SpeedButton2Click() {
 }
 
 void TFormNewPlaylist::FormShow() {
-    Label1->setText(Form1 ? Form1->Vertaal("Name") : QString("Name"));
+    Label1->setText(Translate ? Translate("Name") : QString("Name"));
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     Edit1->setFocus();

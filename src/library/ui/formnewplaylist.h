@@ -16,6 +16,7 @@ public:
     // Called with the typed name on OK or Enter; true closes the window, false keeps it
     // open for another name (the callee has told the user why).
     std::function<bool(const QString &name)> OnOk;
+    std::function<QString(const QString &)> Translate; // empty: the English text
 
     void SpeedButton1Click(); // OK
     void SpeedButton2Click(); // cancel
@@ -28,5 +29,3 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
 };
-
-extern TFormNewPlaylist *FormNewPlaylist;

@@ -1,5 +1,3 @@
 #include "library/ui/formsearch.h"
 
-TFormSearch *FormSearch = nullptr;
-
 TFormSearch::TFormSearch(QWidget *parent) : QDialog(parent) { setWindowTitle("Search"); }

@@ -7,5 +7,3 @@ class TFormSearch : public QDialog {
 public:
     explicit TFormSearch(QWidget *parent = nullptr);
 };
-
-extern TFormSearch *FormSearch;

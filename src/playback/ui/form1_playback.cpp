@@ -66,8 +66,8 @@ int64_t TForm1::TimeToSec(const QString &text) {
     return ::TimeToSec(text);
 }
 
-void TForm1::BuildPlaybackControls() {
-    auto *holder = new PlayerHolder(this, PlayState, SG_Play, Lib, QueueData);
+void TForm1::BuildPlaybackControls(TStringGrid *queueGrid) {
+    auto *holder = new PlayerHolder(this, PlayState, queueGrid, Lib, QueueData);
     Player = holder->Core.get();
     QueueOfGrid = holder->Queue.get();
 

@@ -191,8 +191,6 @@ void TForm1::BuildPlaybackExtras() {
                 return kind;
         return ShownPage::Artists;
     };
-    Player->Sources.SongGridHasRows = [this] { return SG_All && SG_All->RowCount() > 1; };
-    Player->Sources.SongGridDblClick = [this] { SG_AllDblClick(); };
     Player->Ports.ConfirmStopRecording = [this](bool fromPlayRoutine) {
         return ConfirmStopRecording(fromPlayRoutine);
     };
@@ -314,17 +312,12 @@ void TForm1::LabelElapsedTimeClick() {
 }
 
 namespace {
-// The songs whose song-grid row has its column-1 cell selected get the fade byte.
-void SetFadeOfSelectedRows(LibraryState &library, TStringGrid *grid, const TGridSelection *selection,
-                           uint8_t fade) {
-    if (!grid || !selection)
-        return;
-    for (int row = 1; row < grid->RowCount(); ++row) {
-        if (!selection->IsSelected(1, row))
-            continue;
-        const std::optional<int> song = library.LibrarySong(grid->RowNumber(row));
+// The songs of the song grid's selected rows (the numbers those rows carry) get the fade byte.
+void SetFadeOfSongs(LibraryState &library, const std::vector<std::optional<int>> &rowNumbers, uint8_t fade) {
+    for (std::size_t i = 0; i < rowNumbers.size(); ++i) {
+        const std::optional<int> song = library.LibrarySong(rowNumbers[i]);
         if (!song) {
-            DebugLog(QString("Fade: no song number in row %1").arg(row));
+            DebugLog(QString("Fade: no song number in selected row %1").arg(i + 1));
             continue;
         }
         library.Songs[size_t(*song)].Fade = fade;
@@ -332,12 +325,12 @@ void SetFadeOfSelectedRows(LibraryState &library, TStringGrid *grid, const TGrid
 }
 } // namespace
 
-void TForm1::MI_SGALL_SetFadeClick() {
-    SetFadeOfSelectedRows(Lib, SG_All, GridSelectionAll, 255);
+void TForm1::MI_SGALL_SetFadeClick(const std::vector<std::optional<int>> &rowNumbers) {
+    SetFadeOfSongs(Lib, rowNumbers, 255);
 }
 
-void TForm1::MI_SGALL_RemoveFadeClick() {
-    SetFadeOfSelectedRows(Lib, SG_All, GridSelectionAll, 0);
+void TForm1::MI_SGALL_RemoveFadeClick(const std::vector<std::optional<int>> &rowNumbers) {
+    SetFadeOfSongs(Lib, rowNumbers, 0);
 }
 
 bool TForm1::BalloonWanted(bool onlyMinimized, bool windowVisible, bool minimized) {

@@ -17,6 +17,7 @@
 #include "library/ui/formfiletools.h"
 #include "library/ui/formnewplaylist.h"
 #include "library/ui/formsearch.h"
+#include "library/ui/librarywindow.h"
 #include "online/ui/formaddradio.h"
 #include "online/ui/onlinewindow.h"
 #include "online/ui/formnieuwepodcast.h"
@@ -34,6 +35,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
 
 namespace {
 // Every form in creation order, for destruction in reverse.
@@ -48,18 +50,14 @@ template <typename Form, typename... Args> void Create(Form *&global, Args &...a
     globalResets.append([&global] { global = nullptr; });
 }
 
-// A form its subsystem's object keeps: the QPointer clears itself when the form goes.
-template <typename Form> void Create(QPointer<Form> &member)
+// A form its owner holds, in a plain pointer (the owner outlives it, so nothing is reset
+// afterwards) or in a QPointer, which clears itself when the form goes.
+template <typename Holder> void CreateOwned(Holder &member)
 {
-    member = new Form;
-    createdForms.append(member);
-}
-
-// A form its owner holds: the owner outlives it, so nothing is reset afterwards.
-template <typename Form> void CreateOwned(Form *&member)
-{
-    member = new Form;
-    createdForms.append(member);
+    using Form = std::remove_reference_t<decltype(*member)>;
+    Form *form = new Form;
+    member = form;
+    createdForms.append(form);
 }
 
 // What the core's forms need of the main window once they all exist.
@@ -71,7 +69,9 @@ void ConnectCoreForms(TForm1 &window)
     window.TagEditor().Around = {[&window](const QString &text) { return window.Vertaal(text); },
                                  window.Core.ConfigDir, window.Core.HomeDir, window.FormShowMyDialog};
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
-    window.FormConfig->FontGrids = {window.SG_All, window.SG_Play};
+    window.FormConfig->FontGrids = {window.Library().SG_All, window.Library().SG_Play};
+    window.Library().FormShowMyDialog = window.FormShowMyDialog;
+    window.Library().FormSplash = window.FormSplash;
     window.ConnectRipToCoreForms();
 }
 } // namespace
@@ -85,11 +85,11 @@ TForm1 *CreateForms(CoreState &core)
     globalResets.append([] { Form1 = nullptr; });
     CreateOwned(window->FormWizard);
     CreateOwned(window->FormSplash);
-    Create(FormDetails);
+    CreateOwned(window->Library().FormDetails);
     CreateOwned(window->FormConfig);
     CreateOwned(window->FormShowMyDialog);
     CreateOwned(window->TagEditor().FormRenameSong);
-    Create(FormNewPlaylist);
+    CreateOwned(window->Library().FormNewPlaylist);
     CreateOwned(window->Online().FormAddRadio);
     CreateOwned(window->Online().FormPlanRecording);
     CreateOwned(window->Online().Formnieuwepodcast);
@@ -97,17 +97,17 @@ TForm1 *CreateForms(CoreState &core)
     Create(FormEQ, window->PlayState);
     FormEQ->Chain.Library = &window->Lib; // a song's own equalizer comes from the library
     FormEQ->Chain.QueueData = &window->QueueData;
-    Create(FormSearch);
+    CreateOwned(window->Library().FormSearch);
     CreateOwned(window->FormAbout);
     Create(FormEcho, window->PlayState);
     Create(FormFlanger, window->PlayState);
     Create(FormReverb, window->PlayState);
-    Create(window->Artwork().FormCoverPlayer);
+    CreateOwned(window->Artwork().FormCoverPlayer);
     CreateOwned(window->TagEditor().FormID3Tagger);
     CreateOwned(window->TagEditor().FormFillTagFromFile);
     CreateOwned(window->FormLog);
-    Create(FormFileTools);
-    Create(FormFileCheckingSettings);
+    CreateOwned(window->Library().FormFileTools);
+    CreateOwned(window->Library().FormFileCheckingSettings);
     // The forms' captions show tag texts, stream titles, station, server and file names,
     // which are never markup: a title holding "<img ...>" shows as those characters.
     for (QWidget *form : createdForms)

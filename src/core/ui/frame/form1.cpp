@@ -3,6 +3,7 @@
 #include "remote/ui/remotewindow.h"
 #include "rip/ui/ripwindow.h"
 #include "core/corestate.h"
+#include "library/ui/librarywindow.h"
 #include "online/radiocountries.h"
 #include "tageditor/ui/tageditorwindow.h"
 #include "core/settings.h"
@@ -58,10 +59,41 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
     ports.ShowStationPicture = [&form](const QPixmap &picture) { emit form.Covers.StationPictureShown(picture); };
     ports.BrowseTo = [](const QString &url) { TForm1::BrowseTo(url); };
     ports.FetchFile = [](const QString &url, const QString &file) { return TForm1::DownloadFile(url, file); };
-    ports.QueueArtist = [&form] { return SelectedCell(form.SG_Play, 1); };
-    ports.SongGridArtist = [&form] { return SelectedCell(form.SG_All, 1); };
-    ports.ArtistListArtist = [&form] { return SelectedItem(form.LB_Artist1); };
+    ports.QueueArtist = [&form] { return SelectedCell(form.Library().SG_Play, 1); };
+    ports.SongGridArtist = [&form] { return SelectedCell(form.Library().SG_All, 1); };
+    ports.ArtistListArtist = [&form] { return SelectedItem(form.Library().LB_Artist1); };
     ports.Translate = [&form](const QString &text) { return form.Vertaal(text); };
+    return ports;
+}
+
+// What the library asks of the transport, the captions, the tag editor and the radio.
+LibraryPorts LibraryNeighbours(TForm1 &form) {
+    LibraryPorts ports;
+    ports.StopPlayback = [&form] { form.SB_StopClick(); };
+    ports.PlayQueueRow = [&form] { form.SG_PlayDblClick(); };
+    ports.PlayFile = [&form](const QString &file) { form.PlayFromFile(file); };
+    ports.ShowFileName = [&form](const QString &file, int source) {
+        form.LB_Filename->setText(file);
+        form.LB_Filename->setProperty("Tag", source);
+    };
+    ports.PauseHeartbeat = [&form] {
+        const bool running = form.Timer1->isActive();
+        form.Timer1->stop();
+        return running;
+    };
+    ports.ResumeHeartbeat = [&form] { form.Timer1->start(); };
+    ports.SetFade = [&form](const auto &numbers) { form.MI_SGALL_SetFadeClick(numbers); };
+    ports.RemoveFade = [&form](const auto &numbers) { form.MI_SGALL_RemoveFadeClick(numbers); };
+    ports.SongGridWiki = [&form] { form.Online().MI_SGALL_WikiClick(); };
+    ports.QueueWiki = [&form] { form.Online().MenuItem81Click(); };
+    ports.TagSongs = [&form](const auto &numbers) { form.TagEditor().MI_SGALL_TaggerClick(numbers); };
+    ports.TagQueueSongs = [&form](const auto &numbers) { form.TagEditor().MenuItem97Click(numbers); };
+    ports.RenameSong = [&form](std::optional<int> song, int &selected) {
+        form.TagEditor().MI_SGALL_RenameClick(song, selected);
+    };
+    ports.RenameQueueSong = [&form](std::optional<int> song, int &selected) {
+        form.TagEditor().MenuItem69Click(song, selected);
+    };
     return ports;
 }
 } // namespace
@@ -73,16 +105,10 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     TagEditorPart = new TagEditorWindow(Lib.Songs, Lib.SongCount, this);
-    TaggerEntries.TagSongs = [this](const auto &numbers) { TagEditor().MI_SGALL_TaggerClick(numbers); };
-    TaggerEntries.TagQueueSongs = [this](const auto &numbers) { TagEditor().MenuItem97Click(numbers); };
-    TaggerEntries.RenameSong = [this](std::optional<int> song, int &selected) {
-        TagEditor().MI_SGALL_RenameClick(song, selected);
-    };
-    TaggerEntries.RenameQueueSong = [this](std::optional<int> song, int &selected) {
-        TagEditor().MenuItem69Click(song, selected);
-    };
     BuildControls();
-    BuildPlaybackControls();
+    BuildPlaybackControls(Library().SG_Play);
+    Player->Sources.SongGridHasRows = [this] { return Library().SG_All->RowCount() > 1; };
+    Player->Sources.SongGridDblClick = [this] { Library().SG_AllDblClick(); };
     Player->Sources.RadioList = [this] { return Online().RadioList(); };
     Player->Ports.PlayingRecording = [this] { return Radio.PlayingRecording; };
     Player->Ports.RecordingOn = [this] { return Radio.RecordingOn; };
@@ -100,20 +126,17 @@ void TForm1::BuildControls()
 {
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
+    LibraryPart = std::make_unique<LibraryWindow>(Lib, QueueData, PlayState, Core, central, LibraryNeighbours(*this));
+    LibraryWindow &library = Library();
 
     auto *transport = new QHBoxLayout;
-    SB_Shuffle = new QToolButton(central);
-    SB_Shuffle->setText("Shuffle");
-    SB_Shuffle->setToolTip("SHUFFLE: Off");
-    SB_Repeat = new QToolButton(central);
-    SB_Repeat->setText("Repeat");
     VolumeBar = new QSlider(Qt::Horizontal, central);
     VolumeBar->setRange(0, 100);
     ProgressBarSpeed = new QProgressBar(central);
     LB_Artiest = new QLabel(central);
     LB_Titel = new QLabel(central);
-    transport->addWidget(SB_Shuffle);
-    transport->addWidget(SB_Repeat);
+    transport->addWidget(library.SB_Shuffle);
+    transport->addWidget(library.SB_Repeat);
     transport->addWidget(LB_Artiest, 1);
     transport->addWidget(LB_Titel, 1);
     for (QLabel *&star : Ster) {
@@ -131,8 +154,8 @@ void TForm1::BuildControls()
     TabSheetArtists = new QWidget(PageControl1);
     auto *artistLayout = new QVBoxLayout(TabSheetArtists);
     Splitter2 = new QSplitter(Qt::Vertical, TabSheetArtists);
-    LB_Artist1 = new QListWidget(Splitter2);
-    LB_Albums1 = new QListWidget(Splitter2);
+    for (QWidget *list : {library.LB_Artist1, library.LB_Albums1, library.LB_Albums2, library.LB_Artists2})
+        Splitter2->addWidget(list);
     artistLayout->addWidget(Splitter2);
     PageControl1->addTab(TabSheetArtists, "Artists");
     TB_ThumbSize = new QSlider(Qt::Horizontal, PageControl1);
@@ -140,8 +163,7 @@ void TForm1::BuildControls()
     TB_ThumbSize->setValue(120);
     PageControl1->addTab(TB_ThumbSize, "Albums");
     PageControl1->addTab(new QWidget(PageControl1), "Folders");
-    LB_Playlist = new QListWidget(PageControl1);
-    PageControl1->addTab(LB_Playlist, "Playlists");
+    PageControl1->addTab(library.TabSheetPlaylists, "Playlists");
     PageControl1->addTab(new QWidget(PageControl1), "Files");
     OnlineObject = std::make_unique<OnlineWindow>(Radio, PlayState, PageControl1, OnlineNeighbours(*this));
     LB_Filename = Online().LB_Filename;
@@ -149,24 +171,18 @@ void TForm1::BuildControls()
     PageControl1->setCurrentIndex(0);
 
     auto *right = Splitter5 = new QSplitter(Qt::Vertical, split);
-    SG_All = new TStringGrid(7, right);
-    SG_All->Grid()->SetNumberColumn(0); // each row's song number
     PageControl2 = new QTabWidget(right);
-    SG_Play = new TStringGrid(7, PageControl2);
-    SG_Play->Grid()->SetNumberColumn(6);
-    PageControl2->addTab(SG_Play, "Playing Queue");
+    PageControl2->addTab(library.TabSheetBrowser, "Browser");
+    PageControl2->addTab(library.SG_Play, "Playing Queue");
     BuildArtwork();
     PageControl2->addTab(Artwork().ImageCDCover, "Cover");
+    PageControl2->addTab(library.TabSheetCovers, "Cover Browser");
+    PageControl2->setCurrentIndex(0);
     outer->addWidget(Splitter3, 1);
 
     auto *bottom = new QHBoxLayout;
-    CB_Library = new QComboBox(central);
-    CB_Library->addItems({"Default", "Check out"});
-    connect(CB_Library, &QComboBox::currentIndexChanged, this, [this] { CB_LibraryChange(); });
-    connect(CB_Library, &QComboBox::activated, this, [this] { CB_LibrarySelect(); });
-    CB_Genre = new QComboBox(central);
-    bottom->addWidget(CB_Library);
-    bottom->addWidget(CB_Genre);
+    bottom->addWidget(library.CB_Library);
+    bottom->addWidget(library.CB_Genre);
     bottom->addStretch(1);
     outer->addLayout(bottom);
     setCentralWidget(central);
@@ -180,8 +196,7 @@ void TForm1::BuildControls()
     for (QAction *item : {MI_VU_at_top, MI_VU_at_center, MI_VU_at_bottom, MI_VU_showpeaks, MI_VU_Active4})
         item->setCheckable(true);
     QMenu *queueMenu = menuBar()->addMenu("Queue");
-    Mi_ReShuffle = queueMenu->addAction("Reshuffle");
-    Mi_ReShuffle->setEnabled(false);
+    queueMenu->addAction(library.Mi_ReShuffle);
     MI_Fullscreen = new QAction("Fullscreen", this);
 
     // Once the user drags a splitter, its place on screen is the one to keep.
@@ -191,6 +206,5 @@ void TForm1::BuildControls()
 
     Timer1 = new QTimer(this);
     statusBar();
-    BuildQueueControls();
-    BuildBrowseControls();
+    library.WatchArtistCaption(LB_Artiest);
 }

@@ -10,6 +10,7 @@
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/showmessage.h"
+#include "library/ui/librarywindow.h"
 #include "online/ui/onlinewindow.h"
 #include "playback/ui/formeq.h"
 #include "tageditor/ui/formfilltagfromfile.h"
@@ -64,12 +65,13 @@ void TranslateTabs(QTabWidget *pages, const TForm1 &form) {
 // Translates the controls the window has, each from its fixed English text, so that a
 // second run after a language change starts from English again.
 void TForm1::VertaalForm1() {
-    if (LB_Artist1->count() > 1)
-        LB_Artist1->item(0)->setText(Vertaal("All"));
+    LibraryWindow &library = Library();
+    if (library.LB_Artist1->count() > 1)
+        library.LB_Artist1->item(0)->setText(Vertaal("All"));
     TranslateTabs(PageControl1, *this);
     TranslateTabs(PageControl2, *this);
-    SetGridTitles(SG_All, {{1, "Artist"}, {3, "Title"}, {5, "Path"}, {6, "Filename"}}, *this);
-    SetGridTitles(SG_Play, {{1, "Artist"}, {3, "Title"}, {4, "Album"}, {5, "Year"}}, *this);
+    SetGridTitles(library.SG_All, {{1, "Artist"}, {3, "Title"}, {5, "Path"}, {6, "Filename"}}, *this);
+    SetGridTitles(library.SG_Play, {{1, "Artist"}, {3, "Title"}, {4, "Album"}, {5, "Year"}}, *this);
 }
 
 ConfigWindowState TForm1::WindowStateFromControls() const {

@@ -3,6 +3,7 @@
 #include "core/corestate.h"
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
+#include "library/ui/librarywindow.h"
 
 #include <QCursor>
 #include <QSystemTrayIcon>
@@ -14,7 +15,7 @@ void TForm1::BuildFrameTrayItems() {
     connect(MI_Fullscreen, &QAction::triggered, this, &TForm1::MI_FullscreenClick);
     PM_Panel->addSeparator();
     MI_About = PM_Panel->addAction("About");
-    connect(MI_About, &QAction::triggered, this, &TForm1::MI_AboutClick);
+    connect(MI_About, &QAction::triggered, this, [this] { Library().MI_AboutClick(); });
     MenuItem58 = PM_Panel->addAction("Exit");
     connect(MenuItem58, &QAction::triggered, this, &TForm1::MenuItem58Click);
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

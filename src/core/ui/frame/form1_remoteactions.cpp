@@ -10,6 +10,7 @@
 #include "playback/playbackstate.h"
 #include "remote/remoteprotocol.h"
 #include "remote/ui/remotewindow.h"
+#include "library/ui/librarywindow.h"
 #include "online/ui/onlinewindow.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ public:
     }
     std::vector<QueueRow> QueueRows() const override {
         std::vector<QueueRow> rows;
-        const TStringGrid *grid = Form.SG_Play;
+        const TStringGrid *grid = Form.Library().SG_Play;
         // An emptied queue keeps one blank row; it holds no song.
         if (!grid || grid->RowCount() < 2 || (grid->RowCount() == 2 && grid->Cells(6, 1).isEmpty()))
             return rows;
@@ -45,9 +46,9 @@ public:
     }
     QStringList ArtistItems() const override {
         QStringList items;
-        if (Form.LB_Artist1)
-            for (int i = 0; i < Form.LB_Artist1->count(); ++i)
-                items << Form.LB_Artist1->item(i)->text();
+        if (Form.Library().LB_Artist1)
+            for (int i = 0; i < Form.Library().LB_Artist1->count(); ++i)
+                items << Form.Library().LB_Artist1->item(i)->text();
         return items;
     }
     QString StationName(int station) const override {
@@ -78,9 +79,9 @@ public:
     void ToggleFullscreen() override { Form.SetFullscreen(); }
     void Play() override { Form.SB_PlayClick(); }
     void PlaySelected() override {
-        Form.SG_AllClick();
+        Form.Library().SG_AllClick();
         WaitForEvents();
-        Form.SG_AllDblClick();
+        Form.Library().SG_AllDblClick();
     }
     void Stop() override { Form.SB_StopClick(); }
     void Next() override { Form.SB_NextClick(); }
@@ -126,14 +127,14 @@ public:
     void PlayArtist(const QString &artist) override {
         if (!SelectArtistItem(artist))
             return;
-        Form.LB_Artist1Clicked();
+        Form.Library().LB_Artist1Clicked();
         WaitForEvents();
-        if (Form.SG_All && Form.SG_All->RowCount() > 1) {
-            Form.SG_All->SetRow(1);
+        if (Form.Library().SG_All && Form.Library().SG_All->RowCount() > 1) {
+            Form.Library().SG_All->SetRow(1);
             WaitForEvents();
-            Form.SG_AllClick();
+            Form.Library().SG_AllClick();
             WaitForEvents();
-            Form.SG_AllDblClick();
+            Form.Library().SG_AllDblClick();
         }
     }
     void PlaySong(int song) override {
@@ -143,10 +144,10 @@ public:
     }
     void SelectArtist(const QString &artist) override {
         if (SelectArtistItem(artist))
-            Form.LB_Artist1Click();
+            Form.Library().LB_Artist1Click();
     }
     void SelectSong(const QString &title) override {
-        TStringGrid *grid = Form.SG_All;
+        TStringGrid *grid = Form.Library().SG_All;
         if (!grid || grid->RowCount() < 2)
             return;
         for (int row = 1; row < grid->RowCount(); ++row) {
@@ -169,7 +170,7 @@ private:
     // Single selection, then the item with exactly that text; true when an artist other
     // than the all-artists item 0 ends up selected.
     bool SelectArtistItem(const QString &artist) {
-        QListWidget *list = Form.LB_Artist1;
+        QListWidget *list = Form.Library().LB_Artist1;
         if (!list)
             return false;
         list->setSelectionMode(QAbstractItemView::SingleSelection);

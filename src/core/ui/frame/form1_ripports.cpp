@@ -4,6 +4,7 @@
 #include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
+#include "library/ui/librarywindow.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/formwizard.h"
@@ -65,10 +66,10 @@ void TForm1::AddRippedSong(const TSong &song) {
         list->clear();
         list->addItems(learnt);
     };
-    if (LB_Artist1)
-        learn(LB_Artist1, song.Artist.Text());
-    if (LB_Albums1)
-        learn(LB_Albums1, song.Album.Text());
+    if (Library().LB_Artist1)
+        learn(Library().LB_Artist1, song.Artist.Text());
+    if (Library().LB_Albums1)
+        learn(Library().LB_Albums1, song.Album.Text());
 }
 
 void TForm1::OpenOptionsForRip(int hint) {

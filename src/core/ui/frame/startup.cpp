@@ -12,12 +12,11 @@
 #include "core/ui/formwizard.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
-#include "library/ui/queueview.h"
+#include "library/ui/librarywindow.h"
 #include "online/ui/onlinewindow.h"
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
 #include "remote/ui/remotewindow.h"
-#include "tags/genres.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -75,7 +74,7 @@ void TForm1::FormCreate()
 
     PageControl1->setCurrentIndex(0);
     ShellListView1Mask = "*.mp3;*.ogg;*.flac;*.m4a;*.aac;*.mp4;*.ape;*.opus;*.dff;*.wav";
-    CreateGridSelections();
+    Library().CreateGridSelections();
 }
 
 void TForm1::SetSettingsStartValues()
@@ -169,23 +168,24 @@ void TForm1::AddLibrariesFromFolderSets()
     for (const QString &name : names) {
         QString upper = name.toUpper();
         if (upper != "DEFAULT.DIR" && upper != "WORK.DIR")
-            CB_Library->addItem(name.left(name.size() - 4));
+            Library().CB_Library->addItem(name.left(name.size() - 4));
     }
 }
 
 void TForm1::ChooseLibraryFromOption()
 {
+    QComboBox *chooser = Library().CB_Library;
     if (Core.Options.HasOption('l', "library")) {
         QString name = Core.Options.OptionValue('l', "library");
-        int index = name.isEmpty() ? -1 : CB_Library->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        int index = name.isEmpty() ? -1 : chooser->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         int chosen = std::max(index, 0);
         if (chosen != Settings->LibraryIndex) {
-            CB_Library->setCurrentIndex(chosen);
+            chooser->setCurrentIndex(chosen);
             Settings->LibraryIndex = static_cast<uint8_t>(chosen);
-            LoadLibraryFolderSet(chosen);
+            Library().LoadLibraryFolderSet(chosen);
         }
     }
-    CB_Library->setCurrentIndex(Settings->LibraryIndex);
+    chooser->setCurrentIndex(Settings->LibraryIndex);
 }
 
 void TForm1::ListLyricsPlugins()
@@ -217,7 +217,7 @@ void TForm1::StartupSequence()
     StartVuDisplay();
     FitArtistsSplitter();
     FormSplash->hide();
-    SB_ReloadPlaylistClick();
+    Library().SB_ReloadPlaylistClick();
     ListLyricsPlugins();
     ApplyFontSizes();
     StartRemote();
@@ -303,32 +303,33 @@ void TForm1::StartLibraries()
 void TForm1::StartLibrary()
 {
     ShowSplashProgress("Loading music database");
-    ReadDatabase();
-    GetAllMusicFiles();
+    LibraryWindow &library = Library();
+    library.ReadDatabase();
+    library.GetAllMusicFiles();
     if (Settings->InAHurry) {
-        UseDatabaseAsLibrary();
-        LB_Artist1->addItems(Lib.ArtistList);
-        LB_Artist1->insertItem(0, Vertaal("All"));
-        LB_Albums1->addItems(Lib.AlbumList);
+        library.UseDatabaseAsLibrary();
+        library.LB_Artist1->addItems(Lib.ArtistList);
+        library.LB_Artist1->insertItem(0, Vertaal("All"));
+        library.LB_Albums1->addItems(Lib.AlbumList);
     } else {
-        GetMusicDetails();
+        library.GetMusicDetails();
     }
-    FillVirtualFSTree();
-    LaadSpeellijsten();
+    library.FillVirtualFSTree();
+    library.LaadSpeellijsten();
 }
 
 void TForm1::ShowQueueModes()
 {
+    LibraryWindow &library = Library();
     if (Settings->Shuffle) {
-        ShuffleImageIndex = 3;
-        SB_Shuffle->setToolTip("SHUFFLE: On");
-        Mi_ReShuffle->setEnabled(true);
+        library.ShuffleImageIndex = 3;
+        library.SB_Shuffle->setToolTip("SHUFFLE: On");
+        library.Mi_ReShuffle->setEnabled(true);
     } else {
-        ShuffleImageIndex = 4;
+        library.ShuffleImageIndex = 4;
     }
-    RepeatImageIndex = Settings->RepeatMode == 0 ? 2 : Settings->RepeatMode == 1 ? 1 : 0;
-    ShowModePicture(SB_Shuffle, ShuffleImageIndex);
-    ShowModePicture(SB_Repeat, RepeatImageIndex);
+    library.RepeatImageIndex = Settings->RepeatMode == 0 ? 2 : Settings->RepeatMode == 1 ? 1 : 0;
+    library.ShowQueueModePictures();
 }
 
 void TForm1::StartEqualizer()
@@ -347,8 +348,8 @@ void TForm1::StartEqualizer()
 
 void TForm1::StartLibraryLists()
 {
-    SG_Play->SetColWidth(6, 0);
-    FillGenreBox();
+    Library().SG_Play->SetColWidth(6, 0);
+    Library().FillGenreBox();
 }
 
 // Radio, schedule, podcasts and the archive lists.
@@ -413,12 +414,6 @@ void TForm1::StartRemote()
     DebugLogAlways("Started listening ...");
 }
 
-void TForm1::FillGenreBox()
-{
-    for (const char *genre : ID3v1Genres)
-        CB_Genre->addItem(QString::fromLatin1(genre));
-}
-
 void TForm1::FormActivate()
 {
     if (!Core.StartingUp || ActivationQueued)
@@ -479,7 +474,7 @@ void TForm1::FormCloseQuery(bool &canClose)
 bool TForm1::WriteFilesAtClose()
 {
     QStringList failed;
-    if (!Settings->InAHurry && Lib.DatabaseLoaded && !WriteMusicDatabase())
+    if (!Settings->InAHurry && Lib.DatabaseLoaded && !Library().WriteMusicDatabase())
         failed << Vertaal("the music database");
     if (ConfigLoaded && !WriteConfig())
         failed << Vertaal("the settings");

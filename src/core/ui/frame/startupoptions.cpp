@@ -4,15 +4,19 @@
 #include "core/settings.h"
 #include "core/startupactions.h"
 #include "core/ui/form1.h"
+#include "library/ui/librarywindow.h"
 #include "online/ui/onlinewindow.h"
 
+#include <QListWidget>
+
 namespace {
-StartupLists ListsOf(const TForm1 &form) {
+StartupLists ListsOf(TForm1 &form) {
     StartupLists lists;
-    for (int i = 0; i < form.LB_Artist1->count(); ++i)
-        lists.Artists << form.LB_Artist1->item(i)->text();
-    for (int i = 0; i < form.LB_Playlist->count(); ++i)
-        lists.Playlists << form.LB_Playlist->item(i)->text();
+    const LibraryWindow &library = form.Library();
+    for (int i = 0; i < library.LB_Artist1->count(); ++i)
+        lists.Artists << library.LB_Artist1->item(i)->text();
+    for (int i = 0; i < library.LB_Playlist->count(); ++i)
+        lists.Playlists << library.LB_Playlist->item(i)->text();
     for (int row = 1; row < form.Online().StringGridRadioAir->RowCount(); ++row)
         lists.StationNumbers << form.Online().StringGridRadioAir->Cells(0, row);
     lists.PresetRowCount = form.Online().StringGridPresets->RowCount();
@@ -36,17 +40,18 @@ void RunRadio(TForm1 &form, const StartupActions &actions) {
 }
 
 void RunMusic(TForm1 &form, const StartupActions &actions) {
+    LibraryWindow &library = form.Library();
     if (actions.PlaylistIndex >= 0) {
         form.PageControl1->setCurrentIndex(3);
-        form.LB_Playlist->setCurrentRow(actions.PlaylistIndex);
-        form.LB_PlaylistClick();
-        form.LB_PlaylistDblClick();
+        library.LB_Playlist->setCurrentRow(actions.PlaylistIndex);
+        library.LB_PlaylistClick();
+        library.LB_PlaylistDblClick();
     }
     if (actions.ArtistIndex >= 0) {
-        form.LB_Artist1->clearSelection();
-        form.LB_Artist1->setCurrentRow(actions.ArtistIndex);
-        form.LB_Artist1Clicked();
-        form.LB_Artist1DblClick();
+        library.LB_Artist1->clearSelection();
+        library.LB_Artist1->setCurrentRow(actions.ArtistIndex);
+        library.LB_Artist1Clicked();
+        library.LB_Artist1DblClick();
     }
 }
 } // namespace

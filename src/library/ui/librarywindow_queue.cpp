@@ -1,13 +1,16 @@
-// The play queue's commands on the main window: fill, add, move, remove, empty, shuffle,
-// reshuffle, repeat and sort. The rows live in PlayQueue; SG_Play shows them.
+// The play queue's commands: fill, add, move, remove, empty, shuffle, reshuffle, repeat
+// and sort. The rows live in PlayQueue; SG_Play shows them.
+#include "library/ui/librarywindow.h"
+
 #include "core/settings.h"
-#include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
 #include "library/librarystate.h"
 #include "library/namelist.h"
+#include "library/queuestate.h"
+#include "library/ui/librarypages.h"
 #include "library/ui/queueview.h"
 #include "playback/playbackstate.h"
 
@@ -84,23 +87,13 @@ std::vector<int> SongGridSongs(const LibraryState &library, TStringGrid *grid, T
     return songs;
 }
 
-std::vector<int> SelectedQueueRows(TStringGrid *grid, TGridSelection *selection) {
-    std::vector<int> rows;
-    for (int row = 1; row < grid->RowCount(); ++row)
-        if (selection && selection->IsSelected(1, row))
-            rows.push_back(row);
-    return rows;
-}
-
 const RandomSource &QueueRandom() {
     static const RandomSource random = DefaultRandomSource();
     return random;
 }
-
-bool Busy = false; // a queue command is running: a nested one waits for it
 } // namespace
 
-void TForm1::ShowPlayQueue() {
+void LibraryWindow::ShowPlayQueue() {
     WriteQueueCells(SG_Play, QueueData.PlayQueue, Lib);
     QueueData.QueueCount = QueueData.PlayQueue.Count();
     // Every user of the playing row checks it against the queue, but keep it in range too.
@@ -109,23 +102,22 @@ void TForm1::ShowPlayQueue() {
                                    : std::min(QueueData.songrowplaying, QueueData.PlayQueue.Count());
 }
 
-// Runs one queue edit with the grid replaying it, then writes the cells again.
-template <typename Edit> static void RunQueueEdit(TForm1 *form, Edit edit) {
-    if (Busy)
+void LibraryWindow::RunQueueEdit(const std::function<void()> &edit) {
+    if (QueueEditBusy)
         return;
-    Busy = true;
-    if (form->QueueData.PlayQueue.ShuffleOn() != Settings->Shuffle)
-        form->QueueData.PlayQueue.SetShuffle(Settings->Shuffle, form->PlayState.IsPlaying, QueueRandom());
-    GridReplay replay(form->SG_Play);
-    form->QueueData.PlayQueue.SetListener(&replay);
+    QueueEditBusy = true;
+    if (QueueData.PlayQueue.ShuffleOn() != Settings->Shuffle)
+        QueueData.PlayQueue.SetShuffle(Settings->Shuffle, Playback.IsPlaying, QueueRandom());
+    GridReplay replay(SG_Play);
+    QueueData.PlayQueue.SetListener(&replay);
     edit();
-    form->QueueData.PlayQueue.SetListener(nullptr);
-    form->ShowPlayQueue();
-    Busy = false;
-    emit form->QueueData.QueueChanged();
+    QueueData.PlayQueue.SetListener(nullptr);
+    ShowPlayQueue();
+    QueueEditBusy = false;
+    emit QueueData.QueueChanged();
 }
 
-void TForm1::SG_AllDblClick() {
+void LibraryWindow::SG_AllDblClick() {
     if (SG_All->RowCount() < 2)
         return;
     int current = SG_All->Row();
@@ -140,7 +132,7 @@ void TForm1::SG_AllDblClick() {
     if (songs.empty())
         return;
     int toPlay = 0;
-    RunQueueEdit(this, [&] {
+    RunQueueEdit([&] {
         toPlay = QueueData.PlayQueue.Fill(songs, std::max(playRow, 1), Lib.SongCount, QueueRandom());
     });
     if (GridSelectionPlay)
@@ -148,48 +140,48 @@ void TForm1::SG_AllDblClick() {
     if (toPlay > 0) {
         SG_Play->SetRow(toPlay);
         QueueData.songrowplaying = toPlay;
-        SG_PlayDblClick();
+        MenuItem55Click();
         AutoSizePlayColumns();
-        PageControl2->setCurrentWidget(SG_Play); // the "Playing Queue" tab
+        ShowPage(SG_Play); // the "Playing Queue" tab
     }
 }
 
-void TForm1::MI_SGALL_AddToBeginClick() {
+void LibraryWindow::MI_SGALL_AddToBeginClick() {
     const std::vector<int> songs = SongGridSongs(Lib, SG_All, GridSelectionAll, true);
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtBegin(songs, Lib.SongCount); });
+    RunQueueEdit([&] { QueueData.PlayQueue.AddAtBegin(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
-    PageControl2->setCurrentWidget(SG_Play);
+    ShowPage(SG_Play);
 }
 
-void TForm1::MI_SGALL_AddAfterCurrentClick() {
+void LibraryWindow::MI_SGALL_AddAfterCurrentClick() {
     const std::vector<int> songs = SongGridSongs(Lib, SG_All, GridSelectionAll, true);
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAfterPlaying(songs, Lib.SongCount); });
+    RunQueueEdit([&] { QueueData.PlayQueue.AddAfterPlaying(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
 
-void TForm1::MI_SGALL_AddToEndClick() {
+void LibraryWindow::MI_SGALL_AddToEndClick() {
     const std::vector<int> songs = SongGridSongs(Lib, SG_All, GridSelectionAll, true);
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount); });
+    RunQueueEdit([&] { QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
-    PageControl2->setCurrentWidget(SG_Play);
+    ShowPage(SG_Play);
 }
 
-void TForm1::MI_SGALL_AddAllClick() {
+void LibraryWindow::MI_SGALL_AddAllClick() {
     const std::vector<int> songs = SongGridSongs(Lib, SG_All, nullptr, false);
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount); });
+    RunQueueEdit([&] { QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount); });
     AutoSizePlayColumns();
 }
 
-void TForm1::MI_CurrentSong1Click() {
-    const std::vector<int> rows = SelectedQueueRows(SG_Play, GridSelectionPlay);
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.MoveSelectedAfterPlaying(rows); });
+void LibraryWindow::MI_CurrentSong1Click() {
+    const std::vector<int> rows = SelectedRows(SG_Play, GridSelectionPlay);
+    RunQueueEdit([&] { QueueData.PlayQueue.MoveSelectedAfterPlaying(rows); });
 }
 
-void TForm1::MenuItem61Click() {
-    const std::vector<int> rows = SelectedQueueRows(SG_Play, GridSelectionPlay);
+void LibraryWindow::MenuItem61Click() {
+    const std::vector<int> rows = SelectedRows(SG_Play, GridSelectionPlay);
     auto ask = [this] {
         return FormShowMyDialog &&
                FormShowMyDialog->ShowWith(
@@ -197,58 +189,61 @@ void TForm1::MenuItem61Click() {
                    Vertaal("Do you want to remove the song currently playing from the Playing Queue"),
                    Vertaal("This will stop the music"), "", Vertaal("YES"), Vertaal("NO"), false);
     };
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.RemoveRows(rows, ask, [this] { SB_StopClick(); }); });
+    RunQueueEdit([&] { QueueData.PlayQueue.RemoveRows(rows, ask, [this] {
+        if (Ports.StopPlayback)
+            Ports.StopPlayback();
+    }); });
 }
 
-void TForm1::MenuItem62Click() {
-    RunQueueEdit(this, [this] { QueueData.PlayQueue.Clear(); });
+void LibraryWindow::MenuItem62Click() {
+    RunQueueEdit([this] { QueueData.PlayQueue.Clear(); });
     QueueData.songrowplaying = 0;
-    SB_StopClick();
+    if (Ports.StopPlayback)
+        Ports.StopPlayback();
 }
 
-void TForm1::SG_PlayColRowMoved(int from, int to) {
+void LibraryWindow::SG_PlayColRowMoved(int from, int to) {
     // The grid moved the row already; the queue follows without replaying it.
-    if (Busy)
+    if (QueueEditBusy)
         return;
     QueueData.PlayQueue.MoveRow(from, to);
     ShowPlayQueue();
     emit QueueData.QueueChanged();
 }
 
-void TForm1::SB_ShuffleClick() {
+void LibraryWindow::SB_ShuffleClick() {
     Settings->Shuffle = !Settings->Shuffle;
-    RunQueueEdit(this, [] {});
+    RunQueueEdit([] {});
     ShuffleImageIndex = Settings->Shuffle ? 3 : 4;
-    ShowModePicture(SB_Shuffle, ShuffleImageIndex);
+    ShowQueueModePictures();
     SB_Shuffle->setToolTip(Settings->Shuffle ? "SHUFFLE: On" : "SHUFFLE: Off");
     Mi_ReShuffle->setEnabled(Settings->Shuffle);
     if (!Settings->Shuffle && QueueData.PlayQueue.PlayingRow() > 0)
         SG_Play->SetRow(QueueData.PlayQueue.PlayingRow());
 }
 
-void TForm1::Mi_ReShuffleClick() {
+void LibraryWindow::Mi_ReShuffleClick() {
     if (QueueData.PlayQueue.Count() < 2)
         return;
-    RunQueueEdit(this, [this] { QueueData.PlayQueue.Reshuffle(PlayState.IsPlaying, QueueRandom()); });
+    RunQueueEdit([this] { QueueData.PlayQueue.Reshuffle(Playback.IsPlaying, QueueRandom()); });
     SG_Play->SetRow(1);
 }
 
-void TForm1::SB_RepeatClick() {
+void LibraryWindow::SB_RepeatClick() {
     Settings->RepeatMode = static_cast<uint8_t>(NextRepeatMode(Settings->RepeatMode));
     RepeatImageIndex = RepeatImageFor(Settings->RepeatMode);
-    ShowModePicture(SB_Repeat, RepeatImageIndex);
+    ShowQueueModePictures();
 }
 
-void TForm1::SG_PlayHeaderClick(int column) {
+void LibraryWindow::SG_PlayHeaderClick(int column) {
     if (Settings->Shuffle) {
         ShowMessage(Vertaal("SORT is not allowed when SHUFFLE is active.") + "\r" +
                     Vertaal("First deactivate SHUFFLE."));
         return;
     }
-    static TGridSortState state;
     if (column <= 0 || column > 6)
         column = 6;
-    state.Click(column);
+    QueueSort.Click(column);
     auto text = [this, column](int song) -> QString {
         if (!Lib.LibrarySong(song))
             return {};
@@ -268,21 +263,7 @@ void TForm1::SG_PlayHeaderClick(int column) {
             return QString::number(song);
         }
     };
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.SortBy(text, column == 2, state.Descending); });
-}
-
-void TForm1::BuildQueueControls() {
-    ShowModePicture(SB_Shuffle, ShuffleImageIndex);
-    ShowModePicture(SB_Repeat, RepeatImageIndex);
-    connect(SB_Shuffle, &QToolButton::clicked, this, [this] { SB_ShuffleClick(); });
-    connect(SB_Repeat, &QToolButton::clicked, this, [this] { SB_RepeatClick(); });
-    connect(Mi_ReShuffle, &QAction::triggered, this, [this] { Mi_ReShuffleClick(); });
-    connect(SG_All, &QTableView::doubleClicked, this, [this] { SG_AllDblClick(); });
-    connect(SG_Play->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { SG_PlayHeaderClick(column); });
-    connect(SG_Play, &QTableView::doubleClicked, this, [this] { SG_PlayDblClick(); });
-    connect(LB_Playlist, &QListWidget::itemClicked, this, [this] { LB_PlaylistClick(); });
-    connect(LB_Playlist, &QListWidget::itemDoubleClicked, this, [this] { LB_PlaylistDblClick(); });
+    RunQueueEdit([&] { QueueData.PlayQueue.SortBy(text, column == 2, QueueSort.Descending); });
 }
 
 namespace {
@@ -292,86 +273,91 @@ int SongOfGridRow(const LibraryState &library, TStringGrid *grid, int row) {
 }
 } // namespace
 
-void TForm1::MI_SGAll_Play1Click() {
+void LibraryWindow::MI_SGAll_Play1Click() {
     const int song = SongOfGridRow(Lib, SG_All, SG_All->Row());
     if (song < 0)
         return;
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtEnd({song}, Lib.SongCount); });
+    RunQueueEdit([&] { QueueData.PlayQueue.AddAtEnd({song}, Lib.SongCount); });
     SG_Play->SetRow(QueueData.PlayQueue.Count());
-    SG_PlayDblClick();
+    MenuItem55Click();
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
 
-void TForm1::MI_SGAll_Play2Click() {
+void LibraryWindow::MI_SGAll_Play2Click() {
     const int song = SongOfGridRow(Lib, SG_All, SG_All->Row());
     if (song < 0)
         return;
-    SB_StopClick();
+    if (Ports.StopPlayback)
+        Ports.StopPlayback();
     Lib.FileSong = Lib.Songs[static_cast<size_t>(song)];
-    PlayFromFile(Lib.FileSong.Path.Text() + Lib.FileSong.FileName.Text());
-    PlayState.Stream = kStreamDeckA; // a library song on deck A, for the transport buttons
+    if (Ports.PlayFile)
+        Ports.PlayFile(Lib.FileSong.Path.Text() + Lib.FileSong.FileName.Text());
+    Playback.Stream = kStreamDeckA; // a library song on deck A, for the transport buttons
 }
 
-void TForm1::MenuItem55Click() {
-    SG_PlayDblClick();
+void LibraryWindow::MenuItem55Click() {
+    if (Ports.PlayQueueRow)
+        Ports.PlayQueueRow();
 }
 
-void TForm1::MenuItem102Click() {
-    const int tab = PageControl2->currentIndex();
+void LibraryWindow::MenuItem102Click() {
+    QTabWidget *pages = PageControlOf(SG_Play);
+    QWidget *front = pages ? pages->currentWidget() : nullptr;
     LB_Albums1Click();
     QApplication::processEvents();
     const std::vector<int> songs = SongGridSongs(Lib, SG_All, nullptr, false);
-    RunQueueEdit(this, [&] {
+    RunQueueEdit([&] {
         QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount);
         if (Settings->Shuffle)
-            QueueData.PlayQueue.Reshuffle(PlayState.IsPlaying, QueueRandom());
+            QueueData.PlayQueue.Reshuffle(Playback.IsPlaying, QueueRandom());
     });
     AutoSizePlayColumns();
-    PageControl2->setCurrentIndex(tab);
+    if (pages)
+        pages->setCurrentWidget(front);
 }
 
 // The cover browser's three "Add CD To Playing Queue" commands: the songs of the current
 // thumbnail's album, looked up like "Delete CD" does.
-static std::vector<int> CurrentAlbumSongs(TForm1 *form) {
-    QListWidgetItem *thumb = form->ThumbControl1->currentItem();
-    if (form->ThumbControl1->count() == 0 || !thumb)
+std::vector<int> LibraryWindow::CurrentAlbumSongs() {
+    QListWidgetItem *thumb = ThumbControl1->currentItem();
+    if (ThumbControl1->count() == 0 || !thumb)
         return {};
     QString artist, album;
     if (const std::optional<int> k =
-            form->Lib.LibrarySong(SongNumberFromText(thumb->data(Qt::UserRole).toString()))) {
-        artist = AsciiUpper(form->Lib.Songs[static_cast<size_t>(*k)].Artist.Text());
-        album = AsciiUpper(form->Lib.Songs[static_cast<size_t>(*k)].Album.Text());
+            Lib.LibrarySong(SongNumberFromText(thumb->data(Qt::UserRole).toString()))) {
+        artist = AsciiUpper(Lib.Songs[static_cast<size_t>(*k)].Artist.Text());
+        album = AsciiUpper(Lib.Songs[static_cast<size_t>(*k)].Album.Text());
     }
-    return form->GetSongsFromAlbum(artist, album);
+    return GetSongsFromAlbum(artist, album);
 }
 
-void TForm1::MenuItem135Click() {
-    const std::vector<int> songs = CurrentAlbumSongs(this);
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount); });
+void LibraryWindow::MenuItem135Click() {
+    const std::vector<int> songs = CurrentAlbumSongs();
+    RunQueueEdit([&] { QueueData.PlayQueue.AddAtEnd(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
 
-void TForm1::Mi_AddBeginQueueClick() {
-    const std::vector<int> songs = CurrentAlbumSongs(this);
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtBegin(songs, Lib.SongCount); });
+void LibraryWindow::Mi_AddBeginQueueClick() {
+    const std::vector<int> songs = CurrentAlbumSongs();
+    RunQueueEdit([&] { QueueData.PlayQueue.AddAtBegin(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
 
-void TForm1::MI_AddPlayingQueueClick() {
-    const std::vector<int> songs = CurrentAlbumSongs(this);
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAfterPlaying(songs, Lib.SongCount); });
+void LibraryWindow::MI_AddPlayingQueueClick() {
+    const std::vector<int> songs = CurrentAlbumSongs();
+    RunQueueEdit([&] { QueueData.PlayQueue.AddAfterPlaying(songs, Lib.SongCount); });
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
 
-void TForm1::SG_PlayDragDrop(int targetRow) {
+void LibraryWindow::SG_PlayDragDrop(int targetRow) {
     if (QueueDragRow < 1 || QueueDragRow > QueueData.PlayQueue.Count() || targetRow < 1 ||
         targetRow > QueueData.PlayQueue.Count())
         return;
     const int from = QueueDragRow;
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.MoveRow(from, targetRow); });
+    RunQueueEdit([&] { QueueData.PlayQueue.MoveRow(from, targetRow); });
     SG_Play->SetRow(targetRow);
 }

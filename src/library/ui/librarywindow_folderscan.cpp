@@ -1,7 +1,9 @@
-// The main window's folder scan: lists the library's folders and builds the song array.
+// The library's folder scan: lists the library's folders and builds the song array.
+#include "library/ui/librarywindow.h"
+
+#include "core/corestate.h"
 #include "core/debuglog.h"
 #include "core/settings.h"
-#include "core/ui/form1.h"
 #include "core/ui/formsplash.h"
 #include "core/ui/showmessage.h"
 #include "library/folderscan.h"
@@ -10,32 +12,30 @@
 #include "library/ui/libraryprogress.h"
 
 #include <QApplication>
+#include <QListWidget>
 
 namespace {
 
-// Which of the paths in FilesFound came from external folders, kept from the listing to
-// the record building that follows it.
-std::vector<bool> FoundExternal;
-
 class SplashObserver : public ScanObserver {
 public:
-    explicit SplashObserver(const TForm1 *form) : Form(form) {}
-    void Status(const QString &text) override { LibrarySplashStatus(Form->FormSplash, Form->Vertaal(text)); }
+    SplashObserver(TFormSplash *splash, CoreState &core) : Splash(splash), Core(core) {}
+    void Status(const QString &text) override { LibrarySplashStatus(Splash, Core.Vertaal(text)); }
     void Progress(const QString &text, int position, int maximum) override {
-        LibrarySplashProgress(Form->FormSplash, text, position, maximum);
+        LibrarySplashProgress(Splash, text, position, maximum);
     }
     void Log(const QString &line) override { DebugLog(line); }
     void Warn(const QString &line) override { DebugLogAlways(line); }
     void KeepResponsive() override { LibraryRepaint(); }
 
 private:
-    const TForm1 *Form;
+    TFormSplash *Splash;
+    CoreState &Core;
 };
 
 } // namespace
 
-void TForm1::GetAllMusicFiles() {
-    SplashObserver observer(this);
+void LibraryWindow::GetAllMusicFiles() {
+    SplashObserver observer(FormSplash, Core);
     FileListing listing = ListMusicFiles(ScanFoldersOf(*Settings), observer);
     Lib.FilesFound = std::move(listing.Paths);
     FoundExternal = std::move(listing.External);
@@ -51,8 +51,8 @@ void TForm1::GetAllMusicFiles() {
                     "bytes, or their name is not valid text. The debug log names them."));
 }
 
-void TForm1::GetMusicDetails() {
-    SplashObserver observer(this);
+void LibraryWindow::GetMusicDetails() {
+    SplashObserver observer(FormSplash, Core);
     FileListing listing;
     listing.Paths = Lib.FilesFound;
     listing.External = FoundExternal;

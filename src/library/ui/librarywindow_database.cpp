@@ -1,8 +1,9 @@
-// The main window's music-database routines: reading at start-up and switch, writing at close.
-#include "core/debuglog.h"
+// The library's music-database routines: reading at start-up and switch, writing at close.
+#include "library/ui/librarywindow.h"
+
 #include "core/corestate.h"
+#include "core/debuglog.h"
 #include "core/settings.h"
-#include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
 #include "library/musicdatabase.h"
@@ -11,6 +12,7 @@
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
 
+#include <QComboBox>
 #include <QDir>
 
 namespace {
@@ -40,7 +42,7 @@ bool WriteMusicDatabaseOf(const QString &configDir, const LibraryState &library,
     return write.Ok;
 }
 
-void TForm1::ReadDatabase() {
+void LibraryWindow::ReadDatabase() {
     Lib.ArtistList.clear();
     Lib.AlbumList.clear();
     LibrarySplashStatus(FormSplash, "Reading DB");
@@ -84,7 +86,7 @@ void TForm1::ReadDatabase() {
     DebugLog(">>END<< TForm1.ReadDatabase;");
 }
 
-void TForm1::UseDatabaseAsLibrary() {
+void LibraryWindow::UseDatabaseAsLibrary() {
     Lib.Songs = Lib.DBSongs;
     Lib.SongCount = Lib.max_records;
     if (Lib.Songs.size() < static_cast<std::size_t>(Lib.SongCount) + 2)
@@ -103,7 +105,7 @@ void TForm1::UseDatabaseAsLibrary() {
     emit Lib.LibraryChanged();
 }
 
-bool TForm1::WriteMusicDatabase() {
+bool LibraryWindow::WriteMusicDatabase() {
     return WriteMusicDatabaseOf(Core.ConfigDir, Lib, Settings->LibraryIndex,
                                 CB_Library ? CB_Library->currentText() : QString());
 }

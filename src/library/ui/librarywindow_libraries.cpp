@@ -1,19 +1,24 @@
-// The main window's music libraries: loading the chosen library's folders, switching libraries.
+// The music libraries: loading the chosen library's folders, switching libraries, and the
+// genre box.
+#include "library/ui/librarywindow.h"
+
+#include "core/corestate.h"
 #include "core/debuglog.h"
 #include "core/folders.h"
-#include "core/corestate.h"
 #include "core/settings.h"
-#include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/formsplash.h"
 #include "core/ui/showmessage.h"
 #include "library/foldersets.h"
 #include "library/librarystate.h"
+#include "library/queuestate.h"
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
 #include "library/ui/queueview.h"
+#include "tags/genres.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QSignalBlocker>
 
 namespace {
@@ -24,19 +29,19 @@ int LibraryIndexIn(const QComboBox *chooser, int libraryIndex) {
 
 // The folder set of a library, or nothing when its file exists but cannot be read or is
 // not a folder-set file; the user is told then, so the folders do not silently vanish.
-std::optional<FolderSet> ReadLibraryFolderSet(const TForm1 &form, int libraryIndex) {
-    const QString file = FolderSetFileName(form.Core.ConfigDir, libraryIndex, form.CB_Library->itemText(libraryIndex));
+std::optional<FolderSet> ReadLibraryFolderSet(CoreState &core, const QComboBox *chooser, int libraryIndex) {
+    const QString file = FolderSetFileName(core.ConfigDir, libraryIndex, chooser->itemText(libraryIndex));
     QString error;
     std::optional<FolderSet> set = ReadFolderSetFile(file, &error);
     if (!set) {
         DebugLogAlways("Could not read the music folders: " + error);
-        ShowMessage(form.Vertaal("Could not read the music folders of this library.") + "\r" + error);
+        ShowMessage(core.Vertaal("Could not read the music folders of this library.") + "\r" + error);
     }
     return set;
 }
 } // namespace
 
-void TForm1::LoadLibraryFolderSet(int libraryIndex) {
+void LibraryWindow::LoadLibraryFolderSet(int libraryIndex) {
     Settings->IncludeLocaleDirs.Clear();
     Settings->ExcludeLocaleDirs.Clear();
     Settings->IncludeExternalDirs.Clear();
@@ -44,23 +49,21 @@ void TForm1::LoadLibraryFolderSet(int libraryIndex) {
     libraryIndex = LibraryIndexIn(CB_Library, libraryIndex);
     Settings->LibraryIndex = static_cast<uint8_t>(libraryIndex);
     // An unreadable file leaves the library without folders this run; the file stays as it is.
-    if (const std::optional<FolderSet> set = ReadLibraryFolderSet(*this, libraryIndex))
+    if (const std::optional<FolderSet> set = ReadLibraryFolderSet(Core, CB_Library, libraryIndex))
         ApplyFolderSet(*set, *Settings);
 }
 
-void TForm1::CB_LibrarySelect() {
+void LibraryWindow::CB_LibrarySelect() {
     if (!Core.StartingUp && CB_Library->currentIndex() >= 0)
         Settings->LibraryIndex = static_cast<uint8_t>(CB_Library->currentIndex());
 }
 
-void TForm1::CB_LibraryChange() {
+void LibraryWindow::CB_LibraryChange() {
     // Events run while the library is rebuilt; a second change then waits for none.
-    static bool switching = false;
-    if (Core.StartingUp || switching || CB_Library->currentIndex() < 0)
+    if (Core.StartingUp || Switching || CB_Library->currentIndex() < 0)
         return;
-    switching = true;
-    const bool timerWasRunning = Timer1->isActive();
-    Timer1->stop();
+    Switching = true;
+    const bool timerWasRunning = Ports.PauseHeartbeat && Ports.PauseHeartbeat();
     const int leaving = Settings->LibraryIndex;
     const int chosen = LibraryIndexIn(CB_Library, CB_Library->currentIndex());
     // A refused switch leaves the library in use loaded and current, the chooser included.
@@ -70,13 +73,13 @@ void TForm1::CB_LibraryChange() {
             CB_Library->setCurrentIndex(leaving);
         }
         Settings->LibraryIndex = static_cast<uint8_t>(leaving);
-        if (timerWasRunning)
-            Timer1->start();
-        switching = false;
+        if (timerWasRunning && Ports.ResumeHeartbeat)
+            Ports.ResumeHeartbeat();
+        Switching = false;
     };
 
     // Read first: a damaged folder set must not cost the library in use anything.
-    const std::optional<FolderSet> set = ReadLibraryFolderSet(*this, chosen);
+    const std::optional<FolderSet> set = ReadLibraryFolderSet(Core, CB_Library, chosen);
     if (!set) {
         stay();
         return;
@@ -167,7 +170,12 @@ void TForm1::CB_LibraryChange() {
 
     if (FormSplash)
         FormSplash->hide();
-    if (timerWasRunning)
-        Timer1->start();
-    switching = false;
+    if (timerWasRunning && Ports.ResumeHeartbeat)
+        Ports.ResumeHeartbeat();
+    Switching = false;
+}
+
+void LibraryWindow::FillGenreBox() {
+    for (const char *genre : ID3v1Genres)
+        CB_Genre->addItem(QString::fromLatin1(genre));
 }

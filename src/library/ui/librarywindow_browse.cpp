@@ -2,10 +2,11 @@
 // albums, the album and artist sub-lists, the cover browser's album thumbnails and the
 // deletion of an album. The rules live in library/songgridrows, artistlists and albumsongs;
 // this file moves their results into the widgets.
-#include "core/debuglog.h"
+#include "library/ui/librarywindow.h"
+
 #include "core/corestate.h"
+#include "core/debuglog.h"
 #include "core/settings.h"
-#include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/albumsongs.h"
@@ -13,13 +14,20 @@
 #include "library/gridselection.h"
 #include "library/gridsort.h"
 #include "library/librarystate.h"
+#include "library/queuestate.h"
+#include "library/ui/librarypages.h"
 #include "library/namelist.h"
 #include "library/songgridrows.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,98 +57,9 @@ void WriteSongRows(const LibraryState &library, TStringGrid *grid, const std::ve
     }
     grid->setUpdatesEnabled(true);
 }
-
-void SetTitles(TStringGrid *grid, const QStringList &titles) {
-    for (int c = 0; c < titles.size() && c < grid->ColCount(); ++c)
-        grid->SetCells(c, 0, titles[c]);
-}
 } // namespace
 
-void TForm1::BuildBrowseControls() {
-    SetTitles(SG_All, {"Nr", "Artist", "Track", "Title", "CD", "Pad", "Filename"});
-    SetTitles(SG_Play, {"", "Artist", "Track", "Title", "Album", "Year", "Nr"});
-    // The song grid is the "Browser" tab in front of the queue.
-    TabSheetBrowser = new QWidget(PageControl2);
-    auto *browserLayout = new QVBoxLayout(TabSheetBrowser);
-    browserLayout->setContentsMargins(0, 0, 0, 0);
-    browserLayout->addWidget(SG_All);
-    PageControl2->insertTab(0, TabSheetBrowser, "Browser");
-
-    auto *coverPage = new QWidget(PageControl2);
-    auto *coverLayout = new QVBoxLayout(coverPage);
-    CB_ShowAllThumbs = new QCheckBox("Show All Albums", coverPage);
-    ThumbControl1 = new QListWidget(coverPage);
-    ThumbControl1->setViewMode(QListView::IconMode);
-    ThumbControl1->setContextMenuPolicy(Qt::CustomContextMenu);
-    coverLayout->addWidget(CB_ShowAllThumbs);
-    coverLayout->addWidget(ThumbControl1, 1);
-    PageControl2->addTab(coverPage, "Cover Browser");
-    PM_CDCoverBrowser = new QMenu(ThumbControl1);
-    connect(PM_CDCoverBrowser->addAction("Delete CD"), &QAction::triggered, this,
-            [this] { MI_DeleteAlbumClick(); });
-    connect(ThumbControl1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PM_CDCoverBrowser->popup(ThumbControl1->mapToGlobal(at)); });
-    connect(CB_ShowAllThumbs, &QCheckBox::toggled, this, [this] { CB_ShowAllThumbsChange(); });
-
-    LB_Albums2 = new QListWidget(Splitter2);
-    LB_Artists2 = new QListWidget(Splitter2);
-    LB_Artist1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(LB_Artist1, &QListWidget::itemSelectionChanged, this, [this] { LB_Artist1Click(); });
-    connect(LB_Artist1, &QListWidget::itemDoubleClicked, this, [this] { LB_Artist1DblClick(); });
-    connect(LB_Albums1, &QListWidget::itemClicked, this, [this] { LB_Albums1Click(); });
-    connect(LB_Albums1, &QListWidget::itemDoubleClicked, this, [this] {
-        QApplication::processEvents();
-        SG_AllDblClick();
-    });
-    connect(LB_Albums2, &QListWidget::itemClicked, this, [this] { LB_Albums2Click(); });
-    connect(LB_Albums2, &QListWidget::itemDoubleClicked, this, [this] {
-        QApplication::processEvents();
-        SG_AllDblClick();
-    });
-    connect(SG_All, &QTableView::clicked, this, [this] { SG_AllClick(); });
-    connect(SG_All, &QTableView::doubleClicked, this, [this] { SG_AllDblClick(); });
-
-    PM_Albums2 = new QMenu(LB_Albums2);
-    connect(PM_Albums2->addAction("Go to album"), &QAction::triggered, this, [this] { MI_GoToAlbumClick(); });
-    connect(PM_Albums2->addAction("Play complete album"), &QAction::triggered, this,
-            [this] { MI_PlayAlbumClick(); });
-    connect(PM_Albums2->addAction("Open Album in ID3 Tagger"), &QAction::triggered, this,
-            [this] { MI_OpenAlbumInTagger1Click(); });
-    QMenu *copyTo = PM_Albums2->addMenu("Copy Album to");
-    connect(copyTo->addAction("Folder"), &QAction::triggered, this, [this] { MI_CopyToFolder1Click(); });
-    copyTo->addSeparator();
-    MI_CopyToLocal1 = copyTo->addMenu("Local folders");
-    MI_CopyToExternal1 = copyTo->addMenu("External Folders");
-    copyTo->addSeparator();
-    copyTo->addAction("Devices")->setEnabled(false);
-    MI_CopyToLocal1->setEnabled(false);
-    MI_CopyToExternal1->setEnabled(false);
-    for (QMenu *targets : {MI_CopyToLocal1, MI_CopyToExternal1})
-        connect(targets, &QMenu::triggered, this,
-                [this](QAction *target) { OnCopyToHasClick(target->data().toString()); });
-    LB_Albums2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(LB_Albums2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PM_Albums2->popup(LB_Albums2->viewport()->mapToGlobal(at)); });
-    connect(LB_Artists2, &QListWidget::itemClicked, this, [this] { LB_Artists2Click(); });
-    connect(SG_All->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { SG_AllHeaderClick(column); });
-
-    for (TStringGrid *grid : {SG_All, SG_Play}) {
-        grid->verticalHeader()->setDefaultSectionSize(22);
-        grid->setShowGrid(false);
-        grid->setFrameShape(QFrame::NoFrame);
-        grid->setAlternatingRowColors(true);
-        QPalette colours = grid->palette();
-        colours.setColor(QPalette::Base, QColor(0xDE, 0xDE, 0xDE));
-        colours.setColor(QPalette::AlternateBase, QColor(0xD3, 0xD3, 0xD3));
-        grid->setPalette(colours);
-    }
-    SG_Play->horizontalHeader()->setDefaultSectionSize(20);
-    PageControl2->setCurrentIndex(0);
-    BuildMenuControls();
-}
-
-void TForm1::LeavePlaylistMode() {
+void LibraryWindow::LeavePlaylistMode() {
     QueueData.ActivePlaylistName.clear();
     GridShowsWholeLibrary = false;
     if (SB_Save)
@@ -149,7 +68,7 @@ void TForm1::LeavePlaylistMode() {
         MI_RemoveFromPlaylist->setEnabled(false);
 }
 
-void TForm1::LB_Artist1Click() {
+void LibraryWindow::LB_Artist1Click() {
     // Many clicks before the loop is idle make one refill, which reads the selection then.
     if (ArtistRefillPending)
         return;
@@ -160,7 +79,7 @@ void TForm1::LB_Artist1Click() {
     });
 }
 
-void TForm1::LB_Artist1Clicked() {
+void LibraryWindow::LB_Artist1Clicked() {
     const bool wasWholeLibrary = GridShowsWholeLibrary;
     LeavePlaylistMode();
     const int index = LB_Artist1->currentRow();
@@ -206,25 +125,24 @@ void TForm1::LB_Artist1Clicked() {
     LB_Albums2->addItems(fill.Albums);
     LB_Albums2->insertItem(0, Vertaal("All"));
     // The cover browser stays in front only when it shows the chosen artists' albums.
-    const int coverTab = PageControl2->indexOf(ThumbControl1->parentWidget());
-    if (PageControl2->currentIndex() != coverTab || CB_ShowAllThumbs->isChecked())
-        PageControl2->setCurrentIndex(0);
+    if (!PageShown(TabSheetCovers) || CB_ShowAllThumbs->isChecked())
+        ShowPage(TabSheetBrowser);
     SG_AllClick();
     LB_Artist1->unsetCursor();
     LB_Albums2->setCurrentRow(0);
     GridShowsWholeLibrary = all;
 }
 
-void TForm1::LB_Artist1DblClick() {
+void LibraryWindow::LB_Artist1DblClick() {
     QueueData.PlayFromFirstRow = true;
     if (SG_All->RowCount() > 1)
         SG_AllDblClick();
     QueueData.PlayFromFirstRow = false;
 }
 
-void TForm1::LB_Artist1KeyPress(QChar key) {
+void LibraryWindow::LB_Artist1KeyPress(QChar key) {
     if (key == '/')
-        NotBuiltYet(PageControl2->currentWidget() == SG_Play ? "SearchPanelQueue" : "SearchPanelBrowser");
+        NotBuiltYet(PageShown(SG_Play) ? "SearchPanelQueue" : "SearchPanelBrowser");
     if (key == '\r' || key == ' ') {
         LB_Artist1Clicked();
         QApplication::processEvents();
@@ -233,7 +151,7 @@ void TForm1::LB_Artist1KeyPress(QChar key) {
     }
 }
 
-void TForm1::LB_Artist1MouseDown(Qt::MouseButtons buttons, int y) {
+void LibraryWindow::LB_Artist1MouseDown(Qt::MouseButtons buttons, int y) {
     if (!(buttons & Qt::RightButton))
         return;
     const QModelIndex at = LB_Artist1->indexAt(QPoint(1, y));
@@ -241,7 +159,7 @@ void TForm1::LB_Artist1MouseDown(Qt::MouseButtons buttons, int y) {
         LB_Artist1->setCurrentRow(at.row(), QItemSelectionModel::NoUpdate);
 }
 
-void TForm1::FillAlbumsOfArtist() {
+void LibraryWindow::FillAlbumsOfArtist() {
     LB_Albums2->clear();
     const int index = LB_Artist1->currentRow();
     if (index < 0)
@@ -251,13 +169,13 @@ void TForm1::FillAlbumsOfArtist() {
     LB_Albums2->insertItem(0, Vertaal("All"));
 }
 
-void TForm1::FillArtistsOfAlbum() {
+void LibraryWindow::FillArtistsOfAlbum() {
     LB_Artists2->clear();
     if (QListWidgetItem *item = LB_Albums1->currentItem())
         LB_Artists2->addItems(ArtistsOfAlbum(Lib.Songs, Lib.SongCount, item->text()));
 }
 
-void TForm1::LB_Albums1Click() {
+void LibraryWindow::LB_Albums1Click() {
     QListWidgetItem *item = LB_Albums1->currentItem();
     if (LB_Albums1->count() == 0 || !item)
         return;
@@ -267,11 +185,11 @@ void TForm1::LB_Albums1Click() {
     if (GridSelectionAll)
         GridSelectionAll->Reset();
     LB_Artists2->addItems(ArtistsOfAlbum(Lib.Songs, Lib.SongCount, item->text()));
-    PageControl2->setCurrentIndex(0);
+    ShowPage(TabSheetBrowser);
     AutosizeAllColumns();
 }
 
-void TForm1::LB_Albums2Click() {
+void LibraryWindow::LB_Albums2Click() {
     const bool wasWholeLibrary = GridShowsWholeLibrary;
     LeavePlaylistMode();
     const int albumIndex = LB_Albums2->currentRow(), artistIndex = LB_Artist1->currentRow();
@@ -286,7 +204,7 @@ void TForm1::LB_Albums2Click() {
                   SongsOfArtistAlbum(Lib.Songs, Lib.SongCount, artistIndex == 0, a, albumIndex == 0, b),
                   false);
     AutosizeAllColumns();
-    PageControl2->setCurrentIndex(0);
+    ShowPage(TabSheetBrowser);
     GridShowsWholeLibrary = artistIndex == 0 && albumIndex == 0;
     for (auto [menu, folders] : {std::pair{MI_CopyToLocal1, &Settings->IncludeLocaleDirs},
                                  std::pair{MI_CopyToExternal1, &Settings->IncludeExternalDirs}}) {
@@ -300,12 +218,12 @@ void TForm1::LB_Albums2Click() {
     }
 }
 
-void TForm1::SG_AllClick() {
-    LB_Filename->setText(SG_All->RowCount() >= 2 ? SongGridFilePath(std::max(SG_All->Row(), 1)) : QString());
-    LB_Filename->setProperty("Tag", 1);
+void LibraryWindow::SG_AllClick() {
+    if (Ports.ShowFileName)
+        Ports.ShowFileName(SG_All->RowCount() >= 2 ? SongGridFilePath(std::max(SG_All->Row(), 1)) : QString(), 1);
 }
 
-QString TForm1::SongGridFilePath(int row) const {
+QString LibraryWindow::SongGridFilePath(int row) const {
     return SG_All->Cells(kColPath, row) + SG_All->Cells(kColFileName, row);
 }
 
@@ -323,16 +241,17 @@ void SizeColumns(TStringGrid *grid, int width, float titleDivisor) {
 }
 } // namespace
 
-void TForm1::AutosizeAllColumns() {
+void LibraryWindow::AutosizeAllColumns() {
     SizeColumns(SG_All, SG_All->width(), 3.5f);
 }
 
-void TForm1::AutoSizePlayColumns() {
-    SizeColumns(SG_Play, PageControl2->width(), 3.6f);
+void LibraryWindow::AutoSizePlayColumns() {
+    const QTabWidget *pages = PageControlOf(SG_Play);
+    SizeColumns(SG_Play, pages ? pages->width() : SG_Play->width(), 3.6f);
     SG_Play->setColumnWidth(6, 0);
 }
 
-std::vector<int> TForm1::GetSongsFromAlbum(const QString &artist, const QString &album) {
+std::vector<int> LibraryWindow::GetSongsFromAlbum(const QString &artist, const QString &album) {
     QListWidgetItem *thumb = ThumbControl1->currentItem();
     if (ThumbControl1->count() == 0 || !thumb)
         return {};
@@ -350,7 +269,7 @@ std::vector<int> TForm1::GetSongsFromAlbum(const QString &artist, const QString 
     return found;
 }
 
-void TForm1::MI_DeleteAlbumClick() {
+void LibraryWindow::MI_DeleteAlbumClick() {
     QString artist, album;
     if (QListWidgetItem *thumb = ThumbControl1->currentItem()) {
         if (const std::optional<int> k =
@@ -389,7 +308,7 @@ void TForm1::MI_DeleteAlbumClick() {
     list->clear();
 }
 
-void TForm1::CB_ShowAllThumbsChange() {
+void LibraryWindow::CB_ShowAllThumbsChange() {
     // The thumbnails of every album, or of the chosen artists' albums; the grid stays.
     ThumbControl1->clear();
     ArtistSelection selection;
@@ -409,7 +328,7 @@ void TForm1::CB_ShowAllThumbsChange() {
     }
 }
 
-void TForm1::SG_AllHeaderClick(int column) {
+void LibraryWindow::SG_AllHeaderClick(int column) {
     if (column < 0) {
         if (SongGridSortColumn < 0)
             column = 0;
@@ -429,17 +348,19 @@ void TForm1::SG_AllHeaderClick(int column) {
                   [this](int a, int b) { SG_All->Grid()->ExchangeRows(a + 1, b + 1); });
 }
 
-void TForm1::SG_AllColRowMoved(int, int) {
+void LibraryWindow::SG_AllColRowMoved(int, int) {
     if (!QueueData.ActivePlaylistName.isEmpty() && SB_Save)
         SB_Save->setEnabled(true);
 }
 
-void TForm1::LB_ArtiestClick() {
-    const QString playing = LB_Artiest->text();
+void LibraryWindow::LB_ArtiestClick() {
+    if (!ArtistCaption)
+        return;
+    const QString playing = ArtistCaption->text();
     for (int i = 0; i < LB_Artist1->count(); ++i) {
         if (QString::compare(LB_Artist1->item(i)->text(), playing, Qt::CaseInsensitive) != 0)
             continue;
-        PageControl1->setCurrentIndex(0);
+        ShowPage(LB_Artist1);
         LB_Artist1->setCurrentRow(i);
         LB_Artist1->scrollToItem(LB_Artist1->item(i), QAbstractItemView::PositionAtTop);
         LB_Artist1Click();
@@ -447,28 +368,28 @@ void TForm1::LB_ArtiestClick() {
     }
 }
 
-void TForm1::LB_Albums1KeyPress(QChar key) {
+void LibraryWindow::LB_Albums1KeyPress(QChar key) {
     if (key != '\r')
         return;
     QApplication::processEvents();
     SG_AllDblClick();
 }
 
-void TForm1::LB_Albums2KeyPress(QChar key) {
+void LibraryWindow::LB_Albums2KeyPress(QChar key) {
     if (key == '\r')
         SG_AllDblClick();
-    else if (key == '/' && PageControl2->currentWidget() == SG_Play)
+    else if (key == '/' && PageShown(SG_Play))
         NotBuiltYet("SearchPanelQueue");
 }
 
-void TForm1::LB_AlbumsMouseDown(QListWidget *list, Qt::MouseButtons buttons, int y) {
+void LibraryWindow::LB_AlbumsMouseDown(QListWidget *list, Qt::MouseButtons buttons, int y) {
     if (!(buttons & Qt::RightButton))
         return;
     const QModelIndex at = list->indexAt(QPoint(1, y));
     list->setCurrentRow(at.isValid() ? at.row() : -1);
 }
 
-void TForm1::LB_Artists2Click() {
+void LibraryWindow::LB_Artists2Click() {
     if (MI_RemoveFromPlaylist)
         MI_RemoveFromPlaylist->setEnabled(false);
 }

@@ -1,31 +1,45 @@
-// The own playlists on the main window: listing, opening, saving, removing rows,
-// creating, copying, renaming and deleting, and saving the queue as a playlist.
+// The own playlists: listing, opening, saving, removing rows, creating, copying, renaming
+// and deleting them through the name dialog, saving the queue as a playlist, and the
+// commands that append rows to one.
+#include "library/ui/librarywindow.h"
+
 #include "core/corestate.h"
-#include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
 #include "library/librarystate.h"
+#include "library/playlistfile.h"
+#include "library/queuestate.h"
+#include "library/ui/formnewplaylist.h"
+#include "library/ui/librarypages.h"
 #include "library/ui/queueview.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QToolButton>
+
+namespace {
+// A menu caption shows "&" as it is instead of taking it for a shortcut mark.
+QString MenuCaption(const QString &text) {
+    return QString(text).replace("&", "&&");
+}
+} // namespace
 
 QString PlaylistFolder(const QString &configDir) {
     return QDir(configDir).filePath("playlist");
 }
 
-static void Tell(TForm1 *form, const QString &caption, const QString &line1, const QString &line3) {
-    if (form->FormShowMyDialog)
-        form->FormShowMyDialog->ShowWith(caption, line1, "", line3, QString(), form->Vertaal("Thanks"), false);
+void LibraryWindow::Tell(const QString &caption, const QString &line1, const QString &line3) const {
+    if (FormShowMyDialog)
+        FormShowMyDialog->ShowWith(caption, line1, "", line3, QString(), Vertaal("Thanks"), false);
 }
 
-void TForm1::LaadSpeellijsten() {
+void LibraryWindow::LaadSpeellijsten() {
     LB_Playlist->clear();
     LB_Playlist->addItems(ListPlaylists(PlaylistFolder(Core.ConfigDir)));
     if (MI_AddToPlaylist1 && MI_AddToPlaylist2) {
@@ -53,10 +67,10 @@ static void ShowOpenedPlaylist(const LibraryState &library, const QueueState &qu
     }
 }
 
-void TForm1::LB_PlaylistClick() {
+void LibraryWindow::LB_PlaylistClick() {
     if (SB_Save)
         SB_Save->setEnabled(false);
-    PageControl2->setCurrentIndex(0);
+    ShowPage(TabSheetBrowser);
     QListWidgetItem *item = LB_Playlist->currentItem();
     if (!item)
         return;
@@ -80,7 +94,7 @@ void TForm1::LB_PlaylistClick() {
         MenuItem65->setText(Vertaal("Add selected to") + " " + QString(item->text()).replace("&", "&&"));
 }
 
-void TForm1::LB_PlaylistDblClick() {
+void LibraryWindow::LB_PlaylistDblClick() {
     LB_PlaylistClick();
     if (!QueueData.ActivePlaylistName.isEmpty() && LB_Playlist->currentItem() &&
         LB_Playlist->currentItem()->text() == QueueData.ActivePlaylistName) {
@@ -112,7 +126,7 @@ static std::vector<int> KeptPlaylistRows(const QueueState &queueData, TStringGri
     return kept;
 }
 
-void TForm1::SB_SaveClick() {
+void LibraryWindow::SB_SaveClick() {
     if (SB_Save)
         SB_Save->setEnabled(false);
     if (QueueData.ActivePlaylistName.isEmpty())
@@ -127,7 +141,7 @@ void TForm1::SB_SaveClick() {
     QueueData.OpenedPlaylist = MatchPlaylist(lines, Lib.Songs, Lib.SongCount);
 }
 
-void TForm1::MI_RemoveFromPlaylistClick() {
+void LibraryWindow::MI_RemoveFromPlaylistClick() {
     if (SG_All->RowCount() < 2) {
         ShowMessage("Nothing to do");
         return;
@@ -143,16 +157,16 @@ void TForm1::MI_RemoveFromPlaylistClick() {
         ShowMessage(Vertaal("The playlist could not be saved") + ": " + QueueData.OpenedPlaylistName);
         return;
     }
-    for (int row = SG_All->RowCount() - 1; row >= 1; --row)
-        if (GridSelectionAll && GridSelectionAll->IsSelected(1, row))
-            SG_All->Grid()->DeleteRow(row);
+    const std::vector<int> selected = SelectedRows(SG_All, GridSelectionAll);
+    for (auto row = selected.rbegin(); row != selected.rend(); ++row)
+        SG_All->Grid()->DeleteRow(*row);
     QueueData.OpenedPlaylist = MatchPlaylist(lines, Lib.Songs, Lib.SongCount);
-    Tell(this, QueueData.OpenedPlaylistName,
+    Tell(QueueData.OpenedPlaylistName,
          QString::number(removed) + " " + Vertaal("Songs removed from the playlist") + ":",
          QueueData.OpenedPlaylistName);
 }
 
-void TForm1::SB_DeleteClick() {
+void LibraryWindow::SB_DeleteClick() {
     QListWidgetItem *item = LB_Playlist->currentItem();
     if (!item || !FormShowMyDialog)
         return;
@@ -181,7 +195,7 @@ void TForm1::SB_DeleteClick() {
         RebuildPlaylistSubmenus();
 }
 
-bool TForm1::PlaylistDialogOk(const QString &name, int mode) {
+bool LibraryWindow::PlaylistDialogOk(const QString &name, int mode) {
     const auto target = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), name);
     if (!target) {
         ShowMessage(Vertaal("Please choose another name.") + " \"" + name + "\"");
@@ -230,4 +244,139 @@ bool TForm1::PlaylistDialogOk(const QString &name, int mode) {
         LB_Playlist->addItem(name);
     }
     return true;
+}
+
+void LibraryWindow::ShowPlaylistDialog(int mode) {
+    PlaylistDialogMode = mode;
+    FormNewPlaylist->Translate = [this](const QString &text) { return Vertaal(text); };
+    FormNewPlaylist->OnOk = [this](const QString &name) {
+        return PlaylistDialogOk(name, PlaylistDialogMode);
+    };
+    FormNewPlaylist->exec();
+    FormNewPlaylist->OnOk = nullptr;
+}
+
+void LibraryWindow::RebuildPlaylistSubmenus() {
+    MI_AddToPlaylist1->clear();
+    MI_AddToPlaylist2->clear();
+    for (int i = 0; i < LB_Playlist->count(); ++i) {
+        const QString name = LB_Playlist->item(i)->text();
+        connect(MI_AddToPlaylist1->addAction(MenuCaption(name)), &QAction::triggered, this,
+                [this, name] { OnSubItemHasClick(name); });
+        connect(MI_AddToPlaylist2->addAction(MenuCaption(name)), &QAction::triggered, this,
+                [this, name] { OnSubItem2HasClick(name); });
+    }
+}
+
+void LibraryWindow::SB_NewClick() {
+    const int before = LB_Playlist->count();
+    ShowPlaylistDialog(1);
+    if (LB_Playlist->count() > before) {
+        RebuildPlaylistSubmenus();
+        MI_AddToPlaylist1->setEnabled(true);
+        MI_AddToPlaylist2->setEnabled(true);
+    }
+}
+
+void LibraryWindow::SB_CopyClick() {
+    QListWidgetItem *item = LB_Playlist->currentItem();
+    if (!item) {
+        ShowMessage(Vertaal("Please select the Playlist you want to copy"));
+        return;
+    }
+    FormNewPlaylist->Edit1->setText(item->text() + " (copy)");
+    const int before = LB_Playlist->count();
+    ShowPlaylistDialog(2);
+    if (LB_Playlist->count() > before)
+        RebuildPlaylistSubmenus();
+}
+
+void LibraryWindow::SB_RenameClick() {
+    QListWidgetItem *item = LB_Playlist->currentItem();
+    if (!item) {
+        ShowMessage(Vertaal("Please select the Playlist you want to rename"));
+        return;
+    }
+    FormNewPlaylist->Edit1->setText(item->text());
+    ShowPlaylistDialog(3);
+    RebuildPlaylistSubmenus();
+    if (!QueueData.ActivePlaylistName.isEmpty())
+        MenuItem65->setText(Vertaal("Add selected to") + " " + MenuCaption(QueueData.OpenedPlaylistName));
+}
+
+void LibraryWindow::MenuItem64Click() {
+    if (QueueData.PlayQueue.Count() < 1)
+        return;
+    const int before = LB_Playlist->count();
+    ShowPlaylistDialog(4);
+    // Both submenus list every playlist, the new one included.
+    if (LB_Playlist->count() > before) {
+        RebuildPlaylistSubmenus();
+        MI_AddToPlaylist1->setEnabled(true);
+        MI_AddToPlaylist2->setEnabled(true);
+    }
+}
+
+// Appends the lines to the playlist and tells how many went in; a missing file only warns.
+void LibraryWindow::AppendToPlaylist(const QString &name, const QStringList &lines,
+                                     const QString &warningCaption) {
+    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), name);
+    if (!path || !QFileInfo::exists(*path)) {
+        Tell(Vertaal(warningCaption), Vertaal("No playlist selected"),
+             Vertaal("Please select a playlist and try again"));
+        return;
+    }
+    if (!lines.isEmpty() && !AppendPlaylistLines(*path, lines)) {
+        ShowMessage(Vertaal("The playlist could not be saved") + ": " + name);
+        return;
+    }
+    Tell(name, QString::number(lines.size()) + " " + Vertaal("Songs added to the playlist") + ":",
+         name);
+}
+
+QStringList LibraryWindow::SelectedQueueLines() const {
+    QStringList lines;
+    for (int row : SelectedRows(SG_Play, GridSelectionPlay))
+        if (const std::optional<int> song = Lib.LibrarySong(QueueData.PlayQueue.SongAt(row)))
+            lines << PlaylistLineFor(Lib.Songs[static_cast<size_t>(*song)]);
+    return lines;
+}
+
+void LibraryWindow::OnSubItemHasClick(const QString &playlist) {
+    QStringList lines;
+    for (int row : SelectedRows(SG_All, GridSelectionAll))
+        lines << SongGridFilePath(row);
+    AppendToPlaylist(playlist, lines, "WARNING");
+}
+
+void LibraryWindow::OnSubItem2HasClick(const QString &playlist) {
+    AppendToPlaylist(playlist, SelectedQueueLines(), "Warning");
+}
+
+void LibraryWindow::MenuItem65Click() {
+    if (QListWidgetItem *item = LB_Playlist->currentItem())
+        AppendToPlaylist(item->text(), SelectedQueueLines(), "WARNING");
+}
+
+void LibraryWindow::LB_PlaylistMouseDown(Qt::MouseButtons buttons, int y) {
+    if (!(buttons & Qt::RightButton))
+        return;
+    const QModelIndex at = LB_Playlist->indexAt(QPoint(1, y));
+    if (at.isValid())
+        LB_Playlist->setCurrentRow(at.row());
+}
+
+void LibraryWindow::LB_PlaylistDragDrop(int index) {
+    const int row = SG_Play->Row();
+    const std::optional<int> song = Lib.LibrarySong(QueueData.PlayQueue.SongAt(row));
+    if (index < 0 || index >= LB_Playlist->count() || row < 1 || !song)
+        return;
+    const QString name = LB_Playlist->item(index)->text();
+    const auto path = PlaylistFilePath(PlaylistFolder(Core.ConfigDir), name);
+    const TSong &s = Lib.Songs[static_cast<size_t>(*song)];
+    if (!path || !AppendPlaylistLines(*path, {PlaylistLineFor(s)})) {
+        ShowMessage(Vertaal("The playlist could not be saved") + ": " + name);
+        return;
+    }
+    Tell(name, Vertaal("Added the following song to the playlist"), s.FileName.Text());
 }

@@ -1,0 +1,273 @@
+// librarywindow.h — the library's side of the main window: the artist and album lists, the
+// song grid, the queue grid, the cover browser, the Playlists page, the library chooser, the
+// shuffle and repeat buttons and their menus; reading, scanning and switching libraries.
+#pragma once
+#include "core/ui/stringgrid.h"
+#include "library/queueorder.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class CoreState;
+class LibraryState;
+class PlaybackState;
+class QueueState;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QToolButton;
+class QWidget;
+class TFormDetails;
+class TFormFileCheckingSettings;
+class TFormFileTools;
+class TFormNewPlaylist;
+class TFormSearch;
+class TFormShowMyDialog;
+class TFormSplash;
+class TGridSelection;
+
+// What the library asks of its neighbours, filled in by the frame. Empty ones do nothing.
+struct LibraryPorts {
+    std::function<void()> StopPlayback;   // the transport's Stop
+    std::function<void()> PlayQueueRow;   // plays the queue's current row (the queue's double click)
+    std::function<void(const QString &file)> PlayFile; // a file played outside the queue
+    // The file-name caption under the lists: the file, and 1 when the song grid wrote it,
+    // 2 when the queue did.
+    std::function<void(const QString &file, int source)> ShowFileName;
+    // Stops the playback heartbeat while a library is rebuilt; true when it was running.
+    std::function<bool()> PauseHeartbeat;
+    std::function<void()> ResumeHeartbeat;
+    std::function<void()> SongGridWiki, QueueWiki; // the artist's encyclopedia article
+    // The song grid's "Fading options" and the tag editor: the numbers the song grid's or
+    // the queue's selected rows carry, or one row's number for a rename (the song becomes
+    // the selected song).
+    using RowNumbers = std::vector<std::optional<int>>;
+    std::function<void(const RowNumbers &)> SetFade, RemoveFade, TagSongs, TagQueueSongs;
+    std::function<void(std::optional<int>, int &selectedSong)> RenameSong, RenameQueueSong;
+};
+
+class LibraryWindow : public QObject {
+    Q_OBJECT
+public:
+    // Builds the library's widgets under `frame`; the frame places the lists into its artist
+    // page, TabSheetPlaylists, TabSheetBrowser, SG_Play and TabSheetCovers into its page
+    // controls, and the chooser, the genre box, the mode buttons and Mi_ReShuffle where it
+    // wants them. A page shown by the library is brought to the front of its page control.
+    LibraryWindow(LibraryState &library, QueueState &queueData, PlaybackState &playback, CoreState &core,
+                  QWidget *frame, LibraryPorts ports = {});
+    ~LibraryWindow() override;
+
+    LibraryState &Lib;
+    QueueState &QueueData;
+    LibraryPorts Ports;
+    // The program's message box and splash window, handed in by the frame once they exist.
+    TFormShowMyDialog *FormShowMyDialog = nullptr;
+    TFormSplash *FormSplash = nullptr;
+    // The library's windows; CreateForms creates them and hands them over.
+    TFormDetails *FormDetails = nullptr;
+    TFormSearch *FormSearch = nullptr;
+    TFormNewPlaylist *FormNewPlaylist = nullptr;
+    TFormFileTools *FormFileTools = nullptr;
+    TFormFileCheckingSettings *FormFileCheckingSettings = nullptr;
+
+    // The playing artist's caption of the transport: a click looks the artist up, the
+    // pointer underlines it.
+    void WatchArtistCaption(QLabel *caption);
+    // The numbers of a grid's rows whose column-1 cell is selected, top to bottom.
+    static std::vector<int> SelectedRows(const TStringGrid *grid, const TGridSelection *selection);
+
+    // Databases, folder scan and libraries (librarywindow_database, _folderscan, _libraries).
+    void ReadDatabase();
+    bool WriteMusicDatabase();
+    void GetAllMusicFiles();
+    void GetMusicDetails();
+    void FillVirtualFSTree();
+    void LaadSpeellijsten();
+    void SB_ReloadPlaylistClick();
+    void LoadLibraryFolderSet(int libraryIndex);
+    void CB_LibraryChange(); // switches the song collection to the chosen library
+    void CB_LibrarySelect();
+    void UseDatabaseAsLibrary(); // hurry mode: the database's records are the library
+    void CreateGridSelections();
+    void FillGenreBox();
+
+    // Song grid, artist and album lists, album songs (librarywindow_browse.cpp).
+    void LB_Artist1Click(); // refills the song grid once, when the event loop is idle
+    void LB_Artist1Clicked();
+    void LB_Artist1DblClick();
+    void LB_Artist1KeyPress(QChar key);
+    void LB_Artist1MouseDown(Qt::MouseButtons buttons, int y);
+    void FillAlbumsOfArtist();
+    void FillArtistsOfAlbum();
+    void LB_Albums1Click();
+    void LB_Albums2Click();
+    void SG_AllClick();
+    QString SongGridFilePath(int row) const;
+    void AutosizeAllColumns();
+    void AutoSizePlayColumns();
+    void LeavePlaylistMode();
+    std::vector<int> GetSongsFromAlbum(const QString &artist, const QString &album);
+    void MI_DeleteAlbumClick();
+    void CB_ShowAllThumbsChange();
+    void SG_AllHeaderClick(int column);
+    void SG_AllColRowMoved(int from, int to);
+    void LB_ArtiestClick();
+    void LB_Albums1KeyPress(QChar key);
+    void LB_Albums2KeyPress(QChar key);
+    void LB_AlbumsMouseDown(QListWidget *list, Qt::MouseButtons buttons, int y);
+    void LB_Artists2Click();
+
+    // Play queue, shuffle and repeat (librarywindow_queue.cpp).
+    void ShowPlayQueue();
+    void SG_AllDblClick();
+    void MI_SGALL_AddToBeginClick();
+    void MI_SGALL_AddAfterCurrentClick();
+    void MI_SGALL_AddToEndClick();
+    void MI_SGALL_AddAllClick();
+    void MI_CurrentSong1Click();
+    void MenuItem61Click();
+    void MenuItem62Click();
+    void SG_PlayColRowMoved(int from, int to);
+    void SB_ShuffleClick();
+    void Mi_ReShuffleClick();
+    void SB_RepeatClick();
+    void SG_PlayHeaderClick(int column);
+    void MI_SGAll_Play1Click();
+    void MI_SGAll_Play2Click();
+    void MenuItem55Click();
+    void MenuItem102Click();
+    void Mi_AddBeginQueueClick();
+    void MI_AddPlayingQueueClick();
+    void MenuItem135Click();
+    void SG_PlayDragDrop(int targetRow);
+    // Shows ShuffleImageIndex and RepeatImageIndex on the two mode buttons.
+    void ShowQueueModePictures();
+
+    // Own playlists (librarywindow_playlists.cpp).
+    void LB_PlaylistClick();
+    void LB_PlaylistDblClick();
+    void SB_SaveClick();
+    void MI_RemoveFromPlaylistClick();
+    void SB_DeleteClick();
+    // The name dialog's OK for mode 1 new, 2 copy, 3 rename, 4 save the queue; false keeps
+    // the dialog open (a refused or taken name, a failed file operation).
+    bool PlaylistDialogOk(const QString &name, int mode);
+    void ShowPlaylistDialog(int mode); // FormNewPlaylist, modal, OK runs PlaylistDialogOk
+    void RebuildPlaylistSubmenus();
+    void SB_NewClick();
+    void SB_CopyClick();
+    void SB_RenameClick();
+    void MenuItem64Click();
+    void MenuItem65Click();
+    void OnSubItemHasClick(const QString &playlist);
+    void OnSubItem2HasClick(const QString &playlist);
+    void LB_PlaylistMouseDown(Qt::MouseButtons buttons, int y);
+    void LB_PlaylistDragDrop(int index); // a queue row dropped on the list item index
+    void MI_AddToPlaylist1Click() {}
+
+    // The grids' clicks, right clicks and keys (librarywindow.cpp).
+    void SG_PlayClick();
+    void SG_PlayMouseUp(Qt::MouseButton button, const QPoint &pos);
+    void SG_AllMouseUp(Qt::MouseButton button, const QPoint &pos);
+    void SG_PlayKeyPress(QChar key);
+    void SG_AllKeyPress(QChar key);
+    void PM_SGAllPopup();
+
+    // The tag editor's and the fades' entries (librarywindow_tagger.cpp).
+    void SetFadeOfSelection(bool fadeOn); // "Set Fade" or "Remove Fade"
+    void MI_SGALL_TaggerClick();
+    void MenuItem97Click();
+    void MI_SGALL_RenameClick();
+    void MenuItem69Click();
+
+    // Items whose work is not built yet (librarywindow_pending.cpp).
+    void MI_SGALL_CopyToFolderClick();
+    void MI_SGALL_DeleteClick();
+    void MenuItem170Click();
+    void MI_SGALL_SameArtistClick();
+    void MI_SGALL_SameAlbumClick();
+    void MI_SGALL_SameGenreClick();
+    void MI_SGALL_SameYearClick();
+    void MI_SGALL_ShowInfoClick();
+    void MI_SGALL_ShowInVirtualFSClick();
+    void MI_SGALL_OpenFolderClick();
+    void MI_SGALL_AboutClick();
+    void MI_SGALL_ShowLogClick();
+    void MenuItem79Click();
+    void MenuItem70Click();
+    void MenuItem60Click();
+    void MenuItem74Click();
+    void MenuItem75Click();
+    void MenuItem76Click();
+    void MenuItem78Click();
+    void MI_Play_ShowInVFSClick();
+    void MenuItem73Click();
+    void MI_AboutClick();
+    void MI_GoToAlbumClick();
+    void MI_PlayAlbumClick();
+    void MI_OpenAlbumInTagger1Click();
+    void MI_CopyToFolder1Click();
+    void OnCopyToHasClick(const QString &folder);
+
+    TStringGrid *SG_All = nullptr, *SG_Play = nullptr;
+    QListWidget *LB_Artist1 = nullptr, *LB_Albums1 = nullptr, *LB_Albums2 = nullptr, *LB_Artists2 = nullptr,
+                *LB_Playlist = nullptr;
+    QListWidget *ThumbControl1 = nullptr; // cover browser: one item per album, its text in UserRole
+    QCheckBox *CB_ShowAllThumbs = nullptr;
+    QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
+    QWidget *TabSheetBrowser = nullptr, *TabSheetCovers = nullptr, *TabSheetPlaylists = nullptr;
+    QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr;
+    QToolButton *SB_New = nullptr, *SB_Save = nullptr, *SB_Rename = nullptr, *SB_Copy = nullptr,
+                *SB_Delete = nullptr;
+    QMenu *PM_SGAll = nullptr, *PM_Play = nullptr, *PM_Playlist1 = nullptr, *PM_Albums = nullptr,
+          *PM_Albums2 = nullptr, *PM_CDCoverBrowser = nullptr, *MI_AddToPlaylist1 = nullptr,
+          *MI_AddToPlaylist2 = nullptr, *MI_CopyToLocal1 = nullptr, *MI_CopyToExternal1 = nullptr;
+    QAction *Mi_ReShuffle = nullptr, *MI_RemoveFromPlaylist = nullptr, *MenuItem65 = nullptr;
+    TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
+    int ShuffleImageIndex = 4, RepeatImageIndex = 2; // pictures of ImageListRepeat
+    int PlaylistDialogMode = 0, PlaylistDropIndex = -1, QueueDragRow = 0, SelectedSong = -1;
+    int SongGridSortColumn = -1; // the song grid's last sorted column, and its order
+    bool SongGridSortDescending = false;
+    // Set only by the artist fill of the whole library, cleared by every other fill: the
+    // "already lists everything" shortcut trusts this, not a row count.
+    bool GridShowsWholeLibrary = false;
+    bool ArtistRefillPending = false;
+
+private:
+    class Events;
+    void BuildGrids(QWidget *frame);
+    void BuildLists(QWidget *frame);
+    void BuildCoverBrowser(QWidget *frame);
+    void BuildPlaylistPage(QWidget *frame);
+    void BuildQueueControls(QWidget *frame);
+    void ConnectLists();
+    void BuildSongGridMenu();
+    void BuildQueueMenu();
+    void BuildAlbumMenus();
+    void InstallEvents();
+    QString Vertaal(const QString &text) const;
+    // Runs one queue edit with the grid replaying it, then writes the cells again.
+    void RunQueueEdit(const std::function<void()> &edit);
+    std::vector<int> CurrentAlbumSongs();
+    QStringList SelectedQueueLines() const;
+    void AppendToPlaylist(const QString &name, const QStringList &lines, const QString &warningCaption);
+    void Tell(const QString &caption, const QString &line1, const QString &line3) const;
+
+    PlaybackState &Playback;
+    CoreState &Core;
+    QLabel *ArtistCaption = nullptr;
+    Events *EventRouter = nullptr;
+    // Which of the paths in FilesFound came from external folders, kept from the listing to
+    // the record building that follows it.
+    std::vector<bool> FoundExternal;
+    bool QueueEditBusy = false; // a queue command is running: a nested one waits for it
+    bool Switching = false;     // a library switch runs; a second change then waits for none
+    TGridSortState QueueSort;
+};
