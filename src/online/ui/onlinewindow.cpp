@@ -105,9 +105,9 @@ private:
 
 OnlineWindow::OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *frame, OnlinePorts ports)
     : Radio(radio), Ports(std::move(ports)), Playback(playback) {
+    TimerSchedule = new QTimer(this);
     BuildRadioPage(frame);
     BuildLyricsMenu(frame);
-    TimerSchedule = new QTimer(this);
     AirList = std::make_unique<StationList>(StringGridRadioAir, [this] { StringGridRadioAirDblClick(); });
     PresetList = std::make_unique<StationList>(StringGridPresets, [this] { StringGridPresetsDblClick(); });
     connect(&Playback, &PlaybackState::SongStarted, this, &OnlineWindow::SongStarted);
@@ -124,6 +124,7 @@ void OnlineWindow::BuildRadioPage(QWidget *frame) {
     PageControl4->addTab(BuildAirTab(), "Air");
     PageControl4->addTab(BuildPresetsTab(), "Presets");
     BuildPodcastTab();
+    BuildRecordedTab();
     layout->addWidget(PageControl4);
     BuildRadioMenu();
     BuildRadioPlayControls();
@@ -213,6 +214,7 @@ void OnlineWindow::BuildRadioPlayControls() {
          {LB_RadioNaam, LB_RadioWebsite, Label18, LabelProgram, LabelBitrate, LB_Filename})
         layout->addWidget(label);
     RadioPage->layout()->addWidget(pane);
+    BuildRecordControls(pane);
     Image15 = QPixmap(96, 96);
     Image15.fill(QColor(0x30, 0x30, 0x40));
     RadioReconnectTimer = new QTimer(this);
