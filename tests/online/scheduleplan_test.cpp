@@ -33,19 +33,22 @@ struct BoundsCase {
 };
 class JobBoundsOf : public ::testing::TestWithParam<BoundsCase> {};
 TEST_P(JobBoundsOf, AreTheMinutesMinusOneWithAnEndOnTheNextDayWhenEarlier) {
-    const std::optional<JobBounds> bounds = BoundsOfJob(Job(GetParam().date, GetParam().from, GetParam().until));
+    const std::optional<JobBounds> bounds =
+        BoundsOfJob(Job(GetParam().date, GetParam().from, GetParam().until));
     ASSERT_EQ(bounds.has_value(), GetParam().bounds.has_value());
     if (bounds) {
         EXPECT_EQ(bounds->Start, GetParam().bounds->first);
         EXPECT_EQ(bounds->End, GetParam().bounds->second);
     }
 }
-INSTANTIATE_TEST_SUITE_P(
-    Plan, JobBoundsOf,
-    ::testing::Values(BoundsCase{"2013.03.31", "19.00", "20.00", std::pair{201303311900 - 1, 201303312000 - 1}},
-                      BoundsCase{"2013.03.31", "23.00", "01.00", std::pair{201303312300 - 1, 201304010100 - 1}},
-                      BoundsCase{"2013.12.31", "23.30", "00.15", std::pair{201312312330 - 1, 201401010015 - 1}},
-                      BoundsCase{"d1", "f", "u", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(Plan, JobBoundsOf,
+                         ::testing::Values(BoundsCase{"2013.03.31", "19.00", "20.00",
+                                                      std::pair{201303311900 - 1, 201303312000 - 1}},
+                                           BoundsCase{"2013.03.31", "23.00", "01.00",
+                                                      std::pair{201303312300 - 1, 201304010100 - 1}},
+                                           BoundsCase{"2013.12.31", "23.30", "00.15",
+                                                      std::pair{201312312330 - 1, 201401010015 - 1}},
+                                           BoundsCase{"d1", "f", "u", std::nullopt}));
 
 TEST(SchedulePlan, SortPutsTheRunningJobFirstThenDateAndStartKeepingTies) {
     QVector<PlanRow> rows = {Job("2013.04.01", "08.00", "09.00"), Job("2013.03.31", "19.00", "20.00"),
@@ -72,7 +75,8 @@ struct NewJobCase {
 class NewJob : public ::testing::TestWithParam<NewJobCase> {};
 TEST_P(NewJob, IsRefusedOnlyForAPastMinuteOrAConflictWithTheRunningRecording) {
     const NewJobCase &c = GetParam();
-    EXPECT_EQ(CheckNewJob(c.now, QDate(2013, 3, 31), QTime(c.hour, c.minute), c.running, c.scheduleEnd), c.want);
+    EXPECT_EQ(CheckNewJob(c.now, QDate(2013, 3, 31), QTime(c.hour, c.minute), c.running, c.scheduleEnd),
+              c.want);
 }
 INSTANTIATE_TEST_SUITE_P(
     Plan, NewJob,
@@ -147,14 +151,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"listen", 1, false, At(2013, 3, 31, 19, 30), "2", ScheduleTick::Listen},
                       TickCase{"late start", 1, false, At(2013, 3, 31, 19, 59), "0", ScheduleTick::Record},
                       TickCase{"missed", 1, false, At(2013, 3, 31, 20, 0), "0", ScheduleTick::RemoveMissed},
-                      TickCase{"unknown mode", 1, false, At(2013, 3, 31, 19, 0), "a;b", ScheduleTick::RemoveMissed},
+                      TickCase{"unknown mode", 1, false, At(2013, 3, 31, 19, 0), "a;b",
+                               ScheduleTick::RemoveMissed},
                       TickCase{"marked 9", 1, false, At(2013, 3, 31, 19, 30), "9", ScheduleTick::Wait},
                       TickCase{"running", 1, true, At(2013, 3, 31, 19, 59), "9", ScheduleTick::Wait},
                       TickCase{"end", 1, true, At(2013, 3, 31, 20, 0), "9", ScheduleTick::EndRecording},
                       TickCase{"next job waits", 2, true, At(2013, 3, 31, 19, 30), "0", ScheduleTick::Wait}));
 
 TEST(SchedulePlan, AJobWhoseTimesCannotBeReadGoesAsMissed) {
-    EXPECT_EQ(DecideScheduleTick(1, false, At(2013, 3, 31, 19, 0), std::nullopt, "0"), ScheduleTick::RemoveMissed);
+    EXPECT_EQ(DecideScheduleTick(1, false, At(2013, 3, 31, 19, 0), std::nullopt, "0"),
+              ScheduleTick::RemoveMissed);
     EXPECT_EQ(DecideScheduleTick(1, true, At(2013, 3, 31, 19, 0), std::nullopt, "9"), ScheduleTick::Wait);
 }
 
@@ -175,10 +181,8 @@ INSTANTIATE_TEST_SUITE_P(Plan, ScheduleName,
                          ::testing::Values(NameCase{"%Y-%M-%D - %R", "Station", "2013-03-31 - Station"},
                                            NameCase{"%d %m", "Station", "Zondag maart"},
                                            NameCase{"%h-%H %R", "AC/DC", "19.00-20.00 AC-DC"},
-                                           NameCase{"%R", "../../x", "..-..-x"},
-                                           NameCase{"%R", "..", "_"},
-                                           NameCase{"%Y/%M", "S", "2013-03"},
-                                           NameCase{"", "S", "_"}));
+                                           NameCase{"%R", "../../x", "..-..-x"}, NameCase{"%R", "..", "_"},
+                                           NameCase{"%Y/%M", "S", "2013-03"}, NameCase{"", "S", "_"}));
 
 TEST(SchedulePlan, WithoutAJobTheNameIsForTodayAtSeven) {
     ScheduleNameJob job;

@@ -7,6 +7,7 @@
 #include "online/radiostate.h"
 #include "online/streamrecorder.h"
 #include "support/rawhttp.h"
+#include "support/tempdir.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,16 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 struct FileNameCase {
     const char *caption;
@@ -38,12 +29,12 @@ TEST_P(RecordFileName, IsStartTimeAndStationAndStaysInTheFolder) {
     EXPECT_EQ(path, dir.path() + "/" + QString::fromUtf8(GetParam().name));
     EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
 }
-INSTANTIATE_TEST_SUITE_P(
-    Recording, RecordFileName,
-    ::testing::Values(FileNameCase{"Station (Country)", "2013.03.31 19.00 - Station (Country).mp3"},
-                      FileNameCase{"A/B (NL)", "2013.03.31 19.00 - A-B (NL).mp3"},
-                      FileNameCase{"../../x", "2013.03.31 19.00 - ..-..-x.mp3"},
-                      FileNameCase{"Line\nbreak", "2013.03.31 19.00 - Line-break.mp3"}));
+INSTANTIATE_TEST_SUITE_P(Recording, RecordFileName,
+                         ::testing::Values(FileNameCase{"Station (Country)",
+                                                        "2013.03.31 19.00 - Station (Country).mp3"},
+                                           FileNameCase{"A/B (NL)", "2013.03.31 19.00 - A-B (NL).mp3"},
+                                           FileNameCase{"../../x", "2013.03.31 19.00 - ..-..-x.mp3"},
+                                           FileNameCase{"Line\nbreak", "2013.03.31 19.00 - Line-break.mp3"}));
 
 struct ColumnsCase {
     const char *file, *date, *station;
@@ -54,18 +45,19 @@ TEST_P(RecordingColumnsOf, SplitAtTheFirstDashes) {
     EXPECT_EQ(entry.Date, GetParam().date);
     EXPECT_EQ(entry.Station, GetParam().station);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Recording, RecordingColumnsOf,
-    ::testing::Values(ColumnsCase{"2013.03.31 19.00 - Station (Country).mp3", "2013.03.31 19.00", "Station (Country)"},
-                      ColumnsCase{"2013.03.31 19.00 - Rock -Hits (NL).mp3", "2013.03.31 19.00", "Rock -Hits (NL)"},
-                      ColumnsCase{"foo.mp3", "foo.mp3", ""}));
+INSTANTIATE_TEST_SUITE_P(Recording, RecordingColumnsOf,
+                         ::testing::Values(ColumnsCase{"2013.03.31 19.00 - Station (Country).mp3",
+                                                       "2013.03.31 19.00", "Station (Country)"},
+                                           ColumnsCase{"2013.03.31 19.00 - Rock -Hits (NL).mp3",
+                                                       "2013.03.31 19.00", "Rock -Hits (NL)"},
+                                           ColumnsCase{"foo.mp3", "foo.mp3", ""}));
 
 TEST(StreamRecording, ListingIsTheFolderItsOwnMp3FilesInNameOrder) {
     QTemporaryDir dir;
     for (const char *name : {"2013.04.01 08.00 - B (X).mp3", "2013.03.31 19.00 - A (X).mp3", "notes.txt"})
-        ASSERT_TRUE(WriteAll(dir.filePath(name), "x"));
+        ASSERT_TRUE(WriteBytes(dir.filePath(name), "x"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
-    ASSERT_TRUE(WriteAll(dir.filePath("sub/2013.01.01 00.00 - C (X).mp3"), "x"));
+    ASSERT_TRUE(WriteBytes(dir.filePath("sub/2013.01.01 00.00 - C (X).mp3"), "x"));
     QStringList listed;
     for (const RecordingEntry &entry : ListRecordings(dir.path()))
         listed << entry.Date + "|" + entry.Station + "|" + QFileInfo(entry.Path).fileName();
@@ -84,21 +76,21 @@ TEST(StreamRecording, WritesOnlyWhileOnAndContinuesAFileOfTheSameName) {
     recorder.Write("one", 3);
     recorder.Stop();
     EXPECT_FALSE(on);
-    EXPECT_EQ(ReadAll(file), "one") << "the stop closes the file";
+    EXPECT_EQ(ReadBytes(file), "one") << "the stop closes the file";
     recorder.Write("lost", 4);
     recorder.Start(file);
     recorder.Write("two", 3);
     recorder.Write(nullptr, 0); // the download ended: the file is closed
-    EXPECT_EQ(ReadAll(file), "onetwo");
+    EXPECT_EQ(ReadBytes(file), "onetwo");
     recorder.Write("three", 5); // a reconnect's first block opens it again
     recorder.Stop();
-    EXPECT_EQ(ReadAll(file), "onetwothree");
+    EXPECT_EQ(ReadBytes(file), "onetwothree");
     EXPECT_TRUE(recorder.TakeFailures().isEmpty());
 }
 
 TEST(StreamRecording, BlockedFolderDropsBlocksReportsThemAndRetries) {
     QTemporaryDir dir;
-    ASSERT_TRUE(WriteAll(dir.filePath("recorded"), "a file in the folder's place"));
+    ASSERT_TRUE(WriteBytes(dir.filePath("recorded"), "a file in the folder's place"));
     std::atomic<bool> on{false};
     StreamRecorder recorder(on);
     const QString file = dir.filePath("recorded/r.mp3");
@@ -111,7 +103,7 @@ TEST(StreamRecording, BlockedFolderDropsBlocksReportsThemAndRetries) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("recorded"));
     recorder.Write("kept", 4);
     recorder.Stop();
-    EXPECT_EQ(ReadAll(file), "kept");
+    EXPECT_EQ(ReadBytes(file), "kept");
 }
 
 // One metadata block: its length byte and the text padded to 16-byte units.
@@ -127,10 +119,10 @@ TEST(StreamRecording, IcyStreamIsRecordedAsItsAudioBytesOnly) {
     QTemporaryDir dir;
     const QString mp3 = dir.filePath("tone.mp3");
     ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                           "sine=frequency=440:sample_rate=44100:duration=3", "-c:a", "libmp3lame",
-                                           "-b:a", "128k", mp3}),
+                                           "sine=frequency=440:sample_rate=44100:duration=3", "-c:a",
+                                           "libmp3lame", "-b:a", "128k", mp3}),
               0);
-    const QByteArray payload = ReadAll(mp3);
+    const QByteArray payload = ReadBytes(mp3);
     ASSERT_GT(payload.size(), 20000);
     constexpr int kMetaInt = 1000;
     std::string body;
@@ -157,7 +149,7 @@ TEST(StreamRecording, IcyStreamIsRecordedAsItsAudioBytesOnly) {
     Audio::StreamFree(stream);
     radio.Recorder.Stop();
     Audio::Free();
-    const QByteArray recorded = ReadAll(file);
+    const QByteArray recorded = ReadBytes(file);
     EXPECT_EQ(recorded.size(), payload.size());
     EXPECT_TRUE(recorded == payload) << "no metadata, no headers";
     EXPECT_FALSE(recorded.contains("StreamTitle="));

@@ -19,8 +19,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 
 using namespace IcecastFixture;
 
@@ -99,7 +99,8 @@ TEST_F(RecordFrame, ScheduledRecordingOfAnIcecastStationRunsItsTimeAndIsCopied) 
 
     // The user's stop while the scheduled recording runs: KEEP RECORDING keeps both.
     Form1->SB_StopClick();
-    EXPECT_EQ(Boxes, QStringList{"WARNING|A scheduled recording is busy.||DO YOU WANT TO QUIT THE RECORDING?"});
+    EXPECT_EQ(Boxes,
+              QStringList{"WARNING|A scheduled recording is busy.||DO YOU WANT TO QUIT THE RECORDING?"});
     EXPECT_TRUE(Form1->Radio.RecordingOn);
     EXPECT_EQ(Form1->PlayState.Stream, kStreamRadio);
     EXPECT_NE(Form1->PlayState.ChannelURL, 0u);

@@ -8,6 +8,7 @@
 #include "onlinefixture.h"
 #include "playback/playstate.h"
 #include "support/rawhttp.h"
+#include "support/tempdir.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 class Schedule : public OnlineFixture {
 protected:
@@ -45,8 +36,14 @@ protected:
             return Answer;
         });
         SetDebugLogSink([this](const QString &line, bool) { Logged << line; });
-        Radio.RadioStations[12] = TRadioStation{"12", "Station", "Country", "", "", "",
-                                                QString("http://127.0.0.1:%1/x.mp3").arg(RawHttp::ClosedPort())};
+        Radio.RadioStations[12] =
+            TRadioStation{"12",
+                          "Station",
+                          "Country",
+                          "",
+                          "",
+                          "",
+                          QString("http://127.0.0.1:%1/x.mp3").arg(RawHttp::ClosedPort())};
         Radio.RadioStations[14] = TRadioStation{"14", "A/B", "NL", "", "", "", ""};
     }
     void TearDown() override {
@@ -57,7 +54,9 @@ protected:
         OnlineFixture::TearDown();
         ScheduleSettings = TScheduleSettings{};
     }
-    void SetClock(int y, int mo, int d, int h, int mi, int s = 0) { Clock = QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+    void SetClock(int y, int mo, int d, int h, int mi, int s = 0) {
+        Clock = QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+    }
     void Plan(const QVector<PlanRow> &jobs) {
         Online->Plan()->SetJobs(jobs);
         Online->Plan()->SortSchedule();
@@ -120,7 +119,7 @@ TEST_F(Schedule, AddingRefusesAPastMinuteAcceptsTheCurrentOneAndSorts) {
     EXPECT_EQ(Online->LabelRecordings->toolTip(), "2 recording(s) planned");
 
     plan.FormCloseQuery();
-    EXPECT_EQ(ReadAll(Settings->RadioDir + "schedule"),
+    EXPECT_EQ(ReadBytes(Settings->RadioDir + "schedule"),
               "12;2013.03.31;19.00;23.59;1;*;1;1\n12;2013.04.02;07.00;23.59;0;;1;0\n");
     for (int i = 0; i < 2; ++i) {
         plan.StringGrid1->SetRow(1);
@@ -142,8 +141,9 @@ TEST_F(Schedule, AJobThatStartsBeforeTheRunningRecordingEndsIsRefused) {
     plan.SpeedButton1Click();
     FillAdd(plan, "2013.03.31", 20, 0);
     plan.SpeedButton1Click();
-    EXPECT_EQ(Messages, QStringList{"This recording would create a conflict with the recording that is busy. (You "
-                                    "will need to select a different time)"});
+    EXPECT_EQ(Messages,
+              QStringList{"This recording would create a conflict with the recording that is busy. (You "
+                          "will need to select a different time)"});
     EXPECT_EQ(Column(kPlanFrom), (QStringList{"19.00", "20.00"}));
     EXPECT_EQ(Column(kPlanMode), (QStringList{"9", "0"})) << "the running job stays first";
 }
@@ -153,7 +153,7 @@ TEST_F(Schedule, AJobThatStartsBeforeTheRunningRecordingEndsIsRefused) {
 TEST_F(Schedule, RecordJobStartsAndEndsOnItsMinutesAndIsCopiedByThePattern) {
     ScheduleSettings.CopyToFolder = true;
     ScheduleSettings.RenameFile = true;
-    ASSERT_TRUE(WriteAll(CopyDir.filePath("2013-03-31 - Station.mp3"), "older copy"));
+    ASSERT_TRUE(WriteBytes(CopyDir.filePath("2013-03-31 - Station.mp3"), "older copy"));
     SetClock(2013, 3, 31, 18, 59, 59);
     Plan({Job("12", "2013.03.31", "19.00", "20.00", "0", "*", "1")});
     Online->TimerScheduleTimer();
@@ -181,9 +181,9 @@ TEST_F(Schedule, RecordJobStartsAndEndsOnItsMinutesAndIsCopiedByThePattern) {
     EXPECT_EQ(Stops, stopsBefore + 1);
     EXPECT_EQ(Column(kPlanDate), QStringList{"2013.04.07"});
     EXPECT_EQ(Column(kPlanMode), QStringList{"0"});
-    EXPECT_EQ(ReadAll(CopyDir.filePath("2013-03-31 - Station (copy 1).mp3")), "audio");
-    EXPECT_EQ(ReadAll(CopyDir.filePath("2013-03-31 - Station.mp3")), "older copy");
-    EXPECT_EQ(ReadAll(recording), "audio") << "kept without DeleteAfterCopy";
+    EXPECT_EQ(ReadBytes(CopyDir.filePath("2013-03-31 - Station (copy 1).mp3")), "audio");
+    EXPECT_EQ(ReadBytes(CopyDir.filePath("2013-03-31 - Station.mp3")), "older copy");
+    EXPECT_EQ(ReadBytes(recording), "audio") << "kept without DeleteAfterCopy";
     EXPECT_EQ(Logged.count("Plannedrecordings>0 and schedulehasstarted (TIMER)"), 1);
     EXPECT_TRUE(Logged.contains("SCHEDULE: End time reached"));
     EXPECT_TRUE(Boxes.isEmpty()) << "the timer asks nothing";
@@ -192,8 +192,8 @@ TEST_F(Schedule, RecordJobStartsAndEndsOnItsMinutesAndIsCopiedByThePattern) {
 struct CopyCase {
     const char *name;
     bool rename, overwrite, deleteAfter, writable;
-    const char *existing;                // a file already in the copy folder, or null
-    const char *copy;                    // the copy's name, or null when none is made
+    const char *existing; // a file already in the copy folder, or null
+    const char *copy;     // the copy's name, or null when none is made
     bool recordingKept;
 };
 class FinishedRecordingCopy : public Schedule, public ::testing::WithParamInterface<CopyCase> {};
@@ -207,7 +207,7 @@ TEST_P(FinishedRecordingCopy, FollowsTheSettingsAndNeverLosesData) {
     if (!c.writable)
         ScheduleSettings.CopyFolder = CopyDir.filePath("missing/folder");
     if (c.existing) {
-        ASSERT_TRUE(WriteAll(CopyDir.filePath(c.existing), "existing"));
+        ASSERT_TRUE(WriteBytes(CopyDir.filePath(c.existing), "existing"));
     }
     SetClock(2013, 3, 31, 19, 0);
     Plan({Job("14", "2013.03.31", "19.00", "19.05")});
@@ -220,11 +220,11 @@ TEST_P(FinishedRecordingCopy, FollowsTheSettingsAndNeverLosesData) {
     Online->TimerScheduleTimer();
     EXPECT_EQ(QFile::exists(recording), c.recordingKept) << c.name;
     if (c.copy) {
-        EXPECT_EQ(ReadAll(CopyDir.filePath(c.copy)), "new audio") << c.name;
+        EXPECT_EQ(ReadBytes(CopyDir.filePath(c.copy)), "new audio") << c.name;
     }
     if (c.existing) {
         const bool replaced = c.overwrite && c.copy && QString(c.copy) == c.existing;
-        EXPECT_EQ(ReadAll(CopyDir.filePath(c.existing)), replaced ? "new audio" : "existing") << c.name;
+        EXPECT_EQ(ReadBytes(CopyDir.filePath(c.existing)), replaced ? "new audio" : "existing") << c.name;
     }
     if (!c.writable) {
         EXPECT_EQ(Logged.filter("failed; the original recording is kept").size(), 1) << c.name;
@@ -247,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Schedule, WarningShowsItsBoxOnceAndARecurringOneComesBack) {
     SetClock(2013, 3, 31, 8, 0);
-    Plan({Job("12", "2013.03.31", "08.00", "09.00", "1", "*", "0"), Job("12", "2013.04.05", "08.00", "09.00", "1")});
+    Plan({Job("12", "2013.03.31", "08.00", "09.00", "1", "*", "0"),
+          Job("12", "2013.04.05", "08.00", "09.00", "1")});
     Online->TimerScheduleTimer();
     Online->TimerScheduleTimer();
     EXPECT_EQ(Boxes, QStringList{"ALERT|You have scheduled a warning for||Station"});
@@ -257,11 +258,12 @@ TEST_F(Schedule, WarningShowsItsBoxOnceAndARecurringOneComesBack) {
 }
 
 TEST_F(Schedule, JobsMissedWhileNotRunningGoAtTheFirstTickAfterStartUp) {
-    ASSERT_TRUE(WriteAll(Settings->RadioDir + "schedule", "12;2013.03.30;19.00;20.00;9;*;1;0\n"
+    ASSERT_TRUE(WriteBytes(Settings->RadioDir + "schedule", "12;2013.03.30;19.00;20.00;9;*;1;0\n"
                                                           "12;2013.03.31;06.00;07.00;0;;1;0\n"
                                                           "12;2013.03.31;09.00;10.00;2;;1;2\n"));
     Online->ReadScheduleAtStartup();
-    EXPECT_EQ(Column(kPlanMode), (QStringList{"0", "0", "2"})) << "a job saved while it ran is not stuck first";
+    EXPECT_EQ(Column(kPlanMode), (QStringList{"0", "0", "2"}))
+        << "a job saved while it ran is not stuck first";
     SetClock(2013, 3, 31, 8, 0);
     Online->TimerScheduleTimer();
     Online->TimerScheduleTimer();
@@ -303,8 +305,8 @@ TEST_F(Schedule, GuardKeepsOrQuitsTheScheduledRecording) {
 
 TEST_F(Schedule, ManualRecordingsAreListedContinuedAndDeletedByTheirOwnFile) {
     ASSERT_TRUE(QDir().mkpath(RecordedDir()));
-    ASSERT_TRUE(WriteAll(RecordedDir() + "/foo.mp3", "foo"));
-    ASSERT_TRUE(WriteAll(RecordedDir() + "/2013.03.30 10.00 - Old (X).mp3", "old"));
+    ASSERT_TRUE(WriteBytes(RecordedDir() + "/foo.mp3", "foo"));
+    ASSERT_TRUE(WriteBytes(RecordedDir() + "/2013.03.30 10.00 - Old (X).mp3", "old"));
     Online->StringGridRecordedDblClick(); // the empty grid's title row: nothing
     EXPECT_FALSE(Radio.PlayingRecording);
 
@@ -320,13 +322,14 @@ TEST_F(Schedule, ManualRecordingsAreListedContinuedAndDeletedByTheirOwnFile) {
     EXPECT_EQ(Online->LB_Filename->text(), "RECORDING Station (Country)");
     Radio.Recorder.Write("two", 3);
     Online->SB_RadioRecordClick(ScheduleCaller::Window);
-    EXPECT_EQ(ReadAll(RecordedDir() + "/2013.03.31 19.00 - Station (Country).mp3"), "onetwo");
+    EXPECT_EQ(ReadBytes(RecordedDir() + "/2013.03.31 19.00 - Station (Country).mp3"), "onetwo");
 
     const TStringGrid *grid = Online->StringGridRecorded;
     QStringList rows;
     for (int row = 1; row < grid->RowCount(); ++row)
         rows << grid->Cells(0, row) + "|" + grid->Cells(1, row);
-    EXPECT_EQ(rows, (QStringList{"2013.03.30 10.00|Old (X)", "foo.mp3|", "2013.03.31 19.00|Station (Country)"}));
+    EXPECT_EQ(rows,
+              (QStringList{"2013.03.30 10.00|Old (X)", "foo.mp3|", "2013.03.31 19.00|Station (Country)"}));
 
     QString played;
     Online->Ports.PlayFile = [&played](const QString &file, const QString &, const QString &) {
@@ -353,6 +356,20 @@ TEST_F(Schedule, ManualRecordingCopiedLaterGetsNoRow) {
     EXPECT_TRUE(Radio.RecordingOn);
     EXPECT_EQ(Online->StringGridRecorded->RowCount(), 1);
     Online->SB_RadioRecordClick(ScheduleCaller::Window);
+}
+
+// The count is an int: a plan of more than 255 jobs keeps them all, in the file too.
+TEST_F(Schedule, PlanBeyond255JobsKeepsEveryJob) {
+    QVector<PlanRow> jobs;
+    const QDate first(2013, 3, 31);
+    for (int i = 0; i < 300; ++i)
+        jobs.append(Job("12", PlanDateText(first.addDays(299 - i)), "19.00", "20.00"));
+    Plan(jobs);
+    EXPECT_EQ(Radio.Plannedrecordings, 300);
+    EXPECT_EQ(Column(kPlanDate).first(), "2013.03.31");
+    EXPECT_EQ(Online->LabelRecordings->text(), "300");
+    OnlineFixture::Plan.FormCloseQuery();
+    EXPECT_EQ(ReadBytes(Settings->RadioDir + "schedule").count('\n'), 300);
 }
 
 } // namespace

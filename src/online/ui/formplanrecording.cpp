@@ -1,5 +1,7 @@
 #include "online/ui/formplanrecording.h"
 
+#include "online/ui/clicklabel.h"
+
 #include "core/ui/showmessage.h"
 #include "online/radiofileio.h"
 #include "online/radiostate.h"
@@ -18,27 +20,18 @@
 #include <QVBoxLayout>
 
 namespace {
-// A label that reports a left click (the date labels open the calendar).
-class ClickLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> Clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() == Qt::LeftButton && Clicked)
-            Clicked();
-        QLabel::mouseReleaseEvent(event);
-    }
-};
-
 const char *const kPeriods[6] = {"Every day",     "Every week",    "Every 2 weeks",
                                  "Every 3 weeks", "Every 4 weeks", "Every month"};
 const char *const kTitles[kPlanColumns] = {"RS Nr.", "Date",       "Station", "From",     "Until",
                                            "Mode",   "Recurrence", "Period",  "RecurMode"};
-const char *const kTokenHelp[8] = {"%D: Number of the day", "%d: Name of the day", "%M: Number of the month",
-                                   "%m: Name of the month", "%Y: Year",            "%R: Radiostation",
-                                   "%h: Time (start)",      "%H: Time (end)"};
+const char *const kTokenHelp[8] = {"%D: Number of the day",
+                                   "%d: Name of the day",
+                                   "%M: Number of the month",
+                                   "%m: Name of the month",
+                                   "%Y: Year",
+                                   "%R: Radiostation",
+                                   "%h: Time (start)",
+                                   "%H: Time (end)"};
 
 QString TwoDigits(int n) {
     return QString("%1").arg(n, 2, 10, QChar(u'0'));
@@ -103,8 +96,8 @@ QWidget *TFormPlanRecording::BuildJobTab(bool modify) {
     form->addRow(name, country);
     form->addRow("Date:", date);
     const int first = modify ? 5 : 1;
-    QLabel **labels[4] = {modify ? &LabelH3 : &LabelH1, modify ? &LabelM3 : &LabelM1, modify ? &LabelH4 : &LabelH2,
-                          modify ? &LabelM4 : &LabelM2};
+    QLabel **labels[4] = {modify ? &LabelH3 : &LabelH1, modify ? &LabelM3 : &LabelM1,
+                          modify ? &LabelH4 : &LabelH2, modify ? &LabelM4 : &LabelM2};
     QHBoxLayout *rows[2] = {new QHBoxLayout, new QHBoxLayout};
     for (int i = 0; i < 4; ++i) {
         *labels[i] = new QLabel(i == 0 ? "07" : i == 2 ? "08" : "00", tab);
@@ -125,7 +118,8 @@ QWidget *TFormPlanRecording::BuildJobTab(bool modify) {
     form->addRow("from", rows[0]);
     form->addRow("to", rows[1]);
     auto *modes = new QHBoxLayout;
-    QRadioButton **buttons[3] = {modify ? &RadioButton4 : &RadioButton1, modify ? &RadioButton5 : &RadioButton2,
+    QRadioButton **buttons[3] = {modify ? &RadioButton4 : &RadioButton1,
+                                 modify ? &RadioButton5 : &RadioButton2,
                                  modify ? &RadioButton6 : &RadioButton3};
     const char *const modeCaptions[3] = {"Record", "Warning", "Listen"};
     for (int i = 0; i < 3; ++i) {
@@ -152,8 +146,10 @@ QWidget *TFormPlanRecording::BuildJobTab(bool modify) {
     actions->addWidget(ok);
     actions->addWidget(cancel);
     form->addRow(actions);
-    connect(names, &QComboBox::activated, this, [this, modify] { modify ? ComboBox2Select() : ComboBox1Select(); });
-    connect(ok, &QToolButton::clicked, this, [this, modify] { modify ? SpeedButton3Click() : SpeedButton1Click(); });
+    connect(names, &QComboBox::activated, this,
+            [this, modify] { modify ? ComboBox2Select() : ComboBox1Select(); });
+    connect(ok, &QToolButton::clicked, this,
+            [this, modify] { modify ? SpeedButton3Click() : SpeedButton1Click(); });
     connect(cancel, &QToolButton::clicked, this,
             [this, modify] { modify ? SpeedButton4Click() : SpeedButton2Click(); });
     if (!modify)
@@ -326,7 +322,8 @@ void TFormPlanRecording::SpeedButton1Click() {
     if (!date || !start.isValid())
         return;
     const bool running = Ports.Radio && Ports.Radio->schedulehasstarted;
-    switch (CheckNewJob(MinuteNumber(Now()), *date, start, running, Ports.Radio ? Ports.Radio->ScheduleEnd : 0)) {
+    switch (
+        CheckNewJob(MinuteNumber(Now()), *date, start, running, Ports.Radio ? Ports.Radio->ScheduleEnd : 0)) {
     case NewJobCheck::InThePast:
         ShowMessage(Vertaal("Entered time is in the past.  Please check time."));
         return;
@@ -424,10 +421,12 @@ void TFormPlanRecording::StringGrid1DblClick() {
 void TFormPlanRecording::TabSheet3Show() {
     const bool job = SelectedJob() > 0;
     const bool running = Ports.Radio && Ports.Radio->schedulehasstarted;
-    for (QWidget *w : std::initializer_list<QWidget *>{SpeedButton3, ComboBox2, CB_Recur1, CB_Period1, UpDown[6][0],
-                                                       UpDown[6][1], UpDown[7][0], UpDown[7][1]})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{SpeedButton3, ComboBox2, CB_Recur1, CB_Period1, UpDown[6][0],
+                                          UpDown[6][1], UpDown[7][0], UpDown[7][1]})
         w->setEnabled(job);
-    for (QWidget *w : std::initializer_list<QWidget *>{Label17, UpDown[4][0], UpDown[4][1], UpDown[5][0], UpDown[5][1]})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Label17, UpDown[4][0], UpDown[4][1], UpDown[5][0], UpDown[5][1]})
         w->setEnabled(job && !running);
 }
 

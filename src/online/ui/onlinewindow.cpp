@@ -2,6 +2,7 @@
 // the station menu, the labels of the station that plays and the lyrics menu; and the
 // online methods whose work is not built yet (each says so in the debug log).
 #include "online/ui/onlinewindow.h"
+#include "online/ui/clicklabel.h"
 
 #include "core/debuglog.h"
 #include "online/radiocountries.h"
@@ -16,20 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// A label that reports a left click (the web-site label opens the station's site).
-class ClickLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> Clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() == Qt::LeftButton && Clicked)
-            Clicked();
-        QLabel::mouseReleaseEvent(event);
-    }
-};
-
 QLabel *NewPlainLabel(QWidget *parent, QLabel *label = nullptr) {
     if (!label)
         label = new QLabel(parent);
@@ -110,6 +97,7 @@ OnlineWindow::OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *
     BuildLyricsMenu(frame);
     AirList = std::make_unique<StationList>(StringGridRadioAir, [this] { StringGridRadioAirDblClick(); });
     PresetList = std::make_unique<StationList>(StringGridPresets, [this] { StringGridPresetsDblClick(); });
+    RecordedRows = std::make_unique<StationList>(StringGridRecorded, [this] { StringGridRecordedDblClick(); });
     connect(&Playback, &PlaybackState::SongStarted, this, &OnlineWindow::SongStarted);
     connect(&Playback, &PlaybackState::PlaybackStopped, this, &OnlineWindow::PlaybackStopped);
     connect(&Playback, &PlaybackState::HeartbeatTicked, this, &OnlineWindow::RadioHeartbeat);
@@ -240,6 +228,10 @@ void OnlineWindow::BuildLyricsMenu(QWidget *frame) {
     PM_Songtext->addAction("Save");
     PM_Songtext->addAction("Delete");
     MenuItem96 = PM_Songtext->addMenu("Reload Songtext from");
+}
+
+SourceListPort *OnlineWindow::RecordedList() {
+    return RecordedRows.get();
 }
 
 SourceListPort *OnlineWindow::RadioList() {

@@ -220,8 +220,7 @@ private:
 
     PlaybackState &Playback;
     class StationList;
-    std::unique_ptr<StationList> AirList, PresetList;
-    std::unique_ptr<SourceListPort> RecordedRows;
+    std::unique_ptr<StationList> AirList, PresetList, RecordedRows; // the player steps through them
     bool RecordingsListed = false; // the folder is listed once a run
     bool TimerLineLogged = false;  // the timer's line for the scheduled recording that runs
 };

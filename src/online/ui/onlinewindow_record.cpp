@@ -41,21 +41,6 @@ bool AskQuitScheduledRecording(TFormShowMyDialog *dialog, const std::function<QS
 }
 } // namespace
 
-// The player steps through the recordings as through any list; a double click plays.
-class RecordedRowsList : public SourceListPort {
-public:
-    RecordedRowsList(TStringGrid *grid, std::function<void()> start) : Grid(grid), Start(std::move(start)) {}
-    int RowCount() const override { return Grid->RowCount(); }
-    int CurrentRow() const override { return Grid->Row(); }
-    void SetCurrentRow(int row) override { Grid->SetRow(row); }
-    void DblClick() override { Start(); }
-    QString Cell(int col, int row) const override { return Grid->Cells(col, row); }
-
-private:
-    TStringGrid *Grid;
-    std::function<void()> Start;
-};
-
 void OnlineWindow::BuildRecordControls(QWidget *pane) {
     auto *row = new QHBoxLayout;
     SB_RadioRecord = new QToolButton(pane);
@@ -71,12 +56,14 @@ void OnlineWindow::BuildRecordControls(QWidget *pane) {
     row->addWidget(LabelRecordings);
     row->addStretch(1);
     static_cast<QVBoxLayout *>(pane->layout())->addLayout(row);
-    connect(SB_RadioRecord, &QToolButton::clicked, this, [this] { SB_RadioRecordClick(ScheduleCaller::Window); });
+    connect(SB_RadioRecord, &QToolButton::clicked, this,
+            [this] { SB_RadioRecordClick(ScheduleCaller::Window); });
     connect(SB_RadioPlan, &QToolButton::clicked, this, &OnlineWindow::SB_RadioPlanClick);
     LabelRecordings->installEventFilter(this);
     MI_RecordFromRadio->setEnabled(false);
     // The menu item does what the button does.
-    connect(MI_RecordFromRadio, &QAction::triggered, this, [this] { SB_RadioRecordClick(ScheduleCaller::Window); });
+    connect(MI_RecordFromRadio, &QAction::triggered, this,
+            [this] { SB_RadioRecordClick(ScheduleCaller::Window); });
     connect(TimerSchedule, &QTimer::timeout, this, &OnlineWindow::TimerScheduleTimer);
     // Only a station that plays can be recorded; playing one enables them again.
     connect(&Playback, &PlaybackState::PlaybackStopped, this, [this] {
@@ -110,7 +97,6 @@ void OnlineWindow::BuildRecordedTab() {
         if (index == 0 || PageControl4->widget(index) == StringGridRecorded)
             TabSheet14Show();
     });
-    RecordedRows = std::make_unique<RecordedRowsList>(StringGridRecorded, [this] { StringGridRecordedDblClick(); });
 }
 
 QDateTime OnlineWindow::CurrentTime() const {
@@ -119,10 +105,6 @@ QDateTime OnlineWindow::CurrentTime() const {
 
 QString OnlineWindow::RecordedDir() const {
     return Settings ? QDir::cleanPath(Settings->RadioDir + "/../recorded") : QString();
-}
-
-SourceListPort *OnlineWindow::RecordedList() {
-    return RecordedRows.get();
 }
 
 TFormPlanRecording *OnlineWindow::Plan() {
@@ -257,7 +239,8 @@ void OnlineWindow::StringGridRecordedDblClick() {
     Radio.PlayingRecording = true;
     const QString station = StringGridRecorded->Cells(1, row);
     if (Ports.PlayFile)
-        Ports.PlayFile(RecordedFiles.at(row - 1), StringGridRecorded->Cells(0, row), Vertaal("from") + " " + station);
+        Ports.PlayFile(RecordedFiles.at(row - 1), StringGridRecorded->Cells(0, row),
+                       Vertaal("from") + " " + station);
     if (Ports.ShowAlbumLine)
         Ports.ShowAlbumLine(QString());
     LabelProgram->setText(Vertaal("Previous recording"));
@@ -277,8 +260,8 @@ void OnlineWindow::MI_CopyRecordingClick() {
     if (row < 1 || row > RecordedFiles.size())
         return;
     const QString source = RecordedFiles.at(row - 1);
-    const QString target = QFileDialog::getSaveFileName(nullptr, QString(),
-                                                        QDir::home().filePath(QFileInfo(source).fileName()));
+    const QString target =
+        QFileDialog::getSaveFileName(nullptr, QString(), QDir::home().filePath(QFileInfo(source).fileName()));
     if (target.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -384,12 +367,13 @@ void OnlineWindow::CopyFinishedRecording(const QString &recording, const QString
     }
     const QString folder = ScheduleSettings.CopyFolder;
     const QString base = renamed.isEmpty() ? QFileInfo(recording).completeBaseName() : renamed;
-    const QString target = QDir(folder).filePath(
-        CopyTargetName(folder, base, ScheduleSettings.Overwrite, [](const QString &path) { return QFile::exists(path); }));
+    const QString target = QDir(folder).filePath(CopyTargetName(
+        folder, base, ScheduleSettings.Overwrite, [](const QString &path) { return QFile::exists(path); }));
     DebugLog("SCHEDULE: CopyFile to " + target);
     if (QFile::exists(target))
         QFile::remove(target); // only with Overwrite: otherwise the name is a free one
-    const bool copied = QFile::copy(recording, target) && QFileInfo(target).size() == QFileInfo(recording).size();
+    const bool copied =
+        QFile::copy(recording, target) && QFileInfo(target).size() == QFileInfo(recording).size();
     if (!copied) {
         DebugLogAlways("SCHEDULE: CopyFile to " + target + " failed; the original recording is kept");
         return;
