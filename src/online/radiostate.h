@@ -2,6 +2,7 @@
 #pragma once
 #include "audio/engine.h"
 #include "online/radiostation.h"
+#include "online/streamrecorder.h"
 
 #include <QObject>
 #include <QString>
@@ -30,7 +31,14 @@ public:
     Audio::DownloadProc RadioDownloadHook;
 
     int Plannedrecordings = 0; // rows of the recording plan
-    bool schedulehasstarted = false, RecordingOn = false, PlayingRecording = false, ArtistInfoBusy = false;
+    // The first job's start and end as minute numbers YYYYMMDDhhnn minus 1 (the timer
+    // compares the current minute with them).
+    int64_t ScheduleStart = 0, ScheduleEnd = 0;
+    bool schedulehasstarted = false, PlayingRecording = false, ArtistInfoBusy = false;
+    // The radio stream is being recorded; read on the download thread.
+    std::atomic<bool> RecordingOn{false};
+    // Writes the stream's bytes while RecordingOn; the download hook reaches it.
+    StreamRecorder Recorder{RecordingOn};
     bool DownloadBusy = false; // the download thread works
     // The product's web site ("https://host[:port]"), source of the station list. Empty
     // means no site is known and the list is never fetched.

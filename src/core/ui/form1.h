@@ -146,6 +146,7 @@ public:
     RadioState Radio;
     OnlineWindow &Online() { return *OnlineObject; }
     const OnlineWindow &Online() const { return *OnlineObject; }
+    void SB_RadioRecordClick(); // forwards to the online object: the user's record click
     QLabel *LB_Filename = nullptr;
 
     // Controls the start-up touches.

@@ -2,6 +2,7 @@
 // the station menu, the labels of the station that plays and the lyrics menu; and the
 // online methods whose work is not built yet (each says so in the debug log).
 #include "online/ui/onlinewindow.h"
+#include "online/ui/clicklabel.h"
 
 #include "core/debuglog.h"
 #include "online/radiocountries.h"
@@ -16,20 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// A label that reports a left click (the web-site label opens the station's site).
-class ClickLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> Clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() == Qt::LeftButton && Clicked)
-            Clicked();
-        QLabel::mouseReleaseEvent(event);
-    }
-};
-
 QLabel *NewPlainLabel(QWidget *parent, QLabel *label = nullptr) {
     if (!label)
         label = new QLabel(parent);
@@ -105,11 +92,12 @@ private:
 
 OnlineWindow::OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *frame, OnlinePorts ports)
     : Radio(radio), Ports(std::move(ports)), Playback(playback) {
+    TimerSchedule = new QTimer(this);
     BuildRadioPage(frame);
     BuildLyricsMenu(frame);
-    TimerSchedule = new QTimer(this);
     AirList = std::make_unique<StationList>(StringGridRadioAir, [this] { StringGridRadioAirDblClick(); });
     PresetList = std::make_unique<StationList>(StringGridPresets, [this] { StringGridPresetsDblClick(); });
+    RecordedRows = std::make_unique<StationList>(StringGridRecorded, [this] { StringGridRecordedDblClick(); });
     connect(&Playback, &PlaybackState::SongStarted, this, &OnlineWindow::SongStarted);
     connect(&Playback, &PlaybackState::PlaybackStopped, this, &OnlineWindow::PlaybackStopped);
     connect(&Playback, &PlaybackState::HeartbeatTicked, this, &OnlineWindow::RadioHeartbeat);
@@ -124,6 +112,7 @@ void OnlineWindow::BuildRadioPage(QWidget *frame) {
     PageControl4->addTab(BuildAirTab(), "Air");
     PageControl4->addTab(BuildPresetsTab(), "Presets");
     BuildPodcastTab();
+    BuildRecordedTab();
     layout->addWidget(PageControl4);
     BuildRadioMenu();
     BuildRadioPlayControls();
@@ -213,6 +202,7 @@ void OnlineWindow::BuildRadioPlayControls() {
          {LB_RadioNaam, LB_RadioWebsite, Label18, LabelProgram, LabelBitrate, LB_Filename})
         layout->addWidget(label);
     RadioPage->layout()->addWidget(pane);
+    BuildRecordControls(pane);
     Image15 = QPixmap(96, 96);
     Image15.fill(QColor(0x30, 0x30, 0x40));
     RadioReconnectTimer = new QTimer(this);
@@ -238,6 +228,10 @@ void OnlineWindow::BuildLyricsMenu(QWidget *frame) {
     PM_Songtext->addAction("Save");
     PM_Songtext->addAction("Delete");
     MenuItem96 = PM_Songtext->addMenu("Reload Songtext from");
+}
+
+SourceListPort *OnlineWindow::RecordedList() {
+    return RecordedRows.get();
 }
 
 SourceListPort *OnlineWindow::RadioList() {

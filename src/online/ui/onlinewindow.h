@@ -4,8 +4,10 @@
 #pragma once
 #include "audio/engine.h"
 #include "core/ui/stringgrid.h"
+#include "online/scheduleplan.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -46,6 +48,9 @@ struct OnlinePorts {
     // The selected artist of the queue, the song grid and the artist list (empty: none).
     std::function<QString()> QueueArtist, SongGridArtist, ArtistListArtist;
     std::function<QString(const QString &)> Translate; // empty: the English text
+    // Plays a recording as a single file; false when it did not start.
+    std::function<bool(const QString &file, const QString &title, const QString &artist)> PlayFile;
+    std::function<void()> ShowRadioPage; // the main window shows its Radio page
 };
 
 class OnlineWindow : public QObject {
@@ -55,6 +60,7 @@ public:
     // with the caption LB_Filename, which the play routines of songs write too.
     OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *frame, OnlinePorts ports = {});
     ~OnlineWindow() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     RadioState &Radio;
     OnlinePorts Ports;
@@ -101,6 +107,29 @@ public:
     void RadioHeartbeat();
     void LB_RadioWebsiteClick();
 
+    // Recording the station that plays, the recordings tab, the plan and its timer
+    // (onlinewindow_record.cpp). The timer is the caller that is never asked a question.
+    void SB_RadioRecordClick(ScheduleCaller caller);
+    // The guard of every transport action: true when the caller may go on.
+    bool EndSchedule(ScheduleCaller caller);
+    void TimerScheduleTimer();
+    // Every switch of the timer goes through here: off also ends the mark of a running
+    // scheduled recording.
+    void SetScheduleTimerEnabled(bool on);
+    void SB_RadioPlanClick();
+    void LabelRecordingsClick();
+    void TabSheet14Show(); // lists the recordings once
+    void StringGridRecordedDblClick();
+    void StringGridRecordedMouseDown(const QPoint &pos);
+    void MI_CopyRecordingClick();
+    void MI_DeleteRecordingClick();
+    SourceListPort *RecordedList();
+    QString RecordedDir() const;
+    // The plan window with its ports to this object (null when the frame made none).
+    TFormPlanRecording *Plan();
+    // The clock of the plan and the recordings; empty: the system clock.
+    std::function<QDateTime()> Now;
+
     // Lyrics (onlinewindow_lyrics.cpp).
     QStringList FindLyricsPlugins(const QString &folder);
     // Lists the plug-ins of `pluginDir` (none without one) in the configuration window and
@@ -131,6 +160,13 @@ public:
            *LB_RadioWebsite = nullptr, *LB_Filename = nullptr;
     QPixmap Image15; // the default radio picture
     QTimer *RadioReconnectTimer = nullptr, *TimerSchedule = nullptr;
+    QToolButton *SB_RadioRecord = nullptr, *SB_RadioPlan = nullptr;
+    QLabel *LabelRecordings = nullptr;
+    TStringGrid *StringGridRecorded = nullptr;
+    QStringList RecordedFiles; // the file of each recordings row (row 1 is index 0)
+    QMenu *PM_RecordedRadio = nullptr;
+    QAction *MI_CopyRecording = nullptr, *MI_DeleteRecording = nullptr;
+    QString StationCaption; // "Name (Country)" of the station that plays
     int RadioLyricsReloads = 0; // lyrics reloads asked for by new stream titles
     QMenu *PM_Songtext = nullptr, *MenuItem96 = nullptr; // "Reload Songtext from"
     QStringList LyricsPluginFiles;
@@ -148,6 +184,17 @@ private:
     void BuildRadioMenu();
     void BuildRadioPlayControls();
     void BuildLyricsMenu(QWidget *frame);
+    void BuildRecordControls(QWidget *pane);
+    void BuildRecordedTab();
+    void ConnectPlan();
+    void LogRecorderFailures();
+    void StartRecording();
+    void StopRecording();
+    void EndScheduledRecording();
+    void StartScheduledJob(ScheduleTick action);
+    void CopyFinishedRecording(const QString &recording, const QString &renamed);
+    void AddRecordedRow(const QString &file);
+    QDateTime CurrentTime() const;
     void ConnectRadioControls();
     void ReadPresets();
     // What online does when a song starts (artist information, lyrics).
@@ -173,5 +220,7 @@ private:
 
     PlaybackState &Playback;
     class StationList;
-    std::unique_ptr<StationList> AirList, PresetList;
+    std::unique_ptr<StationList> AirList, PresetList, RecordedRows; // the player steps through them
+    bool RecordingsListed = false; // the folder is listed once a run
+    bool TimerLineLogged = false;  // the timer's line for the scheduled recording that runs
 };

@@ -44,42 +44,36 @@ void OnlineWindow::ReadPresets() {
 }
 
 void OnlineWindow::ReadScheduleAtStartup() {
-    if (!FormPlanRecording)
+    TFormPlanRecording *plan = Plan();
+    if (!plan)
         return;
-    TStringGrid *plan = FormPlanRecording->StringGrid1;
-    plan->SetRowCount(1);
-    Radio.Plannedrecordings = 0;
+    plan->SetJobs({});
     std::optional<QByteArray> bytes = ReadRadioFile(Settings->RadioDir + "schedule");
     if (!bytes)
         return;
     const ScheduleFileContents schedule = ParseSchedule(*bytes);
     LogSkippedEntries("schedule", schedule.Skipped);
-    plan->SetRowCount(int(schedule.Jobs.size()) + 1);
+    QVector<PlanRow> jobs;
     for (const ScheduleJob &job : schedule.Jobs) {
-        ++Radio.Plannedrecordings;
+        PlanRow row(kPlanColumns);
         for (int field = 0; field < kScheduleFields; ++field)
-            plan->SetCells(kPlanColumnOfField[field], Radio.Plannedrecordings, job.Fields.at(field));
-        plan->SetCells(2, Radio.Plannedrecordings, Radio.RadioStations[job.Station].Name);
-        plan->SetRowNumber(Radio.Plannedrecordings, job.Station);
+            row[kPlanColumnOfField[field]] = job.Fields.at(field);
+        row[kPlanName] = Radio.RadioStations[job.Station].Name;
+        // A job saved while it ran is no longer running: it starts or goes as missed.
+        RestorePlannedMode(row);
+        jobs.append(row);
     }
+    plan->SetJobs(jobs);
     if (Radio.Plannedrecordings > 0) {
-        FormPlanRecording->SortSchedule();
+        plan->SortSchedule();
         QApplication::processEvents();
-        if (TimerSchedule->interval() == 0)
-            TimerSchedule->setInterval(1000); // the plan is looked at once a second
-        TimerSchedule->start();
+        SetScheduleTimerEnabled(true);
     }
 }
 
 void OnlineWindow::ApplyScheduleSettings(const TScheduleSettings &settings) {
-    if (!FormPlanRecording)
-        return;
-    FormPlanRecording->CB_CopyFolder->setChecked(settings.CopyToFolder);
-    FormPlanRecording->CB_RenameFile->setChecked(settings.RenameFile);
-    FormPlanRecording->CB_Overwrite->setChecked(settings.Overwrite);
-    FormPlanRecording->CB_DeleteAfterCopy->setChecked(settings.DeleteAfterCopy);
-    FormPlanRecording->Edit_Copy->setText(settings.CopyFolder);
-    FormPlanRecording->Edit_Rename->setText(settings.RenamePattern);
+    if (TFormPlanRecording *plan = Plan())
+        plan->ShowScheduleSettings(settings);
 }
 
 void OnlineWindow::ReadPodcastsAtStartup() {

@@ -97,8 +97,9 @@ void OnlineWindow::PlayRadioStation(int n, bool reconnect) {
     UpdateStreamTitle();
     StartStationChannel();
     endBuffering();
+    StationCaption = station.Name + " (" + station.Country + ")";
     if (Ports.ShowAlbumLine)
-        Ports.ShowAlbumLine(station.Name + " (" + station.Country + ")");
+        Ports.ShowAlbumLine(StationCaption);
     if (Ports.StartHeartbeat)
         Ports.StartHeartbeat();
     ShowStationLogo(n);
@@ -183,6 +184,7 @@ void OnlineWindow::ShowStationLabels(int n) {
     LB_RadioWebsite->setText(station.Website);
     LB_RadioNaam->setText(station.Name);
     MI_RecordFromRadio->setEnabled(true);
+    SB_RadioRecord->setEnabled(true);
 }
 
 void OnlineWindow::LogStation(int n) const {
@@ -227,6 +229,7 @@ void OnlineWindow::PlaybackStopped() {
 void OnlineWindow::RadioHeartbeat() {
     if (Radio.RadioConnectionLostUnlogged.exchange(false))
         DebugLog("RADIOSTREAM: Connection lost");
+    LogRecorderFailures();
     if (Playback.Stream != kStreamRadio)
         return;
     UpdateStreamTitle();

@@ -213,7 +213,7 @@ bool TForm1::ConfirmStopRecording(bool fromPlayRoutine) {
         fromPlayRoutine ? QString(" ") : QString(), Vertaal("Are you sure you want to stop?"), Vertaal("YES"),
         Vertaal("NO"), false);
     if (stop)
-        NotBuiltYet("SB_RadioRecordClick"); // the recording is stopped by the recording code
+        SB_RadioRecordClick();
     return stop;
 }
 

@@ -63,6 +63,10 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
     ports.SongGridArtist = [&form] { return SelectedCell(form.Library().SG_All, 1); };
     ports.ArtistListArtist = [&form] { return SelectedItem(form.Library().LB_Artist1); };
     ports.Translate = [&form](const QString &text) { return form.Vertaal(text); };
+    ports.PlayFile = [&form](const QString &file, const QString &title, const QString &artist) {
+        return form.Player->PlayFromFile(file, title, artist, QString());
+    };
+    ports.ShowRadioPage = [&form] { form.PageControl1->setCurrentWidget(form.Online().RadioPage); };
     return ports;
 }
 
@@ -111,7 +115,9 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     Player->Sources.SongGridDblClick = [this] { Library().SG_AllDblClick(); };
     Player->Sources.RadioList = [this] { return Online().RadioList(); };
     Player->Ports.PlayingRecording = [this] { return Radio.PlayingRecording; };
-    Player->Ports.RecordingOn = [this] { return Radio.RecordingOn; };
+    Player->Ports.RecordingOn = [this] { return Radio.RecordingOn.load(); };
+    Player->Ports.ScheduleGuard = [this] { return Online().EndSchedule(ScheduleCaller::Window); };
+    Player->Sources.Recorded = Online().RecordedList();
     BuildFrameTrayItems();
     BuildEqualizerButton();
     BuildRemoteControl();
@@ -120,6 +126,11 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::SB_RadioRecordClick()
+{
+    Online().SB_RadioRecordClick(ScheduleCaller::Window);
+}
 
 // Lays out the main window's controls. Their behaviour is added by the subsystems.
 void TForm1::BuildControls()

@@ -1,0 +1,434 @@
+// Recording the station that plays, the recordings tab (list, play, copy, delete), the
+// plan window's ports, the schedule timer that starts and ends planned jobs, and the guard
+// the transport asks while a scheduled recording runs.
+#include "core/debuglog.h"
+#include "core/settings.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "online/radiostate.h"
+#include "online/radiostation.h"
+#include "online/streamrecorder.h"
+#include "online/ui/formplanrecording.h"
+#include "online/ui/onlinewindow.h"
+#include "playback/playbackstate.h"
+#include "playback/playercore.h"
+#include "playback/playstate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+namespace {
+const QString kScheduleTimerLine = "Plannedrecordings>0 and schedulehasstarted (TIMER)";
+
+void SetBold(QToolButton *button, bool bold) {
+    QFont font = button->font();
+    font.setBold(bold);
+    button->setFont(font);
+}
+
+// The question about the scheduled recording that runs; true for "QUIT RECORDING". A box
+// closed without an answer keeps the recording.
+bool AskQuitScheduledRecording(TFormShowMyDialog *dialog, const std::function<QString(const QString &)> &tr) {
+    if (!dialog)
+        return false;
+    const Btns buttons = {kModalNo, tr("KEEP RECORDING"), kModalYes, tr("QUIT RECORDING")};
+    return dialog->ShowWith(tr("WARNING"), tr("A scheduled recording is busy."), QString(),
+                            tr("DO YOU WANT TO QUIT THE RECORDING?"), buttons, false) == kModalYes;
+}
+} // namespace
+
+void OnlineWindow::BuildRecordControls(QWidget *pane) {
+    auto *row = new QHBoxLayout;
+    SB_RadioRecord = new QToolButton(pane);
+    SB_RadioRecord->setText("Record");
+    SB_RadioRecord->setToolTip("Record from Radiostation");
+    SB_RadioRecord->setEnabled(false); // a station must play
+    SB_RadioPlan = new QToolButton(pane);
+    SB_RadioPlan->setText("Plan");
+    LabelRecordings = new QLabel("0", pane);
+    LabelRecordings->setCursor(Qt::PointingHandCursor);
+    row->addWidget(SB_RadioRecord);
+    row->addWidget(SB_RadioPlan);
+    row->addWidget(LabelRecordings);
+    row->addStretch(1);
+    static_cast<QVBoxLayout *>(pane->layout())->addLayout(row);
+    connect(SB_RadioRecord, &QToolButton::clicked, this,
+            [this] { SB_RadioRecordClick(ScheduleCaller::Window); });
+    connect(SB_RadioPlan, &QToolButton::clicked, this, &OnlineWindow::SB_RadioPlanClick);
+    LabelRecordings->installEventFilter(this);
+    MI_RecordFromRadio->setEnabled(false);
+    // The menu item does what the button does.
+    connect(MI_RecordFromRadio, &QAction::triggered, this,
+            [this] { SB_RadioRecordClick(ScheduleCaller::Window); });
+    connect(TimerSchedule, &QTimer::timeout, this, &OnlineWindow::TimerScheduleTimer);
+    // Only a station that plays can be recorded; playing one enables them again.
+    connect(&Playback, &PlaybackState::PlaybackStopped, this, [this] {
+        SB_RadioRecord->setEnabled(false);
+        MI_RecordFromRadio->setEnabled(false);
+    });
+}
+
+bool OnlineWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == LabelRecordings && event->type() == QEvent::MouseButtonRelease)
+        LabelRecordingsClick();
+    return QObject::eventFilter(watched, event);
+}
+
+void OnlineWindow::BuildRecordedTab() {
+    StringGridRecorded = new TStringGrid(2, PageControl4);
+    StringGridRecorded->SetCells(0, 0, "Date");
+    StringGridRecorded->SetCells(1, 0, "Radio Station");
+    StringGridRecorded->setContextMenuPolicy(Qt::CustomContextMenu);
+    PageControl4->insertTab(2, StringGridRecorded, "Recorded");
+    PM_RecordedRadio = new QMenu(StringGridRecorded);
+    MI_CopyRecording = PM_RecordedRadio->addAction("Copy recording to ...");
+    PM_RecordedRadio->addSeparator();
+    MI_DeleteRecording = PM_RecordedRadio->addAction("Delete recording");
+    connect(MI_CopyRecording, &QAction::triggered, this, &OnlineWindow::MI_CopyRecordingClick);
+    connect(MI_DeleteRecording, &QAction::triggered, this, &OnlineWindow::MI_DeleteRecordingClick);
+    connect(StringGridRecorded, &QTableView::doubleClicked, this, &OnlineWindow::StringGridRecordedDblClick);
+    connect(StringGridRecorded, &QWidget::customContextMenuRequested, this,
+            &OnlineWindow::StringGridRecordedMouseDown);
+    connect(PageControl4, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 0 || PageControl4->widget(index) == StringGridRecorded)
+            TabSheet14Show();
+    });
+}
+
+QDateTime OnlineWindow::CurrentTime() const {
+    return Now ? Now() : QDateTime::currentDateTime();
+}
+
+QString OnlineWindow::RecordedDir() const {
+    return Settings ? QDir::cleanPath(Settings->RadioDir + "/../recorded") : QString();
+}
+
+TFormPlanRecording *OnlineWindow::Plan() {
+    if (FormPlanRecording && FormPlanRecording->Ports.Radio != &Radio)
+        ConnectPlan();
+    return FormPlanRecording;
+}
+
+void OnlineWindow::ConnectPlan() {
+    PlanPorts &ports = FormPlanRecording->Ports;
+    ports.Radio = &Radio;
+    ports.Now = [this] { return CurrentTime(); };
+    ports.Translate = [this](const QString &text) { return Vertaal(text); };
+    ports.SetTimerEnabled = [this](bool on) { SetScheduleTimerEnabled(on); };
+    ports.EndRunningJob = [this] { return EndSchedule(ScheduleCaller::Window); };
+    ports.ShowCount = [this](const QString &count, const QString &hint) {
+        LabelRecordings->setText(count);
+        LabelRecordings->setToolTip(hint);
+    };
+    ports.SelectedStation = [this]() -> std::optional<int> {
+        const int row = StringGridRadioAir->Row();
+        if (row < 1)
+            return std::nullopt;
+        return StationNumberFromText(StringGridRadioAir->Cells(0, row));
+    };
+}
+
+void OnlineWindow::SB_RadioPlanClick() {
+    if (TFormPlanRecording *plan = Plan()) {
+        plan->PageControl1->setCurrentWidget(plan->TabSheet2);
+        plan->exec();
+    }
+}
+
+void OnlineWindow::LabelRecordingsClick() {
+    if (TFormPlanRecording *plan = Plan()) {
+        plan->PageControl1->setCurrentWidget(plan->TabSheet1);
+        plan->exec();
+    }
+}
+
+void OnlineWindow::SetScheduleTimerEnabled(bool on) {
+    if (on) {
+        if (TimerSchedule->interval() == 0)
+            TimerSchedule->setInterval(1000); // the plan is looked at once a second
+        TimerSchedule->start();
+        return;
+    }
+    TimerSchedule->stop();
+    Radio.schedulehasstarted = false;
+}
+
+void OnlineWindow::SB_RadioRecordClick(ScheduleCaller caller) {
+    if (Radio.schedulehasstarted && caller != ScheduleCaller::Timer) {
+        // These texts stay English, as the recording question always had them.
+        if (!AskQuitScheduledRecording(Dialog, [](const QString &text) { return text; }))
+            return;
+        Radio.schedulehasstarted = false;
+        if (TFormPlanRecording *plan = Plan()) {
+            plan->StringGrid1->SetRow(1);
+            plan->SpeedButton5Click(ScheduleCaller::Window);
+        }
+    }
+    if (Radio.RecordingOn)
+        StopRecording();
+    else
+        StartRecording();
+}
+
+void OnlineWindow::StopRecording() {
+    Radio.Recorder.Stop(); // the file is closed when this returns
+    SetBold(SB_RadioRecord, false);
+    LB_Filename->setStyleSheet({});
+    LB_Filename->setText("Stopped RECORDING");
+}
+
+void OnlineWindow::StartRecording() {
+    const QString folder = RecordedDir();
+    QDir().mkpath(folder);
+    const QString file = RecordFileNameFor(folder, CurrentTime(), StationCaption);
+    if (file.isEmpty()) {
+        DebugLogAlways("RECORD STREAM: Could not create a file for " + StationCaption);
+        return;
+    }
+    Radio.Recorder.Start(file);
+    if (!ScheduleSettings.CopyToFolder && !ScheduleSettings.DeleteAfterCopy)
+        AddRecordedRow(file);
+    SetBold(SB_RadioRecord, true);
+    LB_Filename->setStyleSheet("background-color: rgb(255, 0, 0);");
+    LB_Filename->setText("RECORDING " + StationCaption);
+}
+
+void OnlineWindow::LogRecorderFailures() {
+    for (const QString &file : Radio.Recorder.TakeFailures())
+        DebugLogAlways("RECORD STREAM: Could not create " + file);
+}
+
+void OnlineWindow::AddRecordedRow(const QString &file) {
+    TabSheet14Show(); // the older recordings are listed first
+    if (RecordedFiles.contains(file))
+        return; // the same minute and station: the file is continued
+    const RecordingEntry entry = RecordingColumns(QFileInfo(file).fileName());
+    const int row = StringGridRecorded->RowCount();
+    StringGridRecorded->SetRowCount(row + 1);
+    StringGridRecorded->SetCells(0, row, entry.Date);
+    StringGridRecorded->SetCells(1, row, entry.Station);
+    RecordedFiles << file;
+    StringGridRecorded->resizeColumnsToContents();
+}
+
+void OnlineWindow::TabSheet14Show() {
+    if (StringGridRecorded->RowCount() > 1 || RecordingsListed)
+        return;
+    RecordingsListed = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QVector<RecordingEntry> entries = ListRecordings(RecordedDir());
+    StringGridRecorded->SetRowCount(int(entries.size()) + 1);
+    RecordedFiles.clear();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        StringGridRecorded->SetCells(0, int(i) + 1, entries.at(i).Date);
+        StringGridRecorded->SetCells(1, int(i) + 1, entries.at(i).Station);
+        RecordedFiles << entries.at(i).Path;
+    }
+    StringGridRecorded->resizeColumnsToContents();
+    QApplication::restoreOverrideCursor();
+}
+
+void OnlineWindow::StringGridRecordedDblClick() {
+    const int row = StringGridRecorded->Row();
+    if (row < 1 || row > RecordedFiles.size())
+        return;
+    Radio.PlayingRecording = true;
+    const QString station = StringGridRecorded->Cells(1, row);
+    if (Ports.PlayFile)
+        Ports.PlayFile(RecordedFiles.at(row - 1), StringGridRecorded->Cells(0, row),
+                       Vertaal("from") + " " + station);
+    if (Ports.ShowAlbumLine)
+        Ports.ShowAlbumLine(QString());
+    LabelProgram->setText(Vertaal("Previous recording"));
+    LabelBitrate->clear();
+}
+
+void OnlineWindow::StringGridRecordedMouseDown(const QPoint &pos) {
+    const QModelIndex index = StringGridRecorded->indexAt(pos);
+    if (!index.isValid())
+        return;
+    StringGridRecorded->SetRow(index.row() + 1);
+    PM_RecordedRadio->popup(StringGridRecorded->viewport()->mapToGlobal(pos));
+}
+
+void OnlineWindow::MI_CopyRecordingClick() {
+    const int row = StringGridRecorded->Row();
+    if (row < 1 || row > RecordedFiles.size())
+        return;
+    const QString source = RecordedFiles.at(row - 1);
+    const QString target =
+        QFileDialog::getSaveFileName(nullptr, QString(), QDir::home().filePath(QFileInfo(source).fileName()));
+    if (target.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(source).absoluteFilePath())
+        QFile::remove(target); // the save dialog asked about replacing it
+    const bool copied = QFile::copy(source, target);
+    QApplication::restoreOverrideCursor();
+    if (copied)
+        ShowMessage(Vertaal("Recording copied to") + " " + target);
+    else
+        DebugLogAlways("Recording not copied to " + target);
+}
+
+// The row names its own file: a file whose name does not follow the pattern is still the
+// one that goes.
+void OnlineWindow::MI_DeleteRecordingClick() {
+    const int row = StringGridRecorded->Row();
+    if (row < 1 || row > RecordedFiles.size())
+        return;
+    if (QFile::exists(RecordedFiles.at(row - 1)) && !QFile::remove(RecordedFiles.at(row - 1))) {
+        DebugLogAlways("Recording not deleted: " + RecordedFiles.at(row - 1));
+        return;
+    }
+    RecordedFiles.removeAt(row - 1);
+    StringGridRecorded->Grid()->DeleteRow(row);
+}
+
+bool OnlineWindow::EndSchedule(ScheduleCaller caller) {
+    if (!Radio.schedulehasstarted)
+        return true;
+    if (caller == ScheduleCaller::Timer)
+        return false;
+    if (!AskQuitScheduledRecording(Dialog, [this](const QString &text) { return Vertaal(text); }))
+        return false;
+    if (Radio.RecordingOn)
+        SB_RadioRecordClick(ScheduleCaller::Timer); // no second question
+    Radio.schedulehasstarted = false;
+    TimerLineLogged = false;
+    if (TFormPlanRecording *plan = Plan()) {
+        plan->StringGrid1->SetRow(1);
+        plan->SpeedButton5Click(ScheduleCaller::Window); // quit by hand: not planned again
+    }
+    return true;
+}
+
+void OnlineWindow::TimerScheduleTimer() {
+    LogRecorderFailures();
+    TFormPlanRecording *plan = Plan();
+    if (!plan) {
+        SetScheduleTimerEnabled(false);
+        return;
+    }
+    const QVector<PlanRow> jobs = plan->Jobs();
+    const PlanRow first = jobs.value(0);
+    const bool running = Radio.schedulehasstarted;
+    const ScheduleTick action = DecideScheduleTick(int(jobs.size()), running, MinuteNumber(CurrentTime()),
+                                                   BoundsOfJob(first), first.value(kPlanMode));
+    if (running && !TimerLineLogged) {
+        DebugLogAlways(kScheduleTimerLine);
+        TimerLineLogged = true;
+    }
+    switch (action) {
+    case ScheduleTick::SwitchOff:
+        SetScheduleTimerEnabled(false);
+        return;
+    case ScheduleTick::Wait:
+        return;
+    case ScheduleTick::EndRecording:
+        EndScheduledRecording();
+        return;
+    default:
+        StartScheduledJob(action);
+        return;
+    }
+}
+
+void OnlineWindow::EndScheduledRecording() {
+    DebugLog("SCHEDULE: End time reached");
+    TFormPlanRecording *plan = Plan();
+    const QString recording = Radio.Recorder.File();
+    if (Radio.RecordingOn)
+        SB_RadioRecordClick(ScheduleCaller::Timer);
+    Radio.schedulehasstarted = false;
+    TimerLineLogged = false;
+    plan->StringGrid1->SetRow(1);
+    const QString station = plan->StringGrid1->Cells(kPlanName, 1);
+    const QString renamed = plan->CreateScheduleFilename(ScheduleSettings.RenamePattern, station);
+    plan->SpeedButton5Click(ScheduleCaller::Timer); // a recurring job comes back
+    if (Ports.StopPlayback)
+        Ports.StopPlayback();
+    CopyFinishedRecording(recording, ScheduleSettings.RenameFile ? renamed : QString());
+}
+
+// Copies the closed recording as the settings say. The recording goes only after a copy
+// of the same size exists, and a file of the copy's name is replaced only with Overwrite.
+void OnlineWindow::CopyFinishedRecording(const QString &recording, const QString &renamed) {
+    if (!ScheduleSettings.CopyToFolder)
+        return;
+    if (recording.isEmpty() || !QFile::exists(recording)) {
+        DebugLogAlways("SCHEDULE: No recording to copy: " + recording);
+        return;
+    }
+    const QString folder = ScheduleSettings.CopyFolder;
+    const QString base = renamed.isEmpty() ? QFileInfo(recording).completeBaseName() : renamed;
+    const QString target = QDir(folder).filePath(CopyTargetName(
+        folder, base, ScheduleSettings.Overwrite, [](const QString &path) { return QFile::exists(path); }));
+    DebugLog("SCHEDULE: CopyFile to " + target);
+    if (QFile::exists(target))
+        QFile::remove(target); // only with Overwrite: otherwise the name is a free one
+    const bool copied =
+        QFile::copy(recording, target) && QFileInfo(target).size() == QFileInfo(recording).size();
+    if (!copied) {
+        DebugLogAlways("SCHEDULE: CopyFile to " + target + " failed; the original recording is kept");
+        return;
+    }
+    if (!ScheduleSettings.DeleteAfterCopy) {
+        DebugLog("SCHEDULE: Original recording is kept");
+        return;
+    }
+    QFile::remove(recording);
+    if (const qsizetype index = RecordedFiles.indexOf(recording); index >= 0) {
+        RecordedFiles.removeAt(index);
+        StringGridRecorded->Grid()->DeleteRow(int(index) + 1);
+    }
+    DebugLog("SCHEDULE: Original recording is deleted");
+}
+
+void OnlineWindow::StartScheduledJob(ScheduleTick action) {
+    TFormPlanRecording *plan = Plan();
+    TimerSchedule->stop(); // no tick while the job starts (a box may be open)
+    const std::optional<int> station = StationNumberFromText(plan->StringGrid1->Cells(kPlanStation, 1));
+    if (!station || !IsStationSlot(*station))
+        action = ScheduleTick::RemoveMissed;
+    switch (action) {
+    case ScheduleTick::Record:
+        if (Radio.RecordingOn)
+            SB_RadioRecordClick(ScheduleCaller::Timer); // a manual recording ends first
+        if (Ports.ShowRadioPage)
+            Ports.ShowRadioPage();
+        PageControl4->setCurrentIndex(0);
+        PlayRadio(*station);
+        // A first connection that fails is retried by the heartbeat within the job's time.
+        if (Playback.Stream == kStreamRadio && Playback.ChannelURL == 0)
+            Radio.RadioConnectionLost = true;
+        Radio.schedulehasstarted = true;
+        plan->StringGrid1->SetCells(kPlanMode, 1, "9");
+        SB_RadioRecordClick(ScheduleCaller::Timer);
+        break;
+    case ScheduleTick::Alert:
+        if (Dialog)
+            Dialog->ShowWith("ALERT", "You have scheduled a warning for", QString(),
+                             plan->StringGrid1->Cells(kPlanName, 1), QString(), Vertaal("Thanks"), false);
+        plan->SpeedButton5Click(ScheduleCaller::Timer);
+        break;
+    case ScheduleTick::Listen:
+        if (Ports.ShowRadioPage)
+            Ports.ShowRadioPage();
+        PageControl4->setCurrentIndex(0);
+        PlayRadio(*station);
+        plan->SpeedButton5Click(ScheduleCaller::Timer);
+        break;
+    default: // missed: its whole time passed without it
+        plan->StringGrid1->SetCells(kPlanMode, 1, "9");
+        plan->SpeedButton5Click(ScheduleCaller::Timer);
+        break;
+    }
+    if (Radio.Plannedrecordings > 0)
+        SetScheduleTimerEnabled(true);
+}

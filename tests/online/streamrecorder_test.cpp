@@ -1,0 +1,158 @@
+// Recording the radio stream: the file names (kept inside the recordings folder), the
+// listing's columns and order, appending, a blocked folder, and the bytes a scripted ICY
+// server sends with metadata blocks, of which only the audio reaches the file.
+#include "audio/engine.h"
+#include "audio/netserver.h"
+#include "online/radioplayer.h"
+#include "online/radiostate.h"
+#include "online/streamrecorder.h"
+#include "support/rawhttp.h"
+#include "support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FileNameCase {
+    const char *caption;
+    const char *name;
+};
+class RecordFileName : public ::testing::TestWithParam<FileNameCase> {};
+TEST_P(RecordFileName, IsStartTimeAndStationAndStaysInTheFolder) {
+    QTemporaryDir dir;
+    const QString path = RecordFileNameFor(dir.path(), QDateTime(QDate(2013, 3, 31), QTime(19, 0, 42)),
+                                           QString::fromUtf8(GetParam().caption));
+    EXPECT_EQ(path, dir.path() + "/" + QString::fromUtf8(GetParam().name));
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+}
+INSTANTIATE_TEST_SUITE_P(Recording, RecordFileName,
+                         ::testing::Values(FileNameCase{"Station (Country)",
+                                                        "2013.03.31 19.00 - Station (Country).mp3"},
+                                           FileNameCase{"A/B (NL)", "2013.03.31 19.00 - A-B (NL).mp3"},
+                                           FileNameCase{"../../x", "2013.03.31 19.00 - ..-..-x.mp3"},
+                                           FileNameCase{"Line\nbreak", "2013.03.31 19.00 - Line-break.mp3"}));
+
+struct ColumnsCase {
+    const char *file, *date, *station;
+};
+class RecordingColumnsOf : public ::testing::TestWithParam<ColumnsCase> {};
+TEST_P(RecordingColumnsOf, SplitAtTheFirstDashes) {
+    const RecordingEntry entry = RecordingColumns(GetParam().file);
+    EXPECT_EQ(entry.Date, GetParam().date);
+    EXPECT_EQ(entry.Station, GetParam().station);
+}
+INSTANTIATE_TEST_SUITE_P(Recording, RecordingColumnsOf,
+                         ::testing::Values(ColumnsCase{"2013.03.31 19.00 - Station (Country).mp3",
+                                                       "2013.03.31 19.00", "Station (Country)"},
+                                           ColumnsCase{"2013.03.31 19.00 - Rock -Hits (NL).mp3",
+                                                       "2013.03.31 19.00", "Rock -Hits (NL)"},
+                                           ColumnsCase{"foo.mp3", "foo.mp3", ""}));
+
+TEST(StreamRecording, ListingIsTheFolderItsOwnMp3FilesInNameOrder) {
+    QTemporaryDir dir;
+    for (const char *name : {"2013.04.01 08.00 - B (X).mp3", "2013.03.31 19.00 - A (X).mp3", "notes.txt"})
+        ASSERT_TRUE(WriteBytes(dir.filePath(name), "x"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    ASSERT_TRUE(WriteBytes(dir.filePath("sub/2013.01.01 00.00 - C (X).mp3"), "x"));
+    QStringList listed;
+    for (const RecordingEntry &entry : ListRecordings(dir.path()))
+        listed << entry.Date + "|" + entry.Station + "|" + QFileInfo(entry.Path).fileName();
+    EXPECT_EQ(listed, (QStringList{"2013.03.31 19.00|A (X)|2013.03.31 19.00 - A (X).mp3",
+                                   "2013.04.01 08.00|B (X)|2013.04.01 08.00 - B (X).mp3"}));
+}
+
+TEST(StreamRecording, WritesOnlyWhileOnAndContinuesAFileOfTheSameName) {
+    QTemporaryDir dir;
+    std::atomic<bool> on{false};
+    StreamRecorder recorder(on);
+    const QString file = dir.filePath("r.mp3");
+    recorder.Write("before", 6);
+    recorder.Start(file);
+    EXPECT_TRUE(on);
+    recorder.Write("one", 3);
+    recorder.Stop();
+    EXPECT_FALSE(on);
+    EXPECT_EQ(ReadBytes(file), "one") << "the stop closes the file";
+    recorder.Write("lost", 4);
+    recorder.Start(file);
+    recorder.Write("two", 3);
+    recorder.Write(nullptr, 0); // the download ended: the file is closed
+    EXPECT_EQ(ReadBytes(file), "onetwo");
+    recorder.Write("three", 5); // a reconnect's first block opens it again
+    recorder.Stop();
+    EXPECT_EQ(ReadBytes(file), "onetwothree");
+    EXPECT_TRUE(recorder.TakeFailures().isEmpty());
+}
+
+TEST(StreamRecording, BlockedFolderDropsBlocksReportsThemAndRetries) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteBytes(dir.filePath("recorded"), "a file in the folder's place"));
+    std::atomic<bool> on{false};
+    StreamRecorder recorder(on);
+    const QString file = dir.filePath("recorded/r.mp3");
+    recorder.Start(file);
+    recorder.Write("dropped", 7);
+    recorder.Write("dropped", 7);
+    EXPECT_EQ(recorder.TakeFailures(), (QStringList{file, file}));
+    EXPECT_TRUE(recorder.TakeFailures().isEmpty()) << "each failure is told once";
+    ASSERT_TRUE(QFile::remove(dir.filePath("recorded")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("recorded"));
+    recorder.Write("kept", 4);
+    recorder.Stop();
+    EXPECT_EQ(ReadBytes(file), "kept");
+}
+
+// One metadata block: its length byte and the text padded to 16-byte units.
+std::string MetaBlock(const std::string &text) {
+    const size_t units = (text.size() + 15) / 16;
+    std::string block(1, static_cast<char>(units));
+    block += text;
+    block.append(units * 16 - text.size(), '\0');
+    return block;
+}
+
+TEST(StreamRecording, IcyStreamIsRecordedAsItsAudioBytesOnly) {
+    QTemporaryDir dir;
+    const QString mp3 = dir.filePath("tone.mp3");
+    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                           "sine=frequency=440:sample_rate=44100:duration=3", "-c:a",
+                                           "libmp3lame", "-b:a", "128k", mp3}),
+              0);
+    const QByteArray payload = ReadBytes(mp3);
+    ASSERT_GT(payload.size(), 20000);
+    constexpr int kMetaInt = 1000;
+    std::string body;
+    for (qsizetype at = 0, k = 0; at < payload.size(); at += kMetaInt, ++k) {
+        body += payload.mid(at, kMetaInt).toStdString();
+        if (at + kMetaInt <= payload.size())
+            body += MetaBlock(k % 3 == 2 ? std::string() : "StreamTitle='Block " + std::to_string(k) + "';");
+    }
+    NetFixture::ScriptServer server([&](const std::string &, const std::string &, NetFixture::Connection &c) {
+        c.Send("ICY 200 OK\r\nicy-name:Scripted\r\ncontent-type:audio/mpeg\r\nicy-metaint:" +
+               std::to_string(kMetaInt) + "\r\n\r\n");
+        c.SendPaced(body, 4096, 2);
+    });
+
+    Audio::Free();
+    ASSERT_TRUE(Audio::Init(0, 44100, 0));
+    RadioState radio;
+    const QString file = dir.filePath("recorded.mp3");
+    radio.Recorder.Start(file);
+    Audio::Handle stream = OpenRadioStream(radio, QString::fromStdString(server.Url("/live")));
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(RawHttp::WaitFor([&] { return radio.RadioConnectionLost.load(); }, 20000))
+        << "the server closes after the last byte";
+    Audio::StreamFree(stream);
+    radio.Recorder.Stop();
+    Audio::Free();
+    const QByteArray recorded = ReadBytes(file);
+    EXPECT_EQ(recorded.size(), payload.size());
+    EXPECT_TRUE(recorded == payload) << "no metadata, no headers";
+    EXPECT_FALSE(recorded.contains("StreamTitle="));
+}
+
+} // namespace
