@@ -311,3 +311,26 @@ TagSaveOutcome SaveSongTags(const QString &path, const TSong &song, const TagSav
     outcome.Result = TagSaveResult::Unsupported;
     return outcome;
 }
+
+QString ReadLyricsFromFile(const QString &path) {
+    switch (TagWriterFor(path)) {
+    case TagWriter::Id3v2: {
+        TID3v2 tag;
+        return tag.ReadFromFile(path) ? tag.Lyrics : QString();
+    }
+    case TagWriter::Flac: {
+        TFLACfile tag;
+        return tag.ReadFromFile(path) ? tag.Lyrics : QString();
+    }
+    case TagWriter::Ape: {
+        TAPETag tag;
+        return tag.ReadFromFile(path) ? tag.GetField("LYRICS") : QString();
+    }
+    case TagWriter::OggOpus: {
+        TOpusTag tag;
+        return tag.LoadFromFile(path) == TOpusTag::kOk ? tag.GetText("LYRICS") : QString();
+    }
+    case TagWriter::None: break;
+    }
+    return {};
+}

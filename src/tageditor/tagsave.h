@@ -39,3 +39,6 @@ TagSaveOutcome SaveSongTags(const QString &path, const TSong &song, const TagSav
 
 // The Vorbis comment TRACKNUMBER: "5", or "5/12" with a total that is neither empty nor "0".
 QString VorbisTrackText(const TSong &song);
+
+// The lyrics the file's tag holds (ID3v2 USLT, FLAC, APE and Ogg LYRICS), empty when none.
+QString ReadLyricsFromFile(const QString &path);

@@ -21,6 +21,18 @@ void TagEditorWindow::LinkForms() {
         FormID3Tagger->MaskDialog = FormFillTagFromFile;
         FormID3Tagger->Around = Around;
         FormID3Tagger->LibrarySongs = &Songs;
+        FormID3Tagger->SongsChanged = [this] {
+            if (SongsChanged)
+                SongsChanged();
+        };
+        FormID3Tagger->PlayFile = [this](const QString &file) {
+            if (PlayFile)
+                PlayFile(file);
+        };
+        FormID3Tagger->StopPlaying = [this] {
+            if (StopPlaying)
+                StopPlaying();
+        };
         FormID3Tagger->ShowModal = [this](QDialog &dialog) { return ShowModal(dialog); };
     }
     if (FormFillTagFromFile) {

@@ -73,6 +73,9 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     TagEditorPart = new TagEditorWindow(Lib.Songs, Lib.SongCount, this);
+    TagEditorPart->SongsChanged = [this] { Lib.SongsChanged = true; };
+    TagEditorPart->PlayFile = [this](const QString &file) { PlayFromFile(file); };
+    TagEditorPart->StopPlaying = [this] { SB_StopClick(); };
     TaggerEntries.TagSongs = [this](const auto &numbers) { TagEditor().MI_SGALL_TaggerClick(numbers); };
     TaggerEntries.TagQueueSongs = [this](const auto &numbers) { TagEditor().MenuItem97Click(numbers); };
     TaggerEntries.RenameSong = [this](std::optional<int> song, int &selected) {
