@@ -119,6 +119,16 @@ void TagEditorWindow::OpenRename(std::optional<int> song, int &selectedSong) {
         return;
     }
     selectedSong = *song;
-    if (FormRenameSong)
-        ShowModal(*FormRenameSong);
+    if (!FormRenameSong)
+        return;
+    FormRenameSong->Song = &Songs[*song];
+    FormRenameSong->Around = Around;
+    FormRenameSong->Saved = [this](const RenameSongResult &result) {
+        if ((result.Renamed || result.FieldsChanged) && SongsChanged)
+            SongsChanged();
+        if ((result.Renamed || result.FieldsChanged) && RefreshLists)
+            RefreshLists(result.FieldsChanged, result.Renamed);
+    };
+    ShowModal(*FormRenameSong);
+    FormRenameSong->Song = nullptr;
 }
