@@ -74,6 +74,8 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
         move(screen->availableGeometry().center() - rect().center());
     TagEditorPart = new TagEditorWindow(Lib.Songs, Lib.SongCount, this);
     TagEditorPart->SongsChanged = [this] { Lib.SongsChanged = true; };
+    // Until the library has its own refresh, the song grid is listed again from its artist.
+    TagEditorPart->RefreshLists = [this](bool, bool) { LB_Artist1Click(); };
     TagEditorPart->PlayFile = [this](const QString &file) { PlayFromFile(file); };
     TagEditorPart->StopPlaying = [this] { SB_StopClick(); };
     TaggerEntries.TagSongs = [this](const auto &numbers) { TagEditor().MI_SGALL_TaggerClick(numbers); };
