@@ -54,10 +54,12 @@ public:
     };
     std::vector<LegendEntry> Legend;
 
+    // The configured folders the rename placeholders stand for.
+    MaskFolders Folders() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    MaskFolders Folders() const;
     bool Showing = false;
 };

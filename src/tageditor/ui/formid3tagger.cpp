@@ -222,8 +222,27 @@ void TFormID3Tagger::BuildControls() {
     connect(SB_FileToTag, &QToolButton::clicked, this, [this] { SB_FileToTagClick(); });
     connect(SB_TagToFile, &QToolButton::clicked, this, [this] { SB_TagToFileClick(); });
     connect(SB_Save, &QToolButton::clicked, this, [this] { MI_SaveClick(); });
-    connect(SB_Play, &QToolButton::clicked, this, [] { NotBuiltYet("TFormID3Tagger.SB_PlayClick"); });
-    connect(SB_Stop, &QToolButton::clicked, this, [] { NotBuiltYet("TFormID3Tagger.SB_StopClick"); });
+    connect(SB_Play, &QToolButton::clicked, this, [this] { SB_PlayClick(); });
+    connect(SB_Stop, &QToolButton::clicked, this, [this] { SB_StopClick(); });
+    connect(Edit_File, &QLineEdit::editingFinished, this, [this] { Edit_FileEditingDone(); });
+    connect(Memo2, &QPlainTextEdit::textChanged, this, [this] { Memo2Change(); });
+    connect(CB_IncludeLyric, &QCheckBox::toggled, this, [this](bool on) {
+        if (Filling || !Model.IsRow(Model.CurrentRow) || Model.CurrentRow >= int(Model.IncludeLyric.size()))
+            return;
+        Model.IncludeLyric[Model.CurrentRow] = on;
+        Model.TagChanged[Model.CurrentRow] = true;
+    });
+    Saver.Log = [this](const QString &line) { LogFmt(line, true); };
+    Saver.LastLogLine = [this] {
+        const QString text = Memo1->toPlainText();
+        return text.mid(text.lastIndexOf('\n') + 1);
+    };
+    Saver.Tr = [this](const QString &text) { return Tr(text); };
+    Saver.RowRequest = [this](int row) { return SaveRequestFor(row); };
+    Saver.RowRenamed = [this](int row) {
+        if (QListWidgetItem *item = ListBox1->item(row))
+            item->setText(Model.TaggerSongs[row].FileName.Text());
+    };
 }
 
 void TFormID3Tagger::BuildMenus() {
@@ -348,6 +367,7 @@ void TFormID3Tagger::FormShow() {
         binding.Editor->clear();
     Edit_File->clear();
     Memo2->clear();
+    LyricsRow = -1;
     Filling = false;
     PendingEdit = nullptr;
     ListBox1->setCurrentRow(0);
@@ -419,6 +439,7 @@ void TFormID3Tagger::LogFmt(const QString &line, bool processMessages) {
 void TFormID3Tagger::ListBox1Click() {
     Filling = true;
     Memo2->clear();
+    LyricsRow = -1;
     Filling = false;
     // One load per click, once the click has been handled; it reads the row it finds then.
     if (LoadQueued)
@@ -442,6 +463,7 @@ void TFormID3Tagger::LoadSelectedSong(QObject *sender) {
         CB_IncludeLyric->setChecked(Model.IncludeLyric[row]);
     Filling = false;
     LogFmt("# Reading " + QString::number(row));
+    LoadLyricsFromTag(row);
     // With a single row the picture is not read here.
     static const QStringList withPictures = {".flac", ".mp3", ".opus", ".ogg"};
     if (ListBox1->count() > 1 && withPictures.contains(Label16->text()) && ReadPicture)
@@ -560,13 +582,127 @@ void TFormID3Tagger::SB_FileToTagClick() {
     ShowSong();
 }
 
-void TFormID3Tagger::SB_TagToFileClick() { NotBuiltYet("TFormID3Tagger.SB_TagToFileClick"); }
+void TFormID3Tagger::SB_TagToFileClick() {
+    const QString mask = LB_MaskTagToFile->text();
+    if (mask.size() < 3) {
+        SB_ActionDialogClick();
+        return;
+    }
+    static const std::vector<TSong> noLibrary;
+    const MaskFolders folders = MaskDialog ? MaskDialog->Folders() : MaskFolders{{}, {}, Around.HomeDir};
+    Model.RenameFromMask(SelectedRows(), mask, folders, LibrarySongs ? *LibrarySongs : noLibrary);
+    ShowSong();
+    ListBox1Click();
+}
+
+void TFormID3Tagger::Edit_FileEditingDone() {
+    const int r = ListBox1->currentRow();
+    if (Filling || !Model.IsRow(r) || r != Model.CurrentRow || !LibrarySongs)
+        return;
+    const int n = Model.TaggerSongNumbers[r];
+    if (n < 0 || n >= static_cast<int>(LibrarySongs->size()))
+        return;
+    const TSong &record = (*LibrarySongs)[n];
+    TSong &copy = Model.TaggerSongs[r];
+    // The name keeps the extension exactly as the file has it: the label shows it in lower
+    // case, and an unchanged name must plan no rename.
+    const QString name = Edit_File->text() + FileExtension(copy.FileName.Text());
+    if (name == record.FileName.Text())
+        return;
+    const RenameTarget target = PlanRenameTarget(name, copy.Path.Text());
+    if (!target.Error.isEmpty() || Edit_File->text().contains('/') || Edit_File->text().trimmed().isEmpty()) {
+        LogFmt(QString("> RENAME refused for %1: %2")
+                   .arg(record.FileName.Text(), target.Error.isEmpty() ? "no folder in a file name" : target.Error));
+        ShowSong();
+        return;
+    }
+    copy.FileName = name;
+    if (!Model.FileNameChanged[r])
+        LogFmt("> FILENAME changed for " + record.FileName.Text());
+    Model.FileNameChanged[r] = true;
+}
+
+void TFormID3Tagger::Memo2Change() {
+    const int r = Model.CurrentRow;
+    if (Filling || !Model.IsRow(r))
+        return;
+    Model.LyricChanged = true;
+    if (!Model.TagChanged[r])
+        LogFmt("> LYRICS Changed for " + Model.TaggerSongs[r].FileName.Text());
+    Model.TagChanged[r] = true;
+}
+
+void TFormID3Tagger::LoadLyricsFromTag(int row) {
+    // Only the loaded row's lyrics are in the editor; loading never clears a mark.
+    const int n = Model.TaggerSongNumbers[row];
+    QString lyrics;
+    if (LibrarySongs && n >= 0 && n < static_cast<int>(LibrarySongs->size()))
+        lyrics = ReadLyricsFromFile((*LibrarySongs)[n].FullPath());
+    Filling = true;
+    Memo2->setPlainText(lyrics.size() >= 2 ? lyrics : QString());
+    if (lyrics.size() >= 2) {
+        CB_IncludeLyric->setChecked(true);
+        if (row < static_cast<int>(Model.IncludeLyric.size()))
+            Model.IncludeLyric[row] = true;
+    }
+    Filling = false;
+    LyricsRow = row;
+}
+
+TagSaveRequest TFormID3Tagger::SaveRequestFor(int row) const {
+    TagSaveRequest request;
+    // The lyrics editor holds the loaded row's lyrics: with the box checked they are
+    // written as they stand (an empty editor removes them); every other row keeps its own.
+    if (row == LyricsRow && row < static_cast<int>(Model.IncludeLyric.size()) && Model.IncludeLyric[row])
+        request.Lyrics = Memo2->toPlainText();
+    return request;
+}
 
 void TFormID3Tagger::MI_SaveClick() {
-    if (SaveHandler)
+    if (Saver.Saving())
+        return;
+    if (SaveHandler) {
         SaveHandler(*this);
-    else
-        NotBuiltYet("TFormID3Tagger.MI_SaveClick");
+        return;
+    }
+    if (!LibrarySongs)
+        return;
+    CommitPendingEdit();
+    const std::vector<int> selected = SelectedRows();
+    const int current = ListBox1->currentRow();
+    setCursor(Qt::WaitCursor);
+    SB_Save->setEnabled(false);
+    MI_Save->setEnabled(false);
+    bool changed = false;
+    const TagSaveSummary summary = Saver.Save(Model, *LibrarySongs, changed);
+    if (changed && SongsChanged)
+        SongsChanged();
+    // The user's selection is as it was before the save.
+    ListBox1->setCurrentRow(current);
+    ListBox1->clearSelection();
+    for (int row : selected)
+        if (QListWidgetItem *item = ListBox1->item(row))
+            item->setSelected(true);
+    unsetCursor();
+    SB_Save->setEnabled(true);
+    MI_Save->setEnabled(true);
+    ShowSong();
+    if (summary.Failed > 0 || summary.RenameFailed > 0)
+        ShowMessage(Tr("Some files could not be saved or renamed; they stay marked. See the log for details."));
+}
+
+void TFormID3Tagger::SB_PlayClick() {
+    const int r = ListBox1->currentRow();
+    if (!PlayFile || !Model.IsRow(r) || !LibrarySongs)
+        return;
+    const int n = Model.TaggerSongNumbers[r];
+    if (n >= 0 && n < static_cast<int>(LibrarySongs->size()))
+        PlayFile((*LibrarySongs)[n].FullPath());
+}
+
+void TFormID3Tagger::SB_StopClick() {
+    if (StopPlaying)
+        StopPlaying();
 }
 
 QAction *TFormID3Tagger::MenuActionFor(FieldMenuAction action) const {
@@ -677,7 +813,10 @@ void TFormID3Tagger::reject() {
 }
 
 void TFormID3Tagger::FormCloseQuery(bool &canClose) {
-    canClose = true;
+    // A running save ends first: its rows are still being written.
+    canClose = !Saver.Saving();
+    if (!canClose)
+        return;
     if (!Model.HasPendingChanges())
         return;
     int answer = kModalCancel;

@@ -4,6 +4,7 @@
 #include "tageditor/ui/taggersurroundings.h"
 #include "tageditor/fieldmenu.h"
 #include "tageditor/taggermodel.h"
+#include "tageditor/tagsaveservice.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,8 +40,14 @@ public:
 
     // The work list and its marks; the opener fills it before the window shows.
     TaggerModel Model;
-    // The library records the copies were made from: "Reload" and the rename lines read them.
-    const std::vector<TSong> *LibrarySongs = nullptr;
+    // The library records the copies were made from: "Reload" and the rename lines read
+    // them, and the save carries its results into them.
+    std::vector<TSong> *LibrarySongs = nullptr;
+    // The save changed library records: the music database is to be written.
+    std::function<void()> SongsChanged;
+    // Plays a file from outside the library, and stops playing (the listen buttons).
+    std::function<void(const QString &file)> PlayFile;
+    std::function<void()> StopPlaying;
     // The mask dialog the action button opens, and how a dialog is shown modally (tests
     // answer in place of the user).
     TFormFillTagFromFile *MaskDialog = nullptr;
@@ -80,11 +87,17 @@ public:
     void SB_Reload1Click();
     void SB_ActionDialogClick();
     void SB_FileToTagClick();
-    // Renaming from the tags and saving belong to the save step; these are its entry points.
+    // New names for the selected rows from the rename mask; the file-name editor's name.
     void SB_TagToFileClick();
+    void Edit_FileEditingDone();
+    // Renames and writes every marked row (SB_Save, MI_Save, the close question's YES).
     void MI_SaveClick();
-    // The save step, once built, is handed in here; the close question's YES calls it.
+    void SB_PlayClick();
+    void SB_StopClick();
+    void Memo2Change();
+    // A save handed in by a test in place of the writers.
     std::function<void(TFormID3Tagger &)> SaveHandler;
+    TagSaveService Saver;
     // The picture tab's reader of the loaded row's embedded picture (SpeedButton1Click),
     // handed in with the picture tools.
     std::function<void(TFormID3Tagger &)> ReadPicture;
@@ -154,7 +167,11 @@ private:
     int BindingOf(const QObject *sender) const;
     QString Tr(const QString &text) const { return Around.Tr(text); }
 
+    void LoadLyricsFromTag(int row);
+    TagSaveRequest SaveRequestFor(int row) const;
+
     bool Filling = false; // the window itself sets the editors: no user edit
+    int LyricsRow = -1;   // the row whose lyrics the lyrics editor holds
     bool LoadQueued = false;
 };
 

@@ -21,6 +21,18 @@ void TagEditorWindow::LinkForms() {
         FormID3Tagger->MaskDialog = FormFillTagFromFile;
         FormID3Tagger->Around = Around;
         FormID3Tagger->LibrarySongs = &Songs;
+        FormID3Tagger->SongsChanged = [this] {
+            if (SongsChanged)
+                SongsChanged();
+        };
+        FormID3Tagger->PlayFile = [this](const QString &file) {
+            if (PlayFile)
+                PlayFile(file);
+        };
+        FormID3Tagger->StopPlaying = [this] {
+            if (StopPlaying)
+                StopPlaying();
+        };
         FormID3Tagger->ShowModal = [this](QDialog &dialog) { return ShowModal(dialog); };
     }
     if (FormFillTagFromFile) {
@@ -107,6 +119,16 @@ void TagEditorWindow::OpenRename(std::optional<int> song, int &selectedSong) {
         return;
     }
     selectedSong = *song;
-    if (FormRenameSong)
-        ShowModal(*FormRenameSong);
+    if (!FormRenameSong)
+        return;
+    FormRenameSong->Song = &Songs[*song];
+    FormRenameSong->Around = Around;
+    FormRenameSong->Saved = [this](const RenameSongResult &result) {
+        if ((result.Renamed || result.FieldsChanged) && SongsChanged)
+            SongsChanged();
+        if ((result.Renamed || result.FieldsChanged) && RefreshLists)
+            RefreshLists(result.FieldsChanged, result.Renamed);
+    };
+    ShowModal(*FormRenameSong);
+    FormRenameSong->Song = nullptr;
 }

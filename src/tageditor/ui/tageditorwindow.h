@@ -46,6 +46,11 @@ public:
     // The library's lists and grids are rewritten after the editor saved (tags changed,
     // files changed). Filled by the frame.
     std::function<void(bool tagsChanged, bool filesChanged)> RefreshLists;
+    // A save or a rename changed library records (the music database is to be written).
+    std::function<void()> SongsChanged;
+    // The listen buttons: a file played from outside the library, and stop.
+    std::function<void(const QString &file)> PlayFile;
+    std::function<void()> StopPlaying;
     // How a window is shown modally; tests answer in place of the user.
     std::function<int(QDialog &)> ShowModal;
 

@@ -145,6 +145,7 @@ bool CopyRange(tagbytes::FileWindow &from, int64_t length, QIODevice &to) {
 
 void TAPETag::ResetData() {
     Fields.clear();
+    DroppedNames.clear();
     Exists = false;
     Version = 0;
     Size = 0;
@@ -235,6 +236,8 @@ bool TAPETag::SaveToFile(const QString &fileName) {
     // Old items without a valid key (names of 0 or 1 character from other writers) are left
     // out: only valid keys keep every item at 11 bytes or more, which the reader's bound on
     // the item count relies on, and other readers refuse such a tag as a whole.
+    for (const QString &name : DroppedNames)
+        setNames.insert(AsciiUpper(name));
     for (const RField &old : oldItems)
         if (!setNames.contains(AsciiUpper(old.Name)) && IsValidKey(old.Name))
             items.append(old);

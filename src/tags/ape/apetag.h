@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // One item as stored. Data holds the value bytes exactly as in the file (a binary cover item
@@ -34,7 +35,7 @@ public:
     // and a library scan should not pull every picture through memory.
     bool ReadBinaryData = false;
 
-    // Empties the items and the footer values; ReadBinaryData stays as set.
+    // Empties the items, the dropped names and the footer values; ReadBinaryData stays as set.
     void ResetData();
 
     // True when the 32 bytes before the end of the file (before a trailing ID3v1 block)
@@ -46,9 +47,13 @@ public:
     QString GetField(const QString &name) const;
     // Appends an item; an item of the same name is neither replaced nor removed.
     void SetField(const QString &name, const QString &value);
+    // Old items of these names (ignoring case) are not carried over by the next save: how a
+    // reading editor removes a field it emptied.
+    QStringList DroppedNames;
 
     // Replaces the file's APE tag by an APEv2 tag holding Fields, followed by the old items
-    // with a valid key whose names (ignoring case) are not among Fields, with their flags,
+    // with a valid key whose names (ignoring case) are neither among Fields nor among
+    // DroppedNames, with their flags,
     // and last the file's ID3v1 block if it had one. The file is replaced atomically: on
     // any failure it is untouched. False when the file is missing, read-only, has a damaged
     // APE footer (the cut point is then unknown), an item name is not a valid APE key, or

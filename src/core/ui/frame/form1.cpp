@@ -109,6 +109,11 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     TagEditorPart = new TagEditorWindow(Lib.Songs, Lib.SongCount, this);
+    TagEditorPart->SongsChanged = [this] { Lib.SongsChanged = true; };
+    // Until the library has its own refresh, the song grid is listed again from its artist.
+    TagEditorPart->RefreshLists = [this](bool, bool) { Library().LB_Artist1Click(); };
+    TagEditorPart->PlayFile = [this](const QString &file) { PlayFromFile(file); };
+    TagEditorPart->StopPlaying = [this] { SB_StopClick(); };
     BuildControls();
     BuildPlaybackControls(Library().SG_Play);
     Player->Sources.SongGridHasRows = [this] { return Library().SG_All->RowCount() > 1; };

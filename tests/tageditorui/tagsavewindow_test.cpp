@@ -1,0 +1,119 @@
+// The tag editor window's save and file-name editor on real files, offscreen: an edit made
+// in the window reaches the file (read back by mutagen) and the library record.
+#include "support/tempdir.h"
+#include "tageditorui/taggerfixture.h"
+#include "tags/flacoggtools.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TaggerSave : public TaggerWindows {
+protected:
+    QTemporaryDir Dir;
+    QStringList Changed;
+
+    // The first two library songs become an MP3 with lyrics and an untagged WAV in the folder.
+    void MakeFiles() {
+        const QString root = Dir.path() + "/";
+        const QString wav = MakeWav(Dir.path());
+        RunTool("lame", {"--quiet", "-b", "64", "--tt", "One", "--ta", "Alpha", wav, root + "SONG.MP3"});
+        ASSERT_TRUE(Mutagen("import sys\nfrom mutagen.id3 import ID3, USLT\nt = ID3(sys.argv[1])\n"
+                            "t.add(USLT(encoding=3, lang='eng', desc='', text='words of the song'))\nt.save()",
+                            {root + "SONG.MP3"})
+                        .Ok());
+        Library[0].Path = root;
+        Library[0].FileName = "SONG.MP3";
+        Library[1].Path = root;
+        Library[1].FileName = "tone.wav";
+        Window->SongsChanged = [this] { Changed << "songs"; };
+        Window->LinkForms();
+    }
+    QString Mp3Frame(const QString &frame) {
+        const ToolResult read = Mutagen("import sys\nfrom mutagen.id3 import ID3\nprint(ID3(sys.argv[1]).get(sys.argv[2]))",
+                                        {Library[0].FullPath(), frame});
+        return QString::fromUtf8(read.Out).trimmed();
+    }
+};
+
+TEST_F(TaggerSave, AnEditSavedFromTheWindowReachesTheFileAndTheRecord) {
+    REQUIRE_TOOLS("mutagen", "sox", "lame");
+    MakeFiles();
+    Open({0, 1});
+    Select({1});
+    Tagger->ListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QApplication::processEvents();
+    Tagger->Edit_Artist->setText("Gamma");
+    emit Tagger->Edit_Artist->editingFinished();
+    ASSERT_TRUE(Tagger->Model.TagChanged[0]);
+
+    Tagger->SB_Save->click();
+    EXPECT_EQ(Mp3Frame("TPE1"), "Gamma");
+    EXPECT_EQ(Mp3Frame("USLT::eng"), "words of the song") << "lyrics the save did not edit stay";
+    EXPECT_EQ(Library[0].Artist, "Gamma");
+    EXPECT_TRUE(Tagger->Model.TaggerSongs[0].TagsChanged);
+    EXPECT_FALSE(Tagger->Model.TagChanged[0]);
+    EXPECT_EQ(Changed, QStringList{"songs"});
+    EXPECT_TRUE(Tagger->SB_Save->isEnabled());
+    EXPECT_EQ(Tagger->SelectedRows(), std::vector<int>{1}) << "the user's selection is kept";
+    EXPECT_TRUE(Log().contains("# SAVING DONE ..."));
+}
+
+TEST_F(TaggerSave, LoadingLyricsFillsTheEditorWithoutMarkingTheRow) {
+    REQUIRE_TOOLS("mutagen", "sox", "lame");
+    MakeFiles();
+    Open({0});
+    EXPECT_EQ(Tagger->Memo2->toPlainText(), "words of the song");
+    EXPECT_TRUE(Tagger->CB_IncludeLyric->isChecked());
+    EXPECT_FALSE(Tagger->Model.TagChanged[0]);
+
+    Tagger->Memo2->setPlainText("new words");
+    EXPECT_TRUE(Tagger->Model.TagChanged[0]);
+    EXPECT_TRUE(Log().contains("> LYRICS Changed for SONG.MP3"));
+    Tagger->SB_Save->click();
+    EXPECT_EQ(Mp3Frame("USLT::eng"), "new words");
+}
+
+TEST_F(TaggerSave, FileNameEditorPlansARenameOnlyForAChangedName) {
+    REQUIRE_TOOLS("mutagen", "sox", "lame");
+    MakeFiles();
+    Open({0, 1});
+    // The label shows ".mp3"; leaving the name as it is must not rename "SONG.MP3".
+    emit Tagger->Edit_File->editingFinished();
+    EXPECT_FALSE(Tagger->Model.FileNameChanged[0]);
+
+    for (const char *refused : {"a/b", "  "}) {
+        Tagger->Edit_File->setText(refused);
+        emit Tagger->Edit_File->editingFinished();
+        EXPECT_FALSE(Tagger->Model.FileNameChanged[0]) << refused;
+    }
+    Tagger->Edit_File->setText("Renamed");
+    emit Tagger->Edit_File->editingFinished();
+    EXPECT_TRUE(Tagger->Model.FileNameChanged[0]);
+    EXPECT_TRUE(Log().contains("> FILENAME changed for SONG.MP3"));
+
+    Tagger->SB_Save->click();
+    EXPECT_EQ(Library[0].FileName, "Renamed.MP3");
+    EXPECT_TRUE(QFile::exists(Dir.path() + "/Renamed.MP3"));
+    EXPECT_FALSE(QFile::exists(Dir.path() + "/SONG.MP3"));
+    EXPECT_EQ(Tagger->ListBox1->item(0)->text(), "Renamed.MP3");
+    EXPECT_TRUE(Tagger->Model.TaggerSongs[0].FileChanged);
+}
+
+TEST_F(TaggerSave, RenameFromTagsMovesTheFileIntoTheSongsOwnFolder) {
+    REQUIRE_TOOLS("mutagen", "sox", "lame");
+    MakeFiles();
+    Library[0].Artist = "AC/DC";
+    Library[0].Title = "../../Back";
+    Open({0});
+    Tagger->LB_MaskTagToFile->setText("%a/%t");
+    Select({0});
+    Tagger->SB_TagToFile->click();
+    Tagger->SB_Save->click();
+    // The tag text gives one folder level inside the song's folder, nothing above it.
+    EXPECT_EQ(Library[0].FullPath(), Dir.path() + "/AC_DC/.._.._Back.MP3");
+    EXPECT_TRUE(QFile::exists(Dir.path() + "/AC_DC/.._.._Back.MP3"));
+}
+
+} // namespace
