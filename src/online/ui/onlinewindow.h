@@ -4,13 +4,17 @@
 #pragma once
 #include "audio/engine.h"
 #include "core/ui/stringgrid.h"
+#include "online/streamtitle.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QGroupBox>
 #include <QObject>
 #include <QPixmap>
+#include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -26,6 +30,9 @@ class TFormAddRadio;
 class TFormConfig;
 class TFormPlanRecording;
 class TFormnieuwepodcast;
+class LyricsSearch;
+class QNetworkAccessManager;
+struct LyricsResult;
 struct TScheduleSettings;
 
 // What the radio needs of its neighbours, filled in by the frame. Empty ones do nothing.
@@ -46,6 +53,11 @@ struct OnlinePorts {
     // The selected artist of the queue, the song grid and the artist list (empty: none).
     std::function<QString()> QueueArtist, SongGridArtist, ArtistListArtist;
     std::function<QString(const QString &)> Translate; // empty: the English text
+    // The artist and title captions as the window shows them, and as the player set them
+    // for the item that starts (the window shows those only after the start).
+    std::function<ArtistAndTitle()> ShownCaptions, PlayerCaptions;
+    std::function<QString(int song)> SongFile; // a library song's full file name, "" for none
+    std::function<QString()> ChooseLyricsFile; // the open dialog of "File"; empty: the real one
 };
 
 class OnlineWindow : public QObject {
@@ -106,8 +118,53 @@ public:
     // Lists the plug-ins of `pluginDir` (none without one) in the configuration window and
     // the "Reload Songtext from" menu, the program's own plug-in first.
     void ListLyricsPlugins(const QString &pluginDir, TFormConfig *config);
-    void OnSubItemLyricsHasClick();
+    // Reload with the captions the window shows ("Reload Songtext", the play routines).
+    void MI_ReloadSongtextClick();
+    // The lyrics of artist and title: the song's lyrics tag (library songs), else the
+    // search (cache, then the sites). A caption "--" means nothing plays: the pane clears.
+    void ReloadLyrics(const QString &artist, const QString &title);
+    void OnSubItemLyricsHasClick(const QString &caption); // "Reload Songtext from" a site
+    void MenuItem93Click();       // "Save Songtext"
+    void MenuItem106Click();      // "Reload Songtext from" / "File"
+    void LoadLyricsFile(const QString &file);
+    void MI_RemoveSongtextClick(); // "Remove Songtext"
+    void SpeedButton2Click();      // pops the lyrics menu up at the mouse
+    void LabelLyricSourceClick();
+    QWidget *LyricsPane = nullptr; // the frame places it beside the lists
+    QPlainTextEdit *MemoLyrics = nullptr;
+    QLabel *LabelLyricSource = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QAction *MenuItem93 = nullptr, *MI_ReloadSongtext = nullptr, *MenuItem106 = nullptr,
+            *MI_RemoveSongtext = nullptr;
+    // What the last reload worked with: the captions, the cache file, the site chosen (0:
+    // all) and where the shown lyrics came from.
+    QString LyricsArtist, LyricsTitle, LyricsFile, LyricsSource, WebURL;
+    int LyricsSiteIndex = 0;
+    LyricsSearch *SongTextThread = nullptr;
+    bool LyricsBusy() const;
     void SpeedButton33Click();
+
+    // The options dialog's lyrics-site buttons, update check and service login
+    // (onlinewindow_options.cpp), put on the dialog once by BuildConfigControls.
+    void BuildConfigControls(TFormConfig *config);
+    void SB_UpdateClick();
+    void SpeedButton13Click(); // up
+    void SpeedButton14Click(); // down
+    void SpeedButton15Click(); // "Delete Lyric Plugin"
+    void SpeedButton16Click(); // "Add a Lyric Plugin"
+    void Button12Click();      // "Get authorisation"
+    void Button13Click();      // "Get Session authorisation"
+    QToolButton *SB_Update = nullptr, *SpeedButton13 = nullptr, *SpeedButton14 = nullptr,
+                *SpeedButton15 = nullptr, *SpeedButton16 = nullptr;
+    QLabel *Label_UpdateInfo = nullptr, *Label_Website = nullptr, *Label41 = nullptr, *Label46 = nullptr;
+    QPushButton *Button12 = nullptr, *Button13 = nullptr;
+    QGroupBox *GroupLastFM = nullptr; // present, all its controls disabled
+    // The web hosts of the update check and the music-information service, with the
+    // service's API key and signing text; empty means not configured: nothing is asked.
+    QString UpdateSite, LastFMApi, LastFMApiKey, LastFMSigningText;
+    int WebTimeoutMs = 30000;
+    int WebAnswers = 0; // answers of the dialog's requests handled so far
+    QString LyricsPluginDir; // only files inside it are ever deleted
 
     // Encyclopedia articles of artists (onlinewindow_wiki.cpp).
     static QString MakeWikiArtist(const QString &artist, QChar separator);
@@ -131,9 +188,16 @@ public:
            *LB_RadioWebsite = nullptr, *LB_Filename = nullptr;
     QPixmap Image15; // the default radio picture
     QTimer *RadioReconnectTimer = nullptr, *TimerSchedule = nullptr;
-    int RadioLyricsReloads = 0; // lyrics reloads asked for by new stream titles
+    int RadioLyricsReloads = 0; // lyrics searches started by new stream titles
     QMenu *PM_Songtext = nullptr, *MenuItem96 = nullptr; // "Reload Songtext from"
     QStringList LyricsPluginFiles;
+    TFormConfig *Config = nullptr; // its lyrics-site list is the search order
+
+signals:
+    // The lyrics pane's text changed (the cover player's lyrics mirror it).
+    void LyricsShown(const QString &text);
+
+public:
 
     // The online windows; CreateForms creates them and hands them over.
     TFormAddRadio *FormAddRadio = nullptr;
@@ -148,6 +212,12 @@ private:
     void BuildRadioMenu();
     void BuildRadioPlayControls();
     void BuildLyricsMenu(QWidget *frame);
+    void BuildLyricsPane(QWidget *frame);
+    void StartLyricsSearch();
+    void ShowLyrics(const LyricsResult &result);
+    void ShowNoLyrics();
+    QStringList LyricsSites() const;
+    int LyricsSong = -1; // the song that started last (-1: none from the library)
     void ConnectRadioControls();
     void ReadPresets();
     // What online does when a song starts (artist information, lyrics).
@@ -172,6 +242,7 @@ private:
     void Browse(const QString &url) const;
 
     PlaybackState &Playback;
+    QNetworkAccessManager *Network = nullptr; // the options dialog's requests
     class StationList;
     std::unique_ptr<StationList> AirList, PresetList;
 };

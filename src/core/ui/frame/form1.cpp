@@ -62,6 +62,14 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
     ports.SongGridArtist = [&form] { return SelectedCell(form.SG_All, 1); };
     ports.ArtistListArtist = [&form] { return SelectedItem(form.LB_Artist1); };
     ports.Translate = [&form](const QString &text) { return form.Vertaal(text); };
+    ports.ShownCaptions = [&form] { return ArtistAndTitle{form.LB_Artiest->text(), form.LB_Titel->text()}; };
+    ports.PlayerCaptions = [&form] {
+        return form.Player ? ArtistAndTitle{form.Player->Captions.Artist, form.Player->Captions.Title}
+                           : ArtistAndTitle{"--", "--"};
+    };
+    ports.SongFile = [&form](int song) {
+        return form.Lib.IsPlayableSong(song) ? form.Lib.Songs[song].FullPath() : QString();
+    };
     return ports;
 }
 } // namespace
@@ -86,6 +94,7 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     Player->Sources.RadioList = [this] { return Online().RadioList(); };
     Player->Ports.PlayingRecording = [this] { return Radio.PlayingRecording; };
     Player->Ports.RecordingOn = [this] { return Radio.RecordingOn; };
+    Player->Ports.ReloadLyrics = [this] { Online().ReloadLyrics(Player->Captions.Artist, Player->Captions.Title); };
     BuildFrameTrayItems();
     BuildEqualizerButton();
     BuildRemoteControl();
@@ -126,7 +135,6 @@ void TForm1::BuildControls()
 
     Splitter3 = new QSplitter(Qt::Horizontal, central);
     auto *split = Splitter1 = new QSplitter(Qt::Horizontal, Splitter3);
-    new QWidget(Splitter3); // the information pane
     PageControl1 = new QTabWidget(split);
     TabSheetArtists = new QWidget(PageControl1);
     auto *artistLayout = new QVBoxLayout(TabSheetArtists);
@@ -146,6 +154,7 @@ void TForm1::BuildControls()
     OnlineObject = std::make_unique<OnlineWindow>(Radio, PlayState, PageControl1, OnlineNeighbours(*this));
     LB_Filename = Online().LB_Filename;
     PageControl1->addTab(Online().RadioPage, "Radio");
+    Splitter3->addWidget(Online().LyricsPane); // the information pane
     PageControl1->setCurrentIndex(0);
 
     auto *right = Splitter5 = new QSplitter(Qt::Vertical, split);
