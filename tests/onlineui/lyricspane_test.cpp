@@ -154,6 +154,18 @@ TEST_F(LyricsPane, SaveAndLoadFromFile) {
     EXPECT_EQ(ReadBytes(CacheFile("P", "Q")), "Mine 1\nMine 2\n");
 }
 
+// A stream title's artist and title are outside text: they stay inside their path segment
+// of the request and cannot name a cache file outside the cache folder.
+TEST_F(LyricsPane, StreamTitleStaysInsideAddressAndCacheFolder) {
+    Server.Page("/a/ac%2Fdc/t.n.t..html", LyricsPage({"T1", "T2", "T3"}));
+    Playback.Stream = kStreamRadio;
+    Online->ReloadLyrics("AC/DC", "T.N.T.");
+    ASSERT_TRUE(PumpUntil([this] { return Settled(); }));
+    EXPECT_EQ(Server.Requests, QStringList({"/a/ac%2Fdc/t.n.t..html"}));
+    EXPECT_EQ(Online->LyricsFile, Settings->SongtextDir + "/acdc-t.n.t..lrc");
+    EXPECT_EQ(ReadBytes(Online->LyricsFile), "T1\nT2\nT3\n");
+}
+
 TEST_F(LyricsPane, ProductSiteAddressOpensItsHomePage) {
     Radio.ProductSite = "http://127.0.0.1:9";
     Online->LabelLyricSource->setText(Server.Site() + "/a");

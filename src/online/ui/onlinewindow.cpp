@@ -2,6 +2,7 @@
 // the station menu and the labels of the station that plays; and the
 // online methods whose work is not built yet (each says so in the debug log).
 #include "online/ui/onlinewindow.h"
+#include "online/ui/clicklabel.h"
 
 #include "core/debuglog.h"
 #include "online/radiocountries.h"
@@ -12,24 +13,9 @@
 #include "playback/playstate.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
-// A label that reports a left click (the web-site label opens the station's site).
-class ClickLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> Clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() == Qt::LeftButton && Clicked)
-            Clicked();
-        QLabel::mouseReleaseEvent(event);
-    }
-};
-
 QLabel *NewPlainLabel(QWidget *parent, QLabel *label = nullptr) {
     if (!label)
         label = new QLabel(parent);

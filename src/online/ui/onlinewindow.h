@@ -31,6 +31,7 @@ class TFormConfig;
 class TFormPlanRecording;
 class TFormnieuwepodcast;
 class LyricsSearch;
+class TSettings;
 class QNetworkAccessManager;
 struct LyricsResult;
 struct TScheduleSettings;
@@ -243,6 +244,7 @@ private:
 
     PlaybackState &Playback;
     QNetworkAccessManager *Network = nullptr; // the options dialog's requests
+    void AskCredential(const QString &address, QLabel *label, QString TSettings::*setting);
     class StationList;
     std::unique_ptr<StationList> AirList, PresetList;
 };

@@ -8,6 +8,7 @@
 #include "online/lyricsplugins.h"
 #include "online/lyricssearch.h"
 #include "online/radiostate.h"
+#include "online/ui/clicklabel.h"
 #include "online/ui/onlinewindow.h"
 #include "playback/playbackstate.h"
 #include "playback/playstate.h"
@@ -18,7 +19,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -38,20 +38,6 @@ void PutOwnPluginFirst(QStringList &files, int i, TFormConfig *config) {
         config->CLB_Lyrics->insertItem(row, first);
     }
 }
-
-// The source label opens where the lyrics came from.
-class SourceLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> Clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        if (event->button() == Qt::LeftButton && Clicked)
-            Clicked();
-        QLabel::mouseReleaseEvent(event);
-    }
-};
 
 bool PlaysLibrarySong(uint8_t stream) { return stream == kStreamDeckA || stream == kStreamDeckB; }
 } // namespace
@@ -103,7 +89,7 @@ void OnlineWindow::BuildLyricsPane(QWidget *frame) {
     SpeedButton2 = new QToolButton(LyricsPane);
     SpeedButton2->setText("Lyrics");
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    auto *source = new SourceLabel("-", LyricsPane);
+    auto *source = new ClickLabel("-", LyricsPane); // opens where the lyrics came from
     source->Clicked = [this] { LabelLyricSourceClick(); };
     source->setTextFormat(Qt::PlainText); // a site's address is never markup
     source->setCursor(Qt::PointingHandCursor);

@@ -159,6 +159,19 @@ void OnlineWindow::SpeedButton15Click() {
 
 void OnlineWindow::SpeedButton16Click() { ShowMessage(Vertaal("Not yet implemented - Coming soon")); }
 
+// The value of the answer's third line goes into the setting and, masked, into the label; a
+// failed request leaves both empty, without a message.
+void OnlineWindow::AskCredential(const QString &address, QLabel *label, QString TSettings::*setting) {
+    WebGet(*Network, address, WebTimeoutMs, this, [this, label, setting](bool answered, int status,
+                                                                         const QByteArray &body) {
+        const QString value = answered && status >= 200 && status <= 299 ? ThirdLineValue(body) : QString();
+        if (Settings)
+            Settings->*setting = value;
+        label->setText(MaskedCredential(value));
+        ++WebAnswers;
+    });
+}
+
 // The token is kept in memory for the run (never in a shared temporary file); a token got
 // before is shown again without a request.
 void OnlineWindow::Button12Click() {
@@ -173,13 +186,7 @@ void OnlineWindow::Button12Click() {
     Label41->clear();
     if (address.isEmpty())
         return;
-    WebGet(*Network, address, WebTimeoutMs, this, [this](bool answered, int status, const QByteArray &body) {
-        const QString token = answered && status >= 200 && status <= 299 ? ThirdLineValue(body) : QString();
-        if (Settings)
-            Settings->LastFMToken = token;
-        Label41->setText(MaskedCredential(token));
-        ++WebAnswers;
-    });
+    AskCredential(address, Label41, &TSettings::LastFMToken);
 }
 
 void OnlineWindow::Button13Click() {
@@ -189,11 +196,5 @@ void OnlineWindow::Button13Click() {
     Label46->clear();
     if (address.isEmpty())
         return;
-    WebGet(*Network, address, WebTimeoutMs, this, [this](bool answered, int status, const QByteArray &body) {
-        const QString session = answered && status >= 200 && status <= 299 ? ThirdLineValue(body) : QString();
-        if (Settings)
-            Settings->LastFMSession = session;
-        Label46->setText(MaskedCredential(session));
-        ++WebAnswers;
-    });
+    AskCredential(address, Label46, &TSettings::LastFMSession);
 }
