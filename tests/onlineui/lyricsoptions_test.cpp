@@ -3,6 +3,7 @@
 #include "core/ui/formconfig.h"
 #include "online/lyricssiteserver.h"
 #include "online/webservices.h"
+#include "online/ui/clicklabel.h"
 #include "onlinefixture.h"
 #include "support/tempdir.h"
 
@@ -104,6 +105,12 @@ TEST_P(UpdateCheck, ShowsWhatTheSiteSays) {
     EXPECT_FALSE(Online->Label_UpdateInfo->isHidden());
     EXPECT_EQ(!Online->Label_Website->isHidden(), GetParam().website);
     EXPECT_EQ(Server.Requests, QStringList({"/update/vykplayer/linux.ver"}));
+    if (GetParam().website) {
+        Radio.ProductSite.clear();
+        Online->Label_Website->setText("https://vyk.example");
+        static_cast<ClickLabel *>(Online->Label_Website)->Clicked();
+        EXPECT_EQ(Opened, QStringList({"https://vyk.example"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LyricsOptions, UpdateCheck,

@@ -5,6 +5,7 @@
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "online/radiostate.h"
+#include "online/ui/clicklabel.h"
 #include "online/ui/onlinewindow.h"
 #include "online/webservices.h"
 
@@ -25,8 +26,9 @@ QToolButton *NewButton(QWidget *parent, const QString &caption, const QString &h
     return button;
 }
 
-QLabel *NewLabel(QWidget *parent) {
-    auto *label = new QLabel(parent);
+QLabel *NewLabel(QWidget *parent, QLabel *label = nullptr) {
+    if (!label)
+        label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText); // answers from the web are never markup
     return label;
 }
@@ -66,7 +68,9 @@ void OnlineWindow::BuildConfigControls(TFormConfig *config) {
     updateRow->setContentsMargins(0, 0, 0, 0);
     SB_Update = NewButton(update, "Check for update", "Check for update");
     Label_UpdateInfo = NewLabel(update);
-    Label_Website = NewLabel(update);
+    auto *website = new ClickLabel(update);
+    website->Clicked = [this] { Browse(Label_Website->text()); }; // only web addresses open
+    Label_Website = NewLabel(update, website);
     Label_Website->setCursor(Qt::PointingHandCursor);
     Label_UpdateInfo->hide();
     Label_Website->hide();
