@@ -8,6 +8,7 @@
 #include "online/radiostation.h"
 #include "online/ui/onlinewindow.h"
 #include "playback/fxrecorder.h"
+#include "playback/playercore.h"
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
 #include "support/icecastserver.h"
@@ -93,5 +94,19 @@ TEST_F(RadioFrame, StationGetsEqualizerAndBalance) {
     EXPECT_FLOAT_EQ(rec.Pan.at(Form1->PlayState.ChannelURL), -0.3f);
 }
 
+
+// The frame places the lyrics pane beside the lists and hands the player's captions to the
+// lyrics when the player starts a CD track or follows a CUE sheet.
+TEST_F(RadioFrame, PlayerReloadsTheLyricsOfItsCaptions) {
+    EXPECT_EQ(Form1->Online().LyricsPane->parentWidget(), Form1->Splitter3);
+    ASSERT_TRUE(Form1->Player->Ports.ReloadLyrics);
+    Form1->Online().MemoLyrics->setPlainText("old");
+    Form1->Player->Captions.Artist = "CD Artist";
+    Form1->Player->Captions.Title = "Track One";
+    Form1->Player->Ports.ReloadLyrics();
+    EXPECT_EQ(Form1->Online().MemoLyrics->toPlainText(), "");
+    EXPECT_TRUE(Form1->Online().LyricsFile.endsWith("/songtext/cd-artist-track-one.lrc"))
+        << Form1->Online().LyricsFile.toStdString();
+}
 
 } // namespace

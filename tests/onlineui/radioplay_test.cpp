@@ -150,7 +150,7 @@ TEST_F(RadioPlay, HeartbeatAndSongStartArriveAsEvents) {
     emit Playback.SongStarted(4);
     SetDebugLogSink(nullptr);
     EXPECT_EQ(logged, (QStringList{"RADIOSTREAM: Connection lost",
-                                   "Not built yet: artist information and lyrics for a new song"}));
+                                   "Not built yet: artist information for a new song"}));
 }
 
 // The station menu: its items in their order, each running its handler.

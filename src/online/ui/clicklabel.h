@@ -1,5 +1,5 @@
 // clicklabel.h — a label that reports a left click (the web-site label opens the station's
-// site, the plan's date labels open the calendar).
+// site, the plan's date labels open the calendar, the lyrics' source label its site).
 #pragma once
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,5 +1,5 @@
 // The online object's construction: the radio page with its Air, Presets and Podcasts tabs,
-// the station menu, the labels of the station that plays and the lyrics menu; and the
+// the station menu and the labels of the station that plays; and the
 // online methods whose work is not built yet (each says so in the debug log).
 #include "online/ui/onlinewindow.h"
 #include "online/ui/clicklabel.h"
@@ -13,7 +13,6 @@
 #include "playback/playstate.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -222,14 +221,6 @@ void OnlineWindow::ConnectRadioControls() {
             [this](const QPoint &pos) { StringGridRadioAirMouseDown(pos); });
 }
 
-void OnlineWindow::BuildLyricsMenu(QWidget *frame) {
-    PM_Songtext = new QMenu("Songtext", frame);
-    PM_Songtext->addAction("Edit");
-    PM_Songtext->addAction("Save");
-    PM_Songtext->addAction("Delete");
-    MenuItem96 = PM_Songtext->addMenu("Reload Songtext from");
-}
-
 SourceListPort *OnlineWindow::RecordedList() {
     return RecordedRows.get();
 }
@@ -242,8 +233,13 @@ SourceListPort *OnlineWindow::RadioList() {
     return nullptr;
 }
 
-void OnlineWindow::SongStarted(int) {
-    NotBuiltYet("artist information and lyrics for a new song");
+void OnlineWindow::SongStarted(int song) {
+    NotBuiltYet("artist information for a new song");
+    LyricsSong = song;
+    if (Ports.PlayerCaptions) {
+        const ArtistAndTitle captions = Ports.PlayerCaptions();
+        ReloadLyrics(captions.Artist, captions.Title);
+    }
 }
 
 QString OnlineWindow::Vertaal(const QString &text) const {
@@ -256,4 +252,3 @@ void OnlineWindow::Browse(const QString &url) const {
 }
 
 void OnlineWindow::SpeedButton33Click() { NotBuiltYet("internet-archive lists"); }
-void OnlineWindow::OnSubItemLyricsHasClick() { NotBuiltYet("lyrics from one site"); }

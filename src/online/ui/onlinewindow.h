@@ -5,14 +5,18 @@
 #include "audio/engine.h"
 #include "core/ui/stringgrid.h"
 #include "online/scheduleplan.h"
+#include "online/streamtitle.h"
 
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QGroupBox>
 #include <QObject>
 #include <QPixmap>
+#include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -28,6 +32,10 @@ class TFormAddRadio;
 class TFormConfig;
 class TFormPlanRecording;
 class TFormnieuwepodcast;
+class LyricsSearch;
+class TSettings;
+class QNetworkAccessManager;
+struct LyricsResult;
 struct TScheduleSettings;
 
 // What the radio needs of its neighbours, filled in by the frame. Empty ones do nothing.
@@ -51,6 +59,11 @@ struct OnlinePorts {
     // Plays a recording as a single file; false when it did not start.
     std::function<bool(const QString &file, const QString &title, const QString &artist)> PlayFile;
     std::function<void()> ShowRadioPage; // the main window shows its Radio page
+    // The artist and title captions as the window shows them, and as the player set them
+    // for the item that starts (the window shows those only after the start).
+    std::function<ArtistAndTitle()> ShownCaptions, PlayerCaptions;
+    std::function<QString(int song)> SongFile; // a library song's full file name, "" for none
+    std::function<QString()> ChooseLyricsFile; // the open dialog of "File"; empty: the real one
 };
 
 class OnlineWindow : public QObject {
@@ -135,8 +148,53 @@ public:
     // Lists the plug-ins of `pluginDir` (none without one) in the configuration window and
     // the "Reload Songtext from" menu, the program's own plug-in first.
     void ListLyricsPlugins(const QString &pluginDir, TFormConfig *config);
-    void OnSubItemLyricsHasClick();
+    // Reload with the captions the window shows ("Reload Songtext", the play routines).
+    void MI_ReloadSongtextClick();
+    // The lyrics of artist and title: the song's lyrics tag (library songs), else the
+    // search (cache, then the sites). A caption "--" means nothing plays: the pane clears.
+    void ReloadLyrics(const QString &artist, const QString &title);
+    void OnSubItemLyricsHasClick(const QString &caption); // "Reload Songtext from" a site
+    void MenuItem93Click();       // "Save Songtext"
+    void MenuItem106Click();      // "Reload Songtext from" / "File"
+    void LoadLyricsFile(const QString &file);
+    void MI_RemoveSongtextClick(); // "Remove Songtext"
+    void SpeedButton2Click();      // pops the lyrics menu up at the mouse
+    void LabelLyricSourceClick();
+    QWidget *LyricsPane = nullptr; // the frame places it beside the lists
+    QPlainTextEdit *MemoLyrics = nullptr;
+    QLabel *LabelLyricSource = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QAction *MenuItem93 = nullptr, *MI_ReloadSongtext = nullptr, *MenuItem106 = nullptr,
+            *MI_RemoveSongtext = nullptr;
+    // What the last reload worked with: the captions, the cache file, the site chosen (0:
+    // all) and where the shown lyrics came from.
+    QString LyricsArtist, LyricsTitle, LyricsFile, LyricsSource, WebURL;
+    int LyricsSiteIndex = 0;
+    LyricsSearch *SongTextThread = nullptr;
+    bool LyricsBusy() const;
     void SpeedButton33Click();
+
+    // The options dialog's lyrics-site buttons, update check and service login
+    // (onlinewindow_options.cpp), put on the dialog once by BuildConfigControls.
+    void BuildConfigControls(TFormConfig *config);
+    void SB_UpdateClick();
+    void SpeedButton13Click(); // up
+    void SpeedButton14Click(); // down
+    void SpeedButton15Click(); // "Delete Lyric Plugin"
+    void SpeedButton16Click(); // "Add a Lyric Plugin"
+    void Button12Click();      // "Get authorisation"
+    void Button13Click();      // "Get Session authorisation"
+    QToolButton *SB_Update = nullptr, *SpeedButton13 = nullptr, *SpeedButton14 = nullptr,
+                *SpeedButton15 = nullptr, *SpeedButton16 = nullptr;
+    QLabel *Label_UpdateInfo = nullptr, *Label_Website = nullptr, *Label41 = nullptr, *Label46 = nullptr;
+    QPushButton *Button12 = nullptr, *Button13 = nullptr;
+    QGroupBox *GroupLastFM = nullptr; // present, all its controls disabled
+    // The web hosts of the update check and the music-information service, with the
+    // service's API key and signing text; empty means not configured: nothing is asked.
+    QString UpdateSite, LastFMApi, LastFMApiKey, LastFMSigningText;
+    int WebTimeoutMs = 30000;
+    int WebAnswers = 0; // answers of the dialog's requests handled so far
+    QString LyricsPluginDir; // only files inside it are ever deleted
 
     // Encyclopedia articles of artists (onlinewindow_wiki.cpp).
     static QString MakeWikiArtist(const QString &artist, QChar separator);
@@ -167,9 +225,16 @@ public:
     QMenu *PM_RecordedRadio = nullptr;
     QAction *MI_CopyRecording = nullptr, *MI_DeleteRecording = nullptr;
     QString StationCaption; // "Name (Country)" of the station that plays
-    int RadioLyricsReloads = 0; // lyrics reloads asked for by new stream titles
+    int RadioLyricsReloads = 0; // lyrics searches started by new stream titles
     QMenu *PM_Songtext = nullptr, *MenuItem96 = nullptr; // "Reload Songtext from"
     QStringList LyricsPluginFiles;
+    TFormConfig *Config = nullptr; // its lyrics-site list is the search order
+
+signals:
+    // The lyrics pane's text changed (the cover player's lyrics mirror it).
+    void LyricsShown(const QString &text);
+
+public:
 
     // The online windows; CreateForms creates them and hands them over.
     TFormAddRadio *FormAddRadio = nullptr;
@@ -195,6 +260,12 @@ private:
     void CopyFinishedRecording(const QString &recording, const QString &renamed);
     void AddRecordedRow(const QString &file);
     QDateTime CurrentTime() const;
+    void BuildLyricsPane(QWidget *frame);
+    void StartLyricsSearch();
+    void ShowLyrics(const LyricsResult &result);
+    void ShowNoLyrics();
+    QStringList LyricsSites() const;
+    int LyricsSong = -1; // the song that started last (-1: none from the library)
     void ConnectRadioControls();
     void ReadPresets();
     // What online does when a song starts (artist information, lyrics).
@@ -219,6 +290,8 @@ private:
     void Browse(const QString &url) const;
 
     PlaybackState &Playback;
+    QNetworkAccessManager *Network = nullptr; // the options dialog's requests
+    void AskCredential(const QString &address, QLabel *label, QString TSettings::*setting);
     class StationList;
     std::unique_ptr<StationList> AirList, PresetList, RecordedRows; // the player steps through them
     bool RecordingsListed = false; // the folder is listed once a run

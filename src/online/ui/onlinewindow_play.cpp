@@ -214,7 +214,8 @@ void OnlineWindow::UpdateStreamTitle() {
     if (std::optional<ArtistAndTitle> split = SplitStreamTitle(*title, order)) {
         if (Ports.ShowCaption)
             Ports.ShowCaption(split->Artist, split->Title);
-        ++RadioLyricsReloads; // the lyrics search for the new song starts here once built
+        ++RadioLyricsReloads;
+        ReloadLyrics(split->Artist, split->Title);
     }
 }
 

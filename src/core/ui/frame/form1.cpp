@@ -67,6 +67,14 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
         return form.Player->PlayFromFile(file, title, artist, QString());
     };
     ports.ShowRadioPage = [&form] { form.PageControl1->setCurrentWidget(form.Online().RadioPage); };
+    ports.ShownCaptions = [&form] { return ArtistAndTitle{form.LB_Artiest->text(), form.LB_Titel->text()}; };
+    ports.PlayerCaptions = [&form] {
+        return form.Player ? ArtistAndTitle{form.Player->Captions.Artist, form.Player->Captions.Title}
+                           : ArtistAndTitle{"--", "--"};
+    };
+    ports.SongFile = [&form](int song) {
+        return form.Lib.IsPlayableSong(song) ? form.Lib.Songs[song].FullPath() : QString();
+    };
     return ports;
 }
 
@@ -123,6 +131,7 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     Player->Ports.RecordingOn = [this] { return Radio.RecordingOn.load(); };
     Player->Ports.ScheduleGuard = [this] { return Online().EndSchedule(ScheduleCaller::Window); };
     Player->Sources.Recorded = Online().RecordedList();
+    Player->Ports.ReloadLyrics = [this] { Online().ReloadLyrics(Player->Captions.Artist, Player->Captions.Title); };
     BuildFrameTrayItems();
     BuildEqualizerButton();
     BuildRemoteControl();
@@ -165,7 +174,6 @@ void TForm1::BuildControls()
 
     Splitter3 = new QSplitter(Qt::Horizontal, central);
     auto *split = Splitter1 = new QSplitter(Qt::Horizontal, Splitter3);
-    new QWidget(Splitter3); // the information pane
     PageControl1 = new QTabWidget(split);
     TabSheetArtists = new QWidget(PageControl1);
     auto *artistLayout = new QVBoxLayout(TabSheetArtists);
@@ -184,6 +192,7 @@ void TForm1::BuildControls()
     OnlineObject = std::make_unique<OnlineWindow>(Radio, PlayState, PageControl1, OnlineNeighbours(*this));
     LB_Filename = Online().LB_Filename;
     PageControl1->addTab(Online().RadioPage, "Radio");
+    Splitter3->addWidget(Online().LyricsPane); // the information pane
     PageControl1->setCurrentIndex(0);
 
     auto *right = Splitter5 = new QSplitter(Qt::Vertical, split);

@@ -191,6 +191,7 @@ void TForm1::ChooseLibraryFromOption()
 void TForm1::ListLyricsPlugins()
 {
     Online().ListLyricsPlugins(Core.PluginDir, FormConfig);
+    Online().BuildConfigControls(FormConfig);
 }
 
 // The steps in their order; each subsystem's part is one step of its own.
