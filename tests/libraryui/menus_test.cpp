@@ -7,6 +7,7 @@
 #include "core/corestate.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "playback/ui/playbackwindow.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
@@ -249,7 +250,7 @@ TEST_F(Menus, PlayWithoutAddingLeavesTheQueueAndPlayWithAddingAppends) {
     ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 12);
     EXPECT_EQ(Form1->QueueData.PlayQueue.SongAt(12), 3);
     EXPECT_EQ(Form1->SG_Play->Row(), 12);
-    Form1->SB_StopClick();
+    Form1->Playback().SB_StopClick();
 }
 
 // Whoever shows the queue elsewhere hears of every edit, and only of edits: playing a
@@ -288,7 +289,7 @@ TEST_F(Menus, RightClickOnAnUnselectedQueueRowSelectsItAlone) {
     Form1->SG_PlayMouseUp(Qt::RightButton, onRow3);
     Form1->PM_Play->hide();
     EXPECT_TRUE(Form1->GridSelectionPlay->IsSelected(1, 2));
-    Form1->SB_StopClick();
+    Form1->Playback().SB_StopClick();
 }
 
 TEST_F(Menus, DraggingAQueueRowKeepsThePlayingRow) {
@@ -304,7 +305,7 @@ TEST_F(Menus, DraggingAQueueRowKeepsThePlayingRow) {
     Form1->QueueDragRow = 0; // no source row: nothing
     Form1->SG_PlayDragDrop(3);
     EXPECT_EQ(Form1->SG_Play->Cells(6, 2), "6");
-    Form1->SB_StopClick();
+    Form1->Playback().SB_StopClick();
 }
 
 TEST_F(Menus, CoverBrowserAddsTheAlbumAtTheBeginning) {
@@ -321,7 +322,7 @@ TEST_F(Menus, CoverBrowserAddsTheAlbumAtTheBeginning) {
     Form1->MenuItem135Click();
     EXPECT_EQ(Form1->QueueData.PlayQueue.Count(), 21);
     EXPECT_EQ(Form1->QueueData.PlayQueue.SongAt(21), 10);
-    Form1->SB_StopClick();
+    Form1->Playback().SB_StopClick();
 }
 
 TEST_F(Menus, SongGridTitleClickSortsAsTextAndCarriesTheSelection) {
@@ -351,7 +352,7 @@ TEST_F(Menus, SortedSongGridQueuesTheSongOfEachRow) {
     Form1->SG_All->SetRow(3);
     Form1->SG_AllDblClick();
     const int started = Form1->QueueData.songplaying;
-    Form1->SB_StopClick();
+    Form1->Playback().SB_StopClick();
     EXPECT_EQ(Form1->QueueData.PlayQueue.Songs(), (std::vector<int>{0, 1, 10, 2, 4, 6, 7, 8, 9}));
     EXPECT_EQ(started, 10);
 }
@@ -362,7 +363,7 @@ TEST_F(Menus, QueuePaintsOnlyItsCurrentRowHighlightedWhateverTheSelection) {
     FillSongGrid(3);
     Form1->SG_All->SetRow(1);
     Form1->SG_AllDblClick();
-    Form1->SB_StopClick();
+    Form1->Playback().SB_StopClick();
     TStringGrid *q = Form1->SG_Play;
     q->resize(500, 300);
     SelectRows(q, Form1->GridSelectionPlay, {1, 3});

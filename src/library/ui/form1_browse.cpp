@@ -435,7 +435,7 @@ void TForm1::SG_AllColRowMoved(int, int) {
 }
 
 void TForm1::LB_ArtiestClick() {
-    const QString playing = LB_Artiest->text();
+    const QString playing = PlayerEntries.PlayingArtist->text();
     for (int i = 0; i < LB_Artist1->count(); ++i) {
         if (QString::compare(LB_Artist1->item(i)->text(), playing, Qt::CaseInsensitive) != 0)
             continue;

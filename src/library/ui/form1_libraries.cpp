@@ -59,8 +59,8 @@ void TForm1::CB_LibraryChange() {
     if (Core.StartingUp || switching || CB_Library->currentIndex() < 0)
         return;
     switching = true;
-    const bool timerWasRunning = Timer1->isActive();
-    Timer1->stop();
+    const bool timerWasRunning = PlayerEntries.HeartbeatRunning();
+    PlayerEntries.SetHeartbeat(false);
     const int leaving = Settings->LibraryIndex;
     const int chosen = LibraryIndexIn(CB_Library, CB_Library->currentIndex());
     // A refused switch leaves the library in use loaded and current, the chooser included.
@@ -71,7 +71,7 @@ void TForm1::CB_LibraryChange() {
         }
         Settings->LibraryIndex = static_cast<uint8_t>(leaving);
         if (timerWasRunning)
-            Timer1->start();
+            PlayerEntries.SetHeartbeat(true);
         switching = false;
     };
 
@@ -168,6 +168,6 @@ void TForm1::CB_LibraryChange() {
     if (FormSplash)
         FormSplash->hide();
     if (timerWasRunning)
-        Timer1->start();
+        PlayerEntries.SetHeartbeat(true);
     switching = false;
 }

@@ -126,7 +126,7 @@ public:
             return QueueViewport(event);
         if (watched == Form->SG_All->viewport())
             return SongViewport(event);
-        if (watched == Form->LB_Artiest)
+        if (watched == Form->PlayerEntries.PlayingArtist)
             return ArtistLabel(event);
         if (watched == Form->LB_Artist1->viewport() && event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);
@@ -206,7 +206,7 @@ private:
 
     // The playing artist's label: a click looks the artist up, the pointer underlines it.
     bool ArtistLabel(QEvent *event) {
-        QLabel *label = Form->LB_Artiest;
+        QLabel *label = Form->PlayerEntries.PlayingArtist;
         if (event->type() == QEvent::MouseButtonRelease) {
             Form->LB_ArtiestClick();
         } else if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
@@ -363,8 +363,8 @@ void TForm1::BuildMenuControls() {
     AddItem(tools, "TAG/RENAME Items", this, &TForm1::MI_SGALL_TaggerClick);
     AddItem(tools, "Search for duplicates", this, &TForm1::MenuItem170Click);
     QMenu *fading = PM_SGAll->addMenu("Fading options");
-    AddItem(fading, "Set Fade", this, &TForm1::MI_SGALL_SetFadeClick);
-    AddItem(fading, "Remove Fade", this, &TForm1::MI_SGALL_RemoveFadeClick);
+    connect(fading->addAction("Set Fade"), &QAction::triggered, this, [this] { PlayerEntries.SetFade(); });
+    connect(fading->addAction("Remove Fade"), &QAction::triggered, this, [this] { PlayerEntries.RemoveFade(); });
     PM_SGAll->addSeparator();
     QMenu *show = PM_SGAll->addMenu("Show");
     AddItem(show, "Same Artist", this, &TForm1::MI_SGALL_SameArtistClick);
@@ -432,7 +432,7 @@ void TForm1::BuildMenuControls() {
     auto *events = new MenuEvents(this);
     for (QObject *watched : std::initializer_list<QObject *>{
              SG_Play->viewport(), SG_All->viewport(), SG_Play, SG_All, LB_Playlist->viewport(),
-             LB_Albums1->viewport(), LB_Albums2->viewport(), LB_Albums1, LB_Albums2, LB_Artiest,
+             LB_Albums1->viewport(), LB_Albums2->viewport(), LB_Albums1, LB_Albums2, PlayerEntries.PlayingArtist,
              LB_Artist1->viewport(), LB_Artist1})
         watched->installEventFilter(events);
     SG_Play->viewport()->setAcceptDrops(true);
@@ -625,7 +625,7 @@ void TForm1::PM_SGAllPopup() {
 
 void TForm1::SG_PlayKeyPress(QChar key) {
     if (key == '\r')
-        SG_PlayDblClick();
+        PlayerEntries.PlayQueueRow();
     else if (key == '/')
         NotBuiltYet("SearchPanelQueue");
 }

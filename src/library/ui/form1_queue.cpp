@@ -148,7 +148,7 @@ void TForm1::SG_AllDblClick() {
     if (toPlay > 0) {
         SG_Play->SetRow(toPlay);
         QueueData.songrowplaying = toPlay;
-        SG_PlayDblClick();
+        PlayerEntries.PlayQueueRow();
         AutoSizePlayColumns();
         PageControl2->setCurrentWidget(SG_Play); // the "Playing Queue" tab
     }
@@ -197,13 +197,13 @@ void TForm1::MenuItem61Click() {
                    Vertaal("Do you want to remove the song currently playing from the Playing Queue"),
                    Vertaal("This will stop the music"), "", Vertaal("YES"), Vertaal("NO"), false);
     };
-    RunQueueEdit(this, [&] { QueueData.PlayQueue.RemoveRows(rows, ask, [this] { SB_StopClick(); }); });
+    RunQueueEdit(this, [&] { QueueData.PlayQueue.RemoveRows(rows, ask, [this] { PlayerEntries.Stop(); }); });
 }
 
 void TForm1::MenuItem62Click() {
     RunQueueEdit(this, [this] { QueueData.PlayQueue.Clear(); });
     QueueData.songrowplaying = 0;
-    SB_StopClick();
+    PlayerEntries.Stop();
 }
 
 void TForm1::SG_PlayColRowMoved(int from, int to) {
@@ -280,7 +280,7 @@ void TForm1::BuildQueueControls() {
     connect(SG_All, &QTableView::doubleClicked, this, [this] { SG_AllDblClick(); });
     connect(SG_Play->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { SG_PlayHeaderClick(column); });
-    connect(SG_Play, &QTableView::doubleClicked, this, [this] { SG_PlayDblClick(); });
+    connect(SG_Play, &QTableView::doubleClicked, this, [this] { PlayerEntries.PlayQueueRow(); });
     connect(LB_Playlist, &QListWidget::itemClicked, this, [this] { LB_PlaylistClick(); });
     connect(LB_Playlist, &QListWidget::itemDoubleClicked, this, [this] { LB_PlaylistDblClick(); });
 }
@@ -298,7 +298,7 @@ void TForm1::MI_SGAll_Play1Click() {
         return;
     RunQueueEdit(this, [&] { QueueData.PlayQueue.AddAtEnd({song}, Lib.SongCount); });
     SG_Play->SetRow(QueueData.PlayQueue.Count());
-    SG_PlayDblClick();
+    PlayerEntries.PlayQueueRow();
     AutoSizePlayColumns();
     SG_Play->setColumnWidth(6, 1);
 }
@@ -307,14 +307,14 @@ void TForm1::MI_SGAll_Play2Click() {
     const int song = SongOfGridRow(Lib, SG_All, SG_All->Row());
     if (song < 0)
         return;
-    SB_StopClick();
+    PlayerEntries.Stop();
     Lib.FileSong = Lib.Songs[static_cast<size_t>(song)];
-    PlayFromFile(Lib.FileSong.Path.Text() + Lib.FileSong.FileName.Text());
+    PlayerEntries.PlayFile(Lib.FileSong.Path.Text() + Lib.FileSong.FileName.Text());
     PlayState.Stream = kStreamDeckA; // a library song on deck A, for the transport buttons
 }
 
 void TForm1::MenuItem55Click() {
-    SG_PlayDblClick();
+    PlayerEntries.PlayQueueRow();
 }
 
 void TForm1::MenuItem102Click() {

@@ -25,6 +25,7 @@
 #include "playback/ui/formeq.h"
 #include "playback/ui/formflanger.h"
 #include "playback/ui/formreverb.h"
+#include "playback/ui/playbackwindow.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/formid3tagger.h"
 #include "tageditor/ui/formrenamesong.h"
@@ -56,9 +57,9 @@ template <typename Form> void Create(QPointer<Form> &member)
 }
 
 // A form its owner holds: the owner outlives it, so nothing is reset afterwards.
-template <typename Form> void CreateOwned(Form *&member)
+template <typename Form, typename... Args> void CreateOwned(Form *&member, Args &...args)
 {
-    member = new Form;
+    member = new Form(args...);
     createdForms.append(member);
 }
 
@@ -72,6 +73,8 @@ void ConnectCoreForms(TForm1 &window)
                                  window.Core.ConfigDir, window.Core.HomeDir, window.FormShowMyDialog};
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
     window.FormConfig->FontGrids = {window.SG_All, window.SG_Play};
+    window.Playback().Dialog = window.FormShowMyDialog;
+    window.Playback().ConnectForms(window.Lib, window.QueueData);
 }
 } // namespace
 
@@ -93,14 +96,12 @@ TForm1 *CreateForms(CoreState &core)
     CreateOwned(window->Online().FormPlanRecording);
     CreateOwned(window->Online().Formnieuwepodcast);
     CreateOwned(window->FormDownLoadOverView);
-    Create(FormEQ, window->PlayState);
-    FormEQ->Chain.Library = &window->Lib; // a song's own equalizer comes from the library
-    FormEQ->Chain.QueueData = &window->QueueData;
+    CreateOwned(window->Playback().FormEQ, window->PlayState);
     Create(FormSearch);
     CreateOwned(window->FormAbout);
-    Create(FormEcho, window->PlayState);
-    Create(FormFlanger, window->PlayState);
-    Create(FormReverb, window->PlayState);
+    CreateOwned(window->Playback().FormEcho, window->PlayState);
+    CreateOwned(window->Playback().FormFlanger, window->PlayState);
+    CreateOwned(window->Playback().FormReverb, window->PlayState);
     Create(window->Artwork().FormCoverPlayer);
     CreateOwned(window->TagEditor().FormID3Tagger);
     CreateOwned(window->TagEditor().FormFillTagFromFile);

@@ -10,6 +10,8 @@
 #include "playback/playercore.h"
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
+#include "playback/ui/playbackwindow.h"
+#include "playback/ui/vupanel.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -35,24 +37,23 @@ QString SelectedItem(const QListWidget *list) {
 OnlinePorts OnlineNeighbours(TForm1 &form) {
     OnlinePorts ports;
     ports.StopPlayback = [&form] {
-        form.SB_StopClick();
+        form.Playback().SB_StopClick();
         return !form.PlayState.IsPlaying;
     };
     ports.ShowCaption = [&form](const QString &artist, const QString &title) {
-        form.LB_Artiest->setText(artist);
-        form.LB_Titel->setText(title);
+        form.Playback().LB_Artiest->setText(artist);
+        form.Playback().LB_Titel->setText(title);
     };
     ports.ShowAlbumLine = [&form](const QString &text) {
-        if (form.LB_CD)
-            form.LB_CD->setText(text);
+        form.Playback().LB_CD->setText(text);
     };
-    ports.ApplyEffects = [](Audio::Handle channel) {
-        if (FormEQ)
-            FormEQ->CheckAllFX(channel);
+    ports.ApplyEffects = [&form](Audio::Handle channel) {
+        if (form.Playback().FormEQ)
+            form.Playback().FormEQ->CheckAllFX(channel);
     };
     ports.StartHeartbeat = [&form] {
-        if (form.Timer1 && !form.Timer1->isActive())
-            form.Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
+        if (!form.Playback().Timer1->isActive())
+            form.Playback().Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
     };
     // The cover art shows the logo in place of a song's cover.
     ports.ShowStationPicture = [&form](const QPixmap &picture) { emit form.Covers.StationPictureShown(picture); };
@@ -82,12 +83,7 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
         TagEditor().MenuItem69Click(song, selected);
     };
     BuildControls();
-    BuildPlaybackControls();
-    Player->Sources.RadioList = [this] { return Online().RadioList(); };
-    Player->Ports.PlayingRecording = [this] { return Radio.PlayingRecording; };
-    Player->Ports.RecordingOn = [this] { return Radio.RecordingOn; };
     BuildFrameTrayItems();
-    BuildEqualizerButton();
     BuildRemoteControl();
     FormCreate();
     BuildRip(); // after the create handler: the CD pages read the settings it makes
@@ -100,6 +96,7 @@ void TForm1::BuildControls()
 {
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
+    BuildPlayback();
 
     auto *transport = new QHBoxLayout;
     SB_Shuffle = new QToolButton(central);
@@ -107,21 +104,15 @@ void TForm1::BuildControls()
     SB_Shuffle->setToolTip("SHUFFLE: Off");
     SB_Repeat = new QToolButton(central);
     SB_Repeat->setText("Repeat");
-    VolumeBar = new QSlider(Qt::Horizontal, central);
-    VolumeBar->setRange(0, 100);
-    ProgressBarSpeed = new QProgressBar(central);
-    LB_Artiest = new QLabel(central);
-    LB_Titel = new QLabel(central);
     transport->addWidget(SB_Shuffle);
     transport->addWidget(SB_Repeat);
-    transport->addWidget(LB_Artiest, 1);
-    transport->addWidget(LB_Titel, 1);
+    transport->addWidget(Playback().LB_Titel, 1);
     for (QLabel *&star : Ster) {
         star = new QLabel(QString::fromUtf8("\u2606"), central); // empty star
         transport->addWidget(star);
     }
-    transport->addWidget(VolumeBar);
-    transport->addWidget(ProgressBarSpeed);
+    transport->addWidget(Playback().ProgressBarSpeed);
+    transport->addWidget(Playback().Panel_VU);
     outer->addLayout(transport);
 
     Splitter3 = new QSplitter(Qt::Horizontal, central);
@@ -171,14 +162,7 @@ void TForm1::BuildControls()
     outer->addLayout(bottom);
     setCentralWidget(central);
 
-    QMenu *vuMenu = menuBar()->addMenu("VU");
-    MI_VU_at_top = vuMenu->addAction("Spectrum at top");
-    MI_VU_at_center = vuMenu->addAction("Spectrum at center");
-    MI_VU_at_bottom = vuMenu->addAction("Spectrum at bottom");
-    MI_VU_showpeaks = vuMenu->addAction("Show peaks");
-    MI_VU_Active4 = vuMenu->addAction("Off");
-    for (QAction *item : {MI_VU_at_top, MI_VU_at_center, MI_VU_at_bottom, MI_VU_showpeaks, MI_VU_Active4})
-        item->setCheckable(true);
+    menuBar()->addMenu(Playback().PopupMenu2);
     QMenu *queueMenu = menuBar()->addMenu("Queue");
     Mi_ReShuffle = queueMenu->addAction("Reshuffle");
     Mi_ReShuffle->setEnabled(false);
@@ -189,7 +173,6 @@ void TForm1::BuildControls()
     for (std::size_t i = 0; i < splitters.size(); ++i)
         connect(splitters[i], &QSplitter::splitterMoved, this, [this, i] { UnmovedSplitterPositions[i] = -1; });
 
-    Timer1 = new QTimer(this);
     statusBar();
     BuildQueueControls();
     BuildBrowseControls();

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "playback/playercore.h"
+#include "playback/ui/playbackwindow.h"
 #include "rip/ui/ripwindow.h"
 
 void TForm1::BuildRip() {
@@ -15,12 +16,9 @@ void TForm1::BuildRip() {
     PageControl1->addTab(RipPart->TabSheetCD, "CD");
     PageControl2->addTab(RipPart->TabSheetCD2, "CD");
     RipPart->Ports.PlayCDTrack = [this](int track, const NowPlaying &captions) {
-        return Player->PlayCDTrack(track, captions);
+        return Playback().Player->PlayCDTrack(track, captions);
     };
     RipPart->Ports.StopCDChannel = [this] { Audio::ChannelStop(PlayState.ChannelCD); };
-    RipPart->Ports.HidePanelVolume = [this] {
-        if (PanelVolume)
-            PanelVolume->hide();
-    };
-    Player->Sources.CD = &RipPart->CDList();
+    RipPart->Ports.HidePanelVolume = [this] { Playback().HideVolumePanel(); };
+    Playback().Player->Sources.CD = &RipPart->CDList();
 }
