@@ -9,6 +9,7 @@
 #include "core/slugs.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "playback/ui/playbackwindow.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
@@ -88,7 +89,7 @@ TEST_F(CoverView, FileOutsideTheLibraryGetsTheCoverOfItsTags) {
     ASSERT_TRUE(Tone(wav));
     ASSERT_EQ(QProcess::execute("lame", {"--quiet", "--ta", "File Band", "--tl", "File Album", wav, mp3}), 0);
 
-    Form1->PlayFromFile(mp3);
+    Form1->Playback().PlayFromFile(mp3);
     ASSERT_TRUE(Artwork().CoverWorker->WaitForIdle(10000));
     EXPECT_EQ(Covers().welkecover, -1);
     EXPECT_EQ(Covers().Loaded_Cover_Temp.toStdString(), cached.toStdString());

@@ -18,6 +18,7 @@
 #include "core/ui/showmessage.h"
 #include "online/ui/onlinewindow.h"
 #include "playback/ui/formeq.h"
+#include "playback/ui/playbackwindow.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "tageditor/ui/formfilltagfromfile.h"
@@ -94,7 +95,7 @@ TEST_F(CoreWindows, ConfigFileFillsTheControlsAndTheCloseWritesThemBack) {
     EXPECT_TRUE(Settings->EQOn);
     EXPECT_EQ(Settings->IncludeLocaleDirs.List(), QStringList{"/music"});
     EXPECT_EQ(EQPresets[7][9], 10);
-    EXPECT_EQ(FormEQ->TrackBar1->value(), 150);
+    EXPECT_EQ(Window->Playback().FormEQ->TrackBar1->value(), 150);
     EXPECT_EQ(Window->TB_ThumbSize->value(), 200);
     ASSERT_EQ(Window->FormConfig->CLB_Lyrics->count(), 2);
     EXPECT_EQ(Window->FormConfig->CLB_Lyrics->item(0)->checkState(), Qt::Unchecked);
@@ -270,9 +271,9 @@ TEST_P(EQSwitchWithEmptyLibrary, SurvivesTheClose) {
     ASSERT_TRUE(WriteBytes(Ini, FormatConfig(stored)));
     Start();
     ASSERT_TRUE(Window->StartupCompleted());
-    EXPECT_FALSE(FormEQ->CB_EQ->isChecked()) << "the box keeps its design-time state";
+    EXPECT_FALSE(Window->Playback().FormEQ->CB_EQ->isChecked()) << "the box keeps its design-time state";
     if (GetParam().userSwitches)
-        FormEQ->CB_EQ->click();
+        Window->Playback().FormEQ->CB_EQ->click();
     Window->close();
     QApplication::processEvents();
     ConfigData back;

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "playback/ui/playbackwindow.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
@@ -82,7 +83,7 @@ TEST_F(Startup, FreshStartCreatesTheConfigFoldersAndSetsTheStartValues)
     EXPECT_EQ(Core.ConfigDir, Config);
     EXPECT_EQ(Settings->Device, 1);
     EXPECT_EQ(Settings->TimerResponse, 80);
-    EXPECT_EQ(Window->Timer1->interval(), 80);
+    EXPECT_EQ(Window->Playback().Timer1->interval(), 80);
     EXPECT_EQ(Settings->CoverCacheDir, Config + "/cache");
     EXPECT_EQ(Settings->SongtextDir, Config + "/songtext");
     EXPECT_EQ(Settings->RadioDir, Config + "/radio/");
@@ -193,7 +194,7 @@ TEST_P(CloseRules, AskAndDecide)
     Form1->Radio.Plannedrecordings = c.planned ? 1 : 0;
     Form1->Radio.DownloadBusy = c.downloading;
     if (c.playing)
-        Window->Timer1->start();
+        Window->Playback().Timer1->start();
     Answers = c.answers;
     Answers << kModalYes; // closes anyway should a write fail
     CloseWindow();
@@ -259,7 +260,7 @@ TEST_F(Startup, TrayMenuHoldsTheFrameItemsAfterTheTransport)
 {
     Start();
     QStringList captions;
-    for (QAction *item : Window->PM_Panel->actions())
+    for (QAction *item : Window->Playback().PM_Panel->actions())
         captions << (item->isSeparator() ? "-" : item->text());
     EXPECT_EQ(captions, (QStringList{"Play", "Pause", "Stop", "Previous", "Next", "-", "Fullscreen", "-", "About",
                                      "Exit"}));
@@ -275,7 +276,7 @@ TEST_P(ShowFromTheTray, BringsTheHiddenWindowBack)
     ASSERT_TRUE(Window->isHidden());
     EXPECT_EQ(Window->MI_Fullscreen->text(), "SHOW");
     if (GetParam())
-        emit Window->TrayIcon1->activated(QSystemTrayIcon::Trigger);
+        emit Window->Playback().TrayIcon1->activated(QSystemTrayIcon::Trigger);
     else
         Window->MI_Fullscreen->trigger();
     QApplication::processEvents();

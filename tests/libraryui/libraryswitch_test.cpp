@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "playback/ui/playbackwindow.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/stringgrid.h"
 #include "library/librarystate.h"
@@ -74,10 +75,10 @@ TEST_F(LibrarySwitch, ThePlayingSongStaysAloneInTheQueueAndCanBeRestarted) {
     Form1->Library().SG_AllDblClick();
     ASSERT_EQ(Form1->QueueData.PlayQueue.Count(), 5);
     ASSERT_EQ(Form1->QueueData.PlayQueue.PlayingRow(), 3);
-    const QString title = Form1->LB_Titel->text();
+    const QString title = Form1->Playback().LB_Titel->text();
     const QString file = Form1->Lib.Songs[static_cast<size_t>(Form1->QueueData.songplaying)].FileName.Text();
     ASSERT_TRUE(file.startsWith("03 - Work 3")) << file.toStdString();
-    ASSERT_TRUE(Form1->Timer1->isActive());
+    ASSERT_TRUE(Form1->Playback().Timer1->isActive());
 
     // Whoever lists the library or the queue elsewhere hears of the switch.
     int libraryTold = 0, queueTold = 0;
@@ -101,22 +102,22 @@ TEST_F(LibrarySwitch, ThePlayingSongStaysAloneInTheQueueAndCanBeRestarted) {
     expectCarriedRow("after the switch");
     EXPECT_EQ(Form1->QueueData.songplaying, Form1->Lib.SongCount);
     EXPECT_EQ(Form1->QueueData.songrowplaying, 1);
-    EXPECT_TRUE(Form1->Timer1->isActive()) << "the song plays on";
+    EXPECT_TRUE(Form1->Playback().Timer1->isActive()) << "the song plays on";
     Form1->Library().ShowPlayQueue(); // a redraw brings no old row back
     expectCarriedRow("after a redraw");
 
     // No song of the new library takes the carried song's place.
-    Form1->SB_NextClick();
+    Form1->Playback().SB_NextClick();
     EXPECT_FALSE(Form1->QueueData.songplaying >= 0 && Form1->QueueData.songplaying < Form1->Lib.SongCount)
         << Form1->QueueData.songplaying;
     expectCarriedRow("after next");
 
-    Form1->SB_StopClick();
+    Form1->Playback().SB_StopClick();
     Form1->Library().SG_Play->SetRow(1);
-    Form1->SG_PlayDblClick();
+    Form1->Playback().SG_PlayDblClick();
     EXPECT_EQ(Form1->QueueData.songplaying, Form1->Lib.SongCount);
-    EXPECT_EQ(Form1->LB_Titel->text(), title);
-    EXPECT_TRUE(Form1->Timer1->isActive());
+    EXPECT_EQ(Form1->Playback().LB_Titel->text(), title);
+    EXPECT_TRUE(Form1->Playback().Timer1->isActive());
     expectCarriedRow("after the restart");
 
     // Songs of the new library queue after it.

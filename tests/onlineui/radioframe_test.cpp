@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "playback/ui/playbackwindow.h"
 #include "online/radiostation.h"
 #include "online/ui/onlinewindow.h"
 #include "playback/fxrecorder.h"
@@ -51,9 +52,9 @@ protected:
 TEST_F(RadioFrame, CaptionsAndCoverShowTheStation) {
     Station(7, QString("http://127.0.0.1:%1/radio.mp3").arg(ClosedPort()), u'0');
     Form1->Online().PlayRadio(7);
-    EXPECT_EQ(Form1->LB_Artiest->text(), "--");
-    EXPECT_EQ(Form1->LB_Titel->text(), "Internet Radio");
-    EXPECT_EQ(Form1->LB_CD->text(), "Tone FM (NL)");
+    EXPECT_EQ(Form1->Playback().LB_Artiest->text(), "--");
+    EXPECT_EQ(Form1->Playback().LB_Titel->text(), "Internet Radio");
+    EXPECT_EQ(Form1->Playback().LB_CD->text(), "Tone FM (NL)");
     EXPECT_FALSE(Form1->Artwork().ImageCDCover->pixmap().isNull()) << "no logo: the default picture";
     EXPECT_FALSE(Form1->Artwork().MI_GetArtworkFromFile->isEnabled());
 }
@@ -64,11 +65,11 @@ TEST_F(RadioFrame, HeartbeatIntervalIsGuardedAsForSongs) {
     Station(7, QString("http://127.0.0.1:%1/radio.mp3").arg(ClosedPort()), u'0');
     for (const auto &[stored, interval] : {std::pair{0, 80}, std::pair{50, 50}}) {
         Settings->TimerResponse = uint8_t(stored);
-        Form1->Timer1->stop();
-        Form1->Timer1->setInterval(stored);
+        Form1->Playback().Timer1->stop();
+        Form1->Playback().Timer1->setInterval(stored);
         Form1->Online().PlayRadio(7);
-        EXPECT_TRUE(Form1->Timer1->isActive()) << stored;
-        EXPECT_EQ(Form1->Timer1->interval(), interval) << stored;
+        EXPECT_TRUE(Form1->Playback().Timer1->isActive()) << stored;
+        EXPECT_EQ(Form1->Playback().Timer1->interval(), interval) << stored;
     }
 }
 
@@ -84,8 +85,8 @@ TEST_F(RadioFrame, StationGetsEqualizerAndBalance) {
     SetFxEngine(&rec);
     const std::unique_ptr<FxRecorder, void (*)(FxRecorder *)> restore(
         &rec, [](FxRecorder *) { SetFxEngine(nullptr); });
-    FormEQ->CB_EQ->setChecked(true);
-    FormEQ->TB_Balance->setValue(-3);
+    Form1->Playback().FormEQ->CB_EQ->setChecked(true);
+    Form1->Playback().FormEQ->TB_Balance->setValue(-3);
     Form1->Online().PlayRadio(12);
     ASSERT_NE(Form1->PlayState.ChannelURL, 0u);
     EXPECT_EQ(rec.Count(Form1->PlayState.ChannelURL, Audio::FxType::PeakEq), 1);
@@ -99,11 +100,11 @@ TEST_F(RadioFrame, StationGetsEqualizerAndBalance) {
 // lyrics when the player starts a CD track or follows a CUE sheet.
 TEST_F(RadioFrame, PlayerReloadsTheLyricsOfItsCaptions) {
     EXPECT_EQ(Form1->Online().LyricsPane->parentWidget(), Form1->Splitter3);
-    ASSERT_TRUE(Form1->Player->Ports.ReloadLyrics);
+    ASSERT_TRUE(Form1->Playback().Player->Ports.ReloadLyrics);
     Form1->Online().MemoLyrics->setPlainText("old");
-    Form1->Player->Captions.Artist = "CD Artist";
-    Form1->Player->Captions.Title = "Track One";
-    Form1->Player->Ports.ReloadLyrics();
+    Form1->Playback().Player->Captions.Artist = "CD Artist";
+    Form1->Playback().Player->Captions.Title = "Track One";
+    Form1->Playback().Player->Ports.ReloadLyrics();
     EXPECT_EQ(Form1->Online().MemoLyrics->toPlainText(), "");
     EXPECT_TRUE(Form1->Online().LyricsFile.endsWith("/songtext/cd-artist-track-one.lrc"))
         << Form1->Online().LyricsFile.toStdString();

@@ -3,6 +3,7 @@
 #include "audio/engine.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "playback/ui/playbackwindow.h"
 #include "online/ui/onlinewindow.h"
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
@@ -48,8 +49,8 @@ TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
         QLabel *Label;
         QString Want;
     };
-    for (const Shown &shown : {Shown{Form1->LB_Artiest, artist}, Shown{Form1->LB_Titel, title},
-                               Shown{Form1->Online().Label18, streamTitle}, Shown{Form1->LB_CD, "<i>Station</i> (NL)"},
+    for (const Shown &shown : {Shown{Form1->Playback().LB_Artiest, artist}, Shown{Form1->Playback().LB_Titel, title},
+                               Shown{Form1->Online().Label18, streamTitle}, Shown{Form1->Playback().LB_CD, "<i>Station</i> (NL)"},
                                Shown{Form1->Online().LB_RadioNaam, "<i>Station</i>"},
                                Shown{Form1->Online().LabelProgram, "<b>Server</b>"}}) {
         EXPECT_EQ(shown.Label->textFormat(), Qt::PlainText) << shown.Want.toStdString();

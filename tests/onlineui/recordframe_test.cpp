@@ -11,6 +11,7 @@
 #include "online/ui/formplanrecording.h"
 #include "online/ui/onlinewindow.h"
 #include "playback/playstate.h"
+#include "playback/ui/playbackwindow.h"
 #include "support/icecastserver.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
@@ -98,7 +99,7 @@ TEST_F(RecordFrame, ScheduledRecordingOfAnIcecastStationRunsItsTimeAndIsCopied) 
     ASSERT_TRUE(RunUntil([&] { return QFileInfo(recording).size() > 16000; }, 8000));
 
     // The user's stop while the scheduled recording runs: KEEP RECORDING keeps both.
-    Form1->SB_StopClick();
+    Form1->Playback().SB_StopClick();
     EXPECT_EQ(Boxes,
               QStringList{"WARNING|A scheduled recording is busy.||DO YOU WANT TO QUIT THE RECORDING?"});
     EXPECT_TRUE(Form1->Radio.RecordingOn);

@@ -4,6 +4,7 @@
 #include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
+#include "playback/ui/playbackwindow.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
@@ -126,9 +127,6 @@ protected:
     }
     void TearDown() override {
         SetFxEngine(nullptr);
-        Form1 = nullptr;
-        delete FormEQ;
-        FormEQ = nullptr;
         Fixture::NullDeviceTest::TearDown();
         SetMessageHandler(nullptr);
     }
@@ -138,10 +136,10 @@ protected:
 
 TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
     TForm1 form(Core);
-    FormEQ = new TFormEQ(form.PlayState);
-    Form1 = &form;
-    FormEQ->Chain.Library = &form.Lib;
-    FormEQ->Chain.QueueData = &form.QueueData;
+    TFormEQ eq(form.PlayState);
+    form.Playback().FormEQ = &eq;
+    form.Playback().ConnectForms(form.Lib, form.QueueData);
+    TFormEQ *FormEQ = &eq;
     Audio::Free();
     Audio::SetNullClockManual(true);
     ASSERT_TRUE(Audio::Init(0, 44100, 0));
@@ -159,24 +157,24 @@ TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
     form.QueueData.PlayQueue.AddAtEnd({0}, form.Lib.SongCount);
     form.Library().ShowPlayQueue();
     form.Library().SG_Play->SetRow(1);
-    form.SG_PlayDblClick();
+    form.Playback().SG_PlayDblClick();
     const Audio::Handle channel = form.PlayState.Stream == kStreamDeckB ? form.PlayState.ChannelB : form.PlayState.ChannelA;
     ASSERT_NE(channel, 0u);
     EXPECT_EQ(rec.Count(channel, FxType::Volume), 1);
     EXPECT_EQ(rec.Count(channel, FxType::PeakEq), 1);
     EXPECT_FLOAT_EQ(rec.Pan.at(channel), -0.3f);
-    form.SB_StopClick();
+    form.Playback().SB_StopClick();
     form.QueueData.PlayQueue.Clear();
 
     // The main window's button shows the switch and shows or hides the window.
-    EXPECT_EQ(form.SpeedButton8ImageIndex, 0);
+    EXPECT_EQ(form.Playback().SpeedButton8ImageIndex, 0);
     FormEQ->CB_EQ->setChecked(false);
-    EXPECT_EQ(form.SpeedButton8ImageIndex, 1);
-    form.SpeedButton8Click();
+    EXPECT_EQ(form.Playback().SpeedButton8ImageIndex, 1);
+    form.Playback().SpeedButton8Click();
     EXPECT_TRUE(FormEQ->isVisible());
-    form.SpeedButton8Click();
+    form.Playback().SpeedButton8Click();
     EXPECT_FALSE(FormEQ->isVisible());
-    Form1 = nullptr;
+    form.Playback().FormEQ = nullptr;
 }
 
 } // namespace

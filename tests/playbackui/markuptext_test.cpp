@@ -4,6 +4,7 @@
 #include "audio/fixtures.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "playback/ui/playbackwindow.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
 #include "library/ui/queueview.h"
@@ -56,18 +57,18 @@ TEST_F(MarkupText, SongTagsShowAsTheirCharacters) {
     Form1->QueueData.PlayQueue.AddAtEnd({0}, Form1->Lib.SongCount);
     Form1->Library().ShowPlayQueue();
     Form1->Library().SG_Play->SetRow(1);
-    Form1->SG_PlayDblClick();
+    Form1->Playback().SG_PlayDblClick();
     ASSERT_EQ(Form1->PlayState.Stream, kStreamDeckA);
     struct Shown {
         QLabel *Label;
         QString Want;
     };
-    for (const Shown &shown : {Shown{Form1->LB_Titel, kMarkupTitle}, Shown{Form1->LB_Artiest, kMarkupArtist},
-                               Shown{Form1->LB_CD, kMarkupAlbum}}) {
+    for (const Shown &shown : {Shown{Form1->Playback().LB_Titel, kMarkupTitle}, Shown{Form1->Playback().LB_Artiest, kMarkupArtist},
+                               Shown{Form1->Playback().LB_CD, kMarkupAlbum}}) {
         EXPECT_EQ(shown.Label->textFormat(), Qt::PlainText) << shown.Want.toStdString();
         EXPECT_EQ(shown.Label->text(), shown.Want);
     }
-    Form1->SB_StopClick();
+    Form1->Playback().SB_StopClick();
 }
 
 TEST_F(MarkupText, NoLabelOfAnyFormReadsMarkup) {
@@ -85,9 +86,9 @@ TEST_F(MarkupText, NoLabelOfAnyFormReadsMarkup) {
 }
 
 TEST_F(MarkupText, TrayTipCanFormNoTag) {
-    ASSERT_NE(Form1->TrayIcon1, nullptr);
-    Form1->ShowTrayNotice(kMarkupArtist + " - " + kMarkupTitle);
-    const QString tip = Form1->TrayIcon1->toolTip();
+    ASSERT_NE(Form1->Playback().TrayIcon1, nullptr);
+    Form1->Playback().ShowTrayNotice(kMarkupArtist + " - " + kMarkupTitle);
+    const QString tip = Form1->Playback().TrayIcon1->toolTip();
     EXPECT_FALSE(tip.contains(u'<') || tip.contains(u'>')) << tip.toStdString();
     EXPECT_TRUE(tip.contains("Band")) << tip.toStdString();
     EXPECT_FALSE(Qt::mightBeRichText(tip));

@@ -1,9 +1,11 @@
 // The main window's transport: a double-clicked queue row plays and shows its captions,
-// Stop resets them and switches the heartbeat off.
+// Stop resets them and switches the heartbeat off; the transport's own controls work on
+// the playback object alone.
 #include "audio/fixtures.h"
 #include "core/corestate.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
+#include "playback/ui/playbackwindow.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/gridselection.h"
@@ -13,6 +15,7 @@
 #include "playback/playbackstate.h"
 #include "support/qtapp.h"
 #include "library/ui/librarywindow.h"
+#include "playbackui/playbackfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,103 +65,123 @@ TEST_F(Transport, DoubleClickedRowPlaysAndStopResets) {
         form.QueueData.PlayQueue.AddAtEnd({0}, form.Lib.SongCount);
         form.Library().ShowPlayQueue();
         form.Library().SG_Play->SetRow(1);
-        form.SG_PlayDblClick();
-        EXPECT_EQ(form.LB_Titel->text(), "Title");
-        EXPECT_EQ(form.LB_Artiest->text(), "Artist");
-        EXPECT_EQ(form.LabelTime->text(), "00:02");
-        EXPECT_FALSE(form.LB_on->isVisibleTo(&form));
-        EXPECT_TRUE(form.Timer1->isActive());
+        form.Playback().SG_PlayDblClick();
+        EXPECT_EQ(form.Playback().LB_Titel->text(), "Title");
+        EXPECT_EQ(form.Playback().LB_Artiest->text(), "Artist");
+        EXPECT_EQ(form.Playback().LabelTime->text(), "00:02");
+        EXPECT_FALSE(form.Playback().LB_on->isVisibleTo(&form));
+        EXPECT_TRUE(form.Playback().Timer1->isActive());
         EXPECT_EQ(form.Library().SG_Play->Cells(0, 1), QString::fromUtf8("\u00BB"));
-        form.SB_StopClick();
-        EXPECT_EQ(form.LB_Titel->text(), "--");
-        EXPECT_EQ(form.LabelTime->text(), "0:00:00");
-        EXPECT_FALSE(form.Timer1->isActive());
+        form.Playback().SB_StopClick();
+        EXPECT_EQ(form.Playback().LB_Titel->text(), "--");
+        EXPECT_EQ(form.Playback().LabelTime->text(), "0:00:00");
+        EXPECT_FALSE(form.Playback().Timer1->isActive());
         EXPECT_EQ(form.PlayState.Stream, kStreamDeckA);
         EXPECT_EQ(form.QueueData.PlayQueue.PlayingRow(), 1); // the next song goes on from the stopped row
     }
     form.QueueData.PlayQueue.Clear();
 }
 
-TEST_F(Transport, VolumeTempoSeekBarAndCaptionLine) {
-    TForm1 form(Core);
-    BackToNullDevice();
-    form.resize(1000, 600);
+// The playback object alone, under a plain parent.
+using PlaybackAlone = PlaybackFixture::Window;
+
+TEST_F(PlaybackAlone, VolumeTempoSeekBarAndCaptionLine) {
+    PlaybackWindow &playback = *Playback;
     // Volume: "+" and "-" move one step and set the output volume; the panel toggles.
-    form.VolumeBar->setValue(50);
-    form.SpeedButton10Click();
-    EXPECT_EQ(form.VolumeBar->value(), 51);
+    playback.VolumeBar->setValue(50);
+    playback.SpeedButton10Click();
+    EXPECT_EQ(playback.VolumeBar->value(), 51);
     EXPECT_NEAR(Audio::GetVolume(), 0.51, 1e-4);
-    form.SpeedButton11Click();
-    form.SpeedButton11Click();
+    playback.SpeedButton11Click();
+    playback.SpeedButton11Click();
     EXPECT_NEAR(Audio::GetVolume(), 0.49, 1e-4);
-    form.SpeedButton3Click();
-    EXPECT_TRUE(form.PanelVolume->isVisibleTo(&form));
-    form.SB_StopClick(); // the transport hides the panel
-    EXPECT_FALSE(form.PanelVolume->isVisibleTo(&form));
+    playback.SpeedButton3Click();
+    EXPECT_TRUE(playback.PanelVolume->isVisibleTo(&Parent));
+    playback.SB_StopClick(); // the transport hides the panel
+    EXPECT_FALSE(playback.PanelVolume->isVisibleTo(&Parent));
 
     // Tempo: the wheel stays within -50..100 and the label shows percent of normal speed.
     for (int i = 0; i < 120; ++i)
-        form.ProgressBarSpeedWheel(+1);
-    EXPECT_EQ(form.Label35->text(), "200");
-    EXPECT_EQ(form.Player->TempoPercent, 100);
+        playback.ProgressBarSpeedWheel(+1);
+    EXPECT_EQ(playback.Label35->text(), "200");
+    EXPECT_EQ(playback.Player->TempoPercent, 100);
     for (int i = 0; i < 200; ++i)
-        form.ProgressBarSpeedWheel(-1);
-    EXPECT_EQ(form.Label35->text(), "50");
-    form.Label35MouseEnter();
-    EXPECT_TRUE(form.ProgressBarSpeed->isVisibleTo(&form));
-    form.Label35MouseLeave();
-    EXPECT_FALSE(form.ProgressBarSpeed->isVisibleTo(&form));
+        playback.ProgressBarSpeedWheel(-1);
+    EXPECT_EQ(playback.Label35->text(), "50");
+    playback.Label35MouseEnter();
+    EXPECT_TRUE(playback.ProgressBarSpeed->isVisibleTo(&Parent));
+    playback.Label35MouseLeave();
+    EXPECT_FALSE(playback.ProgressBarSpeed->isVisibleTo(&Parent));
 
     // A release on the bar while nothing plays moves the bar but starts nothing.
-    form.TrackBar2MouseDown();
-    form.TrackBar2MouseUp(form.TrackBar2->width() / 2);
-    EXPECT_NEAR(form.TrackBar2->value(), form.TrackBar2->maximum() / 2, 1);
-    EXPECT_FALSE(form.Timer1->isActive());
-    form.TrackBar2MouseUp(-40); // outside the bar: kept inside
-    EXPECT_EQ(form.TrackBar2->value(), 0);
-    form.TrackBar2MouseWheel(-120);
-    EXPECT_EQ(form.TrackBar2->value(), 0);
-    EXPECT_FALSE(form.Timer1->isActive());
+    playback.TrackBar2MouseDown();
+    playback.TrackBar2MouseUp(playback.TrackBar2->width() / 2);
+    EXPECT_NEAR(playback.TrackBar2->value(), playback.TrackBar2->maximum() / 2, 1);
+    EXPECT_FALSE(playback.Timer1->isActive());
+    playback.TrackBar2MouseUp(-40); // outside the bar: kept inside
+    EXPECT_EQ(playback.TrackBar2->value(), 0);
+    playback.TrackBar2MouseWheel(-120);
+    EXPECT_EQ(playback.TrackBar2->value(), 0);
+    EXPECT_FALSE(playback.Timer1->isActive());
 
     // The caption line is centred over the bar by its width, "on" and the album follow it.
-    form.Player->Captions.Artist = "Some Artist";
-    form.Player->Captions.Album = "An Album";
-    form.ShowPlayerState();
+    playback.Player->Captions.Artist = "Some Artist";
+    playback.Player->Captions.Album = "An Album";
+    playback.ShowPlayerState();
     QApplication::processEvents();
     const int left =
-        form.TrackBar2->mapTo(&form, QPoint()).x() - form.CaptionLine->mapTo(&form, QPoint()).x();
-    EXPECT_EQ(form.LB_Artiest->x(),
-              left + int(std::lround(form.TrackBar2->width() * 0.5)) -
-                  int(std::lround((form.LB_Artiest->width() + form.LB_CD->width()) * 0.5)) + 15);
-    EXPECT_EQ(form.LB_on->x(), form.LB_Artiest->x() + form.LB_Artiest->width() + 2);
-    EXPECT_EQ(form.LB_CD->x(), form.LB_on->x() + form.LB_on->width() + 2);
-    EXPECT_TRUE(form.LB_on->isVisibleTo(&form));
+        playback.TrackBar2->mapTo(&Parent, QPoint()).x() - playback.CaptionLine->mapTo(&Parent, QPoint()).x();
+    EXPECT_EQ(playback.LB_Artiest->x(),
+              left + int(std::lround(playback.TrackBar2->width() * 0.5)) -
+                  int(std::lround((playback.LB_Artiest->width() + playback.LB_CD->width()) * 0.5)) + 15);
+    EXPECT_EQ(playback.LB_on->x(), playback.LB_Artiest->x() + playback.LB_Artiest->width() + 2);
+    EXPECT_EQ(playback.LB_CD->x(), playback.LB_on->x() + playback.LB_on->width() + 2);
+    EXPECT_TRUE(playback.LB_on->isVisibleTo(&Parent));
 }
 
-TEST_F(Transport, StreamsRefuseReversePlayWithABox) {
-    TForm1 form(Core);
-    BackToNullDevice();
+TEST_F(PlaybackAlone, StreamsRefuseReversePlayWithABox) {
     TFormShowMyDialog box;
-    form.FormShowMyDialog = &box;
+    Playback->Dialog = &box;
     QStringList seen;
     TFormShowMyDialog::SetAnswerer([&](const QString &caption, const QStringList &lines) {
         seen << caption << lines.value(0);
         return kModalYes;
     });
-    form.PlayState.Stream = kStreamPodcast;
-    form.SB_ReverseClick();
+    State.Stream = kStreamPodcast;
+    Playback->SB_ReverseClick();
     TFormShowMyDialog::SetAnswerer(nullptr);
-    form.FormShowMyDialog = nullptr;
+    Playback->Dialog = nullptr;
     EXPECT_EQ(seen, (QStringList{"INFORMATION", "A Podcast can not be played reversed."}));
-    EXPECT_EQ(form.PlayState.Stream, kStreamPodcast);
-    form.PlayState.Stream = 0;
+    EXPECT_EQ(State.Stream, kStreamPodcast);
+}
+
+// A queue row plays on the null output with the captions of its song.
+TEST_F(PlaybackAlone, QueueRowPlaysWithItsCaptions) {
+    ASSERT_TRUE(Fixture::WriteWav(Path("a.wav"), 44100, 2, Fixture::Pcm(size_t(44100 * 2 * 2), 1000)));
+    Library.Songs.assign(2, TSong{});
+    Library.SongCount = 1;
+    Library.Songs[0].Path.Set((dir.path() + "/").toStdString());
+    Library.Songs[0].FileName.Set(std::string_view("a.wav"));
+    Library.Songs[0].Title.Set(std::string_view("Title"));
+    Library.Songs[0].Album.Set(std::string_view("Album"));
+    Queue.Songs = {0};
+    Queue.Row = 1;
+    Playback->SG_PlayDblClick();
+    EXPECT_EQ(Playback->LB_Titel->text(), "Title");
+    EXPECT_EQ(Playback->LB_CD->text(), "Album");
+    EXPECT_TRUE(Playback->LB_on->isVisibleTo(&Parent));
+    EXPECT_EQ(Playback->LabelTime->text(), "00:02");
+    EXPECT_EQ(Queue.Marked, 1);
+    EXPECT_TRUE(Playback->Timer1->isActive());
+    Playback->SB_StopClick();
+    EXPECT_FALSE(Playback->Timer1->isActive());
 }
 
 TEST(TrayBalloon, ShowsOnlyWhenMinimizedIfAsked) {
-    EXPECT_TRUE(TForm1::BalloonWanted(false, true, false));
-    EXPECT_FALSE(TForm1::BalloonWanted(true, true, false));
-    EXPECT_TRUE(TForm1::BalloonWanted(true, true, true));
-    EXPECT_TRUE(TForm1::BalloonWanted(true, false, false));
+    EXPECT_TRUE(PlaybackWindow::BalloonWanted(false, true, false));
+    EXPECT_FALSE(PlaybackWindow::BalloonWanted(true, true, false));
+    EXPECT_TRUE(PlaybackWindow::BalloonWanted(true, true, true));
+    EXPECT_TRUE(PlaybackWindow::BalloonWanted(true, false, false));
 }
 
 TEST_F(Transport, FadeFlagFollowsTheColumnOneSelection) {

@@ -51,6 +51,7 @@ class TagEditorWindow;
 class RipWindow;
 class OnlineWindow;
 class LibraryWindow;
+class PlaybackWindow;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -126,12 +127,6 @@ public:
     // The library's side of the window (library/ui).
     LibraryWindow &Library() { return *LibraryPart; }
 
-    // Playback (playback/ui).
-    void SB_StopClick();
-    void LB_ArtiestResize();
-    void Panel_VUClick();
-    void StartVuThread();
-
     // Window frame (core/ui).
     void SetFullscreen();
     void MI_FullscreenClick(); // tray "Fullscreen" (F11): full screen, or shows a hidden window
@@ -156,80 +151,14 @@ public:
     // The stored positions of Splitter1, 3, 2 and 5 while the user has not dragged them; -1 after.
     std::array<int, 4> UnmovedSplitterPositions{-1, -1, -1, -1};
     QSlider *TB_ThumbSize = nullptr;
-    QTimer *Timer1 = nullptr;
-    QSlider *VolumeBar = nullptr;
-    QProgressBar *ProgressBarSpeed = nullptr;
-    QLabel *LB_Artiest = nullptr, *LB_Titel = nullptr;
     std::array<QLabel *, 5> Ster{};
     QAction *MI_Fullscreen = nullptr;
-    QAction *MI_VU_at_top = nullptr, *MI_VU_at_center = nullptr, *MI_VU_at_bottom = nullptr,
-            *MI_VU_showpeaks = nullptr, *MI_VU_Active4 = nullptr;
     QString ShellListView1Mask;
 
-    // Playback: the play routine, the transport and the heartbeat (playback/ui).
-    void BuildPlaybackControls(TStringGrid *queueGrid);
-    void Play(int index);
-    void PlayFromFile(const QString &file);
-    void SG_PlayDblClick();
-    void SB_PlayClick();
-    void SB_PauzeClick();
-    void SB_NextClick();
-    void SB_PreviousClick();
-    void SB_ReverseClick();
-    void Timer1Timer();
-    void SpeedButton10Click(); // volume up
-    void SpeedButton11Click(); // volume down
-    void ShowPlayerState(); // captions, time texts and the position bar from the player
-    static QString SecToTime(int64_t seconds);
-    static int64_t TimeToSec(const QString &text);
-    PlayerCore *Player = nullptr;
-    QueuePort *QueueOfGrid = nullptr;
-    QLabel *LB_CD = nullptr, *LB_on = nullptr, *Label_Extra = nullptr, *LabelTime = nullptr,
-           *LabelElapsedTime = nullptr, *LB_Trimmed = nullptr;
-    QSlider *TrackBar2 = nullptr; // the position bar, in per-mille of the song
-    QToolButton *SB_Play = nullptr, *SB_Pauze = nullptr, *SB_Stop = nullptr, *SB_Next = nullptr,
-                *SB_Previous = nullptr, *SB_Reverse = nullptr;
-    QAction *ActionPlay = nullptr, *ActionPauze = nullptr, *ActionStop = nullptr, *ActionPrevious = nullptr,
-            *ActionNext = nullptr;
-    bool SeekBarPressedWhileRunning = false;
-
-    // The song grid's "Fading options" (playback/ui): the fade byte of the songs the
-    // selected rows carry.
-    void MI_SGALL_SetFadeClick(const std::vector<std::optional<int>> &rowNumbers);
-    void MI_SGALL_RemoveFadeClick(const std::vector<std::optional<int>> &rowNumbers);
-    // Equalizer button (playback/ui): shows or hides the equalizer window; its picture
-    // shows the switch (0 on, 1 off, as the window sets it).
-    void BuildEqualizerButton();
-    void SpeedButton8Click();
-    void ShowEqualizerSwitch(bool on);
-    QToolButton *SpeedButton8 = nullptr;
-    int SpeedButton8ImageIndex = 1;
-
-    // Playback: volume panel, tempo control, seek bar, time labels, caption line and tray
-    // notice (playback/ui/form1_playback_controls.cpp).
-    void BuildPlaybackExtras();
-    void SpeedButton3Click(); // shows or hides the volume panel
-    void ProgressBarSpeedWheel(int steps);
-    void Label35MouseEnter();
-    void Label35MouseLeave();
-    void TrackBar2MouseDown();
-    void TrackBar2MouseUp(int x);
-    void TrackBar2MouseWheel(int delta);
-    void JumpInTrackBar();
-    void LabelElapsedTimeClick();
-    void ShowTrayNotice(const QString &text);
-    // The balloon shows always, or with "only when minimized" only while the window is
-    // hidden or minimized.
-    static bool BalloonWanted(bool onlyMinimized, bool windowVisible, bool minimized);
-    bool ConfirmStopRecording(bool fromPlayRoutine);
-    void HideVolumePanel();
-    QWidget *PanelVolume = nullptr, *CaptionLine = nullptr;
-    QToolButton *SpeedButton3 = nullptr, *SpeedButton10 = nullptr, *SpeedButton11 = nullptr;
-    QLabel *Label34 = nullptr, *Label35 = nullptr, *Label36 = nullptr;
-    QMenu *PM_Panel = nullptr; // the tray menu
-    QAction *MI_Play = nullptr, *MI_Pauze = nullptr, *MI_Stop = nullptr, *MI_Prev = nullptr, *MI_Next = nullptr;
-    class QSystemTrayIcon *TrayIcon1 = nullptr;
-    QString TrayBalloonHint;
+    // Playback: the transport, the heartbeat, the captions, the meters and the equalizer
+    // and effect windows (playback/ui).
+    PlaybackWindow &Playback() { return *PlaybackPart; }
+    const PlaybackWindow &Playback() const { return *PlaybackPart; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -243,6 +172,7 @@ private:
     void BuildRip();           // core/ui/frame/form1_ripports.cpp
     void AddRippedSong(const TSong &song);
     void OpenOptionsForRip(int hint);
+    void BuildPlayback();      // core/ui/frame/form1_playbackports.cpp
     void BuildFrameTrayItems();
     // The create handler's steps.
     void SetSettingsStartValues();
@@ -253,7 +183,6 @@ private:
     void ReadConfigOrRunWizard();
     void StartOutputDevice();
     void ApplyCommandLineOverrides();
-    void StartPlaybackControls();
     void ShowSplash();
     void StartLibraries();
     void StartLibrary();
@@ -261,7 +190,6 @@ private:
     void StartEqualizer();
     void StartLibraryLists();
     void StartRadio();
-    void StartVuDisplay();
     void FitArtistsSplitter();
     void ApplyFontSizes();
     void StartRemote();
@@ -278,6 +206,8 @@ private:
     bool HelpShown = false;
     bool ActivationQueued = false;
     // After the state members: the objects go first and the state they were handed last.
+    std::unique_ptr<QueuePort> QueueOfGrid; // the play queue as the player sees it
+    std::unique_ptr<PlaybackWindow> PlaybackPart;
     std::unique_ptr<ArtworkWindow> ArtworkPart;
     std::unique_ptr<RemoteSnapshot> RemoteView;
     std::unique_ptr<RemoteActions> RemoteCommands;

@@ -64,11 +64,6 @@ namespace {
 const char *const kQueueRowMime = "application/x-vyk-queue-row";
 const char *const kSongRowMime = "application/x-vyk-song-row";
 
-// A menu caption shows "&" as it is instead of taking it for a shortcut mark.
-QString MenuCaption(const QString &text) {
-    return QString(text).replace("&", "&&");
-}
-
 // The grid row under a point of the grid's viewport; 0 (the title row) when none.
 int GridRowAt(TStringGrid *grid, const QPoint &pos) {
     const int row = grid->rowAt(pos.y());

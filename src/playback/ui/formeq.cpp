@@ -1,16 +1,10 @@
 #include "playback/ui/formeq.h"
 
 #include "core/settings.h"
-#include "core/ui/form1.h"
 #include "playback/soundeffects.h"
-#include "playback/ui/formecho.h"
-#include "playback/ui/formflanger.h"
-#include "playback/ui/formreverb.h"
 
 #include <QGridLayout>
 #include <QShowEvent>
-
-TFormEQ *FormEQ = nullptr;
 
 namespace {
 const char *const kBandNames[kEQBands] = {"32", "64", "125", "250", "500", "1K", "2K", "4K", "8K", "16K"};
@@ -73,25 +67,11 @@ TFormEQ::TFormEQ(PlaybackState &state, QWidget *parent)
     connect(TB_Balance, &QSlider::valueChanged, this, [this] { TB_BalanceChange(); });
     connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this] { ComboBox1Select(); });
 
-    // The effects after the equalizer come from their windows, in the chain's order.
-    Chain.Echo = [this](Audio::Handle channel) {
-        if (FormEcho)
-            FormEcho->SetEcho(channel);
-        else
-            AddEchoFX(TheFxEngine(), State, channel);
-    };
-    Chain.Reverb = [this](Audio::Handle channel) {
-        if (FormReverb)
-            FormReverb->SetReverb(channel);
-        else
-            AddReverbFX(TheFxEngine(), State, channel);
-    };
-    Chain.Flanger = [this](Audio::Handle channel) {
-        if (FormFlanger)
-            FormFlanger->SetFlanger(channel);
-        else
-            AddFlangerFX(TheFxEngine(), State, channel);
-    };
+    // Until the main window ties the effect windows in, the effects come straight from
+    // their settings.
+    Chain.Echo = [this](Audio::Handle channel) { AddEchoFX(TheFxEngine(), State, channel); };
+    Chain.Reverb = [this](Audio::Handle channel) { AddReverbFX(TheFxEngine(), State, channel); };
+    Chain.Flanger = [this](Audio::Handle channel) { AddFlangerFX(TheFxEngine(), State, channel); };
 }
 
 void TFormEQ::CheckAllFX(Audio::Handle channel) {
@@ -118,8 +98,8 @@ void TFormEQ::ComboBox1Select() {
 void TFormEQ::CB_EQChange() {
     const bool on = CB_EQ->isChecked();
     Chain.SwitchChanged(on);
-    if (Form1)
-        Form1->ShowEqualizerSwitch(on);
+    if (SwitchShown)
+        SwitchShown(on);
 }
 
 void TFormEQ::TrackBar1Change() {
@@ -141,14 +121,13 @@ void TFormEQ::showEvent(QShowEvent *event) {
 }
 
 void TFormEQ::FormShow() {
-    if (!Form1)
-        return;
-    CB_EQ->setText(Form1->Vertaal("On"));
-    LabelLeft->setText(Form1->Vertaal("Left"));
-    LabelRight->setText(Form1->Vertaal("Right"));
-    LabelSilent->setText(Form1->Vertaal("silent"));
-    LabelDouble->setText(Form1->Vertaal("double"));
+    const auto T = [this](const char *text) { return Translate ? Translate(text) : QString(text); };
+    CB_EQ->setText(T("On"));
+    LabelLeft->setText(T("Left"));
+    LabelRight->setText(T("Right"));
+    LabelSilent->setText(T("silent"));
+    LabelDouble->setText(T("double"));
     const char *const items[4] = {"Left", "Center", "Right", "Center"};
     for (size_t i = 0; i < MenuItems.size(); ++i)
-        MenuItems[i]->setText(Form1->Vertaal(items[i]));
+        MenuItems[i]->setText(T(items[i]));
 }

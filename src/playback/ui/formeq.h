@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <array>
+#include <functional>
 
 class TFormEQ : public QDialog {
     Q_OBJECT
@@ -59,9 +60,11 @@ public:
 
     PlaybackState &State;
     EqChain Chain;
+    // The main window's equalizer button follows the switch; the window's texts are
+    // translated (both empty until the main window ties the window in).
+    std::function<void(bool on)> SwitchShown;
+    std::function<QString(const QString &)> Translate;
 
 protected:
     void showEvent(QShowEvent *event) override;
 };
-
-extern TFormEQ *FormEQ;

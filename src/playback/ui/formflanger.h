@@ -1,20 +1,3 @@
-// formflanger.h — the window "Flanger"; an empty window until its own work is built.
+// The window of one effect of the family (effectwindow.h).
 #pragma once
-#include "audio/engine.h"
-
-#include <QDialog>
-
-class PlaybackState;
-
-class TFormFlanger : public QDialog {
-    Q_OBJECT
-public:
-    explicit TFormFlanger(PlaybackState &state, QWidget *parent = nullptr);
-    // Adds the effect to a new channel while it is switched on (the effect chain calls it).
-    void SetFlanger(Audio::Handle channel);
-
-private:
-    PlaybackState &State;
-};
-
-extern TFormFlanger *FormFlanger;
+#include "playback/ui/effectwindow.h"

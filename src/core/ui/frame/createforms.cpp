@@ -26,6 +26,7 @@
 #include "playback/ui/formeq.h"
 #include "playback/ui/formflanger.h"
 #include "playback/ui/formreverb.h"
+#include "playback/ui/playbackwindow.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/formid3tagger.h"
 #include "tageditor/ui/formrenamesong.h"
@@ -60,6 +61,13 @@ template <typename Holder> void CreateOwned(Holder &member)
     createdForms.append(form);
 }
 
+// The same for a form built with its owner's state.
+template <typename Form, typename... Args> void CreateOwned(Form *&member, Args &...args)
+{
+    member = new Form(args...);
+    createdForms.append(member);
+}
+
 // What the core's forms need of the main window once they all exist.
 void ConnectCoreForms(TForm1 &window)
 {
@@ -73,6 +81,8 @@ void ConnectCoreForms(TForm1 &window)
     window.Library().FormShowMyDialog = window.FormShowMyDialog;
     window.Library().FormSplash = window.FormSplash;
     window.ConnectRipToCoreForms();
+    window.Playback().Dialog = window.FormShowMyDialog;
+    window.Playback().ConnectForms(window.Lib, window.QueueData);
 }
 } // namespace
 
@@ -94,14 +104,12 @@ TForm1 *CreateForms(CoreState &core)
     CreateOwned(window->Online().FormPlanRecording);
     CreateOwned(window->Online().Formnieuwepodcast);
     CreateOwned(window->FormDownLoadOverView);
-    Create(FormEQ, window->PlayState);
-    FormEQ->Chain.Library = &window->Lib; // a song's own equalizer comes from the library
-    FormEQ->Chain.QueueData = &window->QueueData;
+    CreateOwned(window->Playback().FormEQ, window->PlayState);
     CreateOwned(window->Library().FormSearch);
     CreateOwned(window->FormAbout);
-    Create(FormEcho, window->PlayState);
-    Create(FormFlanger, window->PlayState);
-    Create(FormReverb, window->PlayState);
+    CreateOwned(window->Playback().FormEcho, window->PlayState);
+    CreateOwned(window->Playback().FormFlanger, window->PlayState);
+    CreateOwned(window->Playback().FormReverb, window->PlayState);
     CreateOwned(window->Artwork().FormCoverPlayer);
     CreateOwned(window->TagEditor().FormID3Tagger);
     CreateOwned(window->TagEditor().FormFillTagFromFile);

@@ -11,6 +11,8 @@
 #include "playback/playercore.h"
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
+#include "playback/ui/playbackwindow.h"
+#include "playback/ui/vupanel.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -36,24 +38,23 @@ QString SelectedItem(const QListWidget *list) {
 OnlinePorts OnlineNeighbours(TForm1 &form) {
     OnlinePorts ports;
     ports.StopPlayback = [&form] {
-        form.SB_StopClick();
+        form.Playback().SB_StopClick();
         return !form.PlayState.IsPlaying;
     };
     ports.ShowCaption = [&form](const QString &artist, const QString &title) {
-        form.LB_Artiest->setText(artist);
-        form.LB_Titel->setText(title);
+        form.Playback().LB_Artiest->setText(artist);
+        form.Playback().LB_Titel->setText(title);
     };
     ports.ShowAlbumLine = [&form](const QString &text) {
-        if (form.LB_CD)
-            form.LB_CD->setText(text);
+        form.Playback().LB_CD->setText(text);
     };
-    ports.ApplyEffects = [](Audio::Handle channel) {
-        if (FormEQ)
-            FormEQ->CheckAllFX(channel);
+    ports.ApplyEffects = [&form](Audio::Handle channel) {
+        if (form.Playback().FormEQ)
+            form.Playback().FormEQ->CheckAllFX(channel);
     };
     ports.StartHeartbeat = [&form] {
-        if (form.Timer1 && !form.Timer1->isActive())
-            form.Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
+        if (!form.Playback().Timer1->isActive())
+            form.Playback().Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
     };
     // The cover art shows the logo in place of a song's cover.
     ports.ShowStationPicture = [&form](const QPixmap &picture) { emit form.Covers.StationPictureShown(picture); };
@@ -64,12 +65,13 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
     ports.ArtistListArtist = [&form] { return SelectedItem(form.Library().LB_Artist1); };
     ports.Translate = [&form](const QString &text) { return form.Vertaal(text); };
     ports.PlayFile = [&form](const QString &file, const QString &title, const QString &artist) {
-        return form.Player->PlayFromFile(file, title, artist, QString());
+        return form.Playback().Player->PlayFromFile(file, title, artist, QString());
     };
     ports.ShowRadioPage = [&form] { form.PageControl1->setCurrentWidget(form.Online().RadioPage); };
-    ports.ShownCaptions = [&form] { return ArtistAndTitle{form.LB_Artiest->text(), form.LB_Titel->text()}; };
+    ports.ShownCaptions = [&form] { return ArtistAndTitle{form.Playback().LB_Artiest->text(), form.Playback().LB_Titel->text()}; };
     ports.PlayerCaptions = [&form] {
-        return form.Player ? ArtistAndTitle{form.Player->Captions.Artist, form.Player->Captions.Title}
+        const PlayerCore *player = form.Playback().Player;
+        return player ? ArtistAndTitle{player->Captions.Artist, player->Captions.Title}
                            : ArtistAndTitle{"--", "--"};
     };
     ports.SongFile = [&form](int song) {
@@ -81,21 +83,22 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
 // What the library asks of the transport, the captions, the tag editor and the radio.
 LibraryPorts LibraryNeighbours(TForm1 &form) {
     LibraryPorts ports;
-    ports.StopPlayback = [&form] { form.SB_StopClick(); };
-    ports.PlayQueueRow = [&form] { form.SG_PlayDblClick(); };
-    ports.PlayFile = [&form](const QString &file) { form.PlayFromFile(file); };
+    ports.StopPlayback = [&form] { form.Playback().SB_StopClick(); };
+    ports.PlayQueueRow = [&form] { form.Playback().SG_PlayDblClick(); };
+    ports.PlayFile = [&form](const QString &file) { form.Playback().PlayFromFile(file); };
     ports.ShowFileName = [&form](const QString &file, int source) {
         form.LB_Filename->setText(file);
         form.LB_Filename->setProperty("Tag", source);
     };
     ports.PauseHeartbeat = [&form] {
-        const bool running = form.Timer1->isActive();
-        form.Timer1->stop();
+        const bool running = form.Playback().Timer1->isActive();
+        form.Playback().Timer1->stop();
         return running;
     };
-    ports.ResumeHeartbeat = [&form] { form.Timer1->start(); };
-    ports.SetFade = [&form](const auto &numbers) { form.MI_SGALL_SetFadeClick(numbers); };
-    ports.RemoveFade = [&form](const auto &numbers) { form.MI_SGALL_RemoveFadeClick(numbers); };
+    ports.ResumeHeartbeat = [&form] { form.Playback().Timer1->start(); };
+    // The transport takes the song grid's selection through its own port (FadeRows).
+    ports.SetFade = [&form](const auto &) { form.Playback().MI_SGALL_SetFadeClick(); };
+    ports.RemoveFade = [&form](const auto &) { form.Playback().MI_SGALL_RemoveFadeClick(); };
     ports.SongGridWiki = [&form] { form.Online().MI_SGALL_WikiClick(); };
     ports.QueueWiki = [&form] { form.Online().MenuItem81Click(); };
     ports.TagSongs = [&form](const auto &numbers) { form.TagEditor().MI_SGALL_TaggerClick(numbers); };
@@ -120,20 +123,11 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     TagEditorPart->SongsChanged = [this] { Lib.SongsChanged = true; };
     // Until the library has its own refresh, the song grid is listed again from its artist.
     TagEditorPart->RefreshLists = [this](bool, bool) { Library().LB_Artist1Click(); };
-    TagEditorPart->PlayFile = [this](const QString &file) { PlayFromFile(file); };
-    TagEditorPart->StopPlaying = [this] { SB_StopClick(); };
+    TagEditorPart->PlayFile = [this](const QString &file) { Playback().PlayFromFile(file); };
+    TagEditorPart->StopPlaying = [this] { Playback().SB_StopClick(); };
     BuildControls();
-    BuildPlaybackControls(Library().SG_Play);
-    Player->Sources.SongGridHasRows = [this] { return Library().SG_All->RowCount() > 1; };
-    Player->Sources.SongGridDblClick = [this] { Library().SG_AllDblClick(); };
-    Player->Sources.RadioList = [this] { return Online().RadioList(); };
-    Player->Ports.PlayingRecording = [this] { return Radio.PlayingRecording; };
-    Player->Ports.RecordingOn = [this] { return Radio.RecordingOn.load(); };
-    Player->Ports.ScheduleGuard = [this] { return Online().EndSchedule(ScheduleCaller::Window); };
-    Player->Sources.Recorded = Online().RecordedList();
-    Player->Ports.ReloadLyrics = [this] { Online().ReloadLyrics(Player->Captions.Artist, Player->Captions.Title); };
+    Playback().Player->Sources.Recorded = Online().RecordedList(); // the radio's object is built now
     BuildFrameTrayItems();
-    BuildEqualizerButton();
     BuildRemoteControl();
     FormCreate();
     BuildRip(); // after the create handler: the CD pages read the settings it makes
@@ -153,23 +147,18 @@ void TForm1::BuildControls()
     auto *outer = new QVBoxLayout(central);
     LibraryPart = std::make_unique<LibraryWindow>(Lib, QueueData, PlayState, Core, central, LibraryNeighbours(*this));
     LibraryWindow &library = Library();
+    BuildPlayback();
 
     auto *transport = new QHBoxLayout;
-    VolumeBar = new QSlider(Qt::Horizontal, central);
-    VolumeBar->setRange(0, 100);
-    ProgressBarSpeed = new QProgressBar(central);
-    LB_Artiest = new QLabel(central);
-    LB_Titel = new QLabel(central);
     transport->addWidget(library.SB_Shuffle);
     transport->addWidget(library.SB_Repeat);
-    transport->addWidget(LB_Artiest, 1);
-    transport->addWidget(LB_Titel, 1);
+    transport->addWidget(Playback().LB_Titel, 1);
     for (QLabel *&star : Ster) {
         star = new QLabel(QString::fromUtf8("\u2606"), central); // empty star
         transport->addWidget(star);
     }
-    transport->addWidget(VolumeBar);
-    transport->addWidget(ProgressBarSpeed);
+    transport->addWidget(Playback().ProgressBarSpeed);
+    transport->addWidget(Playback().Panel_VU);
     outer->addLayout(transport);
 
     Splitter3 = new QSplitter(Qt::Horizontal, central);
@@ -212,14 +201,7 @@ void TForm1::BuildControls()
     outer->addLayout(bottom);
     setCentralWidget(central);
 
-    QMenu *vuMenu = menuBar()->addMenu("VU");
-    MI_VU_at_top = vuMenu->addAction("Spectrum at top");
-    MI_VU_at_center = vuMenu->addAction("Spectrum at center");
-    MI_VU_at_bottom = vuMenu->addAction("Spectrum at bottom");
-    MI_VU_showpeaks = vuMenu->addAction("Show peaks");
-    MI_VU_Active4 = vuMenu->addAction("Off");
-    for (QAction *item : {MI_VU_at_top, MI_VU_at_center, MI_VU_at_bottom, MI_VU_showpeaks, MI_VU_Active4})
-        item->setCheckable(true);
+    menuBar()->addMenu(Playback().PopupMenu2);
     QMenu *queueMenu = menuBar()->addMenu("Queue");
     queueMenu->addAction(library.Mi_ReShuffle);
     MI_Fullscreen = new QAction("Fullscreen", this);
@@ -229,7 +211,5 @@ void TForm1::BuildControls()
     for (std::size_t i = 0; i < splitters.size(); ++i)
         connect(splitters[i], &QSplitter::splitterMoved, this, [this, i] { UnmovedSplitterPositions[i] = -1; });
 
-    Timer1 = new QTimer(this);
     statusBar();
-    library.WatchArtistCaption(LB_Artiest);
 }

@@ -13,6 +13,7 @@
 #include "library/ui/librarywindow.h"
 #include "online/ui/onlinewindow.h"
 #include "playback/ui/formeq.h"
+#include "playback/ui/playbackwindow.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/tageditorwindow.h"
 
@@ -97,9 +98,9 @@ ConfigWindowState TForm1::WindowStateFromControls() const {
             const QListWidgetItem *item = FormConfig->CLB_Lyrics->item(i);
             state.LyricsSources.append({item->text(), item->checkState() == Qt::Checked});
         }
-    if (FormEQ) {
-        state.EQSwitch = EQSwitchApplied ? FormEQ->CB_EQ->isChecked() : Settings->EQOn;
-        state.PreAmp = FormEQ->TrackBar1->value();
+    if (Playback().FormEQ) {
+        state.EQSwitch = EQSwitchApplied ? Playback().FormEQ->CB_EQ->isChecked() : Settings->EQOn;
+        state.PreAmp = Playback().FormEQ->TrackBar1->value();
     }
     const QListWidgetItem *country = Online().LB_land1->currentItem();
     state.Country = country ? country->text() : Online().StoredCountry;
@@ -127,8 +128,8 @@ void TForm1::ApplyWindowState(const ConfigWindowState &state) {
             item->setCheckState(source.Checked ? Qt::Checked : Qt::Unchecked);
         }
     }
-    if (FormEQ)
-        FormEQ->TrackBar1->setValue(state.PreAmp);
+    if (Playback().FormEQ)
+        Playback().FormEQ->TrackBar1->setValue(state.PreAmp);
     const QList<QListWidgetItem *> countries =
         Online().LB_land1->findItems(state.Country, Qt::MatchExactly | Qt::MatchCaseSensitive);
     Online().LB_land1->setCurrentItem(countries.value(0));

@@ -4,21 +4,22 @@
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "library/ui/librarywindow.h"
+#include "playback/ui/playbackwindow.h"
 
 #include <QCursor>
 #include <QSystemTrayIcon>
 
 // The transport items are in the tray menu already; the frame adds its own after them.
 void TForm1::BuildFrameTrayItems() {
-    PM_Panel->addSeparator();
-    PM_Panel->addAction(MI_Fullscreen);
+    Playback().PM_Panel->addSeparator();
+    Playback().PM_Panel->addAction(MI_Fullscreen);
     connect(MI_Fullscreen, &QAction::triggered, this, &TForm1::MI_FullscreenClick);
-    PM_Panel->addSeparator();
-    MI_About = PM_Panel->addAction("About");
+    Playback().PM_Panel->addSeparator();
+    MI_About = Playback().PM_Panel->addAction("About");
     connect(MI_About, &QAction::triggered, this, [this] { Library().MI_AboutClick(); });
-    MenuItem58 = PM_Panel->addAction("Exit");
+    MenuItem58 = Playback().PM_Panel->addAction("Exit");
     connect(MenuItem58, &QAction::triggered, this, &TForm1::MenuItem58Click);
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    connect(Playback().TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             TrayIcon1Click();
     });
@@ -40,7 +41,7 @@ void TForm1::TrayIcon1Click() {
     if (!isVisible())
         MI_FullscreenClick();
     else
-        PM_Panel->popup(QCursor::pos());
+        Playback().PM_Panel->popup(QCursor::pos());
 }
 
 // "Exit" ends the program even when closing normally only minimizes; the close request

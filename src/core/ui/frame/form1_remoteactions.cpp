@@ -8,6 +8,7 @@
 #include "library/librarystate.h"
 #include "online/radiostation.h"
 #include "playback/playbackstate.h"
+#include "playback/ui/playbackwindow.h"
 #include "remote/remoteprotocol.h"
 #include "remote/ui/remotewindow.h"
 #include "library/ui/librarywindow.h"
@@ -77,26 +78,26 @@ public:
     explicit Form1Actions(TForm1 &form) : Form(form) {}
     bool IsFullscreen() const override { return Form.Core.IsFullscreen; }
     void ToggleFullscreen() override { Form.SetFullscreen(); }
-    void Play() override { Form.SB_PlayClick(); }
+    void Play() override { Form.Playback().SB_PlayClick(); }
     void PlaySelected() override {
         Form.Library().SG_AllClick();
         WaitForEvents();
         Form.Library().SG_AllDblClick();
     }
-    void Stop() override { Form.SB_StopClick(); }
-    void Next() override { Form.SB_NextClick(); }
-    void Previous() override { Form.SB_PreviousClick(); }
-    void Reverse() override { Form.SB_ReverseClick(); }
-    void Pauze() override { Form.SB_PauzeClick(); }
-    void VolumeUp() override { Form.SpeedButton10Click(); }
-    void VolumeDown() override { Form.SpeedButton11Click(); }
+    void Stop() override { Form.Playback().SB_StopClick(); }
+    void Next() override { Form.Playback().SB_NextClick(); }
+    void Previous() override { Form.Playback().SB_PreviousClick(); }
+    void Reverse() override { Form.Playback().SB_ReverseClick(); }
+    void Pauze() override { Form.Playback().SB_PauzeClick(); }
+    void VolumeUp() override { Form.Playback().SpeedButton10Click(); }
+    void VolumeDown() override { Form.Playback().SpeedButton11Click(); }
     void ShowRadioPage() override {
         ShowRadio();
         QThread::msleep(120);
     }
     void PlayRadioStation(int station) override {
         if (Form.PlayState.Stream != kStreamRadio) {
-            Form.SB_StopClick();
+            Form.Playback().SB_StopClick();
             QThread::msleep(180);
         }
         ShowRadio();
@@ -108,7 +109,7 @@ public:
     }
     void PlayRadioPreset(int row) override {
         if (Form.PlayState.Stream != kStreamRadio) {
-            Form.SB_StopClick();
+            Form.Playback().SB_StopClick();
             WaitForEvents();
         }
         ShowRadio();
@@ -138,9 +139,9 @@ public:
         }
     }
     void PlaySong(int song) override {
-        Form.SB_StopClick();
+        Form.Playback().SB_StopClick();
         WaitForEvents();
-        Form.Play(song);
+        Form.Playback().Play(song);
     }
     void SelectArtist(const QString &artist) override {
         if (SelectArtistItem(artist))

@@ -12,6 +12,7 @@
 #include "playback/playstate.h"
 #include "rip/encodecommand.h"
 #include "rip/externalapps.h"
+#include "playback/ui/playbackwindow.h"
 #include "rip/ui/ripwindow.h"
 
 #include <QListWidget>
@@ -25,17 +26,14 @@ void TForm1::BuildRip() {
     PageControl1->addTab(RipPart->TabSheetCD, "CD");
     PageControl2->addTab(RipPart->TabSheetCD2, "CD");
     RipPart->Ports.PlayCDTrack = [this](int track, const NowPlaying &captions) {
-        return Player->PlayCDTrack(track, captions);
+        return Playback().Player->PlayCDTrack(track, captions);
     };
     RipPart->Ports.StopCDChannel = [this] { Audio::ChannelStop(PlayState.ChannelCD); };
-    RipPart->Ports.HidePanelVolume = [this] {
-        if (PanelVolume)
-            PanelVolume->hide();
-    };
-    Player->Sources.CD = &RipPart->CDList();
+    RipPart->Ports.HidePanelVolume = [this] { Playback().HideVolumePanel(); };
+    Playback().Player->Sources.CD = &RipPart->CDList();
     RipPart->SetFolders(Core.ConfigDir, Core.TempDir);
     RipPart->Ports.CDTrackPlaying = [this] { return PlayState.Stream == kStreamCD; };
-    RipPart->Ports.StopPlaying = [this] { SB_StopClick(); };
+    RipPart->Ports.StopPlaying = [this] { Playback().SB_StopClick(); };
     // Not the window itself: the rip window is its child, and its "Cancel" must stay usable.
     RipPart->Ports.EnableMainWindow = [this](bool enabled) {
         if (centralWidget())

@@ -16,6 +16,7 @@
 #include "online/ui/onlinewindow.h"
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
+#include "playback/ui/playbackwindow.h"
 #include "remote/ui/remotewindow.h"
 
 #include <QApplication>
@@ -199,30 +200,29 @@ void TForm1::StartupSequence()
 {
     if (EndWithHelpText())
         return;
-    ProgressBarSpeed->hide();
     ReadConfigOrRunWizard();
     StartOutputDevice();
     ApplyCommandLineOverrides();
-    StartPlaybackControls();
+    Playback().StartPlaybackControls(Settings->TimerResponse);
     ShowSplash();
     StartLibraries();
     VertaalForm1();
     StartLibrary();
-    LB_ArtiestResize();
+    Playback().LB_ArtiestResize();
     ApplyTabPosition(PageControl1, Settings->ArtistTabPosition);
     ApplyTabPosition(PageControl2, Settings->PlaylistTabPosition);
     ShowQueueModes();
     StartEqualizer();
     StartLibraryLists();
     StartRadio();
-    StartVuDisplay();
+    Playback().StartVuDisplay();
     FitArtistsSplitter();
     FormSplash->hide();
     Library().SB_ReloadPlaylistClick();
     ListLyricsPlugins();
     ApplyFontSizes();
     StartRemote();
-    StartVuThread();
+    Playback().StartVuThread();
     Core.StartingUp = false;
     SequenceCompleted = true;
 }
@@ -271,16 +271,6 @@ void TForm1::ApplyCommandLineOverrides()
     if (Core.Options.HasOption("noshuffle"))
         Settings->Shuffle = false;
     Settings->InAHurry = Core.Options.HasOption("iminahurry");
-}
-
-void TForm1::StartPlaybackControls()
-{
-    Timer1->setInterval(Settings->TimerResponse);
-    MI_VU_at_top->setChecked(VuSettings.SpectrumPosition == 1);
-    MI_VU_at_center->setChecked(VuSettings.SpectrumPosition == 2);
-    MI_VU_at_bottom->setChecked(VuSettings.SpectrumPosition == 3);
-    MI_VU_showpeaks->setChecked(VuSettings.ShowPeaks);
-    VolumeBar->setValue(static_cast<int>(std::lround(Audio::GetVolume() * 100)));
 }
 
 // The splash shows the progress from here on.
@@ -337,6 +327,7 @@ void TForm1::StartEqualizer()
 {
     // Until the box is applied here or switched by the user it does not hold the stored
     // switch, and the close writes the stored one.
+    TFormEQ *FormEQ = Playback().FormEQ;
     connect(FormEQ->CB_EQ, &QCheckBox::toggled, this, [this] { EQSwitchApplied = true; });
     if (Lib.SongCount > 0) {
         FormEQ->CB_EQ->setChecked(Settings->EQOn);
@@ -365,16 +356,6 @@ void TForm1::StartRadio()
     Online().ReadPodcastsAtStartup();
     if (!QFile::exists(Core.ArchiveDir + "/archive.revision"))
         Online().SpeedButton33Click();
-}
-
-void TForm1::StartVuDisplay()
-{
-    if (VuSettings.Mode == 2 || VuSettings.Mode == 3) {
-        --VuSettings.Mode;
-        Panel_VUClick();
-    } else if (VuSettings.Mode == 4) {
-        MI_VU_Active4->setChecked(true);
-    }
 }
 
 void TForm1::FitArtistsSplitter()
@@ -445,12 +426,12 @@ void TForm1::FormCloseQuery(bool &canClose)
             MI_Fullscreen->setText(Vertaal("SHOW"));
             this->hide();
             canClose = false;
-            if (Timer1->isActive() &&
+            if (Playback().Timer1->isActive() &&
                 FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("Vyk Music Player is still playing music."),
                                            Vertaal("Do you want the music to STOP?"),
                                            Vertaal("Choose STOP or KEEP PLAYING"), Vertaal("STOP"),
                                            Vertaal("KEEP PLAYING"), false))
-                SB_StopClick();
+                Playback().SB_StopClick();
         }
     }
     // Asked only while the close still goes ahead: after HIDE the download simply goes on.
@@ -464,7 +445,7 @@ void TForm1::FormCloseQuery(bool &canClose)
         return;
 
     hide();
-    Timer1->stop();
+    Playback().Timer1->stop();
     if (Audio::Handle channel = PlayState.ChannelToFadeAtClose(PlayState.Stream))
         Audio::ChannelSlideAttribute(channel, Audio::Attribute::Volume, 0.0f, 1000);
     canClose = WriteFilesAtClose();

@@ -1,78 +1,71 @@
-// The main window's side of playback: the transport buttons and shortcuts, the position
+// The playback object's construction, the transport buttons and shortcuts, the position
 // bar and the captions, bound to the window-free PlayerCore.
+#include "playback/ui/playbackwindow.h"
+
 #include "core/debuglog.h"
 #include "core/settings.h"
-#include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "library/librarystate.h"
 #include "library/songdetails.h"
-#include "library/ui/queueview.h"
-#include "playback/playercore.h"
 #include "playback/playbackstate.h"
+#include "playback/playercore.h"
 #include "playback/timetext.h"
 #include "playback/ui/formeq.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>
 #include <QLayout>
-#include <QStatusBar>
 #include <memory>
 
 namespace {
-
-// The play queue as the player's queue: its rows are the grid's rows, and the playing
-// row is kept by the queue itself so shuffles, moves and removes carry the marker along.
-class GridQueue : public QueuePort {
-public:
-    GridQueue(TStringGrid *grid, LibraryState &library, QueueState &queueData)
-        : Grid(grid), Lib(library), QueueData(queueData) {}
-    int RowCount() const override { return QueueData.PlayQueue.Count() + 1; }
-    int SongAt(int row) const override { return QueueData.PlayQueue.SongAt(row); }
-    int CurrentRow() const override { return Grid->Row(); }
-    void SetCurrentRow(int row) override { Grid->SetRow(row); }
-    void MarkPlaying(int row) override {
-        if (row >= 1 && row <= QueueData.PlayQueue.Count())
-            QueueData.PlayQueue.SetPlayingRow(row);
-        else
-            QueueData.PlayQueue.HideMarker();
-        WriteQueueCells(Grid, QueueData.PlayQueue, Lib);
-    }
-
-private:
-    TStringGrid *Grid;
-    LibraryState &Lib;
-    QueueState &QueueData;
-};
-
-// Owns the player and its queue for the window's lifetime.
-class PlayerHolder : public QObject {
-public:
-    PlayerHolder(QObject *parent, PlaybackState &state, TStringGrid *grid, LibraryState &library,
-                 QueueState &queueData)
-        : QObject(parent), Queue(std::make_unique<GridQueue>(grid, library, queueData)),
-          Core(std::make_unique<PlayerCore>(state, *Queue, library, queueData)) {}
-    std::unique_ptr<GridQueue> Queue;
-    std::unique_ptr<PlayerCore> Core;
-};
-
 constexpr int kSeekScale = 1000; // the position bar counts per-mille, so no length overflows it
 
+using Handler = void (PlaybackWindow::*)();
+
+// A transport button or shortcut: its caption, where it is kept and what it runs.
+struct TransportEntry {
+    const char *Caption;
+    QToolButton *PlaybackWindow::*Button;
+    Handler Clicked;
+};
+struct ShortcutEntry {
+    const char *Caption;
+    QKeySequence Keys;
+    QAction *PlaybackWindow::*Action;
+    Handler Triggered;
+};
 } // namespace
 
-QString TForm1::SecToTime(int64_t seconds) {
+QString PlaybackWindow::SecToTime(int64_t seconds) {
     return ::SecToTime(seconds);
 }
-int64_t TForm1::TimeToSec(const QString &text) {
+int64_t PlaybackWindow::TimeToSec(const QString &text) {
     return ::TimeToSec(text);
 }
 
-void TForm1::BuildPlaybackControls(TStringGrid *queueGrid) {
-    auto *holder = new PlayerHolder(this, PlayState, queueGrid, Lib, QueueData);
-    Player = holder->Core.get();
-    QueueOfGrid = holder->Queue.get();
+PlaybackWindow::PlaybackWindow(PlaybackState &state, LibraryState &library, QueueState &queueData,
+                               QueuePort &queue, QWidget *frame, PlaybackPorts ports)
+    : QObject(frame), PlayState(state), Ports(std::move(ports)), Frame(frame), Lib(library),
+      Core(std::make_unique<PlayerCore>(state, queue, library, queueData)) {
+    Player = Core.get();
+    Timer1 = new QTimer(this);
+    BuildTransport();
+    BuildShortcuts();
+    ConnectPlayer();
+    BuildPlaybackExtras();
+    BuildEqualizerButton();
+    BuildMeterPanel();
+}
 
-    // The caption line (artist, "on", album) floats centred over the bar row below it.
-    QWidget *bar = new QWidget(this);
+PlaybackWindow::~PlaybackWindow() = default;
+
+QString PlaybackWindow::Vertaal(const QString &text) const {
+    return Ports.Translate ? Ports.Translate(text) : text;
+}
+
+// The caption line (artist, "on", album) floats centred over the bar row below it.
+void PlaybackWindow::BuildTransport() {
+    QWidget *bar = TransportBar = new QWidget(Frame);
     auto *outer = new QVBoxLayout(bar);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -82,27 +75,28 @@ void TForm1::BuildPlaybackControls(TStringGrid *queueGrid) {
     auto *row = new QHBoxLayout;
     row->setObjectName("PlaybackRow");
     outer->addLayout(row);
-    const auto button = [&](const char *text, void (TForm1::*slot)()) {
+    static const TransportEntry buttons[] = {
+        {"Previous", &PlaybackWindow::SB_Previous, &PlaybackWindow::SB_PreviousClick},
+        {"Play", &PlaybackWindow::SB_Play, &PlaybackWindow::SB_PlayClick},
+        {"Pause", &PlaybackWindow::SB_Pauze, &PlaybackWindow::SB_PauzeClick},
+        {"Stop", &PlaybackWindow::SB_Stop, &PlaybackWindow::SB_StopClick},
+        {"Next", &PlaybackWindow::SB_Next, &PlaybackWindow::SB_NextClick},
+        {"Reverse", &PlaybackWindow::SB_Reverse, &PlaybackWindow::SB_ReverseClick}};
+    for (const TransportEntry &entry : buttons) {
         auto *b = new QToolButton(bar);
-        b->setText(text);
-        connect(b, &QToolButton::clicked, this, slot);
+        b->setText(entry.Caption);
+        connect(b, &QToolButton::clicked, this, [this, clicked = entry.Clicked] { (this->*clicked)(); });
         row->addWidget(b);
-        return b;
-    };
-    SB_Previous = button("Previous", &TForm1::SB_PreviousClick);
-    SB_Play = button("Play", &TForm1::SB_PlayClick);
-    SB_Pauze = button("Pause", &TForm1::SB_PauzeClick);
-    SB_Stop = button("Stop", &TForm1::SB_StopClick);
-    SB_Next = button("Next", &TForm1::SB_NextClick);
-    SB_Reverse = button("Reverse", &TForm1::SB_ReverseClick);
+        this->*entry.Button = b;
+    }
     LabelElapsedTime = new QLabel("00:00", bar);
     TrackBar2 = new QSlider(Qt::Horizontal, bar);
     TrackBar2->setRange(0, kSeekScale);
     TrackBar2->setSingleStep(kSeekScale / 100);
     TrackBar2->setPageStep(kSeekScale / 100);
     LabelTime = new QLabel("--:--:--", bar);
-    LB_Artiest->setParent(CaptionLine); // out of the top row, into the caption line
-    LB_Artiest->show();
+    LB_Artiest = new QLabel(CaptionLine);
+    LB_Titel = new QLabel(Frame); // the frame places it in its top row
     LB_on = new QLabel("on", CaptionLine);
     LB_on->hide();
     LB_CD = new QLabel(CaptionLine);
@@ -112,7 +106,6 @@ void TForm1::BuildPlaybackControls(TStringGrid *queueGrid) {
     for (QWidget *w :
          std::initializer_list<QWidget *>{LabelElapsedTime, TrackBar2, LabelTime, Label_Extra, LB_Trimmed})
         row->addWidget(w, w == TrackBar2 ? 1 : 0);
-    statusBar()->addPermanentWidget(bar, 1);
 
     // The mouse and the wheel on the bar are handled in BuildPlaybackExtras; the keys
     // move the slider and seek.
@@ -120,25 +113,28 @@ void TForm1::BuildPlaybackControls(TStringGrid *queueGrid) {
         if (action != QAbstractSlider::SliderMove && !TrackBar2->isSliderDown())
             Player->SeekFraction(double(TrackBar2->sliderPosition()) / kSeekScale);
     });
+}
 
-    const auto shortcut = [&](const char *text, const QKeySequence &keys, void (TForm1::*slot)()) {
-        auto *action = new QAction(text, this);
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, slot);
-        addAction(action);
-        return action;
-    };
-    ActionPlay = shortcut("Play", QKeySequence(Qt::ALT | Qt::Key_Space), &TForm1::SB_PlayClick);
-    ActionPauze = shortcut("Pause", QKeySequence(Qt::SHIFT | Qt::Key_Space), &TForm1::SB_PauzeClick);
-    ActionStop = shortcut("Stop", QKeySequence(Qt::CTRL | Qt::Key_Space), &TForm1::SB_StopClick);
-    ActionPrevious = shortcut("Previous", QKeySequence(Qt::Key_PageUp), &TForm1::SB_PreviousClick);
-    ActionNext = shortcut("Next", QKeySequence(Qt::Key_PageDown), &TForm1::SB_NextClick);
+void PlaybackWindow::BuildShortcuts() {
+    static const ShortcutEntry shortcuts[] = {
+        {"Play", QKeySequence(Qt::ALT | Qt::Key_Space), &PlaybackWindow::ActionPlay, &PlaybackWindow::SB_PlayClick},
+        {"Pause", QKeySequence(Qt::SHIFT | Qt::Key_Space), &PlaybackWindow::ActionPauze,
+         &PlaybackWindow::SB_PauzeClick},
+        {"Stop", QKeySequence(Qt::CTRL | Qt::Key_Space), &PlaybackWindow::ActionStop, &PlaybackWindow::SB_StopClick},
+        {"Previous", QKeySequence(Qt::Key_PageUp), &PlaybackWindow::ActionPrevious,
+         &PlaybackWindow::SB_PreviousClick},
+        {"Next", QKeySequence(Qt::Key_PageDown), &PlaybackWindow::ActionNext, &PlaybackWindow::SB_NextClick}};
+    for (const ShortcutEntry &entry : shortcuts) {
+        auto *action = new QAction(entry.Caption, Frame);
+        action->setShortcut(entry.Keys);
+        connect(action, &QAction::triggered, this, [this, triggered = entry.Triggered] { (this->*triggered)(); });
+        Frame->addAction(action);
+        this->*entry.Action = action;
+    }
+}
 
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    ProgressBarSpeed->setRange(-50, 100);
-    ProgressBarSpeed->setValue(0);
-    ProgressBarSpeed->setFormat("%v");
-
+void PlaybackWindow::ConnectPlayer() {
+    connect(Timer1, &QTimer::timeout, this, &PlaybackWindow::Timer1Timer);
     Player->SetHeartbeat = [this](bool on) {
         if (!on)
             Timer1->stop();
@@ -146,14 +142,20 @@ void TForm1::BuildPlaybackControls(TStringGrid *queueGrid) {
             Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
     };
     Player->Changed = [this] { ShowPlayerState(); };
-    Player->Ports.ApplyEffects = [](Audio::Handle channel) {
+    Player->Ports.ApplyEffects = [this](Audio::Handle channel) {
         if (FormEQ)
             FormEQ->CheckAllFX(channel);
     };
-    BuildPlaybackExtras();
+    Player->Ports.HeartbeatRunning = [this] { return Timer1->isActive(); };
 }
 
-void TForm1::ShowPlayerState() {
+void PlaybackWindow::StartPlaybackControls(int timerResponse) {
+    Timer1->setInterval(timerResponse);
+    ProgressBarSpeed->hide();
+    VolumeBar->setValue(static_cast<int>(std::lround(Audio::GetVolume() * 100)));
+}
+
+void PlaybackWindow::ShowPlayerState() {
     const NowPlaying &c = Player->Captions;
     // The captions of library songs and single files; radio, podcast, archive and CD
     // routines write their own (the heartbeat only rotates the podcast's artist line).
@@ -187,13 +189,14 @@ void TForm1::ShowPlayerState() {
 
 // The caption line sits centred over the position bar: artist, then "on" 2 pixels to its
 // right, then the album 2 pixels further.
-void TForm1::LB_ArtiestResize() {
+void PlaybackWindow::LB_ArtiestResize() {
     if (!LB_Artiest || !TrackBar2 || !LB_CD || !LB_on || !CaptionLine ||
         LB_Artiest->parentWidget() != CaptionLine)
         return;
     for (QLabel *label : {LB_Artiest, LB_on, LB_CD})
         label->resize(label->sizeHint().width(), CaptionLine->height());
-    const int barLeft = TrackBar2->mapTo(this, QPoint(0, 0)).x() - CaptionLine->mapTo(this, QPoint(0, 0)).x();
+    QWidget *top = CaptionLine->window();
+    const int barLeft = TrackBar2->mapTo(top, QPoint(0, 0)).x() - CaptionLine->mapTo(top, QPoint(0, 0)).x();
     const int left = barLeft + int(std::lround(TrackBar2->width() * 0.5)) -
                      int(std::lround((LB_Artiest->width() + LB_CD->width()) * 0.5)) + 15;
     LB_Artiest->move(left, 0);
@@ -201,12 +204,12 @@ void TForm1::LB_ArtiestResize() {
     LB_CD->move(LB_on->x() + LB_on->width() + 2, 0);
 }
 
-void TForm1::Play(int index) {
+void PlaybackWindow::Play(int index) {
     Player->Play(index);
 }
 // A file outside the library: its tags give the captions, and it is FileSong (song -1)
 // for the cover search.
-void TForm1::PlayFromFile(const QString &file) {
+void PlaybackWindow::PlayFromFile(const QString &file) {
     // A caller that filled FileSong for this file (a library song played outside the
     // queue) keeps its record where the file's tags say nothing.
     TSong song = Lib.FileSong.FullPath() == file ? Lib.FileSong : TSong{};
@@ -217,30 +220,30 @@ void TForm1::PlayFromFile(const QString &file) {
     Lib.FileSong.FileName.Set(file.toStdString());
     Player->PlayFromFile(file, song.Title.Text(), song.Artist.Text(), song.Album.Text());
 }
-void TForm1::SG_PlayDblClick() {
+void PlaybackWindow::SG_PlayDblClick() {
     Player->PlayRowDblClick();
 }
-void TForm1::SB_PlayClick() {
+void PlaybackWindow::SB_PlayClick() {
     HideVolumePanel();
     Player->PlayClick();
 }
-void TForm1::SB_PauzeClick() {
+void PlaybackWindow::SB_PauzeClick() {
     HideVolumePanel();
     Player->PauseClick();
 }
-void TForm1::SB_StopClick() {
+void PlaybackWindow::SB_StopClick() {
     HideVolumePanel();
     Player->StopClick();
 }
-void TForm1::SB_NextClick() {
+void PlaybackWindow::SB_NextClick() {
     HideVolumePanel();
     Player->NextClick();
 }
-void TForm1::SB_PreviousClick() {
+void PlaybackWindow::SB_PreviousClick() {
     HideVolumePanel();
     Player->PreviousClick();
 }
-void TForm1::SB_ReverseClick() {
+void PlaybackWindow::SB_ReverseClick() {
     HideVolumePanel();
     static const std::pair<uint8_t, std::pair<const char *, const char *>> refusals[] = {
         {kStreamRadio,
@@ -254,14 +257,14 @@ void TForm1::SB_ReverseClick() {
           "If you want to reverse an Archive Stream, you will have to download it first"}}};
     for (const auto &[stream, lines] : refusals)
         if (PlayState.Stream == stream) {
-            if (FormShowMyDialog)
-                FormShowMyDialog->ShowWith(Vertaal("INFORMATION"), Vertaal(lines.first),
+            if (Dialog)
+                Dialog->ShowWith(Vertaal("INFORMATION"), Vertaal(lines.first),
                                            Vertaal(lines.second), QString(), Vertaal("OK"), QString(), false);
             return;
         }
     Player->ReverseClick();
 }
-void TForm1::Timer1Timer() {
+void PlaybackWindow::Timer1Timer() {
     Player->Tick();
     emit PlayState.HeartbeatTicked();
 }

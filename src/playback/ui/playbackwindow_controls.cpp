@@ -1,14 +1,13 @@
 // The small controls around what plays: the volume panel, the tempo control, the seek
 // bar's mouse and wheel, the elapsed/remaining switch, the caption line over the seek bar,
 // the per-song crossfade flag and the tray notice.
+#include "playback/ui/playbackwindow.h"
+
 #include "audio/engine.h"
 #include "core/debuglog.h"
 #include "core/settings.h"
-#include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
-#include "library/gridselection.h"
 #include "library/librarystate.h"
-#include "online/radiostate.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
 
@@ -38,6 +37,13 @@ private:
     std::function<bool(QEvent *)> Handler;
 };
 
+// A tray menu item of the transport.
+struct TransportItem {
+    const char *Caption;
+    QAction *PlaybackWindow::*Item;
+    void (PlaybackWindow::*Triggered)();
+};
+
 void SetFontColour(QLabel *label, const QColor &colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -46,16 +52,21 @@ void SetFontColour(QLabel *label, const QColor &colour) {
 
 } // namespace
 
-void TForm1::BuildPlaybackExtras() {
+void PlaybackWindow::BuildPlaybackExtras() {
     QWidget *bar = TrackBar2->parentWidget();
-    auto *row = bar->findChild<QBoxLayout *>("PlaybackRow");
+    BuildVolumePanel(bar);
+    BuildTempoControl(bar);
+    HookSeekBarAndCaptions();
+    BuildTrayMenu();
+    LB_ArtiestResize();
+}
 
-    // Volume: a panel with "+", the bar and "-", opened by SpeedButton3. The bar moves
-    // here from the window's top row.
+// Volume: a panel with "+", the bar and "-", opened by SpeedButton3.
+void PlaybackWindow::BuildVolumePanel(QWidget *bar) {
     SpeedButton3 = new QToolButton(bar);
     SpeedButton3->setText("Volume");
-    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
-    PanelVolume = new QFrame(this); // floats over the window, above its button
+    connect(SpeedButton3, &QToolButton::clicked, this, &PlaybackWindow::SpeedButton3Click);
+    PanelVolume = new QFrame(Frame); // floats over the window, above its button
     static_cast<QFrame *>(PanelVolume)->setFrameShape(QFrame::Box);
     PanelVolume->setAutoFillBackground(true);
     PanelVolume->hide();
@@ -64,20 +75,27 @@ void TForm1::BuildPlaybackExtras() {
     SpeedButton10->setText("+");
     SpeedButton11 = new QToolButton(PanelVolume);
     SpeedButton11->setText("-");
-    VolumeBar->setParent(PanelVolume);
-    VolumeBar->setOrientation(Qt::Vertical); // up is louder
+    VolumeBar = new QSlider(Qt::Vertical, PanelVolume); // up is louder
     VolumeBar->setRange(0, 100);
     VolumeBar->setSingleStep(1);
     column->addWidget(SpeedButton10);
     column->addWidget(VolumeBar, 1);
     column->addWidget(SpeedButton11);
-    connect(SpeedButton10, &QToolButton::clicked, this, &TForm1::SpeedButton10Click);
-    connect(SpeedButton11, &QToolButton::clicked, this, &TForm1::SpeedButton11Click);
+    connect(SpeedButton10, &QToolButton::clicked, this, &PlaybackWindow::SpeedButton10Click);
+    connect(SpeedButton11, &QToolButton::clicked, this, &PlaybackWindow::SpeedButton11Click);
     // Dragging, releasing and the wheel all land here; the volume is not saved.
     connect(VolumeBar, &QSlider::valueChanged, this,
             [](int position) { Audio::SetVolume(static_cast<float>(position) / 100.0f); });
+}
 
-    // Tempo: the labels show the speed in percent of normal; the bar shows on hover.
+// Tempo: the labels show the speed in percent of normal; the bar (placed by the frame in
+// its top row) shows on hover.
+void PlaybackWindow::BuildTempoControl(QWidget *bar) {
+    auto *row = bar->findChild<QBoxLayout *>("PlaybackRow");
+    ProgressBarSpeed = new QProgressBar(Frame);
+    ProgressBarSpeed->setRange(-50, 100);
+    ProgressBarSpeed->setValue(0);
+    ProgressBarSpeed->setFormat("%v");
     Label34 = new QLabel("Tempo:", bar);
     Label35 = new QLabel("100", bar);
     Label36 = new QLabel("%", bar);
@@ -119,8 +137,11 @@ void TForm1::BuildPlaybackExtras() {
             ProgressBarSpeedWheel(delta > 0 ? 1 : -1);
         return true;
     });
+}
 
-    // The seek bar: the mouse and the wheel are handled here, the keys by the slider.
+// The seek bar: the mouse and the wheel are handled here, the keys by the slider. The
+// caption line follows the bar's and the labels' sizes.
+void PlaybackWindow::HookSeekBarAndCaptions() {
     new EventHook(TrackBar2, [this](QEvent *event) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -156,68 +177,55 @@ void TForm1::BuildPlaybackExtras() {
             return false;
         });
 
-    // The tray: its menu forwards to the transport; the balloon tells the new song.
+}
+
+// The tray: its menu forwards to the transport; the balloon tells the new song.
+void PlaybackWindow::BuildTrayMenu() {
     TrayIcon1 = new QSystemTrayIcon(this);
-    PM_Panel = new QMenu(this);
-    const auto item = [this](const char *text, void (TForm1::*slot)()) {
-        QAction *action = PM_Panel->addAction(text);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    MI_Play = item("Play", &TForm1::SB_PlayClick);
-    MI_Pauze = item("Pause", &TForm1::SB_PauzeClick);
-    MI_Stop = item("Stop", &TForm1::SB_StopClick);
-    MI_Prev = item("Previous", &TForm1::SB_PreviousClick);
-    MI_Next = item("Next", &TForm1::SB_NextClick);
+    PM_Panel = new QMenu(Frame);
+    static const TransportItem items[] = {
+        {"Play", &PlaybackWindow::MI_Play, &PlaybackWindow::SB_PlayClick},
+        {"Pause", &PlaybackWindow::MI_Pauze, &PlaybackWindow::SB_PauzeClick},
+        {"Stop", &PlaybackWindow::MI_Stop, &PlaybackWindow::SB_StopClick},
+        {"Previous", &PlaybackWindow::MI_Prev, &PlaybackWindow::SB_PreviousClick},
+        {"Next", &PlaybackWindow::MI_Next, &PlaybackWindow::SB_NextClick}};
+    for (const TransportItem &entry : items) {
+        QAction *action = PM_Panel->addAction(entry.Caption);
+        connect(action, &QAction::triggered, this, [this, triggered = entry.Triggered] { (this->*triggered)(); });
+        this->*entry.Item = action;
+    }
     TrayIcon1->setContextMenu(PM_Panel);
-    TrayIcon1->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    TrayIcon1->setIcon(Frame->style()->standardIcon(QStyle::SP_MediaPlay));
     TrayIcon1->setToolTip("Vyk Music Player");
     // A desktop without a tray (and the offscreen tests) gets no icon and no balloons.
     if (QSystemTrayIcon::isSystemTrayAvailable())
         TrayIcon1->show();
     Player->Ports.TrayNotice = [this](const QString &) { ShowTrayNotice(Player->TrayText(Vertaal("on"))); };
-
-    // The lists the player steps through; the radio's comes from the frame, the ones of CD,
-    // recordings, files, CUE rows, podcasts and archive come with those pages.
-    Player->Sources.Page = [this] {
-        const QString page = PageControl1 ? PageControl1->tabText(PageControl1->currentIndex()) : QString();
-        static const std::pair<const char *, ShownPage> pages[] = {
-            {"Albums", ShownPage::Albums},       {"Folders", ShownPage::VirtualFS},
-            {"Playlists", ShownPage::Playlists}, {"Files", ShownPage::Files},
-            {"Radio", ShownPage::Radio},         {"Podcast", ShownPage::Podcast},
-            {"Archive", ShownPage::Archive},     {"CD", ShownPage::CD}};
-        for (const auto &[text, kind] : pages)
-            if (page == Vertaal(text) || page == text)
-                return kind;
-        return ShownPage::Artists;
-    };
     Player->Ports.ConfirmStopRecording = [this](bool fromPlayRoutine) {
         return ConfirmStopRecording(fromPlayRoutine);
     };
-    Player->Ports.HeartbeatRunning = [this] { return Timer1 && Timer1->isActive(); };
-    LB_ArtiestResize();
 }
 
-void TForm1::HideVolumePanel() {
+void PlaybackWindow::HideVolumePanel() {
     if (PanelVolume)
         PanelVolume->hide();
 }
 
 // The recording question. YES ends the recording and lets the routine go on; a box closed
 // without an answer counts as NO, so the recording is kept.
-bool TForm1::ConfirmStopRecording(bool fromPlayRoutine) {
-    if (!FormShowMyDialog)
+bool PlaybackWindow::ConfirmStopRecording(bool fromPlayRoutine) {
+    if (!Dialog)
         return false;
-    const bool stop = FormShowMyDialog->ShowWith(
+    const bool stop = Dialog->ShowWith(
         Vertaal("RECORDING"), Vertaal("A recording is active") + ": " + (LB_CD ? LB_CD->text() : QString()),
         fromPlayRoutine ? QString(" ") : QString(), Vertaal("Are you sure you want to stop?"), Vertaal("YES"),
         Vertaal("NO"), false);
-    if (stop)
-        SB_RadioRecordClick();
+    if (stop && Ports.StopRecording)
+        Ports.StopRecording();
     return stop;
 }
 
-void TForm1::SpeedButton3Click() {
+void PlaybackWindow::SpeedButton3Click() {
     VolumeBar->setValue(static_cast<int>(std::lround(Audio::GetVolume() * 100)));
     if (PanelVolume->isVisible()) {
         PanelVolume->hide();
@@ -225,29 +233,29 @@ void TForm1::SpeedButton3Click() {
     }
     VolumeBar->setValue(static_cast<int>(std::lround(Audio::GetVolume() * 100)));
     PanelVolume->resize(PanelVolume->sizeHint().width(), 160);
-    const QPoint at = SpeedButton3->mapTo(this, QPoint(0, 0));
+    const QPoint at = SpeedButton3->mapTo(PanelVolume->parentWidget(), QPoint(0, 0));
     PanelVolume->move(at.x(), std::max(0, at.y() - PanelVolume->height()));
     PanelVolume->show();
     PanelVolume->raise();
 }
 
-void TForm1::SpeedButton10Click() {
+void PlaybackWindow::SpeedButton10Click() {
     VolumeBar->setValue(VolumeBar->value() + VolumeBar->singleStep());
     Audio::SetVolume(static_cast<float>(VolumeBar->value()) / 100.0f);
 }
 
-void TForm1::SpeedButton11Click() {
+void PlaybackWindow::SpeedButton11Click() {
     VolumeBar->setValue(VolumeBar->value() - VolumeBar->singleStep());
     Audio::SetVolume(static_cast<float>(VolumeBar->value()) / 100.0f);
 }
 
-void TForm1::Label35MouseEnter() {
+void PlaybackWindow::Label35MouseEnter() {
     for (QLabel *label : {Label34, Label35, Label36})
         SetFontColour(label, QColor(0xFF, 0, 0));
     ProgressBarSpeed->show();
 }
 
-void TForm1::Label35MouseLeave() {
+void PlaybackWindow::Label35MouseLeave() {
     for (QLabel *label : {Label34, Label35, Label36})
         SetFontColour(label, QColor(0x80, 0x80, 0x80));
     ProgressBarSpeed->hide();
@@ -255,21 +263,21 @@ void TForm1::Label35MouseLeave() {
 
 // The playing library deck takes the new tempo at once; other sources keep theirs, and
 // the next library song starts with it.
-void TForm1::ProgressBarSpeedWheel(int steps) {
+void PlaybackWindow::ProgressBarSpeedWheel(int steps) {
     const int value = std::clamp(ProgressBarSpeed->value() + steps, -50, 100);
     ProgressBarSpeed->setValue(value);
     Player->SetTempo(value);
     Label35->setText(QString::number(value + 100));
 }
 
-void TForm1::TrackBar2MouseDown() {
+void PlaybackWindow::TrackBar2MouseDown() {
     SeekBarPressedWhileRunning = Player->HeartbeatOn();
     Player->SetHeartbeatState(false);
 }
 
 // The bar's position is the fraction x / width of its range, kept inside the bar. The
 // heartbeat comes back only if it ran at the press: a click while stopped starts nothing.
-void TForm1::TrackBar2MouseUp(int x) {
+void PlaybackWindow::TrackBar2MouseUp(int x) {
     const int width = TrackBar2->width();
     const int maximum = TrackBar2->maximum();
     const int position =
@@ -286,7 +294,7 @@ void TForm1::TrackBar2MouseUp(int x) {
     SeekBarPressedWhileRunning = false;
 }
 
-void TForm1::TrackBar2MouseWheel(int delta) {
+void PlaybackWindow::TrackBar2MouseWheel(int delta) {
     if (delta == 0)
         return;
     const bool running = Player->HeartbeatOn();
@@ -302,22 +310,22 @@ void TForm1::TrackBar2MouseWheel(int delta) {
         Player->SetHeartbeatState(true);
 }
 
-void TForm1::JumpInTrackBar() {
+void PlaybackWindow::JumpInTrackBar() {
     if (TrackBar2->maximum() > 0)
         Player->SeekFraction(double(TrackBar2->value()) / TrackBar2->maximum());
 }
 
-void TForm1::LabelElapsedTimeClick() {
+void PlaybackWindow::LabelElapsedTimeClick() {
     Player->ElapsedClick();
 }
 
 namespace {
-// The songs of the song grid's selected rows (the numbers those rows carry) get the fade byte.
-void SetFadeOfSongs(LibraryState &library, const std::vector<std::optional<int>> &rowNumbers, uint8_t fade) {
-    for (std::size_t i = 0; i < rowNumbers.size(); ++i) {
-        const std::optional<int> song = library.LibrarySong(rowNumbers[i]);
+// The songs of the song grid's rows whose column-1 cell is selected get the fade byte.
+void SetFadeOfRows(LibraryState &library, const std::vector<std::optional<int>> &rows, uint8_t fade) {
+    for (const std::optional<int> &number : rows) {
+        const std::optional<int> song = library.LibrarySong(number);
         if (!song) {
-            DebugLog(QString("Fade: no song number in selected row %1").arg(i + 1));
+            DebugLog("Fade: a selected row holds no song number");
             continue;
         }
         library.Songs[size_t(*song)].Fade = fade;
@@ -325,19 +333,21 @@ void SetFadeOfSongs(LibraryState &library, const std::vector<std::optional<int>>
 }
 } // namespace
 
-void TForm1::MI_SGALL_SetFadeClick(const std::vector<std::optional<int>> &rowNumbers) {
-    SetFadeOfSongs(Lib, rowNumbers, 255);
+void PlaybackWindow::MI_SGALL_SetFadeClick() {
+    if (Ports.FadeRows)
+        SetFadeOfRows(Lib, Ports.FadeRows(), 255);
 }
 
-void TForm1::MI_SGALL_RemoveFadeClick(const std::vector<std::optional<int>> &rowNumbers) {
-    SetFadeOfSongs(Lib, rowNumbers, 0);
+void PlaybackWindow::MI_SGALL_RemoveFadeClick() {
+    if (Ports.FadeRows)
+        SetFadeOfRows(Lib, Ports.FadeRows(), 0);
 }
 
-bool TForm1::BalloonWanted(bool onlyMinimized, bool windowVisible, bool minimized) {
+bool PlaybackWindow::BalloonWanted(bool onlyMinimized, bool windowVisible, bool minimized) {
     return !onlyMinimized || !windowVisible || minimized;
 }
 
-void TForm1::ShowTrayNotice(const QString &text) {
+void PlaybackWindow::ShowTrayNotice(const QString &text) {
     TrayBalloonHint = text;
     if (!TrayIcon1)
         return;
@@ -346,6 +356,7 @@ void TForm1::ShowTrayNotice(const QString &text) {
     const QString shown = QString(text).replace(u'<', u'\u2039').replace(u'>', u'\u203A');
     TrayIcon1->setToolTip(shown);
     const bool onlyMinimized = Settings && Settings->NotifyOnlyMinimized;
-    if (BalloonWanted(onlyMinimized, isVisible(), isMinimized()) && TrayIcon1->isVisible())
+    QWidget *window = Frame->window();
+    if (BalloonWanted(onlyMinimized, window->isVisible(), window->isMinimized()) && TrayIcon1->isVisible())
         TrayIcon1->showMessage("Vyk Music Player", shown);
 }
