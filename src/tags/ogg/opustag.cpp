@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 using namespace tagbytes;
@@ -212,21 +213,33 @@ bool TOpusTag::ReadStream(QIODevice &in) {
         ++CommentPageCount;
         if (bool(header.HeaderType & OggPageHeader::kContinued) != inPacket)
             return false;
-        qsizetype offset = header.HeaderSize();
+        // A packet's bytes on one page lie side by side: gather the run up to the packet's
+        // end (or the page's) and append it at once. A picture spans hundreds of pages, so
+        // appending segment by segment would copy the growing packet over and over.
+        qsizetype offset = header.HeaderSize(), runStart = offset;
+        auto takeRun = [&] {
+            const qsizetype grown = current.size() + (offset - runStart);
+            if (grown > current.capacity())
+                current.reserve(std::max(grown, 2 * current.capacity()));
+            current.append(page.constData() + runStart, offset - runStart);
+            runStart = offset;
+        };
         for (qsizetype i = 0; i < header.Lacing.size(); ++i) {
             const int value = static_cast<uint8_t>(header.Lacing[i]);
             if (int(packets.size()) >= needed) {
                 HeaderPagesClean = false; // audio shares the last header page
                 break;
             }
-            current += page.mid(offset, value);
             offset += value;
             inPacket = value == 255;
             if (!inPacket) {
-                packets.push_back(current);
-                current.clear();
+                takeRun();
+                packets.push_back(std::move(current));
+                current = QByteArray();
             }
         }
+        if (inPacket)
+            takeRun();
         CommentPagesEnd = in.pos();
     }
 
