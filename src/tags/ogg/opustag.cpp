@@ -46,6 +46,9 @@ bool SameName(const QString &a, const QString &b) {
     return AsciiUpper(a) == AsciiUpper(b);
 }
 
+// What a scan reads of an Ogg file in one go; see LoadFromFile.
+constexpr int64_t kHeadBytes = 64 * 1024;
+
 int64_t GetID3Size(QIODevice &in) {
     in.seek(0);
     const QByteArray header = in.read(10);
@@ -123,15 +126,32 @@ void TOpusTag::Clear() {
 int TOpusTag::LoadFromFile(const QString &fileName) {
     Clear(); // also for a missing file: a batch object must not keep the previous file's tags
     QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         return kFileError;
-    FileSize = file.size();
-    if (!ReadStream(file)) {
-        const int64_t size = FileSize;
+    const int64_t size = file.size();
+    auto readFrom = [&](QIODevice &in) {
+        FileSize = size;
+        if (ReadStream(in))
+            return true;
         Clear();
         FileSize = size;
-        return kOtherError;
+        return false;
+    };
+    // The header packets of most files lie in their first 64 KiB: one read, and the pages
+    // come from memory. When they go on past it (a picture in the comment, a large ID3 tag
+    // in front), the file itself is read page by page.
+    bool read = false, whole = false;
+    if (!ReadAudioInfo) {
+        QByteArray head = file.read(kHeadBytes);
+        whole = head.size() == size;
+        QBuffer buffer(&head);
+        buffer.open(QIODevice::ReadOnly);
+        read = readFrom(buffer);
+        if (read)
+            TotalSize = size;
     }
+    if (!read && (whole || !readFrom(file)))
+        return kOtherError;
     Exists = true;
     FileName = fileName;
     return kOk;
