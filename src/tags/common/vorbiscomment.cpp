@@ -16,14 +16,17 @@ VorbisCommentRead ReadVorbisComment(const QByteArray &data, qsizetype start, boo
         return VorbisCommentRead::NoCount;
     for (uint32_t i = 0; withFields && i < comment.Count; ++i) {
         uint32_t length = 0;
-        QByteArray field;
-        if (!reader.U32LE(length) || !reader.Bytes(qsizetype(length), field)) {
+        const qsizetype at = reader.Pos + 4;
+        if (!reader.U32LE(length) || !reader.Skip(qsizetype(length))) {
             comment.End = reader.Pos;
             return VorbisCommentRead::FieldsCut;
         }
+        // The value is copied once, straight out of the packet: a picture field is large.
+        const QByteArrayView field(data.constData() + at, qsizetype(length));
         const qsizetype equals = field.indexOf('=');
         if (equals >= 0)
-            comment.Fields.push_back({field.left(equals).toUpper(), field.mid(equals + 1)});
+            comment.Fields.push_back(
+                {field.first(equals).toByteArray().toUpper(), data.mid(at + equals + 1, field.size() - equals - 1)});
     }
     comment.End = reader.Pos;
     return VorbisCommentRead::Complete;

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <array>
+#include <cstring>
 
 using namespace tagbytes;
 
@@ -133,15 +134,20 @@ bool ReadOggPage(QIODevice &in, OggPageHeader &header, QByteArray *page) {
     if (lacing.size() < segments)
         return fail();
     const int64_t dataSize = LacedBytes(lacing);
-    if (in.size() - in.pos() < dataSize)
-        return fail(); // a cut-off page is not a page
     if (page) {
-        QByteArray data = in.read(dataSize);
-        if (data.size() < dataSize)
+        // Read straight behind the header bytes; a short read is a cut-off page. (Asking the
+        // file for its size would cost a system call per page.)
+        const qsizetype headerSize = fixed.size() + lacing.size();
+        page->resize(headerSize + dataSize);
+        char *bytes = page->data();
+        std::memcpy(bytes, fixed.constData(), size_t(fixed.size()));
+        std::memcpy(bytes + fixed.size(), lacing.constData(), size_t(lacing.size()));
+        if (in.read(bytes + headerSize, dataSize) != dataSize) {
+            page->clear();
             return fail();
-        *page = fixed + lacing + data;
-    } else if (!in.seek(in.pos() + dataSize)) {
-        return fail();
+        }
+    } else if (in.size() - in.pos() < dataSize || !in.seek(in.pos() + dataSize)) {
+        return fail(); // a cut-off page is not a page
     }
     header.Version = 0;
     header.HeaderType = static_cast<uint8_t>(fixed[5]);

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 using namespace tagbytes;
@@ -44,6 +45,9 @@ QByteArray AsciiUpper(const QString &name) {
 bool SameName(const QString &a, const QString &b) {
     return AsciiUpper(a) == AsciiUpper(b);
 }
+
+// What a scan reads of an Ogg file in one go; see LoadFromFile.
+constexpr int64_t kHeadBytes = 64 * 1024;
 
 int64_t GetID3Size(QIODevice &in) {
     in.seek(0);
@@ -122,15 +126,32 @@ void TOpusTag::Clear() {
 int TOpusTag::LoadFromFile(const QString &fileName) {
     Clear(); // also for a missing file: a batch object must not keep the previous file's tags
     QFile file(fileName);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         return kFileError;
-    FileSize = file.size();
-    if (!ReadStream(file)) {
-        const int64_t size = FileSize;
+    const int64_t size = file.size();
+    auto readFrom = [&](QIODevice &in) {
+        FileSize = size;
+        if (ReadStream(in))
+            return true;
         Clear();
         FileSize = size;
-        return kOtherError;
+        return false;
+    };
+    // The header packets of most files lie in their first 64 KiB: one read, and the pages
+    // come from memory. When they go on past it (a picture in the comment, a large ID3 tag
+    // in front), the file itself is read page by page.
+    bool read = false, whole = false;
+    if (!ReadAudioInfo) {
+        QByteArray head = file.read(kHeadBytes);
+        whole = head.size() == size;
+        QBuffer buffer(&head);
+        buffer.open(QIODevice::ReadOnly);
+        read = readFrom(buffer);
+        if (read)
+            TotalSize = size;
     }
+    if (!read && (whole || !readFrom(file)))
+        return kOtherError;
     Exists = true;
     FileName = fileName;
     return kOk;
@@ -212,21 +233,33 @@ bool TOpusTag::ReadStream(QIODevice &in) {
         ++CommentPageCount;
         if (bool(header.HeaderType & OggPageHeader::kContinued) != inPacket)
             return false;
-        qsizetype offset = header.HeaderSize();
+        // A packet's bytes on one page lie side by side: gather the run up to the packet's
+        // end (or the page's) and append it at once. A picture spans hundreds of pages, so
+        // appending segment by segment would copy the growing packet over and over.
+        qsizetype offset = header.HeaderSize(), runStart = offset;
+        auto takeRun = [&] {
+            const qsizetype grown = current.size() + (offset - runStart);
+            if (grown > current.capacity())
+                current.reserve(std::max(grown, 2 * current.capacity()));
+            current.append(page.constData() + runStart, offset - runStart);
+            runStart = offset;
+        };
         for (qsizetype i = 0; i < header.Lacing.size(); ++i) {
             const int value = static_cast<uint8_t>(header.Lacing[i]);
             if (int(packets.size()) >= needed) {
                 HeaderPagesClean = false; // audio shares the last header page
                 break;
             }
-            current += page.mid(offset, value);
             offset += value;
             inPacket = value == 255;
             if (!inPacket) {
-                packets.push_back(current);
-                current.clear();
+                takeRun();
+                packets.push_back(std::move(current));
+                current = QByteArray();
             }
         }
+        if (inPacket)
+            takeRun();
         CommentPagesEnd = in.pos();
     }
 
