@@ -2,13 +2,16 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-// A text of at most N bytes of UTF-8, held in place like the record stores it, so that a
-// song is a plain value with no allocation and copying one is copying bytes.
+// A text of at most N bytes of UTF-8. The record keeps every field at its full width, but
+// most fields of a song are empty or short: in memory a text holds only its own bytes, so
+// a library of a hundred thousand songs takes a fraction of its database file, and reading
+// that file does not fill memory with the zeros of unused fields.
 template <std::size_t N> class ShortText {
     static_assert(N > 0 && N <= 255, "a length byte counts at most 255 bytes");
 
@@ -19,13 +22,25 @@ public:
     explicit ShortText(std::string_view utf8) { Set(utf8); }
     explicit ShortText(const QString &text) { Set(text); }
     explicit ShortText(const char *utf8) { Set(std::string_view(utf8)); }
+    ShortText(const ShortText &other) { Store(other.Data(), other.Size()); }
+    ShortText(ShortText &&other) noexcept : Bytes_(other.Bytes_) { other.Bytes_ = nullptr; }
+    ShortText &operator=(const ShortText &other) {
+        if (this != &other)
+            Store(other.Data(), other.Size());
+        return *this;
+    }
+    ShortText &operator=(ShortText &&other) noexcept {
+        std::swap(Bytes_, other.Bytes_);
+        return *this;
+    }
+    ~ShortText() { delete[] Bytes_; }
 
-    std::string_view View() const { return {Chars.data(), Length}; }
-    QString Text() const { return QString::fromUtf8(Chars.data(), Length); }
-    QByteArray Bytes() const { return QByteArray(Chars.data(), Length); }
-    std::size_t Size() const { return Length; }
-    bool IsEmpty() const { return Length == 0; }
-    const char *Data() const { return Chars.data(); }
+    std::string_view View() const { return {Data(), Size()}; }
+    QString Text() const { return QString::fromUtf8(Data(), static_cast<qsizetype>(Size())); }
+    QByteArray Bytes() const { return QByteArray(Data(), static_cast<qsizetype>(Size())); }
+    std::size_t Size() const { return Bytes_ ? static_cast<unsigned char>(Bytes_[0]) : 0; }
+    bool IsEmpty() const { return Bytes_ == nullptr; }
+    const char *Data() const { return Bytes_ ? Bytes_ + 1 : ""; }
 
     // Texts longer than the field are cut at a character boundary, so a stored text never
     // ends in half a character.
@@ -36,25 +51,15 @@ public:
             while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
                 --cut;
         }
-        Chars.fill(0);
-        for (std::size_t i = 0; i < cut; ++i)
-            Chars[i] = utf8[i];
-        Length = static_cast<uint8_t>(cut);
+        Store(utf8.data(), cut);
     }
     void Set(const QString &text) {
         const QByteArray utf8 = text.toUtf8();
         Set(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     }
     // Takes raw stored bytes as they are (no character check): the record codec's way in.
-    void SetRaw(const char *bytes, std::size_t length) {
-        if (length > N)
-            length = N;
-        Chars.fill(0);
-        for (std::size_t i = 0; i < length; ++i)
-            Chars[i] = bytes[i];
-        Length = static_cast<uint8_t>(length);
-    }
-    void Clear() { Set(std::string_view()); }
+    void SetRaw(const char *bytes, std::size_t length) { Store(bytes, std::min(length, N)); }
+    void Clear() { Store(nullptr, 0); }
 
     ShortText &operator=(const QString &text) {
         Set(text);
@@ -73,8 +78,26 @@ public:
     bool operator==(const char *utf8) const { return View() == std::string_view(utf8); }
 
 private:
-    uint8_t Length = 0;
-    std::array<char, N> Chars{};
+    // Null for the empty text; else the length byte followed by the bytes, as stored.
+    char *Bytes_ = nullptr;
+
+    void Store(const char *bytes, std::size_t length) {
+        if (length == 0) {
+            delete[] Bytes_;
+            Bytes_ = nullptr;
+            return;
+        }
+        if (Size() != length) {
+            // The source may lie in this text's own bytes (a text set from its own view).
+            char *fresh = new char[length + 1];
+            std::copy(bytes, bytes + length, fresh + 1);
+            delete[] Bytes_;
+            Bytes_ = fresh;
+            Bytes_[0] = static_cast<char>(length);
+            return;
+        }
+        std::copy(bytes, bytes + length, Bytes_ + 1);
+    }
 };
 
 // One song of the library. A song number is an index into the song array; the record is
