@@ -139,6 +139,27 @@ TEST_F(PlaybackAlone, VolumeTempoSeekBarAndCaptionLine) {
     EXPECT_TRUE(playback.LB_on->isVisibleTo(&Parent));
 }
 
+// A CD track's captions come from the CD grid's record and show like a song's; the radio
+// writes its own, so the heartbeat leaves them alone.
+TEST_F(PlaybackAlone, CdTrackShowsItsCaptionsAndTheRadioKeepsItsOwn) {
+    PlaybackWindow &playback = *Playback;
+    playback.Player->Captions.Title = "Track One";
+    playback.Player->Captions.Artist = "CD Artist";
+    playback.Player->Captions.Album = "The Disc";
+    playback.Player->Captions.TimeText = "03:21";
+    State.Stream = kStreamCD;
+    playback.ShowPlayerState();
+    EXPECT_EQ(playback.LB_Titel->text(), "Track One");
+    EXPECT_EQ(playback.LB_Artiest->text(), "CD Artist");
+    EXPECT_EQ(playback.LB_CD->text(), "The Disc");
+    EXPECT_EQ(playback.LabelTime->text(), "03:21");
+
+    State.Stream = kStreamRadio;
+    playback.LB_Titel->setText("Station title");
+    playback.ShowPlayerState();
+    EXPECT_EQ(playback.LB_Titel->text(), "Station title");
+}
+
 TEST_F(PlaybackAlone, StreamsRefuseReversePlayWithABox) {
     TFormShowMyDialog box;
     Playback->Dialog = &box;

@@ -157,9 +157,10 @@ void PlaybackWindow::StartPlaybackControls(int timerResponse) {
 
 void PlaybackWindow::ShowPlayerState() {
     const NowPlaying &c = Player->Captions;
-    // The captions of library songs and single files; radio, podcast, archive and CD
-    // routines write their own (the heartbeat only rotates the podcast's artist line).
-    if (PlayState.Stream <= kStreamFile && PlayState.Stream != kStreamCD) {
+    // The captions of library songs, CD tracks (from the CD grid's record) and single files;
+    // radio, podcast and archive routines write their own (the heartbeat only rotates the
+    // podcast's artist line).
+    if (PlayState.Stream <= kStreamFile) {
         LB_Titel->setText(c.Title);
         LB_Artiest->setText(c.Artist);
         LB_CD->setText(c.Album);
