@@ -4,6 +4,7 @@
 #pragma once
 #include "artwork/coverstate.h"
 #include "core/ui/stringgrid.h"
+#include "core/webhosts.h"
 #include "playback/playbackstate.h"
 #include "remote/remotestate.h"
 #include "rip/ripstate.h"
@@ -109,6 +110,11 @@ public:
     void ReadConfig();
     bool WriteConfig();
     bool ConfigLoaded = false;
+    // The web hosts (their own keyed file beside the configuration file): read at start-up,
+    // handed to the subsystems that ask them, and written when the options dialog saves.
+    WebHosts Hosts;
+    QString WebHostsPath() const;
+    void ApplyWebHosts();
 
     // Name slugs, HTML entities, downloads, the browser and archives (core).
     static QString ConvertArtist(const QString &artist, bool removeSpaces);

@@ -253,6 +253,8 @@ void TForm1::ReadConfigOrRunWizard()
     }
     if (Settings->LamePath == "wizard" && FormWizard->Run())
         ConfigLoaded = true;
+    Hosts = LoadWebHosts(WebHostsPath());
+    ApplyWebHosts();
 }
 
 void TForm1::StartOutputDevice()
