@@ -37,6 +37,8 @@ signals:
     // A song started playing: its song number, -1 for a file from outside the library.
     void SongStarted(int song);
     void PlaybackStopped();
+    // A CD track started playing: its track number.
+    void CDTrackStarted(int track);
     // One tick of the heartbeat, after the player's own work of the tick.
     void HeartbeatTicked();
 };

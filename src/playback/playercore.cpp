@@ -269,6 +269,7 @@ bool PlayerCore::PlayCDTrack(int track, const NowPlaying &captions) {
     DebugLog("State.Stream=5  (CD/DVD State.Stream)");
     DebugLog(QString("CDTrackPlaying=%1").arg(CDTrackPlaying));
     Notify();
+    emit State.CDTrackStarted(track);
     return cd != 0;
 }
 

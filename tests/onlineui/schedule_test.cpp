@@ -349,6 +349,23 @@ TEST_F(Schedule, ManualRecordingsAreListedContinuedAndDeletedByTheirOwnFile) {
     EXPECT_EQ(grid->Cells(1, 2), "Station (Country)");
 }
 
+// Only a playing station can be recorded: whatever takes its place ends the record controls,
+// also a song or CD track that replaces it without a stop.
+TEST_F(Schedule, RecordControlsEndWhenAnythingButAStationStarts) {
+    const std::function<void()> replacements[] = {
+        [this] { emit Playback.PlaybackStopped(); },
+        [this] { emit Playback.SongStarted(3); },
+        [this] { emit Playback.CDTrackStarted(2); },
+    };
+    for (const auto &replace : replacements) {
+        Online->PlayRadio(12);
+        ASSERT_TRUE(Online->SB_RadioRecord->isEnabled());
+        replace();
+        EXPECT_FALSE(Online->SB_RadioRecord->isEnabled());
+        EXPECT_FALSE(Online->MI_RecordFromRadio->isEnabled());
+    }
+}
+
 TEST_F(Schedule, ManualRecordingCopiedLaterGetsNoRow) {
     ScheduleSettings.CopyToFolder = true;
     Online->PlayRadio(12);

@@ -65,11 +65,15 @@ void OnlineWindow::BuildRecordControls(QWidget *pane) {
     connect(MI_RecordFromRadio, &QAction::triggered, this,
             [this] { SB_RadioRecordClick(ScheduleCaller::Window); });
     connect(TimerSchedule, &QTimer::timeout, this, &OnlineWindow::TimerScheduleTimer);
-    // Only a station that plays can be recorded; playing one enables them again.
-    connect(&Playback, &PlaybackState::PlaybackStopped, this, [this] {
+    // Only a station that plays can be recorded; playing one enables them again. A song or
+    // CD track that replaces a station does not pass through a stop, so it ends them too.
+    const auto noStation = [this] {
         SB_RadioRecord->setEnabled(false);
         MI_RecordFromRadio->setEnabled(false);
-    });
+    };
+    connect(&Playback, &PlaybackState::PlaybackStopped, this, noStation);
+    connect(&Playback, &PlaybackState::SongStarted, this, noStation);
+    connect(&Playback, &PlaybackState::CDTrackStarted, this, noStation);
 }
 
 bool OnlineWindow::eventFilter(QObject *watched, QEvent *event) {
