@@ -3,24 +3,19 @@
 // loop with a fake ripper (rows marked ripped, refusals before anything is ripped, a failed
 // track that gives the windows back), the fill-in commands on both grids, and one whole rip
 // from the "Rip" button through the real lame into the library port.
-#include "audio/engine.h"
 #include "core/settings.h"
-#include "core/ui/showmessage.h"
+#include "ripwindowfixture.h"
 #include "core/ui/stringgrid.h"
 #include "rip/encoderjobs.h"
-#include "rip/ripfixture.h"
 #include "rip/ripwav.h"
 #include "rip/ui/formfillincd.h"
 #include "rip/ui/formlameconfig.h"
 #include "rip/ui/formrip.h"
-#include "rip/ui/ripwindow.h"
-#include "support/qtapp.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,11 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void PressKey(QWidget *widget, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-}
 
 // Runs `answer` on the next modal window once it is open.
 void WhenModal(std::function<void(QWidget *)> answer) {
@@ -69,35 +59,17 @@ public:
     Done Waiting;
 };
 
-class RipDialog : public ::testing::Test {
+class RipDialog : public RipWindowFixture {
 protected:
-    static void SetUpTestSuite() {
-        images = std::make_unique<QTemporaryDir>();
-        cue = RipFixture::MakeImage(*images, "disc", RipFixture::TextDisc());
-    }
-    static void TearDownTestSuite() { images.reset(); }
     void SetUp() override {
-        ASSERT_FALSE(cue.isEmpty());
-        settings.OpticalDevice = cue;
+        RipWindowFixture::SetUp();
         settings.RipTarget = dir.filePath("music");
         settings.LamePath = "/usr/bin/lame";
-        ASSERT_TRUE(Audio::CdSetCddbServer("127.0.0.1:1"));
-        ASSERT_TRUE(Audio::CdSetCddbTimeout(2000));
-        window = std::make_unique<RipWindow>(
-            state, settings, EncoderOptionRecords{lame, ogg, aac, opus},
-            [](const QString &text) { return text; }, &frame);
         window->SetFolders(dir.filePath("config"), dir.path());
         window->Ports.OpenOptions = [this](int page, InstallHint hint) { options.push_back({page, hint}); };
         window->Ports.EnableMainWindow = [this](bool enabled) { mainEnabled.append(enabled); };
         window->Ports.AddSong = [this](const TSong &song) { songs.push_back(song); };
-        SetMessageHandler([this](const QString &text) { messages.append(text); });
         form = window->FormRip.get();
-    }
-    void TearDown() override { SetMessageHandler(nullptr); }
-    // The CD read with its CD-Text: three tracks, artists "Artist One", "Artist One", "Artist Three".
-    void ReadDisc() {
-        window->SB_ReadCDClick();
-        window->SB_CDTextClick();
     }
     // The CD page with `rows` track rows of one artist.
     void FillGrid(int rows, const QString &artist = "A") {
@@ -121,22 +93,10 @@ protected:
         form->FormShow();
     }
 
-    inline static std::unique_ptr<QTemporaryDir> images;
-    inline static QString cue;
-    QTemporaryDir dir;
-    QWidget frame;
-    TSettings settings;
-    RipState state;
-    TLameOpties lame;
-    TOggOpties ogg;
-    TAacOpties aac;
-    TOpusOpties opus;
-    std::unique_ptr<RipWindow> window;
     TFormRip *form = nullptr;
     std::vector<std::pair<int, InstallHint>> options;
     QList<bool> mainEnabled;
     std::vector<TSong> songs;
-    QStringList messages;
 };
 
 TEST_F(RipDialog, OpensWithTheRowsTextsAndASilentLastRowUnchecked) {

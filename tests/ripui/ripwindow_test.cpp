@@ -3,22 +3,18 @@
 // player on the null output at the end), a DVD row starts the stand-in media player, and
 // the eject button empties the page and starts the eject program found on the PATH.
 #include "audio/fixtures.h"
+#include "ripwindowfixture.h"
 #include "core/settings.h"
-#include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
 #include "playback/playbackstate.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
-#include "rip/ripfixture.h"
 #include "rip/ui/formlameconfig.h"
-#include "rip/ui/ripwindow.h"
-#include "support/qtapp.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QThread>
@@ -28,40 +24,20 @@
 
 namespace {
 
-void PressKey(QWidget *widget, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-}
-
-class RipWindowTest : public ::testing::Test {
+class RipWindowTest : public RipWindowFixture {
 protected:
-    static void SetUpTestSuite() {
-        images = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(images->isValid());
-        cue = RipFixture::MakeImage(*images, "disc", RipFixture::TextDisc());
-        ASSERT_FALSE(cue.isEmpty());
-    }
-    static void TearDownTestSuite() { images.reset(); }
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        settings.OpticalDevice = cue; // drive 0 is the configured device
-        ASSERT_TRUE(Audio::CdSetCddbServer("127.0.0.1:1")); // nothing listens: no entries
-        ASSERT_TRUE(Audio::CdSetCddbTimeout(2000));
-        window = std::make_unique<RipWindow>(
-            state, settings, EncoderOptionRecords{lame, ogg, aac, opus},
-            [](const QString &text) { return text; }, &frame);
+        RipWindowFixture::SetUp();
         window->Ports.PlayCDTrack = [this](int track, const NowPlaying &captions) {
             played.push_back({track, captions});
             return true;
         };
         window->Ports.StopCDChannel = [this] { ++cdStops; };
         oldPath = qgetenv("PATH");
-        SetMessageHandler([this](const QString &text) { messages.append(text); });
     }
     void TearDown() override {
-        SetMessageHandler(nullptr);
         qputenv("PATH", oldPath);
-        window.reset();
+        RipWindowFixture::TearDown();
     }
     void DoubleClickRow(int row) {
         window->StringGridCD->SetRow(row);
@@ -81,20 +57,8 @@ protected:
         return runs;
     }
 
-    inline static std::unique_ptr<QTemporaryDir> images;
-    inline static QString cue;
-    QTemporaryDir dir;
-    QWidget frame;
-    TSettings settings;
-    RipState state;
-    TLameOpties lame;
-    TOggOpties ogg;
-    TAacOpties aac;
-    TOpusOpties opus;
-    std::unique_ptr<RipWindow> window;
     std::vector<std::pair<int, NowPlaying>> played;
     int cdStops = 0;
-    QStringList messages;
     QByteArray oldPath;
 };
 
