@@ -29,12 +29,14 @@ using namespace artworktest;
 namespace {
 class CoverView : public ::testing::Test {
 protected:
+    // The main window CreateForms made; the forms own it.
+    TForm1 *Form1 = nullptr;
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
         Music = Root.path() + "/music/";
         ASSERT_TRUE(WriteBytes(Root.path() + "/config/vykmusicplayer/work.dir",
                                ("[Local]\n-1;" + Music + "\n").toUtf8()));
-        CreateForms(Home.Core);
+        Form1 = CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
         Settings->CoverCacheDir = Root.path() + "/cache";

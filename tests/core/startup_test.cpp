@@ -191,8 +191,8 @@ TEST_P(CloseRules, AskAndDecide)
 {
     const CloseCase &c = GetParam();
     Start();
-    Form1->Radio.Plannedrecordings = c.planned ? 1 : 0;
-    Form1->Radio.DownloadBusy = c.downloading;
+    Window->Radio.Plannedrecordings = c.planned ? 1 : 0;
+    Window->Radio.DownloadBusy = c.downloading;
     if (c.playing)
         Window->Playback().Timer1->start();
     Answers = c.answers;
@@ -270,7 +270,7 @@ class ShowFromTheTray : public Startup, public ::testing::WithParamInterface<boo
 TEST_P(ShowFromTheTray, BringsTheHiddenWindowBack)
 {
     Start();
-    Form1->Radio.Plannedrecordings = 1;
+    Window->Radio.Plannedrecordings = 1;
     Answers = {kModalYes}; // HIDE
     CloseWindow();
     ASSERT_TRUE(Window->isHidden());
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Startup, ShowFromTheTray, ::testing::Bool(),
 TEST_F(Startup, ExitFromTheTrayAfterHideWritesTheLibraryAndTheSettings)
 {
     Start();
-    Form1->Radio.Plannedrecordings = 1;
+    Window->Radio.Plannedrecordings = 1;
     Answers = {kModalYes}; // HIDE
     CloseWindow();
     ASSERT_TRUE(Window->isHidden());

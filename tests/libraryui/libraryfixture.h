@@ -26,6 +26,8 @@
 
 class MainWindowLibrary : public ::testing::Test {
 public:
+    // The main window CreateForms made; the forms own it.
+    TForm1 *Form1 = nullptr;
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
         Config = Home.Path() + "/config/vykmusicplayer";
@@ -34,7 +36,7 @@ public:
     // Starts the window as the program would with `arguments` and lets its start-up run.
     void Start(const QStringList &arguments = {"--library=Check out"}) {
         Home.Core.Options = CommandLine(Home.Path() + "/bin/vykmusicplayer", arguments);
-        CreateForms(Home.Core);
+        Form1 = CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
     }

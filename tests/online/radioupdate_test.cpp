@@ -5,6 +5,7 @@
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
+#include "core/webhosts.h"
 #include "online/ui/onlinewindow.h"
 #include "online/radiostation.h"
 #include "online/stationfiles.h"
@@ -21,7 +22,7 @@ QByteArray Entry(const QString &nr, const QString &name) {
            '\n';
 }
 
-QStringList AirNumbers() {
+QStringList AirNumbers(TForm1 *Form1) {
     QStringList cells;
     for (int row = 1; row < Form1->Online().StringGridRadioAir->RowCount(); ++row)
         cells << Form1->Online().StringGridRadioAir->Cells(0, row);
@@ -30,14 +31,19 @@ QStringList AirNumbers() {
 
 class RadioUpdate : public ::testing::Test {
 protected:
+    // The main window CreateForms made; the forms own it.
+    TForm1 *Form1 = nullptr;
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
         Radio = Root.path() + "/config/vykmusicplayer/radio/";
     }
     void TearDown() override { DestroyForms(); }
     void Start() {
-        CreateForms(Home.Core);
-        Form1->Radio.ProductSite = Server.Site(); // before the start-up reads the radio files
+        // The product site is a host setting, read at start-up before the radio files.
+        WebHosts hosts;
+        hosts.ProductSite = Server.Site();
+        ASSERT_TRUE(SaveWebHosts(Root.path() + "/config/vykmusicplayer/webhosts.ini", hosts));
+        Form1 = CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
         ASSERT_TRUE(Form1->StartupCompleted());
@@ -55,7 +61,7 @@ TEST_F(RadioUpdate, MissingListIsFetchedAtStartUpAndTheOwnStationsFollowIt) {
     ASSERT_TRUE(WriteBytes(Radio + "radio.prs", Entry("7", "Own")));
     Start();
     EXPECT_EQ(Server.RequestLines(), QStringList{"GET /download/radio.lst HTTP/1.1"});
-    EXPECT_EQ(AirNumbers(), (QStringList{"5", "17", "2001"}));
+    EXPECT_EQ(AirNumbers(Form1), (QStringList{"5", "17", "2001"}));
     EXPECT_EQ(Form1->Radio.RadioStations[17].Name, "Seventeen");
     EXPECT_EQ(Form1->Radio.MaxRadioStation, 2001);
     EXPECT_TRUE(QFile::exists(Radio + "radio.lst"));
@@ -66,7 +72,7 @@ TEST_F(RadioUpdate, ANewListReplacesTheOldOneAndItsStationsOnly) {
     Start();
     Server.Answer("/download/radio.lst", {200, Entry("5", "New")});
     Form1->Online().SB_RadioUpdateClick();
-    EXPECT_EQ(AirNumbers(), QStringList{"5"});
+    EXPECT_EQ(AirNumbers(Form1), QStringList{"5"});
     EXPECT_EQ(Form1->Radio.RadioStations[5].Name, "New");
     EXPECT_TRUE(Form1->Radio.RadioStations[900].Name.isEmpty()) << "a station the new list drops must not linger";
     EXPECT_EQ(ReadBytes(Radio + "radio.lst"), Entry("5", "New"));
@@ -88,7 +94,7 @@ TEST_P(RadioUpdateRefused, LeavesListTableAndGridAsTheyWere) {
     Form1->Online().SB_RadioUpdateClick();
     EXPECT_EQ(Server.RequestLines().size(), 1);
     EXPECT_EQ(ReadBytes(Radio + "radio.lst"), old);
-    EXPECT_EQ(AirNumbers(), (QStringList{"12", "5"}));
+    EXPECT_EQ(AirNumbers(Form1), (QStringList{"12", "5"}));
     EXPECT_EQ(Form1->Radio.RadioStations[12].Name, "Twelve");
     EXPECT_EQ(QDir(Radio).entryList(QDir::Files), QStringList{"radio.lst"}) << "no download left behind";
 }

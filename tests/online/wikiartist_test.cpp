@@ -60,9 +60,11 @@ TEST_F(WikiArtistName, ServiceQueryValueEncodesAllButPlusAndEscapes) {
 
 class WikiCommands : public ::testing::Test {
 protected:
+    // The main window CreateForms made; the forms own it.
+    TForm1 *Form1 = nullptr;
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms(Home.Core);
+        Form1 = CreateForms(Home.Core);
         TForm1::SetBrowserLauncher([this](const QUrl &url) {
             Opened << url.toString();
             return true;

@@ -26,9 +26,11 @@ namespace {
 
 class RadioFrame : public ::testing::Test {
 protected:
+    // The main window CreateForms made; the forms own it.
+    TForm1 *Form1 = nullptr;
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms(Home.Core);
+        Form1 = CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
         Audio::Free();

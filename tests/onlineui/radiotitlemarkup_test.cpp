@@ -27,7 +27,7 @@ TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
         GTEST_SKIP() << "icecast2 is not installed";
     TestHome home;
     ASSERT_TRUE(home.IsValid());
-    CreateForms(home.Core);
+    TForm1 *Form1 = CreateForms(home.Core);
     Audio::Free();
     ASSERT_TRUE(Audio::Init(0, 44100, 0));
     QTemporaryDir icecastDir;

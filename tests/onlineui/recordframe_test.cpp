@@ -42,9 +42,11 @@ template <typename F> bool RunUntil(F condition, int milliseconds) {
 
 class RecordFrame : public ::testing::Test {
 protected:
+    // The main window CreateForms made; the forms own it.
+    TForm1 *Form1 = nullptr;
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms(Home.Core);
+        Form1 = CreateForms(Home.Core);
         Form1->show();
         QApplication::processEvents();
         Audio::Free();

@@ -28,9 +28,11 @@ const QString kMarkupAlbum = "<h1>Album</h1>";
 
 class MarkupText : public Fixture::NullDeviceTest {
 protected:
+    // The main window CreateForms made; the forms own it.
+    TForm1 *Form1 = nullptr;
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms(Home.Core);
+        Form1 = CreateForms(Home.Core);
         // The window's start-up opens the configured device; the test plays on the null one.
         Audio::Free();
         Fixture::NullDeviceTest::SetUp();

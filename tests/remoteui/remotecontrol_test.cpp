@@ -25,9 +25,11 @@ namespace {
 
 class RemoteControlWindow : public ::testing::Test {
 protected:
+    // The main window CreateForms made; the forms own it.
+    TForm1 *Form1 = nullptr;
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
-        CreateForms(Home.Core);
+        Form1 = CreateForms(Home.Core);
         Remote().ListenAddress = QHostAddress::LocalHost;
         Remote().ListenPort = 0;
         Remote().Clients.FirstCommandTimeoutMs = 60000; // slow runs keep their clients
@@ -47,7 +49,7 @@ protected:
         ASSERT_NE(Port, 0);
     }
     void TearDown() override { DestroyForms(); }
-    static RemoteWindow &Remote() { return Form1->Remote(); }
+    RemoteWindow &Remote() { return Form1->Remote(); }
     TestHome Home;
     QTemporaryDir &Root = Home.Root;
     quint16 Port = 0;

@@ -224,9 +224,5 @@ private:
     std::unique_ptr<LibraryWindow> LibraryPart;
 };
 
-// The window for the subsystems' code that does not get it handed yet; set by CreateForms.
-// The frame itself never reads it.
-extern TForm1 *Form1;
-
 // Queued once on the first activation; runs the start-up options that start something.
 void HandleStartupOptions(TForm1 *form);

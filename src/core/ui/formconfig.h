@@ -35,6 +35,9 @@ public:
     // encoder's tab; "Try to find all applications": the encoder and player search. Both
     // belong to the ripper, which the main window hands in here.
     std::function<void()> ShowEncoderConfig;
+    // The remote-control listener belongs to the remote side, handed in by the main window.
+    std::function<void()> StartRemoteListener, StopRemoteListener;
+    std::function<bool()> RemoteListenerRunning;
     std::function<void()> FindExternalApps;
     void SpeedButton4Click();
     void FindAllApplicationsClick();

@@ -27,6 +27,7 @@
 #include "playback/ui/formflanger.h"
 #include "playback/ui/formreverb.h"
 #include "playback/ui/playbackwindow.h"
+#include "remote/ui/remotewindow.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/formid3tagger.h"
 #include "tageditor/ui/formrenamesong.h"
@@ -78,6 +79,9 @@ void ConnectCoreForms(TForm1 &window)
                                  window.Core.ConfigDir, window.Core.HomeDir, window.FormShowMyDialog};
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
     window.FormConfig->FontGrids = {window.Library().SG_All, window.Library().SG_Play};
+    window.FormConfig->StartRemoteListener = [&window] { window.Remote().StartListener(); };
+    window.FormConfig->StopRemoteListener = [&window] { window.Remote().StopListener(); };
+    window.FormConfig->RemoteListenerRunning = [&window] { return window.Remote().ListenerRunning(); };
     window.Library().FormShowMyDialog = window.FormShowMyDialog;
     window.Library().FormSplash = window.FormSplash;
     window.ConnectRipToCoreForms();
@@ -91,8 +95,6 @@ TForm1 *CreateForms(CoreState &core)
     // The main window comes first: its create handler may touch no other form.
     TForm1 *window = mainWindow = new TForm1(core);
     createdForms.append(window);
-    Form1 = window;
-    globalResets.append([] { Form1 = nullptr; });
     CreateOwned(window->FormWizard);
     CreateOwned(window->FormSplash);
     CreateOwned(window->Library().FormDetails);

@@ -21,7 +21,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TForm1 *Form1 = nullptr;
 
 namespace {
 QString SelectedCell(const TStringGrid *grid, int column) {
