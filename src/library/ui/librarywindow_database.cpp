@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <vector>
 
 namespace {
 DatabaseSetup DatabaseSetupOf(const QString &configDir, const LibraryState &library, int libraryIndex, const QString &chooserText) {
@@ -87,10 +88,14 @@ void LibraryWindow::ReadDatabase() {
 }
 
 void LibraryWindow::UseDatabaseAsLibrary() {
-    Lib.Songs = Lib.DBSongs;
     Lib.SongCount = Lib.max_records;
-    if (Lib.Songs.size() < static_cast<std::size_t>(Lib.SongCount) + 2)
-        Lib.Songs.resize(static_cast<std::size_t>(Lib.SongCount) + 2);
+    // Room for the spare slots first: a large library is copied once, never moved again.
+    const std::size_t records = static_cast<std::size_t>(Lib.SongCount);
+    std::vector<TSong> songs;
+    songs.reserve(records + 2);
+    songs.insert(songs.end(), Lib.DBSongs.begin(), Lib.DBSongs.begin() + static_cast<std::ptrdiff_t>(records));
+    songs.resize(records + 2);
+    Lib.Songs = std::move(songs);
     Lib.LocalSongCount = 0;
     const QStringList external = Settings->IncludeExternalDirs.List();
     for (int i = 0; i < Lib.SongCount; ++i) {
