@@ -32,6 +32,11 @@ void LogRepairs(DatabaseRead &into, const SongFileRead &file, const QString &pat
 }
 
 void Append(DatabaseRead &into, SongFileRead &&file) {
+    // The first file's records are taken whole, with the spare slot its reader reserved.
+    if (into.Records.empty()) {
+        into.Records = std::move(file.Records);
+        return;
+    }
     into.Records.insert(into.Records.end(), std::make_move_iterator(file.Records.begin()),
                         std::make_move_iterator(file.Records.end()));
 }
