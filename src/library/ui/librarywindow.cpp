@@ -413,6 +413,8 @@ LibraryWindow::LibraryWindow(LibraryState &library, QueueState &queueData, Playb
     : Lib(library), QueueData(queueData), Ports(std::move(ports)), Playback(playback),
       Core(core) {
     BuildGrids(frame);
+    BuildSearchPanels();
+    BuildVirtualFSPage(frame);
     BuildLists(frame);
     BuildCoverBrowser(frame);
     BuildPlaylistPage(frame);
@@ -735,12 +737,12 @@ void LibraryWindow::SG_PlayKeyPress(QChar key) {
     if (key == '\r')
         MenuItem55Click();
     else if (key == '/')
-        NotBuiltYet("SearchPanelQueue");
+        ToggleSearchPanel(SearchPanelQueue);
 }
 
 void LibraryWindow::SG_AllKeyPress(QChar key) {
     if (key == '\r')
         SG_AllDblClick();
     else if (key == '/')
-        NotBuiltYet("SearchPanelBrowser");
+        ToggleSearchPanel(SearchPanelBrowser);
 }

@@ -5,9 +5,6 @@
 
 #include "core/debuglog.h"
 
-void LibraryWindow::FillVirtualFSTree() {
-    NotBuiltYet("FillVirtualFSTree");
-}
 void LibraryWindow::SB_ReloadPlaylistClick() {
     NotBuiltYet("SB_ReloadPlaylistClick");
 }
@@ -35,9 +32,6 @@ void LibraryWindow::MI_SGALL_SameYearClick() {
 }
 void LibraryWindow::MI_SGALL_ShowInfoClick() {
     NotBuiltYet("MI_SGALL_ShowInfoClick");
-}
-void LibraryWindow::MI_SGALL_ShowInVirtualFSClick() {
-    NotBuiltYet("MI_SGALL_ShowInVirtualFSClick");
 }
 void LibraryWindow::MI_SGALL_OpenFolderClick() {
     NotBuiltYet("MI_SGALL_OpenFolderClick");
@@ -68,9 +62,6 @@ void LibraryWindow::MenuItem76Click() {
 }
 void LibraryWindow::MenuItem78Click() {
     NotBuiltYet("MenuItem78Click");
-}
-void LibraryWindow::MI_Play_ShowInVFSClick() {
-    NotBuiltYet("MI_Play_ShowInVFSClick");
 }
 void LibraryWindow::MenuItem73Click() {
     NotBuiltYet("MenuItem73Click");

@@ -174,7 +174,7 @@ void TForm1::BuildControls()
     TB_ThumbSize->setRange(50, 400);
     TB_ThumbSize->setValue(120);
     PageControl1->addTab(TB_ThumbSize, "Albums");
-    PageControl1->addTab(new QWidget(PageControl1), "Folders");
+    PageControl1->addTab(library.TabSheetVirtualFS, "Virtual FS");
     PageControl1->addTab(library.TabSheetPlaylists, "Playlists");
     PageControl1->addTab(new QWidget(PageControl1), "Files");
     OnlineObject = std::make_unique<OnlineWindow>(Radio, PlayState, PageControl1, OnlineNeighbours(*this));
