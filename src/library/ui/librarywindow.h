@@ -3,6 +3,7 @@
 // shuffle and repeat buttons and their menus; reading, scanning and switching libraries.
 #pragma once
 #include "core/ui/stringgrid.h"
+#include "library/albumsongs.h"
 #include "library/foldertree.h"
 #include "library/queueorder.h"
 
@@ -36,6 +37,7 @@ class TFormSearch;
 class TFormShowMyDialog;
 class TFormSplash;
 class TGridSelection;
+struct DeleteCandidate;
 class GridSearchPanel;
 
 // What the library asks of its neighbours, filled in by the frame. Empty ones do nothing.
@@ -200,6 +202,17 @@ public:
     // Brings the "Virtual FS" page up with the song's folder the only chosen node.
     void ShowSongInVirtualFS(std::optional<int> number);
 
+    // Deleting songs (librarywindow_delete.cpp): the selected rows' songs of the song grid
+    // or the queue grid, after the questions; a file that cannot be deleted is reported and
+    // its song stays.
+    void DeleteSelectedSongs(TStringGrid *grid);
+    void MI_SGALL_DeleteClick();
+    void MenuItem70Click(); // the queue's "Delete item"
+    // The first row whose number cell is exactly the number's text; -1 when none.
+    static int FindSongRow(const TStringGrid *grid, int song);
+    // The file deletions; tests put fakes here.
+    FileOps SongFiles = FileOps::Real();
+
     // The search bars under the song grid and the queue grid (librarywindow_search.cpp).
     void Edit5KeyUp();
     void SpeedButton29Click(); // next
@@ -214,7 +227,6 @@ public:
 
     // Items whose work is not built yet (librarywindow_pending.cpp).
     void MI_SGALL_CopyToFolderClick();
-    void MI_SGALL_DeleteClick();
     void MenuItem170Click();
     void MI_SGALL_SameArtistClick();
     void MI_SGALL_SameAlbumClick();
@@ -225,7 +237,6 @@ public:
     void MI_SGALL_AboutClick();
     void MI_SGALL_ShowLogClick();
     void MenuItem79Click();
-    void MenuItem70Click();
     void MenuItem60Click();
     void MenuItem74Click();
     void MenuItem75Click();
@@ -278,6 +289,7 @@ private:
     enum class SearchMove { AsYouType, Next, Previous };
     void RunGridSearch(TStringGrid *grid, const QLineEdit *edit, SearchMove move);
     bool AskSearchWrap(bool fromBeginning) const;
+    std::vector<DeleteCandidate> DeleteCandidates(const TStringGrid *grid, const TGridSelection *selection) const;
     void BuildLists(QWidget *frame);
     void BuildCoverBrowser(QWidget *frame);
     void BuildPlaylistPage(QWidget *frame);

@@ -12,9 +12,6 @@ void LibraryWindow::SB_ReloadPlaylistClick() {
 void LibraryWindow::MI_SGALL_CopyToFolderClick() {
     NotBuiltYet("MI_SGALL_CopyToFolderClick");
 }
-void LibraryWindow::MI_SGALL_DeleteClick() {
-    NotBuiltYet("MI_SGALL_DeleteClick");
-}
 void LibraryWindow::MenuItem170Click() {
     NotBuiltYet("MenuItem170Click");
 }
@@ -44,9 +41,6 @@ void LibraryWindow::MI_SGALL_ShowLogClick() {
 }
 void LibraryWindow::MenuItem79Click() {
     NotBuiltYet("MenuItem79Click");
-}
-void LibraryWindow::MenuItem70Click() {
-    NotBuiltYet("MenuItem70Click");
 }
 void LibraryWindow::MenuItem60Click() {
     NotBuiltYet("MenuItem60Click");
