@@ -4,6 +4,7 @@
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
+#include "library/ui/formsearch.h"
 #include "library/ui/gridsearchpanel.h"
 #include "libraryui/libraryfixture.h"
 
@@ -196,5 +197,26 @@ TEST_F(FoldersSearchDelete, AStaleRowNeverDeletesTheSongItsNumberNowNames) {
     EXPECT_EQ(Asked.size(), 1); // the first question, with nothing in its list
     EXPECT_TRUE(Messages.isEmpty());
     EXPECT_TRUE(QFile::exists(Lib.Songs[0].FullPath()) && QFile::exists(Lib.Songs[2].FullPath()));
+}
+} // namespace
+
+namespace {
+TEST_F(FoldersSearchDelete, SearchDialogListsWhatItFindsAndKeepsTheGridWhenNothing) {
+    TFormSearch search;
+    search.Search = [this](const SongQuery &query) { return Window->SearchLibrary(query); };
+    QueueData.ActivePlaylistName = "mine";
+    Window->SB_Save->setEnabled(true);
+    search.Edit1->setText("nothing like it");
+    search.SpeedButton1Click();
+    EXPECT_EQ(Messages, QStringList({"No songs found"}));
+    EXPECT_EQ(QueueData.ActivePlaylistName, "mine");
+    EXPECT_TRUE(Window->SB_Save->isEnabled());
+    search.Edit1->setText("title 2");
+    search.SpeedButton1Click();
+    EXPECT_EQ(GridSongs(Window->SG_All), Songs({2}));
+    EXPECT_TRUE(QueueData.ActivePlaylistName.isEmpty());
+    EXPECT_FALSE(Window->SB_Save->isEnabled());
+    EXPECT_FALSE(search.FieldBoxes[kSearchComment]->isChecked());
+    EXPECT_FALSE(search.CB_Lyrics->isEnabled());
 }
 } // namespace

@@ -543,6 +543,9 @@ void LibraryWindow::BuildQueueControls(QWidget *frame) {
     SB_Shuffle = NewButton(frame, "Shuffle");
     SB_Shuffle->setToolTip("SHUFFLE: Off");
     SB_Repeat = NewButton(frame, "Repeat");
+    SpeedButton7 = NewButton(frame, "Search");
+    SpeedButton7->setToolTip("Open Search Dialog");
+    connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
     Mi_ReShuffle = new QAction("Reshuffle", this);
     Mi_ReShuffle->setEnabled(false);
     ShowQueueModePictures();

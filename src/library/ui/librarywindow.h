@@ -37,6 +37,7 @@ class TFormSearch;
 class TFormShowMyDialog;
 class TFormSplash;
 class TGridSelection;
+struct SongQuery;
 struct DeleteCandidate;
 class GridSearchPanel;
 
@@ -222,6 +223,10 @@ public:
     void SpeedButton13Click();
     void SpeedButton15Click();
     void SpeedButton4Click();
+    // The search dialog, from the button beside shuffle and repeat; a search that finds
+    // songs lists them in the song grid, one that finds none says so and leaves the grid.
+    void SpeedButton7Click();
+    bool SearchLibrary(const SongQuery &query);
     // Shows a hidden bar with the focus in its field, hides a shown one (the "/" key).
     void ToggleSearchPanel(GridSearchPanel *panel);
 
@@ -260,7 +265,7 @@ public:
     QTreeWidget *TV_VFS = nullptr;
     QCheckBox *CB_SubDirs = nullptr;
     QWidget *TabSheetBrowser = nullptr, *TabSheetCovers = nullptr, *TabSheetPlaylists = nullptr;
-    QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr;
+    QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr, *SpeedButton7 = nullptr;
     QToolButton *SB_New = nullptr, *SB_Save = nullptr, *SB_Rename = nullptr, *SB_Copy = nullptr,
                 *SB_Delete = nullptr;
     QMenu *PM_SGAll = nullptr, *PM_Play = nullptr, *PM_Playlist1 = nullptr, *PM_Albums = nullptr,

@@ -1,10 +1,17 @@
 // The search bars under the song grid and the queue grid: as-you-type, next and previous,
 // the wrap-around question, and the "/" key that shows and hides a bar.
 #include "library/gridsearch.h"
+#include "library/gridselection.h"
+#include "library/librarystate.h"
+#include "library/songsearch.h"
+#include "library/ui/formsearch.h"
+#include "library/ui/librarypages.h"
+#include "library/ui/songgridwrite.h"
 #include "library/ui/gridsearchpanel.h"
 #include "library/ui/librarywindow.h"
 
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 
 #include <QLineEdit>
@@ -105,4 +112,28 @@ void LibraryWindow::SpeedButton15Click() {
 }
 void LibraryWindow::SpeedButton4Click() {
     SearchPanelQueue->hide();
+}
+
+void LibraryWindow::SpeedButton7Click() {
+    if (!FormSearch)
+        return;
+    FormSearch->Search = [this](const SongQuery &query) { return SearchLibrary(query); };
+    FormSearch->Vertaal = [this](const QString &text) { return Vertaal(text); };
+    FormSearch->exec();
+}
+
+bool LibraryWindow::SearchLibrary(const SongQuery &query) {
+    const std::vector<int> found = SearchSongs(Lib.Songs, Lib.SongCount, query);
+    if (found.empty()) {
+        ShowMessage(Vertaal("No songs found"));
+        return false;
+    }
+    LeavePlaylistMode();
+    WriteSongRows(Lib, SG_All, found, false);
+    if (GridSelectionAll)
+        GridSelectionAll->Reset();
+    AutosizeAllColumns();
+    ShowPage(LB_Artist1);
+    ShowPage(TabSheetBrowser);
+    return true;
 }

@@ -151,6 +151,7 @@ void TForm1::BuildControls()
     auto *transport = new QHBoxLayout;
     transport->addWidget(library.SB_Shuffle);
     transport->addWidget(library.SB_Repeat);
+    transport->addWidget(library.SpeedButton7);
     transport->addWidget(Playback().LB_Titel, 1);
     for (QLabel *&star : Ster) {
         star = new QLabel(QString::fromUtf8("\u2606"), central); // empty star
