@@ -84,8 +84,11 @@ void LibraryWindow::ShowSongInVirtualFS(std::optional<int> number) {
     if (node < 0 || node >= static_cast<int>(FolderItems.size()))
         return;
     QTreeWidgetItem *item = FolderItems[static_cast<std::size_t>(node)];
+    const bool alreadyChosen = TV_VFS->selectedItems() == QList<QTreeWidgetItem *>{item};
     TV_VFS->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     TV_VFS->scrollToItem(item);
+    if (alreadyChosen) // no selection change to refill the grid, which may show other songs now
+        TV_VFSSelectionChanged();
 }
 
 void LibraryWindow::MI_Play_ShowInVFSClick() {

@@ -82,7 +82,7 @@ void LibraryWindow::RunGridSearch(TStringGrid *grid, const QLineEdit *edit, Sear
 
 void LibraryWindow::ToggleSearchPanel(GridSearchPanel *panel) {
     panel->setVisible(panel->isHidden());
-    if (panel->isVisible())
+    if (!panel->isHidden())
         panel->Edit->setFocus();
     if (panel == SearchPanelBrowser)
         SG_All->viewport()->update(); // the song grid marks its current row only while searching
