@@ -1,5 +1,6 @@
 #include "core/ui/stringgrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 StringGridModel::StringGridModel(int colCount, QObject *parent)
@@ -187,4 +188,35 @@ void TStringGrid::SetColWidth(int col, int width)
         setColumnHidden(col, false);
         setColumnWidth(col, width);
     }
+}
+
+void TStringGrid::SetBottomPanel(QWidget *panel)
+{
+    BottomPanel = panel;
+    panel->setParent(this);
+    panel->installEventFilter(this);
+    PlaceBottomPanel();
+}
+
+void TStringGrid::PlaceBottomPanel()
+{
+    if (!BottomPanel)
+        return;
+    const int height = BottomPanel->isHidden() ? 0 : BottomPanel->sizeHint().height();
+    setViewportMargins(0, 0, 0, height);
+    const QRect rows = viewport()->geometry(); // the scroll bars stay beside the rows
+    BottomPanel->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), height);
+}
+
+void TStringGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    PlaceBottomPanel();
+}
+
+bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == BottomPanel && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        PlaceBottomPanel();
+    return QTableView::eventFilter(watched, event);
 }

@@ -75,7 +75,16 @@ public:
     int Row() const;
     void SetRow(int row);
     void SetColWidth(int col, int width);
+    // A panel along the grid's bottom edge, under its rows (a search bar): while it is shown
+    // the rows end above it. The grid becomes its parent.
+    void SetBottomPanel(QWidget *panel);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     StringGridModel *Model;
+    QWidget *BottomPanel = nullptr;
+    void PlaceBottomPanel();
 };

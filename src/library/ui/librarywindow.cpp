@@ -413,6 +413,8 @@ LibraryWindow::LibraryWindow(LibraryState &library, QueueState &queueData, Playb
     : Lib(library), QueueData(queueData), Ports(std::move(ports)), Playback(playback),
       Core(core) {
     BuildGrids(frame);
+    BuildSearchPanels();
+    BuildVirtualFSPage(frame);
     BuildLists(frame);
     BuildCoverBrowser(frame);
     BuildPlaylistPage(frame);
@@ -541,6 +543,9 @@ void LibraryWindow::BuildQueueControls(QWidget *frame) {
     SB_Shuffle = NewButton(frame, "Shuffle");
     SB_Shuffle->setToolTip("SHUFFLE: Off");
     SB_Repeat = NewButton(frame, "Repeat");
+    SpeedButton7 = NewButton(frame, "Search");
+    SpeedButton7->setToolTip("Open Search Dialog");
+    connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
     Mi_ReShuffle = new QAction("Reshuffle", this);
     Mi_ReShuffle->setEnabled(false);
     ShowQueueModePictures();
@@ -735,12 +740,12 @@ void LibraryWindow::SG_PlayKeyPress(QChar key) {
     if (key == '\r')
         MenuItem55Click();
     else if (key == '/')
-        NotBuiltYet("SearchPanelQueue");
+        ToggleSearchPanel(SearchPanelQueue);
 }
 
 void LibraryWindow::SG_AllKeyPress(QChar key) {
     if (key == '\r')
         SG_AllDblClick();
     else if (key == '/')
-        NotBuiltYet("SearchPanelBrowser");
+        ToggleSearchPanel(SearchPanelBrowser);
 }

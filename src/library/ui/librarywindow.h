@@ -3,6 +3,8 @@
 // shuffle and repeat buttons and their menus; reading, scanning and switching libraries.
 #pragma once
 #include "core/ui/stringgrid.h"
+#include "library/albumsongs.h"
+#include "library/foldertree.h"
 #include "library/queueorder.h"
 
 #include <QObject>
@@ -20,6 +22,9 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QListWidget;
 class QMenu;
 class QToolButton;
@@ -32,6 +37,9 @@ class TFormSearch;
 class TFormShowMyDialog;
 class TFormSplash;
 class TGridSelection;
+struct SongQuery;
+struct DeleteCandidate;
+class GridSearchPanel;
 
 // What the library asks of its neighbours, filled in by the frame. Empty ones do nothing.
 struct LibraryPorts {
@@ -187,27 +195,58 @@ public:
     void MI_SGALL_RenameClick();
     void MenuItem69Click();
 
+    // The "Virtual FS" page (librarywindow_foldertree.cpp); FillVirtualFSTree rebuilds it.
+    void TV_VFSSelectionChanged();
+    void CB_SubDirsChange();
+    void MI_Play_ShowInVFSClick();
+    void MI_SGALL_ShowInVirtualFSClick();
+    // Brings the "Virtual FS" page up with the song's folder the only chosen node.
+    void ShowSongInVirtualFS(std::optional<int> number);
+
+    // Deleting songs (librarywindow_delete.cpp): the selected rows' songs of the song grid
+    // or the queue grid, after the questions; a file that cannot be deleted is reported and
+    // its song stays.
+    void DeleteSelectedSongs(TStringGrid *grid);
+    void MI_SGALL_DeleteClick();
+    void MenuItem70Click(); // the queue's "Delete item"
+    // The first row whose number cell is exactly the number's text; -1 when none.
+    static int FindSongRow(const TStringGrid *grid, int song);
+    // The file deletions; tests put fakes here.
+    FileOps SongFiles = FileOps::Real();
+
+    // The search bars under the song grid and the queue grid (librarywindow_search.cpp).
+    void Edit5KeyUp();
+    void SpeedButton29Click(); // next
+    void SpeedButton30Click(); // previous
+    void SpeedButton28Click(); // hides the bar
+    void Edit4KeyUp();
+    void SpeedButton13Click();
+    void SpeedButton15Click();
+    void SpeedButton4Click();
+    // The search dialog, from the button beside shuffle and repeat; a search that finds
+    // songs lists them in the song grid, one that finds none says so and leaves the grid.
+    void SpeedButton7Click();
+    bool SearchLibrary(const SongQuery &query);
+    // Shows a hidden bar with the focus in its field, hides a shown one (the "/" key).
+    void ToggleSearchPanel(GridSearchPanel *panel);
+
     // Items whose work is not built yet (librarywindow_pending.cpp).
     void MI_SGALL_CopyToFolderClick();
-    void MI_SGALL_DeleteClick();
     void MenuItem170Click();
     void MI_SGALL_SameArtistClick();
     void MI_SGALL_SameAlbumClick();
     void MI_SGALL_SameGenreClick();
     void MI_SGALL_SameYearClick();
     void MI_SGALL_ShowInfoClick();
-    void MI_SGALL_ShowInVirtualFSClick();
     void MI_SGALL_OpenFolderClick();
     void MI_SGALL_AboutClick();
     void MI_SGALL_ShowLogClick();
     void MenuItem79Click();
-    void MenuItem70Click();
     void MenuItem60Click();
     void MenuItem74Click();
     void MenuItem75Click();
     void MenuItem76Click();
     void MenuItem78Click();
-    void MI_Play_ShowInVFSClick();
     void MenuItem73Click();
     void MI_AboutClick();
     void MI_GoToAlbumClick();
@@ -222,14 +261,21 @@ public:
     QListWidget *ThumbControl1 = nullptr; // cover browser: one item per album, its text in UserRole
     QCheckBox *CB_ShowAllThumbs = nullptr;
     QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
+    QWidget *TabSheetVirtualFS = nullptr;
+    QTreeWidget *TV_VFS = nullptr;
+    QCheckBox *CB_SubDirs = nullptr;
     QWidget *TabSheetBrowser = nullptr, *TabSheetCovers = nullptr, *TabSheetPlaylists = nullptr;
-    QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr;
+    QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr, *SpeedButton7 = nullptr;
     QToolButton *SB_New = nullptr, *SB_Save = nullptr, *SB_Rename = nullptr, *SB_Copy = nullptr,
                 *SB_Delete = nullptr;
     QMenu *PM_SGAll = nullptr, *PM_Play = nullptr, *PM_Playlist1 = nullptr, *PM_Albums = nullptr,
           *PM_Albums2 = nullptr, *PM_CDCoverBrowser = nullptr, *MI_AddToPlaylist1 = nullptr,
           *MI_AddToPlaylist2 = nullptr, *MI_CopyToLocal1 = nullptr, *MI_CopyToExternal1 = nullptr;
     QAction *Mi_ReShuffle = nullptr, *MI_RemoveFromPlaylist = nullptr, *MenuItem65 = nullptr;
+    GridSearchPanel *SearchPanelBrowser = nullptr, *SearchPanelQueue = nullptr;
+    QLineEdit *Edit5 = nullptr, *Edit4 = nullptr;
+    QToolButton *SpeedButton28 = nullptr, *SpeedButton29 = nullptr, *SpeedButton30 = nullptr,
+                *SpeedButton4 = nullptr, *SpeedButton13 = nullptr, *SpeedButton15 = nullptr;
     TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
     int ShuffleImageIndex = 4, RepeatImageIndex = 2; // pictures of ImageListRepeat
     int PlaylistDialogMode = 0, PlaylistDropIndex = -1, QueueDragRow = 0, SelectedSong = -1;
@@ -243,6 +289,12 @@ public:
 private:
     class Events;
     void BuildGrids(QWidget *frame);
+    void BuildSearchPanels();
+    void BuildVirtualFSPage(QWidget *frame);
+    enum class SearchMove { AsYouType, Next, Previous };
+    void RunGridSearch(TStringGrid *grid, const QLineEdit *edit, SearchMove move);
+    bool AskSearchWrap(bool fromBeginning) const;
+    std::vector<DeleteCandidate> DeleteCandidates(const TStringGrid *grid, const TGridSelection *selection) const;
     void BuildLists(QWidget *frame);
     void BuildCoverBrowser(QWidget *frame);
     void BuildPlaylistPage(QWidget *frame);
@@ -270,4 +322,6 @@ private:
     bool QueueEditBusy = false; // a queue command is running: a nested one waits for it
     bool Switching = false;     // a library switch runs; a second change then waits for none
     TGridSortState QueueSort;
+    FolderTree VirtualFolders;
+    std::vector<QTreeWidgetItem *> FolderItems; // by node of VirtualFolders
 };

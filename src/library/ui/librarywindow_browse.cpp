@@ -16,6 +16,7 @@
 #include "library/librarystate.h"
 #include "library/queuestate.h"
 #include "library/ui/librarypages.h"
+#include "library/ui/songgridwrite.h"
 #include "library/namelist.h"
 #include "library/songgridrows.h"
 
@@ -41,6 +42,8 @@ QStringList SelectedArtistItems(const QListWidget *list) {
     return names;
 }
 
+} // namespace
+
 // Writes song rows into the grid: the title row stays, one row per song number after it.
 void WriteSongRows(const LibraryState &library, TStringGrid *grid, const std::vector<int> &rows,
                    bool plainTrack) {
@@ -57,7 +60,6 @@ void WriteSongRows(const LibraryState &library, TStringGrid *grid, const std::ve
     }
     grid->setUpdatesEnabled(true);
 }
-} // namespace
 
 void LibraryWindow::LeavePlaylistMode() {
     QueueData.ActivePlaylistName.clear();
@@ -141,8 +143,10 @@ void LibraryWindow::LB_Artist1DblClick() {
 }
 
 void LibraryWindow::LB_Artist1KeyPress(QChar key) {
-    if (key == '/')
-        NotBuiltYet(PageShown(SG_Play) ? "SearchPanelQueue" : "SearchPanelBrowser");
+    if (key == '/' && PageShown(SG_Play))
+        ToggleSearchPanel(SearchPanelQueue);
+    else if (key == '/' && PageShown(TabSheetBrowser))
+        ToggleSearchPanel(SearchPanelBrowser);
     if (key == '\r' || key == ' ') {
         LB_Artist1Clicked();
         QApplication::processEvents();
@@ -379,7 +383,7 @@ void LibraryWindow::LB_Albums2KeyPress(QChar key) {
     if (key == '\r')
         SG_AllDblClick();
     else if (key == '/' && PageShown(SG_Play))
-        NotBuiltYet("SearchPanelQueue");
+        ToggleSearchPanel(SearchPanelQueue);
 }
 
 void LibraryWindow::LB_AlbumsMouseDown(QListWidget *list, Qt::MouseButtons buttons, int y) {

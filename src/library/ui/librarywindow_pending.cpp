@@ -5,18 +5,12 @@
 
 #include "core/debuglog.h"
 
-void LibraryWindow::FillVirtualFSTree() {
-    NotBuiltYet("FillVirtualFSTree");
-}
 void LibraryWindow::SB_ReloadPlaylistClick() {
     NotBuiltYet("SB_ReloadPlaylistClick");
 }
 
 void LibraryWindow::MI_SGALL_CopyToFolderClick() {
     NotBuiltYet("MI_SGALL_CopyToFolderClick");
-}
-void LibraryWindow::MI_SGALL_DeleteClick() {
-    NotBuiltYet("MI_SGALL_DeleteClick");
 }
 void LibraryWindow::MenuItem170Click() {
     NotBuiltYet("MenuItem170Click");
@@ -36,9 +30,6 @@ void LibraryWindow::MI_SGALL_SameYearClick() {
 void LibraryWindow::MI_SGALL_ShowInfoClick() {
     NotBuiltYet("MI_SGALL_ShowInfoClick");
 }
-void LibraryWindow::MI_SGALL_ShowInVirtualFSClick() {
-    NotBuiltYet("MI_SGALL_ShowInVirtualFSClick");
-}
 void LibraryWindow::MI_SGALL_OpenFolderClick() {
     NotBuiltYet("MI_SGALL_OpenFolderClick");
 }
@@ -50,9 +41,6 @@ void LibraryWindow::MI_SGALL_ShowLogClick() {
 }
 void LibraryWindow::MenuItem79Click() {
     NotBuiltYet("MenuItem79Click");
-}
-void LibraryWindow::MenuItem70Click() {
-    NotBuiltYet("MenuItem70Click");
 }
 void LibraryWindow::MenuItem60Click() {
     NotBuiltYet("MenuItem60Click");
@@ -68,9 +56,6 @@ void LibraryWindow::MenuItem76Click() {
 }
 void LibraryWindow::MenuItem78Click() {
     NotBuiltYet("MenuItem78Click");
-}
-void LibraryWindow::MI_Play_ShowInVFSClick() {
-    NotBuiltYet("MI_Play_ShowInVFSClick");
 }
 void LibraryWindow::MenuItem73Click() {
     NotBuiltYet("MenuItem73Click");

@@ -151,6 +151,7 @@ void TForm1::BuildControls()
     auto *transport = new QHBoxLayout;
     transport->addWidget(library.SB_Shuffle);
     transport->addWidget(library.SB_Repeat);
+    transport->addWidget(library.SpeedButton7);
     transport->addWidget(Playback().LB_Titel, 1);
     for (QLabel *&star : Ster) {
         star = new QLabel(QString::fromUtf8("\u2606"), central); // empty star
@@ -174,7 +175,7 @@ void TForm1::BuildControls()
     TB_ThumbSize->setRange(50, 400);
     TB_ThumbSize->setValue(120);
     PageControl1->addTab(TB_ThumbSize, "Albums");
-    PageControl1->addTab(new QWidget(PageControl1), "Folders");
+    PageControl1->addTab(library.TabSheetVirtualFS, "Virtual FS");
     PageControl1->addTab(library.TabSheetPlaylists, "Playlists");
     PageControl1->addTab(new QWidget(PageControl1), "Files");
     OnlineObject = std::make_unique<OnlineWindow>(Radio, PlayState, PageControl1, OnlineNeighbours(*this));

@@ -62,7 +62,7 @@ void TForm1::BuildPlayback() {
     player.Sources.Page = [this] {
         const QString page = PageControl1 ? PageControl1->tabText(PageControl1->currentIndex()) : QString();
         static const std::pair<const char *, ShownPage> pages[] = {
-            {"Albums", ShownPage::Albums},       {"Folders", ShownPage::VirtualFS},
+            {"Albums", ShownPage::Albums},       {"Virtual FS", ShownPage::VirtualFS},
             {"Playlists", ShownPage::Playlists}, {"Files", ShownPage::Files},
             {"Radio", ShownPage::Radio},         {"Podcast", ShownPage::Podcast},
             {"Archive", ShownPage::Archive},     {"CD", ShownPage::CD}};

@@ -1,0 +1,100 @@
+// The "Virtual FS" page: the folder tree of the library's songs, the song grid filled from
+// the chosen folders, and "in VirtualFS", which finds a song's folder in the tree.
+#include "library/ui/librarywindow.h"
+
+#include "library/gridselection.h"
+#include "library/librarystate.h"
+#include "library/ui/librarypages.h"
+#include "library/ui/songgridwrite.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFolderNodeRole = Qt::UserRole; // the node's index in the folder tree
+} // namespace
+
+void LibraryWindow::BuildVirtualFSPage(QWidget *frame) {
+    TabSheetVirtualFS = new QWidget(frame);
+    auto *page = new QVBoxLayout(TabSheetVirtualFS);
+    page->setContentsMargins(0, 0, 0, 0);
+    TV_VFS = new QTreeWidget(TabSheetVirtualFS);
+    TV_VFS->setHeaderHidden(true);
+    TV_VFS->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TV_VFS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TV_VFS->setRootIsDecorated(true);
+    CB_SubDirs = new QCheckBox("Include subdirectories", TabSheetVirtualFS);
+    page->addWidget(TV_VFS, 1);
+    page->addWidget(CB_SubDirs);
+    connect(TV_VFS, &QTreeWidget::itemSelectionChanged, this, [this] { TV_VFSSelectionChanged(); });
+    connect(CB_SubDirs, &QCheckBox::toggled, this, [this] { CB_SubDirsChange(); });
+}
+
+void LibraryWindow::FillVirtualFSTree() {
+    // Clearing and refilling would otherwise refill the song grid half-way.
+    const QSignalBlocker quiet(TV_VFS);
+    TV_VFS->setUpdatesEnabled(false);
+    TV_VFS->clear();
+    FolderItems.clear();
+    VirtualFolders = BuildFolderTree(Lib.Songs);
+    const std::vector<FolderNode> &nodes = VirtualFolders.Nodes();
+    FolderItems.reserve(nodes.size());
+    // A parent is always made before its children, so one pass in node order suffices.
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        auto *item = nodes[i].Parent < 0
+                         ? new QTreeWidgetItem(TV_VFS)
+                         : new QTreeWidgetItem(FolderItems[static_cast<std::size_t>(nodes[i].Parent)]);
+        item->setText(0, nodes[i].Text);
+        item->setData(0, kFolderNodeRole, static_cast<int>(i));
+        FolderItems.push_back(item);
+    }
+    if (QTreeWidgetItem *first = TV_VFS->topLevelItem(0))
+        TV_VFS->expandRecursively(TV_VFS->indexFromItem(first));
+    TV_VFS->setUpdatesEnabled(true);
+}
+
+void LibraryWindow::TV_VFSSelectionChanged() {
+    LeavePlaylistMode();
+    TV_VFS->setCursor(Qt::WaitCursor);
+    std::vector<QByteArray> folders;
+    for (const QTreeWidgetItem *item : TV_VFS->selectedItems())
+        folders.push_back(FolderPathOf(VirtualFolders, item->data(0, kFolderNodeRole).toInt(), Lib.Songs));
+    WriteSongRows(Lib, SG_All, SongsInFolders(Lib.Songs, Lib.SongCount, folders, CB_SubDirs->isChecked()), false);
+    if (GridSelectionAll)
+        GridSelectionAll->Reset();
+    SG_AllHeaderClick(-1); // the last sort again
+    AutosizeAllColumns();
+    ShowPage(TabSheetBrowser);
+    TV_VFS->unsetCursor();
+}
+
+void LibraryWindow::CB_SubDirsChange() {
+    TV_VFSSelectionChanged();
+}
+
+void LibraryWindow::ShowSongInVirtualFS(std::optional<int> number) {
+    const std::optional<int> song = Lib.LibrarySong(number);
+    if (!song)
+        return;
+    ShowPage(TabSheetVirtualFS);
+    const int node = FolderNodeOfPath(VirtualFolders, Lib.Songs[static_cast<std::size_t>(*song)].Path.Text());
+    if (node < 0 || node >= static_cast<int>(FolderItems.size()))
+        return;
+    QTreeWidgetItem *item = FolderItems[static_cast<std::size_t>(node)];
+    const bool alreadyChosen = TV_VFS->selectedItems() == QList<QTreeWidgetItem *>{item};
+    TV_VFS->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+    TV_VFS->scrollToItem(item);
+    if (alreadyChosen) // no selection change to refill the grid, which may show other songs now
+        TV_VFSSelectionChanged();
+}
+
+void LibraryWindow::MI_Play_ShowInVFSClick() {
+    ShowSongInVirtualFS(SG_Play->RowNumber(SG_Play->Row()));
+}
+
+void LibraryWindow::MI_SGALL_ShowInVirtualFSClick() {
+    ShowSongInVirtualFS(SG_All->RowNumber(SG_All->Row()));
+}
