@@ -142,7 +142,8 @@ TEST_F(CoreWindows, OutdatedFileShowsTheNoticeInItsLanguage) {
     // The browser page stands before the queue: each page keeps its own name.
     const int queuePage = Window->PageControl2->indexOf(Window->Library().SG_Play);
     EXPECT_EQ(Window->PageControl2->tabText(queuePage), "Wachtrij");
-    EXPECT_EQ(Window->PageControl2->tabText(Window->PageControl2->indexOf(Window->Artwork().ImageCDCover)), "Cover");
+    EXPECT_EQ(Window->PageControl2->tabText(Window->PageControl2->indexOf(Window->Library().TabSheetCovers)),
+              "CD Cover Browser");
     EXPECT_FALSE(Settings->Crossfade) << "nothing but the language is read";
 }
 
