@@ -504,3 +504,25 @@ TEST_F(Startup, OptionsSaveStoresTheWebHostsAndCancelKeepsTheLanguage)
     options.SB_CancelClick();
     EXPECT_EQ(Settings->Language, "EN");
 }
+
+TEST_F(Startup, OptionsDeviceListFallsBackToTheDefaultAndAFailedSwitchIsReported)
+{
+    Start();
+    TFormConfig &options = *Window->FormConfig;
+    QStringList devices{"No sound", "Default"};
+    for (int i = 2; i <= 50; ++i)
+        devices << "Output " + QString::number(i);
+    options.ListDevices = [&] { return devices.mid(0, 3); };
+    Settings->Device = 7;
+    options.FormShow();
+    EXPECT_EQ(options.CB_Device->currentIndex(), 1) << "a stored device without an entry selects entry 1";
+
+    options.ListDevices = [&] { return devices; }; // the last one is no device the engine has
+    Settings->Device = 1;
+    options.FormShow();
+    options.CB_Device->setCurrentIndex(50);
+    Messages.clear();
+    options.SB_SaveClick();
+    EXPECT_EQ(Settings->Device, 1) << "the device in use stays the setting";
+    EXPECT_EQ(Messages, QStringList{"The audio device could not be opened. The current device stays in use."});
+}

@@ -102,6 +102,7 @@ public:
     void ConnectWizard();         // the wizard's ports, once it exists
     void ConnectOptions();        // the options dialog's Save, once it exists
     void ApplySavedOptions(bool languageChanged);
+    void SwitchOutputDevice(int device);
     RipState RipData; // the CD read, its tracks and the DVD title
 
     // Translation (core).

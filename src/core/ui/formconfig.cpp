@@ -65,6 +65,7 @@ TFormConfig::TFormConfig(QWidget *parent)
     GeneralLayout->addRow("Lyrics", CLB_Lyrics);
     GeneralLayout->addRow("Font size of the grids", SpinEditFontGrids);
     GeneralLayout->addRow("Font size of the memos", SpinEditFontMemo);
+    PageControl1->addTab(BuildDevicesPage(), "Devices");
     PageControl1->addTab(BuildRipPage(), "Rip CD");
     PageControl1->addTab(BuildHostsPage(), "Web hosts");
 
@@ -116,6 +117,18 @@ QWidget *TFormConfig::BuildRipPage()
     return page;
 }
 
+QWidget *TFormConfig::BuildDevicesPage()
+{
+    auto *page = new QWidget(PageControl1);
+    auto *layout = new QFormLayout(page);
+    layout->addRow("Audio Device:", CB_Device = new QComboBox(page));
+    layout->addRow("Buffer:", SE_Buffer = new QSpinBox(page));
+    SE_Buffer->setRange(0, 10000);
+    SE_Buffer->setSingleStep(25);
+    SE_Buffer->setSuffix(" ms");
+    return page;
+}
+
 QWidget *TFormConfig::BuildHostsPage()
 {
     auto *page = new QWidget(PageControl1);
@@ -151,6 +164,15 @@ void TFormConfig::FormShow()
     CB_RipUpcase->setChecked(settings.RipUpcase);
     CB_RipCheckThe->setChecked(settings.RipCheckThe);
     CB_Encoder->setCurrentIndex(std::clamp(int(settings.Encoder), 0, CB_Encoder->count() - 1));
+    CB_Device->clear();
+    if (ListDevices)
+        CB_Device->addItems(ListDevices());
+    // A stored device the list does not hold selects the system's default output.
+    if (CB_Device->count() > 0)
+        CB_Device->setCurrentIndex(settings.Device >= 0 && settings.Device < CB_Device->count()
+                                       ? settings.Device
+                                       : std::min(1, CB_Device->count() - 1));
+    SE_Buffer->setValue(settings.DeviceBuffer);
     const auto fields = HostFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         HostEdits[i]->setText(Hosts.*fields[i]);
@@ -191,6 +213,7 @@ void TFormConfig::SB_SaveClick()
     settings.RipUpcase = CB_RipUpcase->isChecked();
     settings.RipCheckThe = CB_RipCheckThe->isChecked();
     settings.Encoder = static_cast<uint8_t>(std::max(CB_Encoder->currentIndex(), 0));
+    settings.DeviceBuffer = SE_Buffer->value();
     Hosts = HostsFromControls();
     LanguageAtShow = settings.Language;
     if (OnSave)

@@ -58,6 +58,14 @@ public:
     QCheckBox *CB_RipUpcase, *CB_RipCheckThe;
     QPushButton *SB_RipTarget;
 
+    // "Devices": the output device (entry position = the audio engine's device number) and
+    // the output buffer in ms. ListDevices names the engine's devices, handed in.
+    QComboBox *CB_Device;
+    QSpinBox *SE_Buffer;
+    std::function<QStringList()> ListDevices;
+    // The device chosen, or -1 when none is listed.
+    int ChosenDevice() const { return CB_Device->count() > 0 ? CB_Device->currentIndex() : -1; }
+
     // The web hosts, in the order of struct WebHosts; the key and the secret are masked.
     std::array<QLineEdit *, 10> HostEdits{};
     WebHosts Hosts;              // what the page shows; set by the main window before Run
@@ -87,6 +95,7 @@ public:
 private:
     QWidget *BuildRipPage();
     QWidget *BuildHostsPage();
+    QWidget *BuildDevicesPage();
     QString LanguageAtShow;
     bool MinimizeAtShow = false;
 };
