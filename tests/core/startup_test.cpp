@@ -22,6 +22,7 @@
 
 #include <QComboBox>
 #include <QHostAddress>
+#include <QLabel>
 #include <QListWidget>
 #include <QSlider>
 #include <QSystemTrayIcon>
@@ -354,6 +355,7 @@ TEST_F(Startup, FirstStartWizardSaveWritesTheDefaultLibrary)
     ASSERT_TRUE(WriteBytes(Config + "/music.db", "old library"));
     const QString extra = Root.path() + "/More music";
     QStringList offered;
+    QString browsedLabel;
     Wizard = [&](TFormWizard &wizard) {
         for (int i = 0; i < wizard.FolderListBoxes[0]->count(); ++i)
             offered << wizard.FolderListBoxes[0]->item(i)->text();
@@ -362,10 +364,15 @@ TEST_F(Startup, FirstStartWizardSaveWritesTheDefaultLibrary)
         wizard.AddFolderClick(3);
         wizard.FolderListBoxes[3]->item(0)->setCheckState(Qt::Unchecked);
         wizard.TrackBar_Fade->setValue(0);
+        wizard.ChooseProgram = [] { return QString("/opt/encoders/lame"); };
+        wizard.BrowseProgramClick(0);
+        browsedLabel = wizard.ProgramLabels[0]->text();
         wizard.SB_SaveClick();
         return true;
     };
     Start();
+    EXPECT_EQ(browsedLabel, "FOUND @ lame");
+    EXPECT_EQ(Settings->LamePath, "/opt/encoders/lame");
     EXPECT_EQ(offered, QStringList{Root.path() + "/Music"});
     EXPECT_EQ(ReadBytes(Config + "/default.dir"),
               ("[Local]\n-1;" + Root.path() + "/Music\n-1;" + extra + "\n\n[ExtLocal]\n\n[Offline]\n\n[ExtOffline]\n0;" +
