@@ -14,6 +14,7 @@
 #include "core/ui/formconfig.h"
 #include "core/ui/formlog.h"
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/formwizard.h"
 #include "core/ui/formsplash.h"
 #include "core/ui/showmessage.h"
 #include "online/ui/onlinewindow.h"
@@ -39,11 +40,13 @@ protected:
         qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
         SetMessageHandler([this](const QString &text) { Messages << text; });
         TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+        TFormWizard::SetRunner([](TFormWizard &) { return false; });
         Core.Translation.EmptyCache();
     }
     void TearDown() override {
         DestroyForms();
         Audio::Free(); // as the program's end does: the next test's start initialises anew
+        TFormWizard::SetRunner(nullptr);
         TFormShowMyDialog::SetAnswerer(nullptr);
         SetMessageHandler(nullptr);
         TForm1::SetBrowserLauncher(nullptr);
@@ -139,7 +142,8 @@ TEST_F(CoreWindows, OutdatedFileShowsTheNoticeInItsLanguage) {
     // The browser page stands before the queue: each page keeps its own name.
     const int queuePage = Window->PageControl2->indexOf(Window->Library().SG_Play);
     EXPECT_EQ(Window->PageControl2->tabText(queuePage), "Wachtrij");
-    EXPECT_EQ(Window->PageControl2->tabText(Window->PageControl2->indexOf(Window->Artwork().ImageCDCover)), "Cover");
+    EXPECT_EQ(Window->PageControl2->tabText(Window->PageControl2->indexOf(Window->Library().TabSheetCovers)),
+              "CD Cover Browser");
     EXPECT_FALSE(Settings->Crossfade) << "nothing but the language is read";
 }
 

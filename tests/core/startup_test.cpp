@@ -9,6 +9,7 @@
 #include "playback/ui/playbackwindow.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/formwizard.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
 #include "online/radiostate.h"
@@ -16,8 +17,14 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "library/ui/librarywindow.h"
+#include "online/ui/onlinewindow.h"
+#include "core/webhosts.h"
 
+#include <QComboBox>
 #include <QHostAddress>
+#include <QLabel>
+#include <QListWidget>
+#include <QSlider>
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
@@ -32,6 +39,7 @@ protected:
         qputenv("HOME", Root.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
         SetMessageHandler([this](const QString &text) { Messages << text; });
+        TFormWizard::SetRunner([this](TFormWizard &wizard) { return Wizard ? Wizard(wizard) : false; });
         TFormShowMyDialog::SetAnswerer([this](const QString &, const QStringList &lines) {
             Questions << lines.at(0);
             return Answers.isEmpty() ? kModalCancel : Answers.takeFirst();
@@ -41,6 +49,7 @@ protected:
     void TearDown() override
     {
         DestroyForms();
+        TFormWizard::SetRunner(nullptr);
         TFormShowMyDialog::SetAnswerer(nullptr);
         SetMessageHandler(nullptr);
     }
@@ -70,6 +79,7 @@ protected:
     QString Config;
     QStringList Messages, Questions;
     QList<int> Answers;
+    TFormWizard::Runner Wizard; // what the test does in the wizard; none closes it unsaved
     bool Closed = false;
 };
 } // namespace
@@ -336,3 +346,190 @@ TEST_P(StoredNetworkControl, IsShownInTheOptionsBox)
 }
 INSTANTIATE_TEST_SUITE_P(Startup, StoredNetworkControl, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "On" : "Off"; });
+
+// The first start runs the wizard; its Save leaves the default library's folder set and the
+// settings, and a database found without a configuration file is kept aside, not lost.
+TEST_F(Startup, FirstStartWizardSaveWritesTheDefaultLibrary)
+{
+    ASSERT_TRUE(QDir(Root.path()).mkpath("Music"));
+    ASSERT_TRUE(WriteBytes(Config + "/music.db", "old library"));
+    const QString extra = Root.path() + "/More music";
+    QStringList offered;
+    QString browsedLabel;
+    Wizard = [&](TFormWizard &wizard) {
+        for (int i = 0; i < wizard.FolderListBoxes[0]->count(); ++i)
+            offered << wizard.FolderListBoxes[0]->item(i)->text();
+        wizard.ChooseFolder = [&] { return extra; };
+        wizard.AddFolderClick(0);
+        wizard.AddFolderClick(3);
+        wizard.FolderListBoxes[3]->item(0)->setCheckState(Qt::Unchecked);
+        wizard.TrackBar_Fade->setValue(0);
+        wizard.ChooseProgram = [] { return QString("/opt/encoders/lame"); };
+        wizard.BrowseProgramClick(0);
+        browsedLabel = wizard.ProgramLabels[0]->text();
+        wizard.SB_SaveClick();
+        return true;
+    };
+    Start();
+    EXPECT_EQ(browsedLabel, "FOUND @ lame");
+    EXPECT_EQ(Settings->LamePath, "/opt/encoders/lame");
+    EXPECT_EQ(offered, QStringList{Root.path() + "/Music"});
+    EXPECT_EQ(ReadBytes(Config + "/default.dir"),
+              ("[Local]\n-1;" + Root.path() + "/Music\n-1;" + extra + "\n\n[ExtLocal]\n\n[Offline]\n\n[ExtOffline]\n0;" +
+               extra + "\n")
+                  .toUtf8());
+    EXPECT_EQ(Settings->IncludeLocaleDirs.List(), (QStringList{Root.path() + "/Music", extra}));
+    EXPECT_EQ(Settings->IncludeLocaleDirs.Flags(), (QVector<bool>{true, true}));
+    EXPECT_EQ(Settings->ExcludeExternalDirs.Flags(), QVector<bool>{false});
+    EXPECT_EQ(Settings->FadeTime, 0);
+    EXPECT_EQ(ReadBytes(Config + "/music.db.bak"), "old library");
+}
+
+TEST_F(Startup, WizardWithEmptyListsWritesTheFourHeaders)
+{
+    Wizard = [](TFormWizard &wizard) {
+        wizard.SB_SaveClick();
+        return true;
+    };
+    Start();
+    EXPECT_EQ(ReadBytes(Config + "/default.dir"), "[Local]\n\n[ExtLocal]\n\n[Offline]\n\n[ExtOffline]\n");
+}
+
+// Asked for on a configured install, the wizard imports the previous folders when the user
+// says yes; closed without Save it leaves every file as it was.
+TEST_F(Startup, WizardImportsThePreviousFoldersAndCancelKeepsTheFiles)
+{
+    ASSERT_TRUE(QDir(Root.path()).mkpath("Music"));
+    ASSERT_TRUE(WriteBytes(Config + "/VYKMusicPlayer.ini", FormatConfig(ConfigData{})));
+    const QByteArray db = QByteArray(2784, 'x'), folders = "[Local]\n-1;/a\n0;/b\n\n[ExtLocal]\n-1;/c\n\n[Offline]\n"
+                                                           "\n[ExtOffline]\n-1;/d\n";
+    ASSERT_TRUE(WriteBytes(Config + "/music.db", db));
+    ASSERT_TRUE(WriteBytes(Config + "/default.dir", folders));
+    Answers = {kModalYes};
+    std::array<QStringList, 4> lists;
+    QList<bool> localChecked;
+    Wizard = [&](TFormWizard &wizard) {
+        for (std::size_t list = 0; list < lists.size(); ++list)
+            for (int i = 0; i < wizard.FolderListBoxes[list]->count(); ++i)
+                lists[list] << wizard.FolderListBoxes[list]->item(i)->text();
+        for (int i = 0; i < wizard.FolderListBoxes[0]->count(); ++i)
+            localChecked << (wizard.FolderListBoxes[0]->item(i)->checkState() == Qt::Checked);
+        return false;
+    };
+    Start({"-startwizard"});
+    EXPECT_EQ(Questions, QStringList{"Do you want the wizard to import them?"});
+    EXPECT_EQ(lists[0], (QStringList{"/a", "/b"})) << "the offered home folder gives way to the import";
+    EXPECT_EQ(localChecked, (QList<bool>{true, false}));
+    EXPECT_EQ(lists[1], QStringList{"/c"});
+    EXPECT_TRUE(lists[2].isEmpty());
+    EXPECT_EQ(lists[3], QStringList{"/d"});
+    EXPECT_EQ(ReadBytes(Config + "/music.db"), db);
+    EXPECT_EQ(ReadBytes(Config + "/default.dir"), folders);
+    EXPECT_FALSE(QFile::exists(Config + "/music.db.bak"));
+}
+
+TEST_F(Startup, LeftPagesBringUpTheirMiddleTabs)
+{
+    Start();
+    const auto visibleTabs = [this] {
+        QStringList tabs;
+        for (int i = 0; i < Window->PageControl2->count(); ++i)
+            if (Window->PageControl2->isTabVisible(i))
+                tabs << Window->PageControl2->tabText(i);
+        return tabs;
+    };
+    Window->PageControl1->setCurrentIndex(Window->PageControl1->indexOf(Window->Online().RadioPage));
+    EXPECT_EQ(visibleTabs(), QStringList{"Radio"});
+    Window->PageControl2->setCurrentIndex(3);
+    Window->PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(visibleTabs(), (QStringList{"Browser", "Playing Queue", "CD Cover Browser"}));
+    EXPECT_EQ(Window->PageControl2->currentIndex(), 0);
+    QStringList middle;
+    for (int i = 0; i < Window->PageControl2->count(); ++i)
+        middle << Window->PageControl2->tabText(i);
+    EXPECT_EQ(middle, (QStringList{"Browser", "Playing Queue", "Files...", "Radio", "Podcast", "Archive", "CD",
+                                   "CD Cover Browser"}));
+}
+
+TEST_F(Startup, F11TwiceReturnsToTheNormalState)
+{
+    Start();
+    QAction *fullScreen = Window->KeyboardAction("ActionFullScreen");
+    ASSERT_TRUE(fullScreen);
+    EXPECT_EQ(fullScreen->shortcut(), QKeySequence(Qt::Key_F11));
+    fullScreen->trigger();
+    EXPECT_TRUE(Window->IsFullscreen());
+    fullScreen->trigger();
+    EXPECT_FALSE(Window->IsFullscreen());
+    EXPECT_FALSE(Window->windowState().testFlag(Qt::WindowFullScreen));
+}
+
+TEST_F(Startup, RefusedExitFromTheTrayKeepsMinimizeOnClose)
+{
+    Start();
+    Window->FormConfig->CB_MinimizeOnClose->setChecked(true);
+    ASSERT_TRUE(QDir().mkpath(Config + "/VYKMusicPlayer.ini")); // the write at close fails
+    Answers = {kModalNo};                                     // and the user stays
+    Window->MenuItem58->trigger();
+    EXPECT_FALSE(Closed);
+    EXPECT_TRUE(Window->FormConfig->CB_MinimizeOnClose->isChecked());
+}
+
+// The options dialog edits the web hosts: Save stores them and hands them to the
+// subsystems; the key and the secret never show in the clear.
+TEST_F(Startup, OptionsSaveStoresTheWebHostsAndCancelKeepsTheLanguage)
+{
+    Start();
+    TFormConfig &options = *Window->FormConfig;
+    options.Hosts = Window->Hosts;
+    options.FormShow();
+    EXPECT_EQ(options.HostEdits[4]->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(options.HostEdits[5]->echoMode(), QLineEdit::Password);
+    options.HostEdits[0]->setText(" http://127.0.0.1:8080/ ");
+    options.HostEdits[4]->setText("the-key");
+    options.HostEdits[5]->setText("the-secret");
+    options.Edit_RipTarget->setText(Root.path() + "/Rips");
+    options.CB_Encoder->setCurrentIndex(1);
+    options.SB_SaveClick();
+    const WebHosts stored = LoadWebHosts(Config + "/webhosts.ini");
+    EXPECT_EQ(stored.ProductSite, "http://127.0.0.1:8080");
+    EXPECT_EQ(stored.MusicInfoApiKey, "the-key");
+    EXPECT_EQ(stored.MusicInfoSecret, "the-secret");
+    EXPECT_EQ(Window->Radio.ProductSite, "http://127.0.0.1:8080");
+    EXPECT_EQ(Settings->RipTarget, Root.path() + "/Rips");
+    EXPECT_EQ(Settings->Encoder, 1);
+    EXPECT_TRUE(QFile::exists(Config + "/VYKMusicPlayer.ini"));
+
+    ASSERT_TRUE(Core.ProgramDir.startsWith(Root.path()));
+    ASSERT_TRUE(WriteBytes(Core.ProgramDir + "/Local/VYKPlayer.DE", "DE - Deutsch\n"));
+    options.ProgramDir = Core.ProgramDir;
+    options.FormShow();
+    ASSERT_EQ(options.CB_Language->count(), 2);
+    options.CB_Language->setCurrentIndex(1);
+    emit options.CB_Language->activated(1);
+    EXPECT_EQ(Settings->Language, "DE");
+    options.SB_CancelClick();
+    EXPECT_EQ(Settings->Language, "EN");
+}
+
+TEST_F(Startup, OptionsDeviceListFallsBackToTheDefaultAndAFailedSwitchIsReported)
+{
+    Start();
+    TFormConfig &options = *Window->FormConfig;
+    QStringList devices{"No sound", "Default"};
+    for (int i = 2; i <= 50; ++i)
+        devices << "Output " + QString::number(i);
+    options.ListDevices = [&] { return devices.mid(0, 3); };
+    Settings->Device = 7;
+    options.FormShow();
+    EXPECT_EQ(options.CB_Device->currentIndex(), 1) << "a stored device without an entry selects entry 1";
+
+    options.ListDevices = [&] { return devices; }; // the last one is no device the engine has
+    Settings->Device = 1;
+    options.FormShow();
+    options.CB_Device->setCurrentIndex(50);
+    Messages.clear();
+    options.SB_SaveClick();
+    EXPECT_EQ(Settings->Device, 1) << "the device in use stays the setting";
+    EXPECT_EQ(Messages, QStringList{"The audio device could not be opened. The current device stays in use."});
+}

@@ -5,6 +5,7 @@
 #pragma once
 #include "core/corestate.h"
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/formwizard.h"
 #include "core/ui/showmessage.h"
 
 #include <QStringList>
@@ -17,9 +18,12 @@ public:
         qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
         SetMessageHandler([this](const QString &text) { Messages << text; });
         TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+        // A first start shows the wizard; here it is closed without Save.
+        TFormWizard::SetRunner([](TFormWizard &) { return false; });
         Core.Options = CommandLine(Root.path() + "/bin/vykmusicplayer", {});
     }
     ~TestHome() {
+        TFormWizard::SetRunner(nullptr);
         TFormShowMyDialog::SetAnswerer(nullptr);
         SetMessageHandler(nullptr);
     }

@@ -99,6 +99,10 @@ public:
     TagEditorWindow &TagEditor() { return *TagEditorPart; }
     RipWindow &Rip() { return *RipPart; }
     void ConnectRipToCoreForms(); // once the options dialog and the wizard exist
+    void ConnectWizard();         // the wizard's ports, once it exists
+    void ConnectOptions();        // the options dialog's Save, once it exists
+    void ApplySavedOptions(bool languageChanged);
+    void SwitchOutputDevice(int device);
     RipState RipData; // the CD read, its tracks and the DVD title
 
     // Translation (core).
@@ -135,6 +139,27 @@ public:
 
     // Window frame (core/ui).
     void SetFullscreen();
+    bool IsFullscreen() const;
+    // The middle pages' tab visibility (Browser, Playing Queue, Files..., Radio, Podcast,
+    // Archive, CD, CD Cover Browser) and the middle page shown (core/ui/frame/form1_pages.cpp).
+    void ShowTabs(int page, const std::array<bool, 8> &visible);
+    void LeftPageShown(int leftPage); // the show handlers of the left pages
+    void SB_InfoClick();              // hides or shows the right pane
+    void Splitter4Moved();            // keeps the cover/lyrics splitter in bounds
+    void FormResize();
+    // The openers and the keyboard actions (core/ui/frame/form1_actions.cpp).
+    void SB_ConfigClick();
+    void MI_AboutClick();
+    void MI_SGALL_ShowLogClick();
+    void ShowDownloadOverview();
+    void ActionChoseRadioExecute();
+    void ActionChoseMP3Execute();
+    // The keyboard actions by name ("ActionFullScreen", ...).
+    QAction *KeyboardAction(const QString &name) const;
+    QTabWidget *PageControl3 = nullptr;
+    QWidget *Panel2 = nullptr;
+    QSplitter *Splitter4 = nullptr;
+    QToolButton *SB_Info = nullptr, *SB_Config = nullptr, *SpeedButton1 = nullptr;
     void MI_FullscreenClick(); // tray "Fullscreen" (F11): full screen, or shows a hidden window
     void MenuItem58Click();    // tray "Exit": the normal close, even with "Minimize On Close"
     void TrayIcon1Click();
@@ -168,6 +193,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -180,6 +206,10 @@ private:
     void OpenOptionsForRip(int hint);
     void BuildPlayback();      // core/ui/frame/form1_playbackports.cpp
     void BuildFrameTrayItems();
+    void BuildFramePages();      // core/ui/frame/form1_pages.cpp
+    void BuildKeyboardActions(); // core/ui/frame/form1_actions.cpp
+    QList<QAction *> KeyboardActions;
+    int Splitter3WhileHidden = -1; // the right pane's splitter position while it is hidden
     // The create handler's steps.
     void SetSettingsStartValues();
     void StartAudioLibrary();
@@ -187,6 +217,7 @@ private:
     void StartupSequence();
     bool EndWithHelpText();
     void ReadConfigOrRunWizard();
+    bool RunWizard(bool firstRun); // core/ui/frame/form1_wizard.cpp
     void StartOutputDevice();
     void ApplyCommandLineOverrides();
     void ShowSplash();

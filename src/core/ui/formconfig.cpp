@@ -1,9 +1,15 @@
 #include "core/ui/formconfig.h"
 
+#include "core/firstrun.h"
+#include "core/settings.h"
 #include "core/ui/showmessage.h"
 
-#include <QFormLayout>
+#include <algorithm>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 QString InstallHint(const QString &name, const QString &package)
@@ -12,35 +18,212 @@ QString InstallHint(const QString &name, const QString &package)
            "$ sudo apt-get install " + package + "   (Debian, Ubuntu, Mint, ...)\r$ pacman -S " + package +
            "   (Arch)";
 }
+
+// The hosts in the order of their edit fields.
+std::array<QString WebHosts::*, 10> HostFields()
+{
+    return {&WebHosts::ProductSite,      &WebHosts::UpdateSite,         &WebHosts::CoverSite,
+            &WebHosts::MusicInfoSite,    &WebHosts::MusicInfoApiKey,    &WebHosts::MusicInfoSecret,
+            &WebHosts::EncyclopediaSite, &WebHosts::EncyclopediaDomain, &WebHosts::ArchiveSite,
+            &WebHosts::RadioDirectorySite};
+}
+constexpr std::array<const char *, 10> kHostCaptions = {
+    "Product site (station list, covers)", "Update check", "Cover service", "Music information service",
+    "API key", "Signing secret", "Encyclopedia", "Encyclopedia domain", "Internet archive", "Radio directory"};
+constexpr int kApiKeyField = 4, kSecretField = 5, kDomainField = 7;
 } // namespace
 
 TFormConfig::TFormConfig(QWidget *parent)
-    : QDialog(parent), CB_MinimizeOnClose(new QCheckBox("Minimize On Close", this)),
+    : QDialog(parent), PageControl1(new QTabWidget(this)), CB_Language(new QComboBox(this)),
+      CB_MinimizeOnClose(new QCheckBox("Minimize On Close", this)),
       CB_NetworkControl(new QCheckBox("Enable external network control", this)), Memo_IP(new QPlainTextEdit(this)),
       CLB_Lyrics(new QListWidget(this)), SpinEditFontGrids(new QSpinBox(this)), SpinEditFontMemo(new QSpinBox(this))
 {
     setWindowTitle("Options");
+    resize(640, 560);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(PageControl1, 1);
+    auto *general = new QWidget(PageControl1);
+    GeneralLayout = new QFormLayout(general);
+    PageControl1->addTab(general, "General");
     SpinEditFontGrids->setRange(6, 20);
     SpinEditFontMemo->setRange(6, 26);
     Memo_IP->setReadOnly(true);
-    auto *layout = new QFormLayout(this);
-    layout->addRow(CB_MinimizeOnClose);
-    layout->addRow(CB_NetworkControl);
+    GeneralLayout->addRow("Language", CB_Language);
+    connect(CB_Language, &QComboBox::activated, this, [this] {
+        if (Settings)
+            Settings->Language = LanguageOfEntry(CB_Language->currentText());
+    });
+    GeneralLayout->addRow(CB_MinimizeOnClose);
+    GeneralLayout->addRow(CB_NetworkControl);
     connect(CB_NetworkControl, &QCheckBox::clicked, this, &TFormConfig::CB_NetworkControlChange);
-    layout->addRow("Addresses", Memo_IP);
+    GeneralLayout->addRow("Addresses", Memo_IP);
     Edit_Port = new QLineEdit("50200", this);
     Edit_Port->setReadOnly(true);
     Edit_Port->setEnabled(false);
-    layout->addRow("Port", Edit_Port);
-    layout->addRow("Lyrics", CLB_Lyrics);
-    layout->addRow("Font size of the grids", SpinEditFontGrids);
-    layout->addRow("Font size of the memos", SpinEditFontMemo);
-    SpeedButton4 = new QPushButton("Configuration", this);
-    SB_FindApps = new QPushButton("Try to find all applications", this);
-    layout->addRow("Encoder", SpeedButton4);
+    GeneralLayout->addRow("Port", Edit_Port);
+    GeneralLayout->addRow("Lyrics", CLB_Lyrics);
+    GeneralLayout->addRow("Font size of the grids", SpinEditFontGrids);
+    GeneralLayout->addRow("Font size of the memos", SpinEditFontMemo);
+    PageControl1->addTab(BuildDevicesPage(), "Devices");
+    PageControl1->addTab(BuildRipPage(), "Rip CD");
+    PageControl1->addTab(BuildHostsPage(), "Web hosts");
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    SB_Save = new QPushButton("Save", this);
+    SB_Cancel = new QPushButton("Cancel", this);
+    buttons->addWidget(SB_Save);
+    buttons->addWidget(SB_Cancel);
+    outer->addLayout(buttons);
+    connect(SB_Save, &QPushButton::clicked, this, &TFormConfig::SB_SaveClick);
+    connect(SB_Cancel, &QPushButton::clicked, this, &TFormConfig::SB_CancelClick);
+    // The window's close box is a Cancel.
+    connect(this, &QDialog::rejected, this, [this] {
+        if (Settings && !LanguageAtShow.isEmpty())
+            Settings->Language = LanguageAtShow;
+        CB_MinimizeOnClose->setChecked(MinimizeAtShow);
+    });
+    ChooseFolder = [this] { return QFileDialog::getExistingDirectory(this); };
+}
+
+QWidget *TFormConfig::BuildRipPage()
+{
+    auto *page = new QWidget(PageControl1);
+    auto *layout = new QFormLayout(page);
+    auto *target = new QHBoxLayout;
+    target->addWidget(Edit_RipTarget = new QLineEdit(page), 1);
+    target->addWidget(SB_RipTarget = new QPushButton("...", page));
+    connect(SB_RipTarget, &QPushButton::clicked, this, [this] {
+        const QString folder = ChooseFolder ? ChooseFolder() : QString();
+        if (!folder.isEmpty())
+            Edit_RipTarget->setText(folder);
+    });
+    layout->addRow("Rip to folder", target);
+    layout->addRow("Single artist CD", Edit_RipFormatSingle = new QLineEdit(page));
+    layout->addRow("Compilation CD", Edit_RipFormatCompilation = new QLineEdit(page));
+    layout->addRow(new QLabel("%a artist, %l album, %n track, %t title, %1 first letter of the artist", page));
+    layout->addRow(CB_RipUpcase = new QCheckBox("First letters in upper case", page));
+    layout->addRow(CB_RipCheckThe = new QCheckBox("Artist \"The X\" becomes \"X, The\"", page));
+    CB_Encoder = new QComboBox(page);
+    CB_Encoder->addItems({"Lame (MP3)", "FLAC", "Ogg Vorbis", "AAC", "Opus"});
+    layout->addRow("Encoder", CB_Encoder);
+    SpeedButton4 = new QPushButton("Configuration", page);
+    SB_FindApps = new QPushButton("Try to find all applications", page);
+    layout->addRow("", SpeedButton4);
     layout->addRow(SB_FindApps);
     connect(SpeedButton4, &QPushButton::clicked, this, &TFormConfig::SpeedButton4Click);
     connect(SB_FindApps, &QPushButton::clicked, this, &TFormConfig::FindAllApplicationsClick);
+    return page;
+}
+
+QWidget *TFormConfig::BuildDevicesPage()
+{
+    auto *page = new QWidget(PageControl1);
+    auto *layout = new QFormLayout(page);
+    layout->addRow("Audio Device:", CB_Device = new QComboBox(page));
+    layout->addRow("Buffer:", SE_Buffer = new QSpinBox(page));
+    SE_Buffer->setRange(0, 10000);
+    SE_Buffer->setSingleStep(25);
+    SE_Buffer->setSuffix(" ms");
+    return page;
+}
+
+QWidget *TFormConfig::BuildHostsPage()
+{
+    auto *page = new QWidget(PageControl1);
+    auto *layout = new QFormLayout(page);
+    auto *note = new QLabel("Addresses as scheme://host[/path]. Empty means not configured: no request is made.", page);
+    note->setWordWrap(true);
+    layout->addRow(note);
+    for (std::size_t i = 0; i < HostEdits.size(); ++i) {
+        HostEdits[i] = new QLineEdit(page);
+        if (int(i) == kApiKeyField || int(i) == kSecretField)
+            HostEdits[i]->setEchoMode(QLineEdit::Password);
+        else if (int(i) != kDomainField)
+            HostEdits[i]->setPlaceholderText("https://");
+        layout->addRow(kHostCaptions[i], HostEdits[i]);
+    }
+    return page;
+}
+
+void TFormConfig::FormShow()
+{
+    TSettings &settings = *Settings;
+    LanguageAtShow = settings.Language;
+    MinimizeAtShow = CB_MinimizeOnClose->isChecked();
+    CB_Language->clear();
+    CB_Language->addItems(WizardLanguages(ProgramDir));
+    CB_Language->setCurrentIndex(0);
+    for (int i = 0; i < CB_Language->count(); ++i)
+        if (LanguageOfEntry(CB_Language->itemText(i)) == settings.Language)
+            CB_Language->setCurrentIndex(i);
+    Edit_RipTarget->setText(settings.RipTarget);
+    Edit_RipFormatSingle->setText(settings.RipFormatSingle);
+    Edit_RipFormatCompilation->setText(settings.RipFormatCompilation);
+    CB_RipUpcase->setChecked(settings.RipUpcase);
+    CB_RipCheckThe->setChecked(settings.RipCheckThe);
+    CB_Encoder->setCurrentIndex(std::clamp(int(settings.Encoder), 0, CB_Encoder->count() - 1));
+    CB_Device->clear();
+    if (ListDevices)
+        CB_Device->addItems(ListDevices());
+    // A stored device the list does not hold selects the system's default output.
+    if (CB_Device->count() > 0)
+        CB_Device->setCurrentIndex(settings.Device >= 0 && settings.Device < CB_Device->count()
+                                       ? settings.Device
+                                       : std::min(1, CB_Device->count() - 1));
+    SE_Buffer->setValue(settings.DeviceBuffer);
+    const auto fields = HostFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        HostEdits[i]->setText(Hosts.*fields[i]);
+}
+
+WebHosts TFormConfig::HostsFromControls() const
+{
+    WebHosts hosts;
+    const auto fields = HostFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const QString text = HostEdits[i]->text().trimmed();
+        // The key, the secret and the domain are no addresses: they are kept as typed.
+        if (int(i) == kApiKeyField || int(i) == kSecretField || int(i) == kDomainField)
+            hosts.*fields[i] = text;
+        else
+            hosts.*fields[i] = CleanWebHost(text);
+    }
+    return hosts;
+}
+
+bool TFormConfig::Run()
+{
+    FormShow();
+    return exec() == QDialog::Accepted;
+}
+
+void TFormConfig::SB_SaveClick()
+{
+    TSettings &settings = *Settings;
+    settings.Language = LanguageOfEntry(CB_Language->currentText());
+    const bool languageChanged = settings.Language != LanguageAtShow;
+    settings.MinimizeOnClose = CB_MinimizeOnClose->isChecked();
+    settings.FontSizeGrids = SpinEditFontGrids->value();
+    settings.FontSizeMemo = SpinEditFontMemo->value();
+    settings.RipTarget = Edit_RipTarget->text();
+    settings.RipFormatSingle = Edit_RipFormatSingle->text();
+    settings.RipFormatCompilation = Edit_RipFormatCompilation->text();
+    settings.RipUpcase = CB_RipUpcase->isChecked();
+    settings.RipCheckThe = CB_RipCheckThe->isChecked();
+    settings.Encoder = static_cast<uint8_t>(std::max(CB_Encoder->currentIndex(), 0));
+    settings.DeviceBuffer = SE_Buffer->value();
+    Hosts = HostsFromControls();
+    LanguageAtShow = settings.Language;
+    if (OnSave)
+        OnSave(languageChanged);
+    accept();
+}
+
+void TFormConfig::SB_CancelClick()
+{
+    reject(); // restores the language and "Minimize On Close"
 }
 
 void TFormConfig::SpeedButton4Click()

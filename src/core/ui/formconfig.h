@@ -1,13 +1,19 @@
 // formconfig.h — the options dialog. A few of its controls double as live settings that
 // other code reads directly (minimize on close, network control, the lyric sources).
 #pragma once
+#include "core/webhosts.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 
+#include <array>
 #include <functional>
 
 class QPushButton;
@@ -16,6 +22,16 @@ class TFormConfig : public QDialog {
     Q_OBJECT
 public:
     explicit TFormConfig(QWidget *parent = nullptr);
+    // Fills the controls from the settings and from Hosts; run before the dialog shows.
+    void FormShow();
+    // Copies the controls back into the settings and Hosts, then lets the main window
+    // apply and store them (OnSave); closes the dialog.
+    void SB_SaveClick();
+    // Restores what the dialog changed live: the language and "Minimize On Close".
+    void SB_CancelClick();
+    // Shows the dialog modally after FormShow; true when it was saved.
+    bool Run();
+
     void SpinEditFontGridsChange();
     void SpinEditFontMemoChange();
     // The user switched "Enable external network control": starts or stops the listener.
@@ -23,6 +39,10 @@ public:
     // Adds a lyric source as a checked item unless it is listed already.
     void AddLyricsSource(const QString &path);
 
+    QTabWidget *PageControl1;
+    // The general page's rows; other subsystems add their own rows to it.
+    QFormLayout *GeneralLayout;
+    QComboBox *CB_Language;
     QCheckBox *CB_MinimizeOnClose, *CB_NetworkControl;
     QPlainTextEdit *Memo_IP;
     QLineEdit *Edit_Port = nullptr; // the remote-control port, fixed: shown, not editable
@@ -30,6 +50,32 @@ public:
     QSpinBox *SpinEditFontGrids, *SpinEditFontMemo;
     // The grids the grid font size applies to, handed in by the main window.
     QList<QWidget *> FontGrids;
+
+    // "Rip CD": the target folder, the file-name masks of a single artist's CD and of a
+    // compilation, the encoder and the name options.
+    QLineEdit *Edit_RipTarget, *Edit_RipFormatSingle, *Edit_RipFormatCompilation;
+    QComboBox *CB_Encoder;
+    QCheckBox *CB_RipUpcase, *CB_RipCheckThe;
+    QPushButton *SB_RipTarget;
+
+    // "Devices": the output device (entry position = the audio engine's device number) and
+    // the output buffer in ms. ListDevices names the engine's devices, handed in.
+    QComboBox *CB_Device;
+    QSpinBox *SE_Buffer;
+    std::function<QStringList()> ListDevices;
+    // The device chosen, or -1 when none is listed.
+    int ChosenDevice() const { return CB_Device->count() > 0 ? CB_Device->currentIndex() : -1; }
+
+    // The web hosts, in the order of struct WebHosts; the key and the secret are masked.
+    std::array<QLineEdit *, 10> HostEdits{};
+    WebHosts Hosts;              // what the page shows; set by the main window before Run
+    WebHosts HostsFromControls() const;
+
+    // The language list's files live beside the program.
+    QString ProgramDir;
+    // Applies and stores what Save copied: the main window's part.
+    std::function<void(bool languageChanged)> OnSave;
+    std::function<QString()> ChooseFolder;
 
     // "Configuration" of the rip encoder: the encoder options window on the chosen
     // encoder's tab; "Try to find all applications": the encoder and player search. Both
@@ -44,5 +90,12 @@ public:
     // The install hints of the LAME and FLAC encoders.
     void Label29Click();
     void Label32Click();
-    QPushButton *SpeedButton4, *SB_FindApps;
+    QPushButton *SpeedButton4, *SB_FindApps, *SB_Save, *SB_Cancel;
+
+private:
+    QWidget *BuildRipPage();
+    QWidget *BuildHostsPage();
+    QWidget *BuildDevicesPage();
+    QString LanguageAtShow;
+    bool MinimizeAtShow = false;
 };

@@ -59,6 +59,7 @@ struct LibraryPorts {
     using RowNumbers = std::vector<std::optional<int>>;
     std::function<void(const RowNumbers &)> SetFade, RemoveFade, TagSongs, TagQueueSongs;
     std::function<void(std::optional<int>, int &selectedSong)> RenameSong, RenameQueueSong;
+    std::function<void()> ShowAbout, ShowLog; // the frame's About and debug log windows
 };
 
 class LibraryWindow : public QObject {

@@ -33,12 +33,6 @@ void LibraryWindow::MI_SGALL_ShowInfoClick() {
 void LibraryWindow::MI_SGALL_OpenFolderClick() {
     NotBuiltYet("MI_SGALL_OpenFolderClick");
 }
-void LibraryWindow::MI_SGALL_AboutClick() {
-    NotBuiltYet("MI_SGALL_AboutClick");
-}
-void LibraryWindow::MI_SGALL_ShowLogClick() {
-    NotBuiltYet("MI_SGALL_ShowLogClick");
-}
 void LibraryWindow::MenuItem79Click() {
     NotBuiltYet("MenuItem79Click");
 }
@@ -59,9 +53,6 @@ void LibraryWindow::MenuItem78Click() {
 }
 void LibraryWindow::MenuItem73Click() {
     NotBuiltYet("MenuItem73Click");
-}
-void LibraryWindow::MI_AboutClick() {
-    NotBuiltYet("MI_AboutClick");
 }
 void LibraryWindow::MI_GoToAlbumClick() {
     NotBuiltYet("MI_GoToAlbumClick");

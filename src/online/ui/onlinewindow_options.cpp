@@ -47,7 +47,7 @@ void OnlineWindow::BuildConfigControls(TFormConfig *config) {
     Config = config;
     if (!Network)
         Network = new QNetworkAccessManager(this);
-    auto *layout = qobject_cast<QFormLayout *>(config->layout());
+    QFormLayout *layout = config->GeneralLayout;
     auto *lyricsButtons = new QWidget(config);
     auto *row = new QHBoxLayout(lyricsButtons);
     row->setContentsMargins(0, 0, 0, 0);

@@ -85,6 +85,8 @@ void ConnectCoreForms(TForm1 &window)
     window.Library().FormShowMyDialog = window.FormShowMyDialog;
     window.Library().FormSplash = window.FormSplash;
     window.ConnectRipToCoreForms();
+    window.ConnectWizard();
+    window.ConnectOptions();
     window.Playback().Dialog = window.FormShowMyDialog;
     window.Playback().ConnectForms(window.Lib, window.QueueData);
 }

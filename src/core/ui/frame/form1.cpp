@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -127,9 +128,11 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     BuildControls();
     Playback().Player->Sources.Recorded = Online().RecordedList(); // the radio's object is built now
     BuildFrameTrayItems();
+    BuildKeyboardActions();
     BuildRemoteControl();
     FormCreate();
     BuildRip(); // after the create handler: the CD pages read the settings it makes
+    LeftPageShown(PageControl1->currentIndex());
 }
 
 TForm1::~TForm1() = default;
@@ -159,6 +162,16 @@ void TForm1::BuildControls()
     }
     transport->addWidget(Playback().ProgressBarSpeed);
     transport->addWidget(Playback().Panel_VU);
+    SB_Config = new QToolButton(central);
+    SB_Config->setText(QString::fromUtf8("\u2699"));
+    SB_Config->setToolTip("Open configuration dialog");
+    connect(SB_Config, &QToolButton::clicked, this, &TForm1::SB_ConfigClick);
+    SpeedButton1 = new QToolButton(central);
+    SpeedButton1->setText(QString::fromUtf8("\u26F6"));
+    SpeedButton1->setToolTip("Switch Fullscreen mode");
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SetFullscreen);
+    transport->addWidget(SB_Config);
+    transport->addWidget(SpeedButton1);
     outer->addLayout(transport);
 
     Splitter3 = new QSplitter(Qt::Horizontal, central);
@@ -181,17 +194,28 @@ void TForm1::BuildControls()
     OnlineObject = std::make_unique<OnlineWindow>(Radio, PlayState, PageControl1, OnlineNeighbours(*this));
     LB_Filename = Online().LB_Filename;
     PageControl1->addTab(Online().RadioPage, "Radio");
-    Splitter3->addWidget(Online().LyricsPane); // the information pane
+    auto *podcastPage = new QWidget(PageControl1);
+    auto *podcastLayout = new QVBoxLayout(podcastPage);
+    auto *downloads = new QPushButton("Downloads & File Operations", podcastPage);
+    connect(downloads, &QPushButton::clicked, this, &TForm1::ShowDownloadOverview);
+    podcastLayout->addWidget(downloads);
+    podcastLayout->addStretch(1);
+    PageControl1->addTab(podcastPage, "Podcast");
+    PageControl1->addTab(new QWidget(PageControl1), "Archive");
     PageControl1->setCurrentIndex(0);
 
     auto *right = Splitter5 = new QSplitter(Qt::Vertical, split);
     PageControl2 = new QTabWidget(right);
     PageControl2->addTab(library.TabSheetBrowser, "Browser");
     PageControl2->addTab(library.SG_Play, "Playing Queue");
-    BuildArtwork();
-    PageControl2->addTab(Artwork().ImageCDCover, "Cover");
-    PageControl2->addTab(library.TabSheetCovers, "Cover Browser");
+    PageControl2->addTab(new QWidget(PageControl2), "Files...");
+    PageControl2->addTab(new QWidget(PageControl2), "Radio");
+    PageControl2->addTab(new QWidget(PageControl2), "Podcast");
+    PageControl2->addTab(new QWidget(PageControl2), "Archive");
+    // The CD pages come with the ripper, built after the settings: "CD" goes in before this one.
+    PageControl2->addTab(library.TabSheetCovers, "CD Cover Browser");
     PageControl2->setCurrentIndex(0);
+    BuildFramePages();
     outer->addWidget(Splitter3, 1);
 
     auto *bottom = new QHBoxLayout;

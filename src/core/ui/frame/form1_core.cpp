@@ -19,7 +19,10 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QMenu>
+#include <QSet>
 #include <QTabBar>
+#include <QToolButton>
 #include <numeric>
 
 namespace {
@@ -61,6 +64,52 @@ void TranslateTabs(QTabWidget *pages, const TForm1 &form) {
         pages->setTabText(i, form.Vertaal(bar->tabData(i).toString()));
     }
 }
+
+// A text keeps a trailing "..." or ":" outside the look-up, as the language files hold the
+// words only.
+QString TranslateWithSuffix(const QString &english, const TForm1 &form) {
+    for (const char *suffix : {"...", ":"})
+        if (english.endsWith(suffix) && english.size() > int(qstrlen(suffix)))
+            return form.Vertaal(english.chopped(int(qstrlen(suffix)))) + suffix;
+    return form.Vertaal(english);
+}
+
+// Each text is translated from the English it was made with. A text the program changed
+// since the last translation (a caption that follows a state) is the new English.
+void TranslateText(QObject *owner, const QString &shown, const std::function<void(const QString &)> &set,
+                   const char *key, const TForm1 &form) {
+    const QString lastSet = owner->property((QByteArray(key) + "Shown").constData()).toString();
+    QString english = owner->property(key).toString();
+    if (english.isEmpty() || shown != lastSet)
+        english = shown;
+    if (english.isEmpty())
+        return;
+    const QString translated = TranslateWithSuffix(english, form);
+    owner->setProperty(key, english);
+    owner->setProperty((QByteArray(key) + "Shown").constData(), translated);
+    set(translated);
+}
+
+void TranslateMenus(TForm1 &form) {
+    QList<QAction *> actions = form.findChildren<QAction *>();
+    for (QMenu *menu : form.findChildren<QMenu *>())
+        actions += menu->actions();
+    QSet<QAction *> done; // an action in two menus is translated once
+    for (QAction *action : actions) {
+        if (action->isSeparator() || done.contains(action))
+            continue;
+        done.insert(action);
+        TranslateText(action, action->text(), [action](const QString &text) { action->setText(text); },
+                      "EnglishText", form);
+    }
+}
+
+void TranslateHints(TForm1 &form) {
+    for (QToolButton *button : form.findChildren<QToolButton *>())
+        if (!button->toolTip().isEmpty())
+            TranslateText(button, button->toolTip(), [button](const QString &text) { button->setToolTip(text); },
+                          "EnglishHint", form);
+}
 } // namespace
 
 // Translates the controls the window has, each from its fixed English text, so that a
@@ -71,8 +120,16 @@ void TForm1::VertaalForm1() {
         library.LB_Artist1->item(0)->setText(Vertaal("All"));
     TranslateTabs(PageControl1, *this);
     TranslateTabs(PageControl2, *this);
+    TranslateTabs(PageControl3, *this);
+    TranslateMenus(*this);
+    TranslateHints(*this);
     SetGridTitles(library.SG_All, {{1, "Artist"}, {3, "Title"}, {5, "Path"}, {6, "Filename"}}, *this);
     SetGridTitles(library.SG_Play, {{1, "Artist"}, {3, "Title"}, {4, "Album"}, {5, "Year"}}, *this);
+    for (TStringGrid *stations : {Online().StringGridRadioAir, Online().StringGridPresets})
+        if (stations && stations->ColCount() > 3)
+            SetGridTitles(stations, {{1, "Name"}, {2, "Country"}, {3, "Genres"}}, *this);
+    if (Online().StringGridRecorded && Online().StringGridRecorded->ColCount() > 1)
+        SetGridTitles(Online().StringGridRecorded, {{0, "Date"}, {1, "Radio Station"}}, *this);
 }
 
 ConfigWindowState TForm1::WindowStateFromControls() const {

@@ -16,7 +16,7 @@ void TForm1::BuildFrameTrayItems() {
     connect(MI_Fullscreen, &QAction::triggered, this, &TForm1::MI_FullscreenClick);
     Playback().PM_Panel->addSeparator();
     MI_About = Playback().PM_Panel->addAction("About");
-    connect(MI_About, &QAction::triggered, this, [this] { Library().MI_AboutClick(); });
+    connect(MI_About, &QAction::triggered, this, &TForm1::MI_AboutClick);
     MenuItem58 = Playback().PM_Panel->addAction("Exit");
     connect(MenuItem58, &QAction::triggered, this, &TForm1::MenuItem58Click);
     connect(Playback().TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -47,8 +47,15 @@ void TForm1::TrayIcon1Click() {
 // "Exit" ends the program even when closing normally only minimizes; the close request
 // still asks what it must and writes the library and the settings.
 void TForm1::MenuItem58Click() {
+    // A close that is refused (the download question, HIDE) leaves the user's choice as it was.
+    const bool minimizeOnClose = FormConfig->CB_MinimizeOnClose->isChecked();
     FormConfig->CB_MinimizeOnClose->setChecked(false);
-    close();
+    if (!close())
+        FormConfig->CB_MinimizeOnClose->setChecked(minimizeOnClose);
+}
+
+bool TForm1::IsFullscreen() const {
+    return Core.IsFullscreen;
 }
 
 // Asks for the state only: a window not shown yet takes it when it shows.

@@ -2,6 +2,7 @@
 // two CD pages and lets the player step through the CD grid.
 #include "audio/engine.h"
 #include "core/corestate.h"
+#include "core/framelayout.h"
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "library/ui/librarywindow.h"
@@ -24,7 +25,7 @@ void TForm1::BuildRip() {
         EncoderOptionRecords{Core.LameOpties, Core.OggOpties, Core.AacOpties, Core.OpusOpties},
         [this](const QString &text) { return Vertaal(text); }, this);
     PageControl1->addTab(RipPart->TabSheetCD, "CD");
-    PageControl2->addTab(RipPart->TabSheetCD2, "CD");
+    PageControl2->insertTab(kMiddleCD, RipPart->TabSheetCD2, "CD");
     RipPart->Ports.PlayCDTrack = [this](int track, const NowPlaying &captions) {
         return Playback().Player->PlayCDTrack(track, captions);
     };
@@ -77,7 +78,7 @@ void TForm1::OpenOptionsForRip(int hint) {
         FormConfig->Label29Click();
     else if (hint == kFlacHint)
         FormConfig->Label32Click();
-    FormConfig->exec();
+    SB_ConfigClick();
 }
 
 void TForm1::ConnectRipToCoreForms() {

@@ -243,18 +243,22 @@ bool TForm1::EndWithHelpText()
 void TForm1::ReadConfigOrRunWizard()
 {
     const bool iniExists = QFile::exists(Core.ConfigDir + "/" + kConfigFileName);
+    // The wizard fetches the default cover and the station list from the configured hosts.
+    Hosts = LoadWebHosts(WebHostsPath());
+    ApplyWebHosts();
+    bool wizardShown = false;
     if (Core.Options.HasOption("startwizard") || !iniExists) {
         // A first run has nothing on disk to protect: its defaults may be written at close.
         ConfigLoaded = !iniExists;
-        if (FormWizard->Run())
+        wizardShown = true;
+        if (RunWizard(!iniExists))
             ConfigLoaded = true;
     } else {
         ReadConfig();
     }
-    if (Settings->LamePath == "wizard" && FormWizard->Run())
+    // An outdated file asks once; the wizard shown already counts.
+    if (Settings->LamePath == "wizard" && !wizardShown && RunWizard(false))
         ConfigLoaded = true;
-    Hosts = LoadWebHosts(WebHostsPath());
-    ApplyWebHosts();
 }
 
 void TForm1::StartOutputDevice()

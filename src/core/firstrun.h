@@ -1,0 +1,30 @@
+// firstrun.h — what the first-run wizard prepares without a window: the languages it
+// offers, the music folders it suggests, the default cover and the backup of a library
+// database that a fresh start would otherwise build over.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// "EN - English", then the first line of each language file (ProgramDir/Local/*.?? with a
+// two-character extension) when that line is longer than 5 characters, by file name.
+QStringList WizardLanguages(const QString &programDir);
+
+// The language code of a chooser entry: its first two characters.
+QString LanguageOfEntry(const QString &entry);
+
+// HomeDir/"Muziek" and HomeDir/"Music", those that exist, in that order.
+QStringList OfferedMusicFolders(const QString &homeDir);
+
+// Fetches productSite + "/cdcover/unknown.jpg" into cacheDir/"unknown_new.jpg" and replaces
+// cacheDir/"unknown.jpg" by it only when the fetch succeeded and the bytes are a JPEG
+// picture: an error page must never become the cover shown for every song. The new file is
+// deleted in every case. False when the old picture stays. An empty site asks nothing.
+using FetchToFile = std::function<bool(const QString &url, const QString &file)>;
+bool RenewDefaultCover(const QString &productSite, const QString &cacheDir, const FetchToFile &fetch);
+
+// Moves configDir/"music.db" aside as "music.db.bak" (or "music.db.bak.2", ... when that
+// is taken), so the library the wizard starts never overwrites a database that already
+// held ratings and play counts. True when there was none or it was moved; the new name in
+// backupName.
+bool BackUpMusicDatabase(const QString &configDir, QString *backupName = nullptr);

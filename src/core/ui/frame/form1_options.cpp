@@ -1,0 +1,59 @@
+// The frame's part of the options dialog's Save: the window follows the new settings,
+// and the settings and the web hosts are written.
+#include "audio/engine.h"
+#include "core/corestate.h"
+#include "core/settings.h"
+#include "core/ui/form1.h"
+#include "core/ui/formconfig.h"
+#include "core/ui/showmessage.h"
+#include "playback/playstate.h"
+#include "playback/ui/playbackwindow.h"
+
+void TForm1::ConnectOptions()
+{
+    FormConfig->OnSave = [this](bool languageChanged) { ApplySavedOptions(languageChanged); };
+    FormConfig->ListDevices = [] {
+        QStringList names;
+        for (int device = 0;; ++device) {
+            const std::optional<Audio::DeviceInfo> info = Audio::GetDeviceInfo(device);
+            if (!info)
+                break;
+            names << QString::fromStdString(info->Name);
+        }
+        return names;
+    };
+}
+
+// The new device is opened and chosen for the next stream; a device that cannot be opened
+// is reported and the one in use stays the setting.
+void TForm1::SwitchOutputDevice(int device)
+{
+    Audio::Init(device, 44100, 0); // false as well when the device is open already
+    if (Audio::SetDevice(device)) {
+        Settings->Device = device;
+        ShowMessage(Vertaal("You have chosen another audio device.  Update will be at next song."));
+    } else {
+        ShowMessage(Vertaal("The audio device could not be opened. The current device stays in use."));
+    }
+}
+
+void TForm1::ApplySavedOptions(bool languageChanged)
+{
+    const int device = FormConfig->ChosenDevice();
+    if (device >= 0 && device != Settings->Device)
+        SwitchOutputDevice(device);
+    Splitter4Moved();
+    ApplyTabPosition(PageControl1, Settings->ArtistTabPosition);
+    ApplyTabPosition(PageControl2, Settings->PlaylistTabPosition);
+    Playback().Timer1->setInterval(HeartbeatIntervalMs(Settings->TimerResponse));
+    Hosts = FormConfig->Hosts;
+    ApplyWebHosts();
+    if (!SaveWebHosts(WebHostsPath(), Hosts))
+        ShowMessage(Vertaal("The web hosts could not be saved:") + "\n" + WebHostsPath());
+    if (!WriteConfig())
+        ShowMessage(Vertaal("The settings could not be saved."));
+    if (languageChanged) {
+        Core.Translation.EmptyCache();
+        VertaalForm1();
+    }
+}
