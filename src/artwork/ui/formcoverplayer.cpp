@@ -2,6 +2,7 @@
 
 #include "artwork/coverstate.h"
 #include "artwork/ui/walloftileswidget.h"
+#include "artwork/ui/wcbutton.h"
 #include "playback/vumeter.h"
 
 #include <QApplication>
@@ -321,6 +322,57 @@ void TFormCoverPlayer::BuildWall() {
     for (const QImage &cover : PickWallCovers(Ports.CoverCacheDir ? Ports.CoverCacheDir() : QString(), 101, random))
         wall->AddCover(cover);
     CoverPlayerWall = wall;
+    BuildWallButtons();
+}
+
+void TFormCoverPlayer::BuildWallButtons() {
+    struct ButtonSpec {
+        QPointer<TWCButton> &Button;
+        int Kind, Side;
+        std::function<void()> Action;
+    };
+    const ButtonSpec buttons[] = {
+        {PlayButton, 0, 55, [this] { PlayButtonOnClick(); }},
+        {NextButton, 2, 47, [this] { Call(Ports.Next); }},
+        {PreviousButton, 3, 47, [this] { Call(Ports.Previous); }},
+        {LeaveButton, 5, 80, [this] { ActionLeaveExecute(); }},
+        {ShuffleButton, 4, 25, [this] { Call(Ports.Shuffle); }},
+        {RepeatModeButton, 6, 25, [this] { Call(Ports.Repeat); }},
+        {LevelButton, 7, 25, {}},
+    };
+    TWallOfTiles *wall = CoverPlayerWall;
+    for (const ButtonSpec &spec : buttons) {
+        auto *button = new TWCButton(wall);
+        button->resize(spec.Side, spec.Side);
+        button->SetKind(spec.Kind);
+        button->OnClick = spec.Action;
+        button->Background = [wall](const QRect &area) { return wall->BitmapPart(area); };
+        spec.Button = button;
+    }
+    PlayButton->SetKind(Ports.Paused && Ports.Paused() ? 0 : 1);
+}
+
+void TFormCoverPlayer::PlaceWallButtons() {
+    if (!PlayButton)
+        return;
+    PlayButton->move(width() - 180, height() - 80);
+    NextButton->move(PlayButton->x() + PlayButton->width() - 5, PlayButton->y() + 4);
+    PreviousButton->move(PlayButton->x() - PlayButton->width() + 11, PlayButton->y() + 4);
+    LeaveButton->move(25, 25);
+    const int smallTop = PreviousButton->y() + 10;
+    ShuffleButton->move(PreviousButton->x() - NextButton->width() + 9, smallTop);
+    RepeatModeButton->move(ShuffleButton->x() - ShuffleButton->width() + 2, smallTop);
+    LevelButton->move(NextButton->x() + NextButton->width() + 4, smallTop);
+    for (TWCButton *button : {PlayButton.data(), NextButton.data(), PreviousButton.data(), LeaveButton.data(),
+                              ShuffleButton.data(), RepeatModeButton.data(), LevelButton.data()})
+        button->show();
+}
+
+// The icon shows what a press will do: pause while playing, play while paused.
+void TFormCoverPlayer::PlayButtonOnClick() {
+    if (PlayButton)
+        PlayButton->SetKind(PlayButton->GetKind() == 0 ? 1 : 0);
+    Call(Ports.Pause);
 }
 
 void TFormCoverPlayer::MenuItem4Click() {
@@ -344,6 +396,7 @@ void TFormCoverPlayer::MenuItem4Click() {
     Geometry = Layout3Geometry(width(), height());
     LayOut(Geometry);
     CoverPlayerWall->SetActive(true, size());
+    PlaceWallButtons();
 }
 
 CoverPlayerGeometry TFormCoverPlayer::GeometryOfLayout() const {
@@ -382,6 +435,7 @@ void TFormCoverPlayer::resizeEvent(QResizeEvent *event) {
     if (CoverPlayerWall)
         CoverPlayerWall->setGeometry(rect());
     LayOut(Geometry);
+    PlaceWallButtons();
 }
 
 void TFormCoverPlayer::LayOut(const CoverPlayerGeometry &g) {

@@ -20,6 +20,7 @@
 
 class CoverState;
 class TWallOfTiles;
+class TWCButton;
 
 // What the window needs of the main window, filled in by the frame. Empty ones do nothing.
 struct CoverPlayerPorts {
@@ -37,6 +38,7 @@ struct CoverPlayerPorts {
     std::function<QString()> Lyrics;
     std::function<QPixmap()> Cover; // the picture the main window shows as the cover
     std::function<QString()> CoverCacheDir; // where the wall's covers come from
+    std::function<bool()> Paused;           // all output paused
 };
 
 class TFormCoverPlayer : public QDialog {
@@ -87,6 +89,10 @@ public:
     QMenu *PopupMenu1 = nullptr;
     QAction *MenuItem2 = nullptr, *MenuItem3 = nullptr, *MenuItem4 = nullptr;
     QPointer<TWallOfTiles> CoverPlayerWall;
+    // The wall's buttons; they go with the wall.
+    QPointer<TWCButton> PlayButton, NextButton, PreviousButton, LeaveButton, ShuffleButton, RepeatModeButton,
+        LevelButton;
+    void PlayButtonOnClick();
     SwipeGesture Swipe;
     MediaModeMargins Margins;
 
@@ -107,6 +113,8 @@ private:
     void ApplyColours();
     void LeaveWall();
     void BuildWall();
+    void BuildWallButtons();
+    void PlaceWallButtons();
     CoverPlayerGeometry GeometryOfLayout() const;
     bool PaintBoxEvent(QEvent *event);
     bool ProgressBarEvent(QEvent *event);

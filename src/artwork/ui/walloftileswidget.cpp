@@ -91,6 +91,16 @@ QImage TWallOfTiles::Bitmap() const {
     return bitmap;
 }
 
+QImage TWallOfTiles::BitmapPart(const QRect &area) const {
+    if (!IsActive || area.isEmpty())
+        return QImage();
+    QImage part(area.size(), QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::black);
+    QPainter painter(&part);
+    painter.drawImage(Grid.OffsetX - area.left(), Grid.OffsetY - area.top(), CompositeBitmap);
+    return part;
+}
+
 void TWallOfTiles::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     if (!IsActive) {

@@ -30,6 +30,8 @@ public:
 
     // What the wall shows now, at the widget's size (the buttons cut their background from it).
     QImage Bitmap() const;
+    // The part of it under `area`; null while the wall is not active (nothing drawn yet).
+    QImage BitmapPart(const QRect &area) const;
 
     int TileSize = 82, TileSpacing = 0, SwapInterval = 1500, SwapDuration = 2500;
     bool AllGrey = false, RandomGrey = true, Oversize = true;

@@ -129,6 +129,7 @@ void TForm1::ConnectCoverPlayer() {
     ports.Source = [this] { return MediaModeSourceNow(); };
     ports.Lyrics = [this] { return Online().MemoLyrics ? Online().MemoLyrics->toPlainText() : QString(); };
     ports.Cover = [this] { return Artwork().CoverPicture; };
+    ports.Paused = [this] { return PlayState.Paused; };
     ports.CoverCacheDir = [] { return Settings ? Settings->CoverCacheDir : QString(); };
 
     playback.Ports.MediaModeActive = [this] { return Covers.MediaModeActive; };
