@@ -1,6 +1,7 @@
 // The media-mode window offscreen: its keys, gestures, seek bar and lamps against recorded
 // calls to the main window.
 #include "artwork/coverstate.h"
+#include "artwork/songchooser.h"
 #include "artwork/ui/formcoverplayer.h"
 #include "artwork/ui/walloftileswidget.h"
 #include "playback/vumeter.h"
@@ -234,6 +235,50 @@ TEST_F(CoverPlayer, CoverPlayerLayoutBuildsOneWallAndFreesItOnLeavingTheLayout) 
     Form.MenuItem2Click();
     EXPECT_FALSE(Form.CoverPlayerWall);
     EXPECT_TRUE(Form.LabelLyrics->isVisible());
+}
+
+TEST_F(CoverPlayer, ChooserPagesTheArtistsSongsAndPlaysTheChosenRow) {
+    QList<int> songs;
+    for (int song = 100; song < 110; ++song)
+        songs << song;
+    std::vector<std::tuple<int, QString, int>> played;
+    Form.Ports.ChooserSongs = [&](int kind, const QString &caption) {
+        return kind == Chooser::kArtist && caption == "Band & Co" ? songs : QList<int>{};
+    };
+    Form.Ports.SongTitle = [](int song) { return QString("Title %1 & more").arg(song); };
+    Form.Ports.PlayChosen = [&](int kind, const QString &caption, int row) { played.emplace_back(kind, caption, row); };
+    Form.BCLabel1Click(); // not in the wall layout: nothing
+    EXPECT_EQ(Form.ChooserPage, -1);
+    Form.MenuItem4Click();
+    Form.BCLabel1Click();
+    ASSERT_EQ(Form.ChooserPage, 0);
+    ASSERT_TRUE(Form.ChooserPanel);
+    const Chooser::Paging paging = Chooser::PagingFor(Form.ChooserPanel->height(), 10);
+    ASSERT_GE(paging.Rows, 2);
+    ASSERT_EQ(Form.ChooserButtons.size(), paging.Rows);
+    EXPECT_EQ(Form.ChooserButtons[0]->text(), "Title 100 && more"); // shows one "&"
+    Form.DownButtonOnClick();
+    EXPECT_EQ(Form.ChooserPage, 1);
+    EXPECT_EQ(Form.ChooserButtons[0]->text(), QString("Title %1 && more").arg(100 + paging.Rows - 1));
+    Form.ListButtonOnClick(1);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(std::get<0>(played[0]), int(Chooser::kArtist));
+    EXPECT_EQ(std::get<1>(played[0]), "Band & Co");
+    EXPECT_EQ(std::get<2>(played[0]), paging.Rows + 1); // item rows - 1 + 1, grid rows count from 1
+    EXPECT_EQ(Form.ChooserKind, int(Chooser::kQueue));
+    for (int i = 0; i < 20; ++i)
+        Form.DownButtonOnClick();
+    EXPECT_EQ(Form.ChooserPage, paging.Pages);
+    Form.ImageCDCoverClick(); // a click while open closes it and opens nothing
+    EXPECT_EQ(Form.ChooserPage, -1);
+    EXPECT_FALSE(Form.ChooserPanel);
+    Form.ImageCDCoverClick(); // no album caption: the album chooser stays shut
+    EXPECT_EQ(Form.ChooserPage, -1);
+    Form.BCLabel1Click();
+    Key(Qt::Key_Escape); // leaving closes it
+    EXPECT_EQ(Form.ChooserPage, -1);
+    Form.ShowModal();
+    EXPECT_EQ(Covers.CoverPlayerLayout, 3);
 }
 
 TEST(WallOfTilesWidget, SwapChangesOneTileAndArmsTheNextPause) {

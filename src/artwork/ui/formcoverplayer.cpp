@@ -1,6 +1,7 @@
 #include "artwork/ui/formcoverplayer.h"
 
 #include "artwork/coverstate.h"
+#include "artwork/songchooser.h"
 #include "artwork/ui/walloftileswidget.h"
 #include "artwork/ui/wcbutton.h"
 #include "playback/vumeter.h"
@@ -109,6 +110,9 @@ void TFormCoverPlayer::BuildControls() {
         OnClick(label, [this] { Call(Ports.Previous); });
     for (QLabel *label : {Label5, Label6})
         OnClick(label, [this] { Call(Ports.Next); });
+    OnClick(BCLabel1, [this] { BCLabel1Click(); });
+    OnClick(Label9, [this] { ImageCDCoverClick(); });
+    OnClick(ImageCDCover, [this] { ImageCDCoverClick(); });
     ImagePrevious = new QLabel(this);
     ImageNext = new QLabel(this);
     OnClick(ImagePrevious, [this] { Call(Ports.Previous); });
@@ -181,6 +185,8 @@ void TFormCoverPlayer::showEvent(QShowEvent *event) {
 }
 
 void TFormCoverPlayer::ActionLeaveExecute() {
+    if (ChooserPage != -1)
+        CloseChooser();
     Covers.MediaModeActive = false;
     hide();
 }
@@ -305,6 +311,7 @@ void TFormCoverPlayer::MenuItem3Click() {
 void TFormCoverPlayer::LeaveWall() {
     if (!CoverPlayerWall)
         return;
+    CloseChooser();
     delete CoverPlayerWall;
     LabelLyrics->show();
 }
@@ -350,6 +357,123 @@ void TFormCoverPlayer::BuildWallButtons() {
         spec.Button = button;
     }
     PlayButton->SetKind(Ports.Paused && Ports.Paused() ? 0 : 1);
+    MenuButtonSongList = new QToolButton(wall);
+    MenuButtonSongList->setObjectName("MenuButtonSongList");
+    MenuButtonSongList->setAutoRaise(true);
+    MenuButtonSongList->setArrowType(Qt::DownArrow);
+    MenuButtonSongList->resize(24, 24);
+    MenuButtonSongList->setCursor(Qt::PointingHandCursor);
+    connect(MenuButtonSongList, &QToolButton::clicked, this, &TFormCoverPlayer::MenuButtonSongListClick);
+}
+
+void TFormCoverPlayer::ChooserClick(int kind, const QString &caption, bool needsAlbum) {
+    if (Covers.CoverPlayerLayout != 3 || !CoverPlayerWall)
+        return;
+    if (ChooserPage != -1) {
+        CloseChooser();
+        return;
+    }
+    if (needsAlbum && Label9->text().isEmpty())
+        return;
+    OpenChooser(kind, caption);
+}
+
+void TFormCoverPlayer::BCLabel1Click() { ChooserClick(Chooser::kArtist, BCLabel1->text(), false); }
+void TFormCoverPlayer::ImageCDCoverClick() { ChooserClick(Chooser::kAlbum, Label9->text(), true); }
+void TFormCoverPlayer::MenuButtonSongListClick() { ChooserClick(Chooser::kQueue, QString(), true); }
+
+void TFormCoverPlayer::OpenChooser(int kind, const QString &caption) {
+    ChooserKind = kind;
+    ChooserItems = Ports.ChooserSongs ? Ports.ChooserSongs(kind, caption) : QList<int>();
+    TWallOfTiles *wall = CoverPlayerWall;
+    auto *panel = new QWidget(wall);
+    panel->setGeometry(300, 80, std::max(0, wall->width() - 500), std::max(0, ImageCDCover->y() - 160));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet("background-color: rgba(0, 0, 0, 120);");
+    panel->show();
+    ChooserPanel = panel;
+    const auto pageButton = [&](Qt::ArrowType arrow, int top, void (TFormCoverPlayer::*action)()) {
+        auto *button = new QToolButton(wall);
+        button->setAutoRaise(true);
+        button->setArrowType(arrow);
+        button->setGeometry(panel->x() + 1, top, std::max(1, panel->width() - 3), 30);
+        connect(button, &QToolButton::clicked, this, action);
+        button->show();
+        return button;
+    };
+    ChooserUpButton = pageButton(Qt::UpArrow, panel->y() + 1, &TFormCoverPlayer::UpButtonOnClick);
+    const Chooser::Paging paging = Chooser::PagingFor(panel->height(), int(ChooserItems.size()));
+    ChooserRows = paging.Rows;
+    ChooserPages = paging.Pages;
+    ChooserPage = 0;
+    for (int i = 0; i < ChooserRows; ++i) {
+        auto *button = new QToolButton(wall);
+        button->setObjectName(QString("ListButton%1").arg(i + 1));
+        button->setAutoRaise(true);
+        button->setGeometry(ChooserUpButton->x(), ChooserUpButton->y() + 30 + i * Chooser::kRowHeight,
+                            ChooserUpButton->width(), Chooser::kRowHeight);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, QColor(0xFF, 0x00, 0xFF));
+        button->setPalette(palette);
+        SetPixelFont(button, 25, false);
+        connect(button, &QToolButton::clicked, this, [this, i] { ListButtonOnClick(i); });
+        button->show();
+        ChooserButtons << button;
+    }
+    ChooserDownButton = pageButton(Qt::DownArrow, panel->y() + panel->height() - 31, &TFormCoverPlayer::DownButtonOnClick);
+    FillPage();
+}
+
+void TFormCoverPlayer::CloseChooser() {
+    qDeleteAll(ChooserButtons);
+    ChooserButtons.clear();
+    delete ChooserUpButton;
+    delete ChooserDownButton;
+    delete ChooserPanel;
+    ChooserItems.clear();
+    ChooserPage = -1;
+}
+
+void TFormCoverPlayer::FillPage() {
+    for (int i = 0; i < int(ChooserButtons.size()); ++i) {
+        const int item = Chooser::ItemOf(ChooserPage, i, ChooserRows);
+        QString title;
+        if (item < int(ChooserItems.size()) && Ports.SongTitle)
+            title = Ports.SongTitle(ChooserItems.at(item));
+        // A title's "&" is a character, not a shortcut mark.
+        ChooserButtons.at(i)->setText(title.replace("&", "&&"));
+    }
+}
+
+void TFormCoverPlayer::UpButtonOnClick() {
+    if (ChooserPage > 0) {
+        --ChooserPage;
+        FillPage();
+    }
+}
+
+void TFormCoverPlayer::DownButtonOnClick() {
+    if (ChooserPage >= 0 && ChooserPage < ChooserPages) {
+        ++ChooserPage;
+        FillPage();
+    }
+}
+
+// The button's own index gives the row: the same as the pointer's height over the first
+// button, without mixing screen and wall coordinates.
+void TFormCoverPlayer::ListButtonOnClick(int button) {
+    if (ChooserPage < 0)
+        return;
+    ChooserRow = Chooser::GridRowOf(ChooserPage, button, ChooserRows);
+    if (Chooser::ItemOf(ChooserPage, button, ChooserRows) >= int(ChooserItems.size()))
+        return;
+    setCursor(Qt::WaitCursor);
+    const QString caption = ChooserKind == Chooser::kAlbum ? Label9->text() : BCLabel1->text();
+    if (Ports.PlayChosen)
+        Ports.PlayChosen(ChooserKind, caption, ChooserRow);
+    // The main window's queue now holds these songs in this order.
+    ChooserKind = Chooser::kQueue;
+    unsetCursor();
 }
 
 void TFormCoverPlayer::PlaceWallButtons() {
@@ -363,6 +487,10 @@ void TFormCoverPlayer::PlaceWallButtons() {
     ShuffleButton->move(PreviousButton->x() - NextButton->width() + 9, smallTop);
     RepeatModeButton->move(ShuffleButton->x() - ShuffleButton->width() + 2, smallTop);
     LevelButton->move(NextButton->x() + NextButton->width() + 4, smallTop);
+    if (MenuButtonSongList) {
+        MenuButtonSongList->move(RepeatModeButton->x() - 32, RepeatModeButton->y());
+        MenuButtonSongList->show();
+    }
     for (TWCButton *button : {PlayButton.data(), NextButton.data(), PreviousButton.data(), LeaveButton.data(),
                               ShuffleButton.data(), RepeatModeButton.data(), LevelButton.data()})
         button->show();

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QToolButton>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -39,6 +40,12 @@ struct CoverPlayerPorts {
     std::function<QPixmap()> Cover; // the picture the main window shows as the cover
     std::function<QString()> CoverCacheDir; // where the wall's covers come from
     std::function<bool()> Paused;           // all output paused
+    // The song chooser: the song numbers of a kind (the artist's or album's songs that are
+    // not deleted, in library order; the queue's songs), a song's title, and playing the
+    // chosen grid row through the main window's lists.
+    std::function<QList<int>(int kind, const QString &caption)> ChooserSongs;
+    std::function<QString(int song)> SongTitle;
+    std::function<void(int kind, const QString &caption, int gridRow)> PlayChosen;
 };
 
 class TFormCoverPlayer : public QDialog {
@@ -93,6 +100,23 @@ public:
     QPointer<TWCButton> PlayButton, NextButton, PreviousButton, LeaveButton, ShuffleButton, RepeatModeButton,
         LevelButton;
     void PlayButtonOnClick();
+    QPointer<QToolButton> MenuButtonSongList;
+
+    // The song chooser on the wall (layout 3 only).
+    void BCLabel1Click();
+    void ImageCDCoverClick();
+    void MenuButtonSongListClick();
+    void UpButtonOnClick();
+    void DownButtonOnClick();
+    void FillPage();
+    void ListButtonOnClick(int button); // 0-based
+    int ChooserPage = -1;               // -1: closed
+    int ChooserKind = 0;
+    QList<int> ChooserItems;
+    int ChooserRows = 0, ChooserPages = 0, ChooserRow = 0;
+    QPointer<QWidget> ChooserPanel;
+    QPointer<QToolButton> ChooserUpButton, ChooserDownButton;
+    QList<QToolButton *> ChooserButtons;
     SwipeGesture Swipe;
     MediaModeMargins Margins;
 
@@ -114,6 +138,10 @@ private:
     void LeaveWall();
     void BuildWall();
     void BuildWallButtons();
+    void OpenChooser(int kind, const QString &caption);
+    void CloseChooser();
+    // The chooser's clicks: a click while it is open closes it, whatever its kind.
+    void ChooserClick(int kind, const QString &caption, bool needsAlbum);
     void PlaceWallButtons();
     CoverPlayerGeometry GeometryOfLayout() const;
     bool PaintBoxEvent(QEvent *event);

@@ -149,6 +149,8 @@ public:
     void ActionChoseMP3Execute();   // the whole library list
     void ActionChoseRadioExecute(); // the first station
     MediaModeSource MediaModeSourceNow() const;
+    QList<int> ChooserSongs(int kind, const QString &caption) const;
+    void PlayChosenSong(int kind, const QString &caption, int gridRow);
     void ConnectCoverPlayer();
 
     // Online: the radio page, playing stations, the plan, lyrics plug-ins and the

@@ -9,6 +9,9 @@
 #include "playback/playercore.h"
 #include "playback/ui/playbackwindow.h"
 
+#include "artwork/songchooser.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QSignalBlocker>
 
@@ -61,6 +64,62 @@ void TForm1::ActionChoseRadioExecute() {
     online.StringGridRadioAir->SetRow(1);
     online.StringGridRadioAirClick();
     online.StringGridRadioAirDblClick();
+}
+
+// The chooser's songs: the artist's or album's songs that are not deleted, in library order
+// (as the song grid lists them), or the queue's songs.
+QList<int> TForm1::ChooserSongs(int kind, const QString &caption) const {
+    QList<int> songs;
+    if (kind == Chooser::kQueue) {
+        const TStringGrid *queue = LibraryPart->SG_Play;
+        for (int row = 1; queue && row < queue->RowCount(); ++row)
+            songs << queue->Cells(6, row).toInt();
+        return songs;
+    }
+    const int count = std::min(Lib.SongCount, int(Lib.Songs.size()));
+    for (int song = 0; song < count; ++song) {
+        const TSong &s = Lib.Songs[size_t(song)];
+        const QString field = kind == Chooser::kAlbum ? s.Album.Text() : s.Artist.Text();
+        if (!s.Deleted && field == caption)
+            songs << song;
+    }
+    return songs;
+}
+
+// A queue row plays from the queue; an album or artist row fills the song grid from the main
+// window's list first and plays it in order, shuffle held off meanwhile.
+void TForm1::PlayChosenSong(int kind, const QString &caption, int gridRow) {
+    LibraryWindow &library = Library();
+    if (kind == Chooser::kQueue) {
+        if (!library.SG_Play || gridRow >= library.SG_Play->RowCount())
+            return;
+        library.SG_Play->SetRow(gridRow);
+        QCoreApplication::processEvents();
+        Playback().SG_PlayDblClick();
+        return;
+    }
+    const bool shuffle = Settings && Settings->Shuffle;
+    if (Settings)
+        Settings->Shuffle = false;
+    QListWidget *list = kind == Chooser::kAlbum ? library.LB_Albums1 : library.LB_Artist1;
+    const QList<QListWidgetItem *> found = list->findItems(caption, Qt::MatchExactly);
+    if (!found.isEmpty()) {
+        list->clearSelection();
+        list->setCurrentItem(found.first());
+        QCoreApplication::processEvents();
+        if (kind == Chooser::kAlbum)
+            library.LB_Albums1Click();
+        else
+            library.LB_Artist1Clicked();
+        QCoreApplication::processEvents();
+        if (library.SG_All && gridRow < library.SG_All->RowCount()) {
+            library.SG_All->SetRow(gridRow);
+            QCoreApplication::processEvents();
+            library.SG_AllDblClick();
+        }
+    }
+    if (Settings)
+        Settings->Shuffle = shuffle;
 }
 
 MediaModeSource TForm1::MediaModeSourceNow() const {
@@ -130,6 +189,11 @@ void TForm1::ConnectCoverPlayer() {
     ports.Lyrics = [this] { return Online().MemoLyrics ? Online().MemoLyrics->toPlainText() : QString(); };
     ports.Cover = [this] { return Artwork().CoverPicture; };
     ports.Paused = [this] { return PlayState.Paused; };
+    ports.ChooserSongs = [this](int kind, const QString &caption) { return ChooserSongs(kind, caption); };
+    ports.SongTitle = [this](int song) {
+        return song >= 0 && song < int(Lib.Songs.size()) ? Lib.Songs[size_t(song)].Title.Text() : QString();
+    };
+    ports.PlayChosen = [this](int kind, const QString &caption, int gridRow) { PlayChosenSong(kind, caption, gridRow); };
     ports.CoverCacheDir = [] { return Settings ? Settings->CoverCacheDir : QString(); };
 
     playback.Ports.MediaModeActive = [this] { return Covers.MediaModeActive; };
