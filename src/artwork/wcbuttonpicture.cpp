@@ -19,7 +19,7 @@ void AddRing(QPainterPath &path) {
 }
 
 void AddPolygon(QPainterPath &path, std::initializer_list<QPointF> points) {
-    path.addPolygon(QPolygonF(std::vector<QPointF>(points)));
+    path.addPolygon(QPolygonF(QList<QPointF>(points)));
     path.closeSubpath();
 }
 

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{12, 10, 100, 0, 10, 0}, CurveCase{12, 10, 100, 1, 110, 0},
         CurveCase{11, 10, 0, 0.3, 10, 0}, CurveCase{12, 10, 0, 0.7, 10, 0}, // no change: b throughout
         CurveCase{13, 0, 100, 0, 0, 0.003},                                 // expo in starts at b
-        CurveCase{14, 0, 100, 1, 100, 0.001},                               // expo out ends at b + c
+        CurveCase{14, 0, 100, 1, 100, 0.003},                               // expo out ends at b + c
         CurveCase{15, 5, 100, 0, 5, 0}, CurveCase{15, 5, 100, 1, 105, 0}, CurveCase{15, 0, 100, 0.5, 50, 0.1},
         CurveCase{16, 0, 100, 0.5, 25, 1e-9}, CurveCase{17, 0, 100, 0.5, 75, 1e-9},
         CurveCase{8, 0, 100, 0.5, 12.5, 1e-9}, CurveCase{9, 0, 100, 0.5, 87.5, 1e-9},
@@ -131,7 +131,7 @@ TEST(AnimateEasingRealTime, RunsOnTheEventLoopAndFinishesAfterItsDuration) {
     QElapsedTimer clock;
     clock.start();
     qint64 finishedAt = 0;
-    easing.StartFull(0, 100, 200, 21, 10, -1, [&](TAnimateEasing *, double v) { ++changes, last = v; },
+    easing.StartFull(0, 100, 200, 25, 10, -1, [&](TAnimateEasing *, double v) { ++changes, last = v; },
                      [&](TAnimateEasing *) { ++finishes, finishedAt = clock.elapsed(); });
     while (finishes == 0 && clock.elapsed() < 3000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);

@@ -312,6 +312,10 @@ void TFormCoverPlayer::LeaveWall() {
     if (!CoverPlayerWall)
         return;
     CloseChooser();
+    for (QWidget *control : std::initializer_list<QWidget *>{PlayButton, NextButton, PreviousButton, LeaveButton,
+                                                             ShuffleButton, RepeatModeButton, LevelButton,
+                                                             MenuButtonSongList})
+        delete control;
     delete CoverPlayerWall;
     LabelLyrics->show();
 }
@@ -349,17 +353,20 @@ void TFormCoverPlayer::BuildWallButtons() {
     };
     TWallOfTiles *wall = CoverPlayerWall;
     for (const ButtonSpec &spec : buttons) {
-        auto *button = new TWCButton(wall);
+        // On the window over the wall and the paint box, so they take the clicks.
+        auto *button = new TWCButton(this);
         button->resize(spec.Side, spec.Side);
         button->SetKind(spec.Kind);
         button->OnClick = spec.Action;
         button->Background = [wall](const QRect &area) { return wall->BitmapPart(area); };
+        connect(wall, &TWallOfTiles::Recomposed, button, qOverload<>(&QWidget::update));
         spec.Button = button;
     }
     PlayButton->SetKind(Ports.Paused && Ports.Paused() ? 0 : 1);
-    MenuButtonSongList = new QToolButton(wall);
+    MenuButtonSongList = new QToolButton(this);
     MenuButtonSongList->setObjectName("MenuButtonSongList");
     MenuButtonSongList->setAutoRaise(true);
+    MenuButtonSongList->setFocusPolicy(Qt::NoFocus); // the window keeps the keys (Space pauses)
     MenuButtonSongList->setArrowType(Qt::DownArrow);
     MenuButtonSongList->resize(24, 24);
     MenuButtonSongList->setCursor(Qt::PointingHandCursor);
@@ -386,19 +393,22 @@ void TFormCoverPlayer::OpenChooser(int kind, const QString &caption) {
     ChooserKind = kind;
     ChooserItems = Ports.ChooserSongs ? Ports.ChooserSongs(kind, caption) : QList<int>();
     TWallOfTiles *wall = CoverPlayerWall;
-    auto *panel = new QWidget(wall);
+    auto *panel = new QWidget(this);
     panel->setGeometry(300, 80, std::max(0, wall->width() - 500), std::max(0, ImageCDCover->y() - 160));
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setStyleSheet("background-color: rgba(0, 0, 0, 120);");
     panel->show();
+    panel->raise();
     ChooserPanel = panel;
     const auto pageButton = [&](Qt::ArrowType arrow, int top, void (TFormCoverPlayer::*action)()) {
-        auto *button = new QToolButton(wall);
+        auto *button = new QToolButton(this);
         button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus); // the window keeps the keys (Space pauses)
         button->setArrowType(arrow);
         button->setGeometry(panel->x() + 1, top, std::max(1, panel->width() - 3), 30);
         connect(button, &QToolButton::clicked, this, action);
         button->show();
+        button->raise();
         return button;
     };
     ChooserUpButton = pageButton(Qt::UpArrow, panel->y() + 1, &TFormCoverPlayer::UpButtonOnClick);
@@ -407,9 +417,10 @@ void TFormCoverPlayer::OpenChooser(int kind, const QString &caption) {
     ChooserPages = paging.Pages;
     ChooserPage = 0;
     for (int i = 0; i < ChooserRows; ++i) {
-        auto *button = new QToolButton(wall);
+        auto *button = new QToolButton(this);
         button->setObjectName(QString("ListButton%1").arg(i + 1));
         button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus); // the window keeps the keys (Space pauses)
         button->setGeometry(ChooserUpButton->x(), ChooserUpButton->y() + 30 + i * Chooser::kRowHeight,
                             ChooserUpButton->width(), Chooser::kRowHeight);
         QPalette palette = button->palette();
@@ -418,6 +429,7 @@ void TFormCoverPlayer::OpenChooser(int kind, const QString &caption) {
         SetPixelFont(button, 25, false);
         connect(button, &QToolButton::clicked, this, [this, i] { ListButtonOnClick(i); });
         button->show();
+        button->raise();
         ChooserButtons << button;
     }
     ChooserDownButton = pageButton(Qt::DownArrow, panel->y() + panel->height() - 31, &TFormCoverPlayer::DownButtonOnClick);
@@ -490,10 +502,13 @@ void TFormCoverPlayer::PlaceWallButtons() {
     if (MenuButtonSongList) {
         MenuButtonSongList->move(RepeatModeButton->x() - 32, RepeatModeButton->y());
         MenuButtonSongList->show();
+        MenuButtonSongList->raise();
     }
     for (TWCButton *button : {PlayButton.data(), NextButton.data(), PreviousButton.data(), LeaveButton.data(),
-                              ShuffleButton.data(), RepeatModeButton.data(), LevelButton.data()})
+                              ShuffleButton.data(), RepeatModeButton.data(), LevelButton.data()}) {
         button->show();
+        button->raise();
+    }
 }
 
 // The icon shows what a press will do: pause while playing, play while paused.

@@ -71,6 +71,7 @@ void TWallOfTiles::SwapStep(double value) {
     picture = TransitionFrame(SwapKind, picture, SwapPicture, value);
     ComposeTile(CompositeBitmap, Tiles[size_t(SwapTile)], picture, TintBitmap);
     update();
+    emit Recomposed();
 }
 
 void TWallOfTiles::SwapDone() {

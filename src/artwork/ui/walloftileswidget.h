@@ -45,6 +45,10 @@ public:
     int SwapTile = -1, SwapCover = -1, SwapKind = 0;
     QImage SwapPicture;
 
+signals:
+    // The picture changed (a swap frame): whatever shows parts of it repaints.
+    void Recomposed();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
