@@ -1,16 +1,6 @@
 #include "artwork/coverplayerlayout.h"
 
-#include <cfenv>
 #include <cmath>
-
-int RoundHalfEven(double value) {
-    // nearbyint follows the rounding mode, which is to-nearest-even unless someone changed it.
-    const int saved = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(saved);
-    return int(rounded);
-}
 
 namespace {
 void PlaceLamps(CoverPlayerGeometry &g, int w, int h) {

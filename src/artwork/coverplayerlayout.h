@@ -1,10 +1,9 @@
 // coverplayerlayout.h — where the media-mode window puts its cover, captions, lamps and bars,
 // worked out from the screen's size so the window looks alike on every screen.
 #pragma once
-#include <QRect>
+#include "library/songgridrows.h" // RoundHalfEven: the library's rounding, halves to even
 
-// Rounds to the nearest integer, halves to the even neighbour.
-int RoundHalfEven(double value);
+#include <QRect>
 
 struct CoverPlayerGeometry {
     QRect Cover;              // the cover; its reflection lies under it at the same size
