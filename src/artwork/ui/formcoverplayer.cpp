@@ -601,7 +601,7 @@ void TFormCoverPlayer::LayOut(const CoverPlayerGeometry &g) {
     PaintBox1->setGeometry(36, 0, std::max(0, w - 72), h);
     PaintBox1->stackUnder(ImageCDCover);
     ImageBottom->stackUnder(PaintBox1);
-    LabelNowPlaying->setGeometry(0, 0, w, std::max(40, g.Cover.top() - 10));
+    LabelNowPlaying->setGeometry(0, 0, w, std::clamp(g.Cover.top() - 10, 40, 138)); // a 120-pixel heading at most
     SetPixelFont(LabelNowPlaying, std::max(10, LabelNowPlaying->height() - 18), true);
     ImageCDCover->setGeometry(g.Cover);
     ImageCDCoverReflection->setGeometry(g.Cover.left(), g.Cover.bottom() + 1, g.Cover.width(), g.Cover.height());
