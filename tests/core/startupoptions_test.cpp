@@ -11,6 +11,7 @@
 #include "support/qtapp.h"
 #include "support/testhome.h"
 
+#include "artwork/ui/artworkwindow.h"
 #include "core/ui/showmessage.h"
 #include "library/ui/librarywindow.h"
 #include <QTemporaryDir>
@@ -79,10 +80,12 @@ TEST_F(StartupOptions, PlaylistOpensThenAllArtistsPlayInFullScreenMediaMode) {
     EXPECT_EQ(Window->PageControl1->currentIndex(), 3);
     EXPECT_EQ(Window->Library().LB_Playlist->currentRow(), 1);
     EXPECT_EQ(Window->Library().LB_Artist1->currentRow(), 0);
-    // The playlist and artist handlers and full screen are built; the cover player still
-    // logs as not built.
+    // The cover player is up over the main window, in media mode.
     EXPECT_TRUE(Home.Core.IsFullscreen);
-    EXPECT_EQ(Calls, QStringList{"ShowCoverPlayerModal"});
+    EXPECT_TRUE(Calls.isEmpty()) << Calls.join(", ").toStdString();
+    ASSERT_TRUE(Window->Artwork().FormCoverPlayer);
+    EXPECT_TRUE(Window->Artwork().FormCoverPlayer->isVisible());
+    EXPECT_TRUE(Window->Covers.MediaModeActive);
     EXPECT_TRUE(Window->windowState().testFlag(Qt::WindowMinimized));
 }
 

@@ -3,6 +3,7 @@
 // playback/ui for the transport, and so on).
 #pragma once
 #include "artwork/coverstate.h"
+#include "artwork/mediamode.h"
 #include "core/ui/stringgrid.h"
 #include "core/webhosts.h"
 #include "playback/playbackstate.h"
@@ -165,6 +166,17 @@ public:
     void TrayIcon1Click();
     QAction *MI_About = nullptr, *MenuItem58 = nullptr;
     void ShowCoverPlayerModal(); // the media-mode window FormCoverPlayer
+    // Media mode (core/ui/frame/form1_coverplayer.cpp): the texts of what plays copied into
+    // the cover player, the two "play something" actions its keys use, and its wiring once
+    // all forms exist.
+    void UpdateMediaMode();
+    void ImageCdCoverDblClick();
+    void ActionChoseMP3Execute();   // the whole library list
+    void ActionChoseRadioExecute(); // the first station
+    MediaModeSource MediaModeSourceNow() const;
+    QList<int> ChooserSongs(int kind, const QString &caption) const;
+    void PlayChosenSong(int kind, const QString &caption, int gridRow);
+    void ConnectCoverPlayer();
 
     // Online: the radio page, playing stations, the plan, lyrics plug-ins and the
     // encyclopedia articles (online/ui). The radio page shows the caption LB_Filename,

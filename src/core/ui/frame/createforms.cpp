@@ -89,6 +89,7 @@ void ConnectCoreForms(TForm1 &window)
     window.ConnectOptions();
     window.Playback().Dialog = window.FormShowMyDialog;
     window.Playback().ConnectForms(window.Lib, window.QueueData);
+    window.ConnectCoverPlayer();
 }
 } // namespace
 
@@ -114,7 +115,8 @@ TForm1 *CreateForms(CoreState &core)
     CreateOwned(window->Playback().FormEcho, window->PlayState);
     CreateOwned(window->Playback().FormFlanger, window->PlayState);
     CreateOwned(window->Playback().FormReverb, window->PlayState);
-    CreateOwned(window->Artwork().FormCoverPlayer);
+    window->Artwork().FormCoverPlayer = new TFormCoverPlayer(window->Covers);
+    createdForms.append(window->Artwork().FormCoverPlayer);
     CreateOwned(window->TagEditor().FormID3Tagger);
     CreateOwned(window->TagEditor().FormFillTagFromFile);
     CreateOwned(window->FormLog);

@@ -2,7 +2,3 @@
 // the debug log; none pretends to have done its work.
 #include "core/debuglog.h"
 #include "core/ui/form1.h"
-
-void TForm1::ShowCoverPlayerModal() {
-    NotBuiltYet("ShowCoverPlayerModal");
-}
