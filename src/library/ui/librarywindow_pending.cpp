@@ -8,9 +8,6 @@
 void LibraryWindow::FillVirtualFSTree() {
     NotBuiltYet("FillVirtualFSTree");
 }
-void LibraryWindow::SB_ReloadPlaylistClick() {
-    NotBuiltYet("SB_ReloadPlaylistClick");
-}
 
 void LibraryWindow::MI_SGALL_CopyToFolderClick() {
     NotBuiltYet("MI_SGALL_CopyToFolderClick");
