@@ -5,6 +5,7 @@
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/stringgrid.h"
 #include "libraryui/libraryfixture.h"
+#include "playback/playercore.h"
 #include "support/tempdir.h"
 
 #include <QDeadlineTimer>
@@ -140,7 +141,7 @@ protected:
         Window->Ports.FileTimeText = [] { return QString("40:00"); };
         Window->Ports.SeekFraction = [this](double fraction) { Seeks << fraction; };
         Window->ShowBrowserFolder(Folder);
-        ASSERT_TRUE(WaitFor([this] { return Window->FileBrowserList().RowCount() == 1; }));
+        ASSERT_EQ(Window->FileBrowserList().RowCount(), 1); // the text file is no music
     }
     QString Folder;
     QStringList Shown;
@@ -151,6 +152,7 @@ TEST_F(FileBrowser, ClickShowsTheSheetDoubleClickPlaysAndACueRowJumps) {
     Window->ShellListView1DblClick(); // nothing selected yet
     EXPECT_TRUE(PlayedFiles.isEmpty());
     Window->FileBrowserList().SetCurrentRow(0);
+    EXPECT_EQ(Window->SelectedBrowserFile(), Folder + "/album.flac");
     Window->ShellListView1Click();
     TStringGrid *cue = Window->SG_CUE;
     ASSERT_EQ(cue->RowCount(), 3);

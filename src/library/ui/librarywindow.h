@@ -21,6 +21,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFileSystemModel;
+class QStringListModel;
 class QListView;
 class QTreeView;
 class SourceListPort;
@@ -253,7 +254,9 @@ public:
     TStringGrid *SG_All = nullptr, *SG_Play = nullptr, *SG_CUE = nullptr;
     QTreeView *ShellTreeView1 = nullptr;
     QListView *ShellListView1 = nullptr;
-    QFileSystemModel *FolderModel = nullptr, *FileModel = nullptr;
+    QFileSystemModel *FolderModel = nullptr;
+    QStringListModel *FileModel = nullptr; // the names of the shown folder's music files
+    QString BrowserFolder;                 // the folder the file list shows
     QCheckBox *CB_UseCue = nullptr, *CheckBox4 = nullptr;
     QWidget *TabSheetFiles = nullptr, *TabSheetFiles2 = nullptr;
     QListWidget *LB_Artist1 = nullptr, *LB_Albums1 = nullptr, *LB_Albums2 = nullptr, *LB_Artists2 = nullptr,

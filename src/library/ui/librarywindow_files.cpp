@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QSplitter>
+#include <QStringListModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -28,13 +29,13 @@ class LibraryWindow::BrowserFiles : public SourceListPort {
 public:
     explicit BrowserFiles(LibraryWindow &window) : W(window) {}
     int FirstRow() const override { return 0; }
-    int RowCount() const override { return W.FileModel->rowCount(W.ShellListView1->rootIndex()); }
+    int RowCount() const override { return W.FileModel->rowCount(); }
     int CurrentRow() const override {
         const QModelIndex current = W.ShellListView1->currentIndex();
         return current.isValid() ? current.row() : -1;
     }
     void SetCurrentRow(int row) override {
-        W.ShellListView1->setCurrentIndex(W.FileModel->index(row, 0, W.ShellListView1->rootIndex()));
+        W.ShellListView1->setCurrentIndex(W.FileModel->index(row, 0));
     }
     void DblClick() override { W.ShellListView1DblClick(); }
 
@@ -94,12 +95,7 @@ void LibraryWindow::BuildFileBrowser(QWidget *frame) {
     auto *right = new QVBoxLayout(TabSheetFiles2);
     right->setContentsMargins(0, 0, 0, 0);
     auto *split = new QSplitter(Qt::Vertical, TabSheetFiles2);
-    FileModel = new QFileSystemModel(TabSheetFiles2);
-    FileModel->setFilter(QDir::Files | QDir::Hidden);
-    FileModel->setNameFilters(kBrowserMask);
-    FileModel->setNameFilterDisables(false);
-    FileModel->setReadOnly(true);
-    FileModel->sort(0, Qt::AscendingOrder);
+    FileModel = new QStringListModel(TabSheetFiles2);
     ShellListView1 = new QListView(split);
     ShellListView1->setModel(FileModel);
     ShellListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -125,10 +121,14 @@ void LibraryWindow::BuildFileBrowser(QWidget *frame) {
     ShowBrowserFolder(Core.HomeDir.isEmpty() ? QDir::homePath() : Core.HomeDir);
 }
 
+// The file list is read when its folder is chosen: the names of the folder's music files,
+// hidden ones included, sorted.
 void LibraryWindow::ShowBrowserFolder(const QString &folder) {
-    if (FileModel->rootPath() == folder)
+    if (BrowserFolder == folder)
         return;
-    ShellListView1->setRootIndex(FileModel->setRootPath(folder));
+    BrowserFolder = folder;
+    FileModel->setStringList(
+        QDir(folder).entryList(kBrowserMask, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
     const QModelIndex inTree = FolderModel->index(folder);
     if (inTree.isValid() && ShellTreeView1->currentIndex() != inTree) {
         ShellTreeView1->setCurrentIndex(inTree);
@@ -138,10 +138,9 @@ void LibraryWindow::ShowBrowserFolder(const QString &folder) {
 
 QString LibraryWindow::SelectedBrowserFile() const {
     const QModelIndex current = ShellListView1->currentIndex();
-    if (!current.isValid() || current.parent() != ShellListView1->rootIndex() ||
-        !ShellListView1->selectionModel()->isSelected(current))
+    if (!current.isValid() || !ShellListView1->selectionModel()->isSelected(current))
         return {};
-    return FileModel->filePath(current);
+    return QDir(BrowserFolder).filePath(current.data().toString());
 }
 
 void LibraryWindow::ShellTreeView1Click() {

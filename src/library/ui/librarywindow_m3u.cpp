@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QThread>
 #include <QToolButton>
+#include <algorithm>
 #include <atomic>
 
 // One search: the thread works on its own copy of the folders and writes only its own
