@@ -99,6 +99,10 @@ bool FitsSongRecord(const QString &fullPath) {
 }
 
 FolderFiles ListFolder(const QString &root, FolderKind kind) {
+    return ListFolderMatching(root, [kind](const QString &name) { return HasMusicExtension(name, kind); });
+}
+
+FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept) {
     FolderFiles result;
     std::set<std::pair<dev_t, ino_t>> visited;
     std::vector<QByteArray> pending{QFile::encodeName(QDir::cleanPath(root))};
@@ -140,7 +144,7 @@ FolderFiles ListFolder(const QString &root, FolderKind kind) {
                 pending.push_back(path);
                 continue;
             }
-            if (!isFile || !HasMusicExtension(QFile::decodeName(name), kind))
+            if (!isFile || !accept(QFile::decodeName(name)))
                 continue;
             const QString text = QFile::decodeName(path);
             if (QFile::encodeName(text) == path)

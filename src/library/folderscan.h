@@ -55,6 +55,8 @@ struct FolderFiles {
 // system's bytes, so a file whose name is not valid text is found and counted, not lost.
 FolderFiles ListFolder(const QString &root, FolderKind kind);
 QStringList ListFolderFiles(const QString &root, FolderKind kind);
+// The same walk for the files whose name `accept` takes.
+FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept);
 // The same through the find program, started with an argument list (no shell); its
 // output is read NUL-separated, so no list file and no name can break the listing.
 FolderFiles ListFolderWithFind(const QString &root, ScanObserver &observer);

@@ -418,6 +418,7 @@ LibraryWindow::LibraryWindow(LibraryState &library, QueueState &queueData, Playb
     BuildLists(frame);
     BuildCoverBrowser(frame);
     BuildPlaylistPage(frame);
+    BuildFileBrowser(frame);
     BuildQueueControls(frame);
     ConnectLists();
     BuildSongGridMenu();
@@ -536,6 +537,7 @@ void LibraryWindow::BuildPlaylistPage(QWidget *frame) {
                             Item("Rename Playlist", &LibraryWindow::SB_RenameClick),
                             Item("Delete Playlist", &LibraryWindow::SB_DeleteClick)});
     PopUpOnRightClick(this, LB_Playlist, PM_Playlist1);
+    BuildM3UControls();
 }
 
 // The shuffle and repeat buttons and the reshuffle item, which the frame's menu shows too.

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,11 @@ class QueueState;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFileSystemModel;
+class QStringListModel;
+class QListView;
+class QTreeView;
+class SourceListPort;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -60,6 +66,16 @@ struct LibraryPorts {
     std::function<void(const RowNumbers &)> SetFade, RemoveFade, TagSongs, TagQueueSongs;
     std::function<void(std::optional<int>, int &selectedSong)> RenameSong, RenameQueueSong;
     std::function<void()> ShowAbout, ShowLog; // the frame's About and debug log windows
+    std::function<void()> HidePanelVolume; // the transport's volume panel
+    // The file browser's single file: the player's CUE row and captions, its time texts,
+    // a jump to a fraction of the file, the lyrics of the shown track, and the end of
+    // stepping through the recordings when a browser file starts.
+    std::function<void(int track, const QString &album, const QString &title, const QString &artist)> ShowCueTrack;
+    std::function<void(const QString &elapsed)> ShowElapsedText;
+    std::function<QString()> FileTimeText;
+    std::function<void(double fraction)> SeekFraction;
+    std::function<void()> ReloadLyrics;
+    std::function<void()> LeaveRecordings;
 };
 
 class LibraryWindow : public QObject {
@@ -181,6 +197,25 @@ public:
     void LB_PlaylistDragDrop(int index); // a queue row dropped on the list item index
     void MI_AddToPlaylist1Click() {}
 
+    // M3U playlists below the music folders (librarywindow_m3u.cpp). The search runs on a
+    // thread of its own; ShowPlaylists takes its result on this thread.
+    void ShowPlaylists(const QStringList &found);
+    bool M3USearchRunning() const { return M3USearch != nullptr; }
+    void LB_M3UClick();
+    void LB_M3UDblClick();
+    void SpeedButton16Click();
+
+    // The file browser and the CUE sheet of its file (librarywindow_files.cpp).
+    void ShellTreeView1Click();
+    void ShellListView1Click();
+    void ShellListView1DblClick();
+    void SG_CUEDblClick();
+    void ShowBrowserFolder(const QString &folder);
+    QString SelectedBrowserFile() const; // the file list's selected file, or empty
+    // The file list and the CUE rows as the player steps through them.
+    SourceListPort &FileBrowserList();
+    SourceListPort &CueList();
+
     // The grids' clicks, right clicks and keys (librarywindow.cpp).
     void SG_PlayClick();
     void SG_PlayMouseUp(Qt::MouseButton button, const QPoint &pos);
@@ -256,9 +291,16 @@ public:
     void MI_CopyToFolder1Click();
     void OnCopyToHasClick(const QString &folder);
 
-    TStringGrid *SG_All = nullptr, *SG_Play = nullptr;
+    TStringGrid *SG_All = nullptr, *SG_Play = nullptr, *SG_CUE = nullptr;
+    QTreeView *ShellTreeView1 = nullptr;
+    QListView *ShellListView1 = nullptr;
+    QFileSystemModel *FolderModel = nullptr;
+    QStringListModel *FileModel = nullptr; // the names of the shown folder's music files
+    QString BrowserFolder;                 // the folder the file list shows
+    QCheckBox *CB_UseCue = nullptr, *CheckBox4 = nullptr;
+    QWidget *TabSheetFiles = nullptr, *TabSheetFiles2 = nullptr;
     QListWidget *LB_Artist1 = nullptr, *LB_Albums1 = nullptr, *LB_Albums2 = nullptr, *LB_Artists2 = nullptr,
-                *LB_Playlist = nullptr;
+                *LB_Playlist = nullptr, *LB_M3U = nullptr;
     QListWidget *ThumbControl1 = nullptr; // cover browser: one item per album, its text in UserRole
     QCheckBox *CB_ShowAllThumbs = nullptr;
     QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
@@ -268,7 +310,7 @@ public:
     QWidget *TabSheetBrowser = nullptr, *TabSheetCovers = nullptr, *TabSheetPlaylists = nullptr;
     QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr, *SpeedButton7 = nullptr;
     QToolButton *SB_New = nullptr, *SB_Save = nullptr, *SB_Rename = nullptr, *SB_Copy = nullptr,
-                *SB_Delete = nullptr;
+                *SB_Delete = nullptr, *SB_ReloadPlaylist = nullptr, *SpeedButton16 = nullptr;
     QMenu *PM_SGAll = nullptr, *PM_Play = nullptr, *PM_Playlist1 = nullptr, *PM_Albums = nullptr,
           *PM_Albums2 = nullptr, *PM_CDCoverBrowser = nullptr, *MI_AddToPlaylist1 = nullptr,
           *MI_AddToPlaylist2 = nullptr, *MI_CopyToLocal1 = nullptr, *MI_CopyToExternal1 = nullptr;
@@ -289,6 +331,12 @@ public:
 
 private:
     class Events;
+    class M3USearchRun;
+    M3USearchRun *M3USearch = nullptr; // the search running now, a child of this object
+    class BrowserFiles;
+    class CueRows;
+    std::shared_ptr<SourceListPort> FilesSource, CueSource;
+    QString CueSheetFile; // the file whose sheet SG_CUE shows
     void BuildGrids(QWidget *frame);
     void BuildSearchPanels();
     void BuildVirtualFSPage(QWidget *frame);
@@ -299,6 +347,8 @@ private:
     void BuildLists(QWidget *frame);
     void BuildCoverBrowser(QWidget *frame);
     void BuildPlaylistPage(QWidget *frame);
+    void BuildM3UControls();
+    void BuildFileBrowser(QWidget *frame);
     void BuildQueueControls(QWidget *frame);
     void ConnectLists();
     void BuildSongGridMenu();

@@ -5,10 +5,6 @@
 
 #include "core/debuglog.h"
 
-void LibraryWindow::SB_ReloadPlaylistClick() {
-    NotBuiltYet("SB_ReloadPlaylistClick");
-}
-
 void LibraryWindow::MI_SGALL_CopyToFolderClick() {
     NotBuiltYet("MI_SGALL_CopyToFolderClick");
 }

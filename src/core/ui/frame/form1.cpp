@@ -96,6 +96,20 @@ LibraryPorts LibraryNeighbours(TForm1 &form) {
         return running;
     };
     ports.ResumeHeartbeat = [&form] { form.Playback().Timer1->start(); };
+    ports.HidePanelVolume = [&form] { form.Playback().HideVolumePanel(); };
+    ports.ShowCueTrack = [&form](int track, const QString &album, const QString &title, const QString &artist) {
+        PlayerCore &player = *form.Playback().Player;
+        player.CueTrack = track;
+        player.Captions.Album = album;
+        player.Captions.Title = title;
+        player.Captions.Artist = artist;
+        form.Playback().ShowPlayerState();
+    };
+    ports.ShowElapsedText = [&form](const QString &elapsed) { form.Playback().LabelElapsedTime->setText(elapsed); };
+    ports.FileTimeText = [&form] { return form.Playback().Player->Captions.TimeText; };
+    ports.SeekFraction = [&form](double fraction) { form.Playback().Player->SeekFraction(fraction); };
+    ports.ReloadLyrics = [&form] { form.Online().MI_ReloadSongtextClick(); };
+    ports.LeaveRecordings = [&form] { form.Radio.PlayingRecording = false; };
     // The transport takes the song grid's selection through its own port (FadeRows).
     ports.SetFade = [&form](const auto &) { form.Playback().MI_SGALL_SetFadeClick(); };
     ports.RemoveFade = [&form](const auto &) { form.Playback().MI_SGALL_RemoveFadeClick(); };
@@ -150,6 +164,8 @@ void TForm1::BuildControls()
     LibraryPart = std::make_unique<LibraryWindow>(Lib, QueueData, PlayState, Core, central, LibraryNeighbours(*this));
     LibraryWindow &library = Library();
     BuildPlayback();
+    Playback().Player->Sources.Files = &library.FileBrowserList();
+    Playback().Player->Sources.Cue = &library.CueList();
 
     auto *transport = new QHBoxLayout;
     transport->addWidget(library.SB_Shuffle);
@@ -190,7 +206,7 @@ void TForm1::BuildControls()
     PageControl1->addTab(TB_ThumbSize, "Albums");
     PageControl1->addTab(library.TabSheetVirtualFS, "Virtual FS");
     PageControl1->addTab(library.TabSheetPlaylists, "Playlists");
-    PageControl1->addTab(new QWidget(PageControl1), "Files");
+    PageControl1->addTab(library.TabSheetFiles, "Files");
     OnlineObject = std::make_unique<OnlineWindow>(Radio, PlayState, PageControl1, OnlineNeighbours(*this));
     LB_Filename = Online().LB_Filename;
     PageControl1->addTab(Online().RadioPage, "Radio");
@@ -208,7 +224,7 @@ void TForm1::BuildControls()
     PageControl2 = new QTabWidget(right);
     PageControl2->addTab(library.TabSheetBrowser, "Browser");
     PageControl2->addTab(library.SG_Play, "Playing Queue");
-    PageControl2->addTab(new QWidget(PageControl2), "Files...");
+    PageControl2->addTab(library.TabSheetFiles2, "Files...");
     PageControl2->addTab(new QWidget(PageControl2), "Radio");
     PageControl2->addTab(new QWidget(PageControl2), "Podcast");
     PageControl2->addTab(new QWidget(PageControl2), "Archive");
