@@ -18,29 +18,11 @@ void LibraryWindow::MI_SGALL_CopyToFolderClick() {
 void LibraryWindow::MI_SGALL_DeleteClick() {
     NotBuiltYet("MI_SGALL_DeleteClick");
 }
-void LibraryWindow::MenuItem170Click() {
-    NotBuiltYet("MenuItem170Click");
-}
-void LibraryWindow::MI_SGALL_SameArtistClick() {
-    NotBuiltYet("MI_SGALL_SameArtistClick");
-}
-void LibraryWindow::MI_SGALL_SameAlbumClick() {
-    NotBuiltYet("MI_SGALL_SameAlbumClick");
-}
-void LibraryWindow::MI_SGALL_SameGenreClick() {
-    NotBuiltYet("MI_SGALL_SameGenreClick");
-}
-void LibraryWindow::MI_SGALL_SameYearClick() {
-    NotBuiltYet("MI_SGALL_SameYearClick");
-}
 void LibraryWindow::MI_SGALL_ShowInfoClick() {
     NotBuiltYet("MI_SGALL_ShowInfoClick");
 }
 void LibraryWindow::MI_SGALL_ShowInVirtualFSClick() {
     NotBuiltYet("MI_SGALL_ShowInVirtualFSClick");
-}
-void LibraryWindow::MI_SGALL_OpenFolderClick() {
-    NotBuiltYet("MI_SGALL_OpenFolderClick");
 }
 void LibraryWindow::MI_SGALL_AboutClick() {
     NotBuiltYet("MI_SGALL_AboutClick");
@@ -54,38 +36,14 @@ void LibraryWindow::MenuItem79Click() {
 void LibraryWindow::MenuItem70Click() {
     NotBuiltYet("MenuItem70Click");
 }
-void LibraryWindow::MenuItem60Click() {
-    NotBuiltYet("MenuItem60Click");
-}
-void LibraryWindow::MenuItem74Click() {
-    NotBuiltYet("MenuItem74Click");
-}
-void LibraryWindow::MenuItem75Click() {
-    NotBuiltYet("MenuItem75Click");
-}
-void LibraryWindow::MenuItem76Click() {
-    NotBuiltYet("MenuItem76Click");
-}
 void LibraryWindow::MenuItem78Click() {
     NotBuiltYet("MenuItem78Click");
 }
 void LibraryWindow::MI_Play_ShowInVFSClick() {
     NotBuiltYet("MI_Play_ShowInVFSClick");
 }
-void LibraryWindow::MenuItem73Click() {
-    NotBuiltYet("MenuItem73Click");
-}
 void LibraryWindow::MI_AboutClick() {
     NotBuiltYet("MI_AboutClick");
-}
-void LibraryWindow::MI_GoToAlbumClick() {
-    NotBuiltYet("MI_GoToAlbumClick");
-}
-void LibraryWindow::MI_PlayAlbumClick() {
-    NotBuiltYet("MI_PlayAlbumClick");
-}
-void LibraryWindow::MI_OpenAlbumInTagger1Click() {
-    NotBuiltYet("MI_OpenAlbumInTagger1Click");
 }
 void LibraryWindow::MI_CopyToFolder1Click() {
     NotBuiltYet("MI_CopyToFolder1Click");

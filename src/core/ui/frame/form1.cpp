@@ -100,6 +100,8 @@ LibraryPorts LibraryNeighbours(TForm1 &form) {
     ports.RemoveFade = [&form](const auto &) { form.Playback().MI_SGALL_RemoveFadeClick(); };
     ports.SongGridWiki = [&form] { form.Online().MI_SGALL_WikiClick(); };
     ports.QueueWiki = [&form] { form.Online().MenuItem81Click(); };
+    ports.ArtistListWikiEN = [&form] { form.Online().Mi_Wiki1ENClick(); };
+    ports.ArtistListWiki = [&form] { form.Online().MI_Wiki1CustomClick(); };
     ports.TagSongs = [&form](const auto &numbers) { form.TagEditor().MI_SGALL_TaggerClick(numbers); };
     ports.TagQueueSongs = [&form](const auto &numbers) { form.TagEditor().MenuItem97Click(numbers); };
     ports.RenameSong = [&form](std::optional<int> song, int &selected) {
@@ -152,10 +154,8 @@ void TForm1::BuildControls()
     transport->addWidget(library.SB_Shuffle);
     transport->addWidget(library.SB_Repeat);
     transport->addWidget(Playback().LB_Titel, 1);
-    for (QLabel *&star : Ster) {
-        star = new QLabel(QString::fromUtf8("\u2606"), central); // empty star
-        transport->addWidget(star);
-    }
+    transport->addWidget(library.PlayingStars);
+    library.WatchTitleCaption(Playback().LB_Titel);
     transport->addWidget(Playback().ProgressBarSpeed);
     transport->addWidget(Playback().Panel_VU);
     outer->addLayout(transport);
@@ -195,7 +195,6 @@ void TForm1::BuildControls()
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(library.CB_Library);
-    bottom->addWidget(library.CB_Genre);
     bottom->addStretch(1);
     outer->addLayout(bottom);
     setCentralWidget(central);
