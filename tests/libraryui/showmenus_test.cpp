@@ -104,10 +104,10 @@ TEST_F(ShowMenus, QueueGenreAndYearFillTheSongGridAndShowIt) {
     EXPECT_EQ(Right.currentWidget(), Window->TabSheetBrowser);
     EXPECT_TRUE(QueueData.ActivePlaylistName.isEmpty());
     Window->MenuItem76Click();
-    EXPECT_EQ(GridSongs(), (std::vector<int>{2})); // "99" is contained in no other year
-    QueueShows(0);
+    EXPECT_EQ(GridSongs(), (std::vector<int>{0, 1, 2})); // "99" lies inside "1999" and "1999-05-01"
+    QueueShows(4);
     Window->MenuItem76Click();
-    EXPECT_EQ(GridSongs(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(GridSongs(), (std::vector<int>{4})); // the deleted song of 1999 shares nothing
 }
 
 TEST_F(ShowMenus, SameArtistAndAlbumPickTheListItemAndListIt) {

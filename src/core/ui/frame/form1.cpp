@@ -4,6 +4,7 @@
 #include "rip/ui/ripwindow.h"
 #include "core/corestate.h"
 #include "library/ui/librarywindow.h"
+#include "library/ui/ratingstars.h"
 #include "online/radiocountries.h"
 #include "tageditor/ui/tageditorwindow.h"
 #include "core/settings.h"
