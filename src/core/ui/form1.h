@@ -194,7 +194,6 @@ public:
     // The stored positions of Splitter1, 3, 2 and 5 while the user has not dragged them; -1 after.
     std::array<int, 4> UnmovedSplitterPositions{-1, -1, -1, -1};
     QSlider *TB_ThumbSize = nullptr;
-    std::array<QLabel *, 5> Ster{};
     QAction *MI_Fullscreen = nullptr;
     QString ShellListView1Mask;
 

@@ -424,6 +424,7 @@ LibraryWindow::LibraryWindow(LibraryState &library, QueueState &queueData, Playb
     BuildSongGridMenu();
     BuildQueueMenu();
     BuildAlbumMenus();
+    BuildArtistMenu();
     InstallEvents();
 }
 
@@ -538,6 +539,7 @@ void LibraryWindow::BuildPlaylistPage(QWidget *frame) {
                             Item("Delete Playlist", &LibraryWindow::SB_DeleteClick)});
     PopUpOnRightClick(this, LB_Playlist, PM_Playlist1);
     BuildM3UControls();
+    BuildRatings(frame, page);
 }
 
 // The shuffle and repeat buttons and the reshuffle item, which the frame's menu shows too.
@@ -659,12 +661,16 @@ void LibraryWindow::BuildQueueMenu() {
 // The album lists' menus and the cover browser's.
 void LibraryWindow::BuildAlbumMenus() {
     using W = LibraryWindow;
-    PM_Albums = NewMenu(*this, LB_Albums1, {Item("Add Album to Playing Queue", &W::MenuItem102Click)});
+    PM_Albums = NewMenu(*this, LB_Albums1,
+                        {Item("Play Album", &W::MI_PlayAlbum2Click), Item("Tag Album", &W::MI_TagAlbum2Click),
+                         Separator(), Item("Add Album to Playing Queue", &W::MenuItem102Click)});
     PopUpOnRightClick(this, LB_Albums1, PM_Albums);
     PM_Albums2 = NewMenu(*this, LB_Albums2,
                          {Item("Go to album", &W::MI_GoToAlbumClick),
                           Item("Play complete album", &W::MI_PlayAlbumClick),
+                          Separator(),
                           Item("Open Album in ID3 Tagger", &W::MI_OpenAlbumInTagger1Click),
+                          Separator(),
                           Submenu("Copy Album to",
                                   {Item("Folder", &W::MI_CopyToFolder1Click), Separator(),
                                    Submenu("Local folders", {}, &W::MI_CopyToLocal1, Never),
@@ -682,6 +688,17 @@ void LibraryWindow::BuildAlbumMenus() {
                                  Item("Delete CD", &W::MI_DeleteAlbumClick)});
     connect(ThumbControl1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PM_CDCoverBrowser->popup(ThumbControl1->mapToGlobal(at)); });
+}
+
+// The artist list's menu; a right click has made the item under the pointer current.
+void LibraryWindow::BuildArtistMenu() {
+    using W = LibraryWindow;
+    PM_Artists1 = NewMenu(*this, LB_Artist1,
+                          {Item("Play Artist", &W::MI_PlayArtist1Click),
+                           Item("Tag songs from this artist", &W::MI_TagArtist1Click), Separator(),
+                           Submenu("Show", {Item("Info on Wikipedia (EN)", Port(&LibraryPorts::ArtistListWikiEN)),
+                                            Item("Info on Wikipedia", Port(&LibraryPorts::ArtistListWiki))})});
+    PopUpOnRightClick(this, LB_Artist1, PM_Artists1);
 }
 
 void LibraryWindow::InstallEvents() {

@@ -35,6 +35,9 @@ class QListWidget;
 class QMenu;
 class QToolButton;
 class QWidget;
+class QSpinBox;
+class QVBoxLayout;
+class RatingStars;
 class TFormDetails;
 class TFormFileCheckingSettings;
 class TFormFileTools;
@@ -58,7 +61,8 @@ struct LibraryPorts {
     // Stops the playback heartbeat while a library is rebuilt; true when it was running.
     std::function<bool()> PauseHeartbeat;
     std::function<void()> ResumeHeartbeat;
-    std::function<void()> SongGridWiki, QueueWiki; // the artist's encyclopedia article
+    // The artist's encyclopedia article; for the artist list in English or in the UI's language.
+    std::function<void()> SongGridWiki, QueueWiki, ArtistListWikiEN, ArtistListWiki;
     // The song grid's "Fading options" and the tag editor: the numbers the song grid's or
     // the queue's selected rows carry, or one row's number for a rename (the song becomes
     // the selected song).
@@ -266,28 +270,47 @@ public:
     // Shows a hidden bar with the focus in its field, hides a shown one (the "/" key).
     void ToggleSearchPanel(GridSearchPanel *panel);
 
-    // Items whose work is not built yet (librarywindow_pending.cpp).
-    void MI_SGALL_CopyToFolderClick();
-    void MenuItem170Click();
+    // The "Show" commands, opening a song's folder, the album and artist lists' play, tag
+    // and go-to commands (librarywindow_show.cpp).
+    // Lists the songs in the song grid as a listing that is no playlist.
+    void FillSongGrid(const std::vector<int> &songs);
     void MI_SGALL_SameArtistClick();
     void MI_SGALL_SameAlbumClick();
     void MI_SGALL_SameGenreClick();
     void MI_SGALL_SameYearClick();
-    void MI_SGALL_ShowInfoClick();
     void MI_SGALL_OpenFolderClick();
     void MI_SGALL_AboutClick();
     void MI_SGALL_ShowLogClick();
-    void MenuItem79Click();
+    void MenuItem170Click();
     void MenuItem60Click();
     void MenuItem74Click();
     void MenuItem75Click();
     void MenuItem76Click();
-    void MenuItem78Click();
     void MenuItem73Click();
-    void MI_AboutClick();
-    void MI_GoToAlbumClick();
+    bool MI_GoToAlbumClick(); // true when the album was found in the album list
     void MI_PlayAlbumClick();
     void MI_OpenAlbumInTagger1Click();
+    void MI_PlayAlbum2Click();
+    void MI_TagAlbum2Click();
+    void MI_PlayArtist1Click();
+    void MI_TagArtist1Click();
+
+    // Ratings and Build Playlist (librarywindow_ratings.cpp).
+    // The playing title's caption: a click shows the song's details.
+    void WatchTitleCaption(QLabel *caption);
+    void VulSterren(int n); // rates the song played last and shows n stars
+    void LB_TitelClick();
+    void CheckBox1Change();
+    void CB_YearChange();
+    void VulSterrenPlaylist(int n);
+    void SpeedButton17Click(); // "Build Playlist"
+
+
+    // Items whose work is not built yet (librarywindow_pending.cpp).
+    void MI_SGALL_CopyToFolderClick();
+    void MI_SGALL_ShowInfoClick();
+    void MenuItem79Click();
+    void MenuItem78Click();
     void MI_CopyToFolder1Click();
     void OnCopyToHasClick(const QString &folder);
 
@@ -312,7 +335,7 @@ public:
     QToolButton *SB_New = nullptr, *SB_Save = nullptr, *SB_Rename = nullptr, *SB_Copy = nullptr,
                 *SB_Delete = nullptr, *SB_ReloadPlaylist = nullptr, *SpeedButton16 = nullptr;
     QMenu *PM_SGAll = nullptr, *PM_Play = nullptr, *PM_Playlist1 = nullptr, *PM_Albums = nullptr,
-          *PM_Albums2 = nullptr, *PM_CDCoverBrowser = nullptr, *MI_AddToPlaylist1 = nullptr,
+          *PM_Albums2 = nullptr, *PM_Artists1 = nullptr, *PM_CDCoverBrowser = nullptr, *MI_AddToPlaylist1 = nullptr,
           *MI_AddToPlaylist2 = nullptr, *MI_CopyToLocal1 = nullptr, *MI_CopyToExternal1 = nullptr;
     QAction *Mi_ReShuffle = nullptr, *MI_RemoveFromPlaylist = nullptr, *MenuItem65 = nullptr;
     GridSearchPanel *SearchPanelBrowser = nullptr, *SearchPanelQueue = nullptr;
@@ -320,6 +343,15 @@ public:
     QToolButton *SpeedButton28 = nullptr, *SpeedButton29 = nullptr, *SpeedButton30 = nullptr,
                 *SpeedButton4 = nullptr, *SpeedButton13 = nullptr, *SpeedButton15 = nullptr;
     TGridSelection *GridSelectionAll = nullptr, *GridSelectionPlay = nullptr;
+    // The playing song's stars (Ster0..Ster5; the frame places them) and Build Playlist's
+    // panel with its own stars (Label12, Ster6..Ster10).
+    RatingStars *PlayingStars = nullptr, *PlaylistStars = nullptr;
+    QWidget *Panel5 = nullptr;
+    QCheckBox *CheckBox1 = nullptr, *CB_Year = nullptr;
+    QSpinBox *SE_Jaar1 = nullptr, *SE_Jaar2 = nullptr;
+    QToolButton *SpeedButton17 = nullptr;
+    // The library song played last, the one a star click rates; -1 before any was played.
+    int RatedSong = -1;
     int ShuffleImageIndex = 4, RepeatImageIndex = 2; // pictures of ImageListRepeat
     int PlaylistDialogMode = 0, PlaylistDropIndex = -1, QueueDragRow = 0, SelectedSong = -1;
     int SongGridSortColumn = -1; // the song grid's last sorted column, and its order
@@ -354,6 +386,13 @@ private:
     void BuildSongGridMenu();
     void BuildQueueMenu();
     void BuildAlbumMenus();
+    void BuildArtistMenu();
+    void BuildRatings(QWidget *frame, QVBoxLayout *playlistPage);
+    void ShowSameArtist(const QString &artist);
+    void ShowSameAlbum(const QString &album);
+    void OpenFolder(const QString &folder);
+    void TagWholeGrid(); // the tag editor on every row of the song grid
+    void ListCurrentArtistAlone();
     void InstallEvents();
     QString Vertaal(const QString &text) const;
     // Runs one queue edit with the grid replaying it, then writes the cells again.

@@ -4,6 +4,7 @@
 #include "rip/ui/ripwindow.h"
 #include "core/corestate.h"
 #include "library/ui/librarywindow.h"
+#include "library/ui/ratingstars.h"
 #include "online/radiocountries.h"
 #include "tageditor/ui/tageditorwindow.h"
 #include "core/settings.h"
@@ -115,6 +116,8 @@ LibraryPorts LibraryNeighbours(TForm1 &form) {
     ports.RemoveFade = [&form](const auto &) { form.Playback().MI_SGALL_RemoveFadeClick(); };
     ports.SongGridWiki = [&form] { form.Online().MI_SGALL_WikiClick(); };
     ports.QueueWiki = [&form] { form.Online().MenuItem81Click(); };
+    ports.ArtistListWikiEN = [&form] { form.Online().Mi_Wiki1ENClick(); };
+    ports.ArtistListWiki = [&form] { form.Online().MI_Wiki1CustomClick(); };
     ports.TagSongs = [&form](const auto &numbers) { form.TagEditor().MI_SGALL_TaggerClick(numbers); };
     ports.TagQueueSongs = [&form](const auto &numbers) { form.TagEditor().MenuItem97Click(numbers); };
     ports.RenameSong = [&form](std::optional<int> song, int &selected) {
@@ -172,10 +175,8 @@ void TForm1::BuildControls()
     transport->addWidget(library.SB_Repeat);
     transport->addWidget(library.SpeedButton7);
     transport->addWidget(Playback().LB_Titel, 1);
-    for (QLabel *&star : Ster) {
-        star = new QLabel(QString::fromUtf8("\u2606"), central); // empty star
-        transport->addWidget(star);
-    }
+    transport->addWidget(library.PlayingStars);
+    library.WatchTitleCaption(Playback().LB_Titel);
     transport->addWidget(Playback().ProgressBarSpeed);
     transport->addWidget(Playback().Panel_VU);
     SB_Config = new QToolButton(central);
@@ -236,7 +237,6 @@ void TForm1::BuildControls()
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(library.CB_Library);
-    bottom->addWidget(library.CB_Genre);
     bottom->addStretch(1);
     outer->addLayout(bottom);
     setCentralWidget(central);
