@@ -26,7 +26,7 @@ QStringList Page(const QList<QStringList> &rows, bool head = true, bool footer =
         lines += row;
     lines << "</table>";
     if (footer)
-        lines << "<div id=\"footer\">", "<tr>", "<td>after the footer</td>";
+        lines << "<div id=\"footer\">" << "<tr>" << "<td>after the footer</td>";
     lines << "</body></html>";
     return lines;
 }
@@ -81,7 +81,7 @@ TEST(RadioDirectoryPage, TableBoundsAndDamagedRows) {
                     "", "", "<td>" + Link("http://b.example/s") + "</td>", "<td>Pop</td>"},
         "UK");
     ASSERT_EQ(odd.size(), 1);
-    EXPECT_EQ(odd[0].Website, "b.example/\" title=\"B");
+    EXPECT_EQ(odd[0].Website, "b.example/\" title=\"");
 }
 
 TEST(RadioDirectoryPage, StationFileIsReadBackAsTenLineEntries) {

@@ -28,6 +28,7 @@ protected:
         OnlineFixture::SetUp();
         SetMessageHandler([this](const QString &text) { Messages << text; });
         Online->FormAddRadio = &Form;
+        ASSERT_EQ(Online->AddRadio(), &Form);
     }
     void TearDown() override {
         Form.FormCloseQuery();
@@ -136,10 +137,10 @@ TEST_F(AddStation, EditStoresTheOrderAndUpdatesTheRowAndFile) {
         Form.SpeedButton1Click();
         EXPECT_EQ(Radio.MaxRadioStation, 2003) << "an edit adds nothing";
         EXPECT_EQ(Radio.RadioStations[2002].TitleOrder, c.Stored);
-        EXPECT_EQ(Radio.RadioStations[2002].Nr, "2002");
         const QVector<ListedStation> file = OwnFile();
         ASSERT_EQ(file.size(), 3);
         EXPECT_EQ(file[1].Station.Name, "B edited");
+        EXPECT_EQ(file[1].Station.Nr, "2002");
         EXPECT_EQ(file[1].Station.TitleOrder, c.Stored);
     }
     const TStringGrid *air = Online->StringGridRadioAir;
