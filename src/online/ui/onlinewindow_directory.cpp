@@ -72,6 +72,7 @@ void OnlineWindow::TogglePanel(QWidget *panel, QWidget *headLabel, int openHeigh
 void OnlineWindow::BuildAirFilter(QWidget *tab) {
     Panel7 = new QWidget(tab);
     auto *grid = new QGridLayout(Panel7);
+    grid->setContentsMargins(0, 0, 0, 0); // closed, the panel shows its first line only
     Label13 = new QLabel("Filter", Panel7);
     SpeedButton19 = NewPanelToggle(Panel7);
     LB_land = NewList(Panel7, kAirCountries, 0);
@@ -122,6 +123,7 @@ QWidget *OnlineWindow::BuildDirectoryTab() {
     auto *layout = new QVBoxLayout(TabSheet1);
     Panel13 = new QWidget(TabSheet1);
     auto *grid = new QGridLayout(Panel13);
+    grid->setContentsMargins(0, 0, 0, 0);
     Label31 = new QLabel("Radio directory", Panel13);
     SpeedButton35 = NewPanelToggle(Panel13);
     LB_land1->setParent(Panel13);
