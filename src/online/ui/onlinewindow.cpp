@@ -108,19 +108,18 @@ void OnlineWindow::BuildRadioPage(QWidget *frame) {
     RadioPage = new QWidget(frame);
     auto *layout = new QVBoxLayout(RadioPage);
     PageControl4 = new QTabWidget(RadioPage);
+    // The radio directory's country box, first country chosen.
+    LB_land1 = new QListWidget(RadioPage);
+    LB_land1->addItems(RadioDirectoryCountries());
+    LB_land1->setCurrentRow(0);
     PageControl4->addTab(BuildAirTab(), "Air");
     PageControl4->addTab(BuildPresetsTab(), "Presets");
     BuildPodcastTab();
     BuildRecordedTab();
+    PageControl4->insertTab(3, BuildDirectoryTab(), "Radio directory");
     layout->addWidget(PageControl4);
     BuildRadioMenu();
     BuildRadioPlayControls();
-    // The radio-directory list's country box, first country chosen; the directory's list and
-    // page come with the directory.
-    LB_land1 = new QListWidget(RadioPage);
-    LB_land1->addItems(RadioDirectoryCountries());
-    LB_land1->setCurrentRow(0);
-    LB_land1->hide();
     ConnectRadioControls();
 }
 
@@ -132,6 +131,7 @@ QWidget *OnlineWindow::BuildAirTab() {
                                {"Add", "Add Radiostream", &OnlineWindow::SB_RadioAdd, &OnlineWindow::SB_RadioAddClick}},
                               StringGridRadioAir);
     StringGridRadioAir->setContextMenuPolicy(Qt::CustomContextMenu);
+    BuildAirFilter(air);
     return air;
 }
 

@@ -4,10 +4,14 @@
 #pragma once
 #include "audio/engine.h"
 #include "core/ui/stringgrid.h"
+#include "online/radiostation.h"
 #include "online/scheduleplan.h"
 #include "online/streamtitle.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
@@ -101,6 +105,12 @@ public:
     void MenuItem47Click();
     void MenuItem48Click();
     void SB_RadioAddClick();
+    void OpenStationEditor(int station); // an own station, in the add-station window
+    // The add-station window's store: false / nothing when the station was not stored.
+    bool StoreEditedStation(int n, const TRadioStation &station);
+    std::optional<int> StoreNewStation(const TRadioStation &station);
+    // The add-station window with its ports to this object (null when the frame made none).
+    TFormAddRadio *AddRadio();
     void StringGridRadioAirMouseDown(const QPoint &pos);
     void StringGridRadioAirClick();
     void StringGridRadioAirDblClick();
@@ -204,6 +214,34 @@ public:
     void MI_Wiki1CustomClick();
     void MI_SGALL_WikiClick();
 
+    // The Air grid's filter and the radio-directory tab (onlinewindow_directory.cpp).
+    void SpeedButton18Click(); // refills the Air grid through its filter
+    void SpeedButton34Click(); // fills the directory grid from the country's file
+    // Fetches the country's page and rewrites its station file; false when nothing was
+    // fetched. fromFill: run by the fill, which then goes on itself.
+    bool SpeedButton9Click(bool fromFill);
+    void SG_ListenLiveDblClick();
+    void MenuItem120Click(); // "Add Station to online list"
+    void TabSheet1Show();
+    void Label30Click();
+    // The remote's directory command: the country's list, then the row plays.
+    void PlayDirectoryRow(int row, const QString &country);
+    void ShowDirectorySite(); // after RadioDirectorySite changed
+    QString DirectoryCountry() const;
+    QString DirectoryFile() const; // the country's station file, "" without a site
+    // The radio directory's site ("http(s)://host[:port]"); empty: never asked.
+    QString RadioDirectorySite;
+    QWidget *TabSheet1 = nullptr, *Panel7 = nullptr, *Panel13 = nullptr;
+    QLabel *Label13 = nullptr, *Label31 = nullptr, *Label33 = nullptr;
+    QCheckBox *CB_Land = nullptr, *CB_GenreRadio = nullptr, *CB_Land1 = nullptr, *CB_GenreRadio1 = nullptr;
+    QComboBox *LB_land = nullptr, *LB_GenreRadio = nullptr, *LB_GenreRadio1 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit3 = nullptr;
+    QToolButton *SpeedButton18 = nullptr, *SpeedButton19 = nullptr, *SpeedButton34 = nullptr,
+                *SpeedButton35 = nullptr, *SpeedButton9 = nullptr;
+    TStringGrid *SG_ListenLive = nullptr;
+    QMenu *PM_ListenLive = nullptr;
+    QAction *MenuItem120 = nullptr;
+
     QWidget *RadioPage = nullptr;
     QTabWidget *PageControl4 = nullptr; // Air, Presets, Podcasts
     TStringGrid *StringGridRadioAir = nullptr, *StringGridPresets = nullptr, *SG_Podcast = nullptr;
@@ -245,6 +283,10 @@ private:
     void BuildRadioPage(QWidget *frame);
     QWidget *BuildAirTab();
     QWidget *BuildPresetsTab();
+    QWidget *BuildDirectoryTab();
+    void BuildAirFilter(QWidget *tab);
+    void ConnectDirectoryControls();
+    void TogglePanel(QWidget *panel, QWidget *headLabel, int openHeight, int tallFrom);
     void BuildPodcastTab();
     void BuildRadioMenu();
     void BuildRadioPlayControls();

@@ -130,7 +130,7 @@ void OnlineWindow::MenuItem47Click() {
                                    "", false);
         return;
     }
-    NotBuiltYet("station edit window");
+    OpenStationEditor(station);
 }
 
 void OnlineWindow::MenuItem48Click() {
@@ -185,10 +185,6 @@ void OnlineWindow::RenumberSchedulePlan(int removed) {
         jobs.append(fields);
     }
     WriteOrTell(Settings->RadioDir + "schedule", ScheduleText(jobs));
-}
-
-void OnlineWindow::SB_RadioAddClick() {
-    NotBuiltYet("add-station window");
 }
 
 void OnlineWindow::StringGridRadioAirMouseDown(const QPoint &pos) {

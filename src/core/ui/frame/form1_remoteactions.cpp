@@ -124,7 +124,15 @@ public:
         WaitForEvents();
         Form.Online().StringGridPresetsDblClick();
     }
-    void PlayDirectoryRow(int, const QString &) override { NotBuiltYet("radio-directory list"); }
+    void PlayDirectoryRow(int row, const QString &country) override {
+        if (Form.PlayState.Stream != kStreamRadio) {
+            Form.Playback().SB_StopClick();
+            WaitForEvents();
+        }
+        ShowRadio();
+        WaitForEvents();
+        Form.Online().PlayDirectoryRow(row, country);
+    }
     void PlayArtist(const QString &artist) override {
         if (!SelectArtistItem(artist))
             return;

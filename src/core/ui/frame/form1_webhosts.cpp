@@ -22,4 +22,6 @@ void TForm1::ApplyWebHosts()
     online.LastFMApi = Hosts.MusicInfoSite;
     online.LastFMApiKey = Hosts.MusicInfoApiKey;
     online.LastFMSigningText = Hosts.MusicInfoSecret;
+    online.RadioDirectorySite = Hosts.RadioDirectorySite;
+    online.ShowDirectorySite();
 }
