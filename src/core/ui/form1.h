@@ -154,6 +154,8 @@ public:
     QTabWidget *PageControl1 = nullptr, *PageControl2 = nullptr;
     QWidget *TabSheetArtists = nullptr;
     QSplitter *Splitter1 = nullptr, *Splitter2 = nullptr, *Splitter3 = nullptr, *Splitter5 = nullptr;
+    QSplitter *Splitter4 = nullptr; // the cover above the lyrics, and the lyrics
+    void PlaceSplitter4(int top, bool enabled);
     // The stored positions of Splitter1, 3, 2 and 5 while the user has not dragged them; -1 after.
     std::array<int, 4> UnmovedSplitterPositions{-1, -1, -1, -1};
     QSlider *TB_ThumbSize = nullptr;

@@ -21,6 +21,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
+class QSlider;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -51,6 +53,17 @@ struct LibraryPorts {
     using RowNumbers = std::vector<std::optional<int>>;
     std::function<void(const RowNumbers &)> SetFade, RemoveFade, TagSongs, TagQueueSongs;
     std::function<void(std::optional<int>, int &selectedSong)> RenameSong, RenameQueueSong;
+    // The cover browser: the tag editor on the album under a cover (its song number), the
+    // music-information service's picture for a song (its path or "x"), and the file and
+    // folder dialogs (empty when cancelled; empty ports: the real dialogs).
+    std::function<void(std::optional<int> coverSong)> TagCD;
+    std::function<QString(int song)> CoverFromService;
+    std::function<QString(const QString &folder)> ChoosePictureFile;
+    std::function<QString()> ChooseFolder;
+    // The download and copy queue: one file to copy into a folder, then the worker started
+    // when it is idle.
+    std::function<void(const QString &source, const QString &targetFolder)> QueueCopy;
+    std::function<void()> StartCopyQueue;
 };
 
 class LibraryWindow : public QObject {
@@ -116,6 +129,21 @@ public:
     std::vector<int> GetSongsFromAlbum(const QString &artist, const QString &album);
     void MI_DeleteAlbumClick();
     void CB_ShowAllThumbsChange();
+
+    // The cover browser's commands (librarywindow_coverbrowser.cpp).
+    void ThumbControl1DblClick(); // plays the current cover's album in place of the queue
+    void MI_PlayCDfromCoverClick() { ThumbControl1DblClick(); }
+    void ThumbControl1KeyPress(QChar key);
+    void ThumbControl1MouseUp(Qt::MouseButton button, const QPoint &pos);
+    void TB_ThumbSizeChange();
+    void TB_ThumbSizeMouseUp();
+    void MenuItem122Click();        // "Copy CD to ..." / "Choose a folder"
+    void MI_TagCDFromCoverClick();  // "Tag CD"
+    void MenuItem90Click();         // "Choose other CD artwork"
+    void MenuItem129Click();        // "Get CD Cover Image"
+    // A thumbnail item as the view shows it: picture, song number text, caption.
+    QListWidgetItem *AddThumb(const QString &file, const QString &text, const QString &caption);
+    void StyleCoverBrowser();
     void SG_AllHeaderClick(int column);
     void SG_AllColRowMoved(int from, int to);
     void LB_ArtiestClick();
@@ -221,6 +249,7 @@ public:
                 *LB_Playlist = nullptr;
     QListWidget *ThumbControl1 = nullptr; // cover browser: one item per album, its text in UserRole
     QCheckBox *CB_ShowAllThumbs = nullptr;
+    QSlider *TB_ThumbSize = nullptr; // "Size" of the thumbnails, 40 to 200
     QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
     QWidget *TabSheetBrowser = nullptr, *TabSheetCovers = nullptr, *TabSheetPlaylists = nullptr;
     QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr;

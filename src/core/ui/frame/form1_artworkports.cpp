@@ -2,6 +2,8 @@
 // its searches look up.
 #include "artwork/ui/artworkwindow.h"
 #include "core/ui/form1.h"
+#include "online/ui/onlinewindow.h"
+#include "playback/ui/playbackwindow.h"
 
 #include <QFileInfo>
 
@@ -32,4 +34,24 @@ void TForm1::BuildArtwork() {
     songs.SongOf = [this](int number, TCoverSong &song) { return CoverSongOf(Lib, number, song); };
     songs.SongPlaying = [this] { return QueueData.songplaying; };
     ArtworkPart = std::make_unique<ArtworkWindow>(Covers, PlayState, std::move(songs), PageControl2);
+    ArtworkPorts &ports = Artwork().Ports;
+    ports.PlayingArtist = [this] { return Playback().LB_Artiest->text(); };
+    ports.PlayingAlbum = [this] { return Playback().LB_CD->text(); };
+    ports.Translate = [this](const QString &text) { return Vertaal(text); };
+    ports.PlaceSplitter4 = [this](int top, bool enabled) { PlaceSplitter4(top, enabled); };
+    // The cover above the lyrics shares the information pane with them.
+    Splitter4 = new QSplitter(Qt::Vertical);
+    Splitter3->insertWidget(Splitter3->indexOf(Online().LyricsPane), Splitter4);
+    Splitter4->addWidget(Artwork().ImageCDCoverLyric);
+    Splitter4->addWidget(Online().LyricsPane);
+    Splitter4->setCollapsible(0, true);
+    PlaceSplitter4(26, false);
+}
+
+void TForm1::PlaceSplitter4(int top, bool enabled) {
+    // The top is measured from the pane's caption row, 26 pixels high: at 26 no cover shows.
+    const int cover = std::max(0, top - 26);
+    const int total = std::max(Splitter4->height(), cover + 1);
+    Splitter4->setSizes({cover, total - cover});
+    Splitter4->handle(1)->setEnabled(enabled);
 }
