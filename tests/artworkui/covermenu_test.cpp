@@ -100,7 +100,7 @@ TEST_F(CoverMenu, ChosenPictureReplacesTheAlbumsCachedPictureOnTheMainWindowOnly
     EXPECT_TRUE(QFileInfo::exists(Cache + "/someband-nightout.png"));
     EXPECT_EQ(Shown(*Artwork), Name(Qt::blue));
     EXPECT_EQ(Centre(Artwork->ImageCDCoverLyric->pixmap()), Name(Qt::blue));
-    EXPECT_EQ(Centre(Artwork->CoverPicture), Name(Qt::red)) << "the cover player keeps its picture";
+    EXPECT_EQ(Centre(Artwork->LastLoadedCover), Name(Qt::red)) << "the cover player keeps its picture";
     EXPECT_EQ(Covers.Loaded_Cover_Temp, loaded);
 
     Chosen = Root.path() + "/pick/x.gif"; // refused without a word
@@ -121,7 +121,7 @@ TEST_F(CoverMenu, RemovingWithoutAnAlbumPictureDeletesTheArtistsAndShowsThePlace
     EXPECT_TRUE(ShowsPlaceholder(*Artwork));
     EXPECT_TRUE(Artwork->ImageCDCoverLyric->pixmap().isNull());
     EXPECT_EQ(SplitterTop, 26);
-    EXPECT_EQ(Centre(Artwork->CoverPicture), Name(Qt::red)) << "the cover player's picture stays";
+    EXPECT_EQ(Centre(Artwork->LastLoadedCover), Name(Qt::red)) << "the cover player's picture stays";
 }
 
 TEST_F(CoverMenu, HidingAndShowingFlipsTheSettingTheCaptionAndThePictures) {

@@ -147,6 +147,7 @@ void ArtworkWindow::ShowCoverPicture(const QString &path) {
     Covers.Loaded_Cover_Temp = path;
     QPixmap picture;
     CoverPicture = picture.load(path) ? picture : QPixmap(); // an unreadable file shows no picture
+    LastLoadedCover = CoverPicture;
     if (ImageCDCover && Settings && Settings->ShowCover) {
         if (CoverPicture.isNull()) {
             ShowPlaceholder();

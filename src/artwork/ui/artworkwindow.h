@@ -83,6 +83,7 @@ public:
     TCoverLookupWorker *CoverWorker = nullptr;
     QAction *MI_GetArtworkFromFile = nullptr; // "Get Artwork from song"
     QPixmap CoverPicture;                     // the picture shown, at full size
+    QPixmap LastLoadedCover; // the media-mode window's copy: the last cover loaded, kept when hidden
     QPointer<TFormCoverPlayer> FormCoverPlayer; // "Media mode", created with the other forms
 
 private:

@@ -94,7 +94,9 @@ void ArtworkWindow::MenuItem88Click() {
         ClearCDCover();
         return;
     }
+    CoverPicture = LastLoadedCover;
     ShowOn(ImageCDCover, CoverPicture);
+    ImageCDCoverPictureChanged();
     if (!Settings->CoverAboveLyrics) {
         ImageCDCoverLyric->clear();
         if (Ports.PlaceSplitter4)
@@ -121,7 +123,7 @@ void ArtworkWindow::MI_GetArtworkFromFileClick() {
         return;
     ShowOn(ImageCDCover, picture);
     if (Settings && Settings->ShowCover && Settings->CoverAboveLyrics) {
-        CoverPicture = picture; // the cover player's copy
+        CoverPicture = LastLoadedCover = picture; // the cover player's copy
         CopyToLyricCover(picture);
         ImageCDCoverPictureChanged();
     }
