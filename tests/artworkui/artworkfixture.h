@@ -1,6 +1,7 @@
 // artworkfixture.h — pictures, tagged files and the shown colour for the cover tests.
 #pragma once
 #include "artwork/ui/artworkwindow.h"
+#include "artwork/unknowncover.h"
 #include "tags/coverextract.h"
 
 #include <QDir>
@@ -54,6 +55,11 @@ inline QStringList LeftInTempDir() {
 inline std::string Shown(const ArtworkWindow &artwork) {
     const QImage image = artwork.ImageCDCover->pixmap().toImage();
     return image.isNull() ? "none" : image.pixelColor(image.width() / 2, image.height() / 2).name().toStdString();
+}
+
+// Whether the cover picture is the placeholder for "no picture".
+inline bool ShowsPlaceholder(const ArtworkWindow &artwork) {
+    return artwork.ImageCDCover->pixmap().toImage().convertToFormat(QImage::Format_RGB32) == UnknownCoverImage();
 }
 
 inline std::string Name(Qt::GlobalColor colour) {

@@ -88,7 +88,7 @@ TEST_F(ArtworkAlone, ShowsTheFolderPictureOnceAndClearsForASongWithout) {
 
     Play(2);
     EXPECT_EQ(Covers.Loaded_Cover_Temp, "x");
-    EXPECT_TRUE(Artwork->ImageCDCover->pixmap().isNull());
+    EXPECT_TRUE(ShowsPlaceholder(*Artwork));
     EXPECT_EQ(changed, 2) << "the cleared picture is a change too";
     EXPECT_FALSE(Covers.CoverBusy);
 }
@@ -127,7 +127,7 @@ TEST_F(ArtworkAlone, SongStartOnThePlaybackStateStartsTheSearch) {
 
     emit Playback.SongStarted(7);
     ASSERT_TRUE(Artwork->CoverWorker->WaitForIdle(10000));
-    EXPECT_EQ(Shown(*Artwork), "none");
+    EXPECT_TRUE(ShowsPlaceholder(*Artwork));
     EXPECT_TRUE(Artwork->MI_GetArtworkFromFile->isEnabled());
 }
 

@@ -101,7 +101,9 @@ TEST_F(RadioFrame, StationGetsEqualizerAndBalance) {
 // The frame places the lyrics pane beside the lists and hands the player's captions to the
 // lyrics when the player starts a CD track or follows a CUE sheet.
 TEST_F(RadioFrame, PlayerReloadsTheLyricsOfItsCaptions) {
-    EXPECT_EQ(Form1->Online().LyricsPane->parentWidget(), Form1->Splitter3);
+    // Under the cover above the lyrics, in the information pane beside the lists.
+    EXPECT_EQ(Form1->Online().LyricsPane->parentWidget(), Form1->Splitter4);
+    EXPECT_EQ(Form1->Splitter4->parentWidget(), Form1->Splitter3);
     ASSERT_TRUE(Form1->Playback().Player->Ports.ReloadLyrics);
     Form1->Online().MemoLyrics->setPlainText("old");
     Form1->Playback().Player->Captions.Artist = "CD Artist";

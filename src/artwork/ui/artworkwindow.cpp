@@ -4,6 +4,7 @@
 
 #include "artwork/coverstate.h"
 #include "artwork/coverworker.h"
+#include "artwork/unknowncover.h"
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "core/slugs.h"
@@ -51,13 +52,14 @@ void ArtworkWindow::BuildCoverWorker() {
 }
 
 void ArtworkWindow::BuildCoverPicture(QWidget *coverParent) {
-    MI_GetArtworkFromFile = new QAction("Get Artwork from song", this);
     ImageCDCover = new QLabel(coverParent);
-    ImageCDCover->setAlignment(Qt::AlignCenter);
-    ImageCDCover->setTextFormat(Qt::PlainText);
-    ImageCDCover->setMinimumSize(1, 1);
-    ImageCDCover->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ImageCDCover->addAction(MI_GetArtworkFromFile);
+    ImageCDCoverLyric = new QLabel(coverParent);
+    for (QLabel *image : {ImageCDCover, ImageCDCoverLyric}) {
+        image->setAlignment(Qt::AlignCenter);
+        image->setTextFormat(Qt::PlainText);
+        image->setMinimumSize(1, 1);
+    }
+    BuildCoverMenu();
 }
 
 void ArtworkWindow::StopCoverWork() {
@@ -91,6 +93,10 @@ TCoverLookupConfig ArtworkWindow::LookupConfig() const {
 
 void ArtworkWindow::StartCoverLookup(int songNumber) {
     Covers.welkecover = songNumber;
+    SongCoverItemsBlocked = false;
+    for (QAction *item : {MenuItem88, MI_CDCover_ChooseNewFile, MI_CDCover_RemoveCDCover})
+        if (item)
+            item->setEnabled(true);
     if (MI_GetArtworkFromFile)
         MI_GetArtworkFromFile->setEnabled(false);
     if (!CoverWorker)
@@ -132,7 +138,7 @@ void ArtworkWindow::CoverSearchFinished(int songNumber, quint64 generation, cons
             ShowCoverPicture(path);
         }
     }
-    if (MI_GetArtworkFromFile)
+    if (MI_GetArtworkFromFile && !SongCoverItemsBlocked)
         MI_GetArtworkFromFile->setEnabled(true);
 }
 
@@ -141,12 +147,15 @@ void ArtworkWindow::ShowCoverPicture(const QString &path) {
     Covers.Loaded_Cover_Temp = path;
     QPixmap picture;
     CoverPicture = picture.load(path) ? picture : QPixmap(); // an unreadable file shows no picture
+    LastLoadedCover = CoverPicture;
     if (ImageCDCover && Settings && Settings->ShowCover) {
-        if (CoverPicture.isNull())
-            ImageCDCover->clear();
-        else
-            ImageCDCover->setPixmap(CoverPicture.scaled(ImageCDCover->size().expandedTo(QSize(200, 200)),
-                                                        Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (CoverPicture.isNull()) {
+            ShowPlaceholder();
+        } else {
+            ShowOn(ImageCDCover, CoverPicture);
+            if (Settings->CoverAboveLyrics)
+                CopyToLyricCover(CoverPicture);
+        }
     }
     ImageCDCoverPictureChanged();
 }
@@ -157,8 +166,10 @@ void ArtworkWindow::ShowStationPicture(const QPixmap &logo) {
     Covers.Loaded_Cover_Temp = "x";
     if (CoverWorker)
         CoverWorker->Supersede();
-    if (MI_GetArtworkFromFile)
-        MI_GetArtworkFromFile->setEnabled(false);
+    for (QAction *item : {MenuItem88, MI_CDCover_ChooseNewFile, MI_CDCover_RemoveCDCover, MI_GetArtworkFromFile})
+        if (item)
+            item->setEnabled(false);
+    SongCoverItemsBlocked = true;
     if (ImageCDCover)
         ImageCDCover->setPixmap(logo);
 }
@@ -168,12 +179,37 @@ void ArtworkWindow::ImageCDCoverPictureChanged() {
 }
 
 void ArtworkWindow::ClearCDCover() {
-    const bool wasShown = !CoverPicture.isNull() || (ImageCDCover && !ImageCDCover->pixmap().isNull());
+    const bool wasShown = !CoverPicture.isNull();
     CoverPicture = QPixmap();
-    if (ImageCDCover)
-        ImageCDCover->clear();
+    ShowPlaceholder();
     if (wasShown)
         ImageCDCoverPictureChanged();
+}
+
+void ArtworkWindow::ShowPlaceholder() {
+    if (ImageCDCover)
+        ImageCDCover->setPixmap(QPixmap::fromImage(UnknownCoverImage()));
+    if (ImageCDCoverLyric)
+        ImageCDCoverLyric->clear();
+    if (Ports.PlaceSplitter4)
+        Ports.PlaceSplitter4(26, false);
+}
+
+void ArtworkWindow::ShowOn(QLabel *image, const QPixmap &picture) {
+    if (!image)
+        return;
+    if (picture.isNull()) {
+        image->clear();
+        return;
+    }
+    image->setPixmap(
+        picture.scaled(image->size().expandedTo(QSize(200, 200)), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void ArtworkWindow::CopyToLyricCover(const QPixmap &picture) {
+    ShowOn(ImageCDCoverLyric, picture);
+    if (Ports.PlaceSplitter4 && ImageCDCoverLyric)
+        Ports.PlaceSplitter4(ImageCDCoverLyric->width() + 27, true);
 }
 
 QString ArtworkWindow::GetCDArtworkFromFile(const QString &file, const QString &artist, const QString &album) {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -22,6 +23,18 @@ struct ArtworkSongs {
     std::function<bool(int songNumber, TCoverSong &song)> SongOf;
     // The song number that plays now.
     std::function<int()> SongPlaying;
+};
+
+// What the cover menu needs of its neighbours, filled in by the frame. Empty ones do nothing.
+struct ArtworkPorts {
+    // The playing song's artist and album as the transport shows them (LB_Artiest, LB_CD).
+    std::function<QString()> PlayingArtist, PlayingAlbum;
+    // The picture file dialog, opened in a folder; empty when cancelled. Empty: the real one.
+    std::function<QString(const QString &folder)> ChoosePictureFile;
+    // Places the splitter between the cover above the lyrics and the lyrics (26: no cover),
+    // switches it, and lays the panes out.
+    std::function<void(int top, bool enabled)> PlaceSplitter4;
+    std::function<QString(const QString &)> Translate; // empty: the English text
 };
 
 class ArtworkWindow : public QObject {
@@ -43,17 +56,44 @@ public:
     void CoverSearchCleared(int songNumber, quint64 generation);
     void CoverSearchFinished(int songNumber, quint64 generation, const QString &path);
     void ImageCDCoverPictureChanged();
+    // The music-information service's picture for a library song, looked up on this thread;
+    // its path, or "x".
+    QString GetCDArtworkfromLastFM(int songNumber);
+
+    // The cover menu PM_CDCover (artworkwindow_menu.cpp).
+    void MI_CDCover_ChooseNewFileClick();
+    void MI_CDCover_RemoveCDCoverClick();
+    void MenuItem88Click();
+    void MI_GetArtworkFromFileClick();
+    void MenuItem114Click();
+    // The items that work on a library song's picture: a recorded stream or a station
+    // plays no such song.
+    void SetSongCoverItemsEnabled(bool enabled);
+    // The picture dialog's filter.
+    static const char *const PictureFilter;
     // Joins the cover searches, which download and log from their own threads.
     void StopCoverWork();
 
+    ArtworkPorts Ports;
     QLabel *ImageCDCover = nullptr;
+    QLabel *ImageCDCoverLyric = nullptr; // the cover above the lyrics; the frame places it
+    QMenu *PM_CDCover = nullptr;
+    QAction *MI_CDCover_ChooseNewFile = nullptr, *MI_CDCover_RemoveCDCover = nullptr, *MenuItem88 = nullptr,
+            *MenuItem114 = nullptr;
     TCoverLookupWorker *CoverWorker = nullptr;
     QAction *MI_GetArtworkFromFile = nullptr; // "Get Artwork from song"
     QPixmap CoverPicture;                     // the picture shown, at full size
+    QPixmap LastLoadedCover; // the media-mode window's copy: the last cover loaded, kept when hidden
     QPointer<TFormCoverPlayer> FormCoverPlayer; // "Media mode", created with the other forms
 
 private:
     void BuildCoverPicture(QWidget *coverParent);
+    void BuildCoverMenu();
+    void ShowOn(QLabel *image, const QPixmap &picture);
+    void ShowPlaceholder();
+    void CopyToLyricCover(const QPixmap &picture); // with the splitter opened for it
+    QString ChoosePicture(const QString &folder);
+    bool PlayingSong(TCoverSong &song) const;
     void BuildCoverWorker();
     bool CoverSongOf(int songNumber, TCoverSong &song) const;
     TCoverLookupConfig LookupConfig() const;
@@ -62,4 +102,5 @@ private:
 
     CoverState &Covers;
     ArtworkSongs Songs;
+    bool SongCoverItemsBlocked = false; // until the next song starts
 };

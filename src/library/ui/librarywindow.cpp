@@ -500,10 +500,15 @@ void LibraryWindow::BuildCoverBrowser(QWidget *frame) {
     auto *coverLayout = new QVBoxLayout(TabSheetCovers);
     CB_ShowAllThumbs = new QCheckBox("Show All Albums", TabSheetCovers);
     ThumbControl1 = new QListWidget(TabSheetCovers);
-    ThumbControl1->setViewMode(QListView::IconMode);
-    ThumbControl1->setContextMenuPolicy(Qt::CustomContextMenu);
-    coverLayout->addWidget(CB_ShowAllThumbs);
+    TB_ThumbSize = new QSlider(Qt::Horizontal, TabSheetCovers);
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(CB_ShowAllThumbs);
+    controls->addStretch(1);
+    controls->addWidget(new QLabel("Size", TabSheetCovers));
+    controls->addWidget(TB_ThumbSize);
+    coverLayout->addLayout(controls);
     coverLayout->addWidget(ThumbControl1, 1);
+    StyleCoverBrowser();
 }
 
 // The Playlists page: the buttons above the list.
@@ -681,13 +686,24 @@ void LibraryWindow::BuildAlbumMenus() {
                 [this](QAction *target) { OnCopyToHasClick(target->data().toString()); });
     PopUpOnRightClick(this, LB_Albums2, PM_Albums2);
     PM_CDCoverBrowser = NewMenu(*this, ThumbControl1,
-                                {Submenu("Add CD To Playing Queue",
+                                {Item("Play CD", &W::MI_PlayCDfromCoverClick),
+                                 Submenu("Add CD To Playing Queue",
                                          {Item("At beginning of the Queue", &W::Mi_AddBeginQueueClick),
                                           Item("After song being played", &W::MI_AddPlayingQueueClick),
                                           Item("At the end of the Queue", &W::MenuItem135Click)}),
-                                 Item("Delete CD", &W::MI_DeleteAlbumClick)});
-    connect(ThumbControl1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PM_CDCoverBrowser->popup(ThumbControl1->mapToGlobal(at)); });
+                                 Submenu("Add CD to Playlist",
+                                         {Item("Selected Playlist", nullptr, nullptr, Never),
+                                          Item("Select other Playlist", nullptr, nullptr, Never),
+                                          Item("Create new Playlist", nullptr, nullptr, Never)}),
+                                 Separator(),
+                                 Submenu("Copy CD to ...", {Item("Choose a folder", &W::MenuItem122Click),
+                                                            Item("Show external disks here", nullptr, nullptr, Never)}),
+                                 Separator(), Item("Delete CD", &W::MI_DeleteAlbumClick), Separator(),
+                                 Item("Tag CD", &W::MI_TagCDFromCoverClick), Separator(),
+                                 Item("Choose other CD artwork", &W::MenuItem90Click),
+                                 Item("Get CD Cover Image", &W::MenuItem129Click)});
+    // A right click pops the menu up itself, over the thumbnail it makes current.
+    ThumbControl1->setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 // The artist list's menu; a right click has made the item under the pointer current.

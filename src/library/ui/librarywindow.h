@@ -32,6 +32,8 @@ class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QListWidget;
+class QListWidgetItem;
+class QSlider;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -80,6 +82,17 @@ struct LibraryPorts {
     std::function<void(double fraction)> SeekFraction;
     std::function<void()> ReloadLyrics;
     std::function<void()> LeaveRecordings;
+    // The cover browser: the tag editor on the album under a cover (its song number), the
+    // music-information service's picture for a song (its path or "x"), and the file and
+    // folder dialogs (empty when cancelled; empty ports: the real dialogs).
+    std::function<void(std::optional<int> coverSong)> TagCD;
+    std::function<QString(int song)> CoverFromService;
+    std::function<QString(const QString &folder)> ChoosePictureFile;
+    std::function<QString()> ChooseFolder;
+    // The download and copy queue: one file to copy into a folder, then the worker started
+    // when it is idle.
+    std::function<void(const QString &source, const QString &targetFolder)> QueueCopy;
+    std::function<void()> StartCopyQueue;
 };
 
 class LibraryWindow : public QObject {
@@ -145,6 +158,21 @@ public:
     std::vector<int> GetSongsFromAlbum(const QString &artist, const QString &album);
     void MI_DeleteAlbumClick();
     void CB_ShowAllThumbsChange();
+
+    // The cover browser's commands (librarywindow_coverbrowser.cpp).
+    void ThumbControl1DblClick(); // plays the current cover's album in place of the queue
+    void MI_PlayCDfromCoverClick() { ThumbControl1DblClick(); }
+    void ThumbControl1KeyPress(QChar key);
+    void ThumbControl1MouseUp(Qt::MouseButton button, const QPoint &pos);
+    void TB_ThumbSizeChange();
+    void TB_ThumbSizeMouseUp();
+    void MenuItem122Click();        // "Copy CD to ..." / "Choose a folder"
+    void MI_TagCDFromCoverClick();  // "Tag CD"
+    void MenuItem90Click();         // "Choose other CD artwork"
+    void MenuItem129Click();        // "Get CD Cover Image"
+    // A thumbnail item as the view shows it: picture, song number text, caption.
+    QListWidgetItem *AddThumb(const QString &file, const QString &text, const QString &caption);
+    void StyleCoverBrowser();
     void SG_AllHeaderClick(int column);
     void SG_AllColRowMoved(int from, int to);
     void LB_ArtiestClick();
@@ -326,6 +354,7 @@ public:
                 *LB_Playlist = nullptr, *LB_M3U = nullptr;
     QListWidget *ThumbControl1 = nullptr; // cover browser: one item per album, its text in UserRole
     QCheckBox *CB_ShowAllThumbs = nullptr;
+    QSlider *TB_ThumbSize = nullptr; // "Size" of the thumbnails, 40 to 200
     QComboBox *CB_Library = nullptr, *CB_Genre = nullptr;
     QWidget *TabSheetVirtualFS = nullptr;
     QTreeWidget *TV_VFS = nullptr;

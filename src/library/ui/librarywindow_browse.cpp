@@ -114,8 +114,7 @@ void LibraryWindow::LB_Artist1Clicked() {
                                                [](const QString &path) { return QFileInfo::exists(path); });
     WriteSongRows(Lib, SG_All, fill.Rows, false);
     for (const ThumbEntry &thumb : fill.Thumbs) {
-        auto *item = new QListWidgetItem(QIcon(thumb.File), thumb.Caption, ThumbControl1);
-        item->setData(kThumbTextRole, thumb.Text);
+        AddThumb(thumb.File, thumb.Text, thumb.Caption);
     }
     if (!fill.Rows.empty())
         SG_All->SetRow(1);
@@ -327,8 +326,7 @@ void LibraryWindow::CB_ShowAllThumbsChange() {
     const ArtistGridFill fill = FillForArtists(Lib.Songs, Lib.SongCount, selection, true, cacheDir,
                                                [](const QString &path) { return QFileInfo::exists(path); });
     for (const ThumbEntry &thumb : fill.Thumbs) {
-        auto *item = new QListWidgetItem(QIcon(thumb.File), thumb.Caption, ThumbControl1);
-        item->setData(kThumbTextRole, thumb.Text);
+        AddThumb(thumb.File, thumb.Text, thumb.Caption);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "playback/ui/playbackwindow.h"
 #include "playback/ui/vupanel.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -25,6 +26,47 @@
 
 
 namespace {
+
+// "Tag CD" goes through the album list, or the artist list, to the songs of the cover.
+TagCDLists TagCDListsOf(LibraryWindow &library) {
+    TagCDLists lists;
+    lists.SelectAlbum = [&library](const QString &album) {
+        QListWidget *albums = library.LB_Albums1;
+        for (int i = 0; i < albums->count(); ++i)
+            if (albums->item(i)->text() == album) {
+                albums->setCurrentRow(i);
+                return i;
+            }
+        return -1;
+    };
+    lists.ListAlbumSongs = [&library](const QString &artist) {
+        library.LB_Albums1Click();
+        QApplication::processEvents();
+        QListWidget *artists = library.LB_Artists2;
+        for (int i = 0; i < artists->count(); ++i)
+            if (artists->item(i)->text() == artist) {
+                artists->setCurrentRow(i);
+                library.LB_Artists2Click();
+                break;
+            }
+    };
+    lists.ListArtistSongs = [&library](const QString &artist) {
+        QListWidget *artists = library.LB_Artist1;
+        for (int i = 0; i < artists->count(); ++i)
+            if (artists->item(i)->text() == artist) {
+                artists->setCurrentRow(i);
+                break;
+            }
+        library.LB_Artist1Clicked();
+    };
+    lists.SongGridNumbers = [&library] {
+        std::vector<std::optional<int>> numbers;
+        for (int row = 1; row < library.SG_All->RowCount(); ++row)
+            numbers.push_back(library.SG_All->RowNumber(row));
+        return numbers;
+    };
+    return lists;
+}
 QString SelectedCell(const TStringGrid *grid, int column) {
     if (!grid || grid->Row() < 1)
         return {};
@@ -66,7 +108,10 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
     ports.ArtistListArtist = [&form] { return SelectedItem(form.Library().LB_Artist1); };
     ports.Translate = [&form](const QString &text) { return form.Vertaal(text); };
     ports.PlayFile = [&form](const QString &file, const QString &title, const QString &artist) {
-        return form.Playback().Player->PlayFromFile(file, title, artist, QString());
+        const bool started = form.Playback().Player->PlayFromFile(file, title, artist, QString());
+        // A recording is no library song: its picture cannot be chosen, removed or read.
+        form.Artwork().SetSongCoverItemsEnabled(false);
+        return started;
     };
     ports.ShowRadioPage = [&form] { form.PageControl1->setCurrentWidget(form.Online().RadioPage); };
     ports.ShownCaptions = [&form] { return ArtistAndTitle{form.Playback().LB_Artiest->text(), form.Playback().LB_Titel->text()}; };
@@ -125,6 +170,16 @@ LibraryPorts LibraryNeighbours(TForm1 &form) {
     };
     ports.RenameQueueSong = [&form](std::optional<int> song, int &selected) {
         form.TagEditor().MenuItem69Click(song, selected);
+    };
+    ports.TagCD = [&form](std::optional<int> coverSong) {
+        form.TagEditor().MI_TagCDFromCoverClick(coverSong, TagCDListsOf(form.Library()));
+    };
+    ports.CoverFromService = [&form](int song) {
+        form.Covers.welkecover = song;
+        form.Covers.CoverBusy = true;
+        const QString found = form.Artwork().GetCDArtworkfromLastFM(song);
+        form.Covers.CoverBusy = false;
+        return found;
     };
     return ports;
 }
@@ -193,7 +248,9 @@ void TForm1::BuildControls()
 
     Splitter3 = new QSplitter(Qt::Horizontal, central);
     auto *split = Splitter1 = new QSplitter(Qt::Horizontal, Splitter3);
-    PageControl1 = new QTabWidget(split);
+    // The browsing pages with the cover of what plays under them.
+    auto *leftColumn = new QSplitter(Qt::Vertical, split);
+    PageControl1 = new QTabWidget(leftColumn);
     TabSheetArtists = new QWidget(PageControl1);
     auto *artistLayout = new QVBoxLayout(TabSheetArtists);
     Splitter2 = new QSplitter(Qt::Vertical, TabSheetArtists);
@@ -201,10 +258,8 @@ void TForm1::BuildControls()
         Splitter2->addWidget(list);
     artistLayout->addWidget(Splitter2);
     PageControl1->addTab(TabSheetArtists, "Artists");
-    TB_ThumbSize = new QSlider(Qt::Horizontal, PageControl1);
-    TB_ThumbSize->setRange(50, 400);
-    TB_ThumbSize->setValue(120);
-    PageControl1->addTab(TB_ThumbSize, "Albums");
+    TB_ThumbSize = library.TB_ThumbSize; // on the cover browser's page
+    PageControl1->addTab(new QWidget(PageControl1), "Albums");
     PageControl1->addTab(library.TabSheetVirtualFS, "Virtual FS");
     PageControl1->addTab(library.TabSheetPlaylists, "Playlists");
     PageControl1->addTab(library.TabSheetFiles, "Files");
@@ -231,6 +286,10 @@ void TForm1::BuildControls()
     PageControl2->addTab(new QWidget(PageControl2), "Archive");
     // The CD pages come with the ripper, built after the settings: "CD" goes in before this one.
     PageControl2->addTab(library.TabSheetCovers, "CD Cover Browser");
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl2->currentWidget() == Library().TabSheetCovers)
+            Library().ThumbControl1->setFocus();
+    });
     PageControl2->setCurrentIndex(0);
     BuildFramePages();
     outer->addWidget(Splitter3, 1);

@@ -2,6 +2,8 @@
 // its searches look up.
 #include "artwork/ui/artworkwindow.h"
 #include "core/ui/form1.h"
+#include "online/ui/onlinewindow.h"
+#include "playback/ui/playbackwindow.h"
 
 #include <QFileInfo>
 
@@ -32,4 +34,18 @@ void TForm1::BuildArtwork() {
     songs.SongOf = [this](int number, TCoverSong &song) { return CoverSongOf(Lib, number, song); };
     songs.SongPlaying = [this] { return QueueData.songplaying; };
     ArtworkPart = std::make_unique<ArtworkWindow>(Covers, PlayState, std::move(songs), PageControl2);
+    ArtworkPorts &ports = Artwork().Ports;
+    ports.PlayingArtist = [this] { return Playback().LB_Artiest->text(); };
+    ports.PlayingAlbum = [this] { return Playback().LB_CD->text(); };
+    ports.Translate = [this](const QString &text) { return Vertaal(text); };
+    ports.PlaceSplitter4 = [this](int top, bool enabled) { PlaceSplitter4(top, enabled); };
+}
+
+void TForm1::PlaceSplitter4(int top, bool enabled) {
+    // The top is measured from the pane's caption row, 26 pixels high: at 26 no cover shows.
+    const int cover = std::max(0, top - 26);
+    const int total = std::max(Splitter4->height(), cover + 1);
+    Splitter4->setSizes({cover, total - cover});
+    if (QSplitterHandle *handle = Splitter4->handle(1))
+        handle->setEnabled(enabled);
 }

@@ -53,9 +53,12 @@ void TForm1::BuildFramePages()
     Splitter4->setHandleWidth(4);
     panelLayout->addWidget(Splitter4);
     BuildArtwork();
-    Splitter4->addWidget(Artwork().ImageCDCover);
+    if (auto *leftColumn = qobject_cast<QSplitter *>(PageControl1->parentWidget()))
+        leftColumn->addWidget(Artwork().ImageCDCover);
+    Splitter4->addWidget(Artwork().ImageCDCoverLyric);
     Splitter4->addWidget(Online().LyricsPane);
     Splitter4->setChildrenCollapsible(false);
+    PlaceSplitter4(26, false);
     PageControl3->addTab(Panel2, "Lyrics");
     PageControl3->addTab(new QWidget(PageControl3), "Artist Info");
     PageControl3->addTab(new QWidget(PageControl3), "Discography");
@@ -110,7 +113,7 @@ void TForm1::Splitter4Moved()
         SetFirstSize(Splitter4, kPaneTopStrip);
         return;
     }
-    const QLabel *cover = Artwork().ImageCDCover;
+    const QLabel *cover = Artwork().ImageCDCoverLyric;
     const QPixmap picture = cover->pixmap();
     CoverSplit split;
     split.Position = FirstSize(Splitter4);
