@@ -167,12 +167,10 @@ public:
     QAction *MI_About = nullptr, *MenuItem58 = nullptr;
     void ShowCoverPlayerModal(); // the media-mode window FormCoverPlayer
     // Media mode (core/ui/frame/form1_coverplayer.cpp): the texts of what plays copied into
-    // the cover player, the two "play something" actions its keys use, and its wiring once
-    // all forms exist.
+    // the cover player and its wiring once all forms exist (the two "play something"
+    // actions its keys use are the keyboard actions').
     void UpdateMediaMode();
     void ImageCdCoverDblClick();
-    void ActionChoseMP3Execute();   // the whole library list
-    void ActionChoseRadioExecute(); // the first station
     MediaModeSource MediaModeSourceNow() const;
     QList<int> ChooserSongs(int kind, const QString &caption) const;
     void PlayChosenSong(int kind, const QString &caption, int gridRow);

@@ -309,6 +309,7 @@ public:
     void MI_SGALL_OpenFolderClick();
     void MI_SGALL_AboutClick();
     void MI_SGALL_ShowLogClick();
+    void MI_AboutClick();
     void MenuItem170Click();
     void MenuItem60Click();
     void MenuItem74Click();

@@ -44,28 +44,6 @@ void TForm1::UpdateMediaMode() {
         Artwork().FormCoverPlayer->UpdateMediaMode();
 }
 
-void TForm1::ActionChoseMP3Execute() {
-    PageControl1->setCurrentIndex(0);
-    LibraryWindow &library = Library();
-    if (library.LB_Artist1->count() == 0)
-        return;
-    library.LB_Artist1->clearSelection();
-    library.LB_Artist1->setCurrentRow(0);
-    library.LB_Artist1Clicked();
-    library.LB_Artist1DblClick();
-}
-
-void TForm1::ActionChoseRadioExecute() {
-    PageControl1->setCurrentIndex(5);
-    OnlineWindow &online = Online();
-    online.PageControl4->setCurrentIndex(0);
-    if (online.StringGridRadioAir->RowCount() < 2)
-        return;
-    online.StringGridRadioAir->SetRow(1);
-    online.StringGridRadioAirClick();
-    online.StringGridRadioAirDblClick();
-}
-
 // The chooser's songs: the artist's or album's songs that are not deleted, in library order
 // (as the song grid lists them), or the queue's songs.
 QList<int> TForm1::ChooserSongs(int kind, const QString &caption) const {
