@@ -51,6 +51,9 @@ struct LibraryPorts {
     using RowNumbers = std::vector<std::optional<int>>;
     std::function<void(const RowNumbers &)> SetFade, RemoveFade, TagSongs, TagQueueSongs;
     std::function<void(std::optional<int>, int &selectedSong)> RenameSong, RenameQueueSong;
+    // Appends (song file, target folder) pairs to the download and copy queue.
+    std::function<void(const std::vector<std::pair<QString, QString>> &)> QueueCopies;
+    std::function<QString()> ChooseFolder; // the folder dialog's answer, "" cancelled; empty: the real one
 };
 
 class LibraryWindow : public QObject {
@@ -253,6 +256,10 @@ private:
     void BuildAlbumMenus();
     void InstallEvents();
     QString Vertaal(const QString &text) const;
+    // Copying songs (librarywindow_copy.cpp).
+    QString ChooseCopyFolder();
+    QString SongFilePath(std::optional<int> number) const;
+    void CopyOneSong(std::optional<int> number);
     // Runs one queue edit with the grid replaying it, then writes the cells again.
     void RunQueueEdit(const std::function<void()> &edit);
     std::vector<int> CurrentAlbumSongs();

@@ -12,9 +12,6 @@ void LibraryWindow::SB_ReloadPlaylistClick() {
     NotBuiltYet("SB_ReloadPlaylistClick");
 }
 
-void LibraryWindow::MI_SGALL_CopyToFolderClick() {
-    NotBuiltYet("MI_SGALL_CopyToFolderClick");
-}
 void LibraryWindow::MI_SGALL_DeleteClick() {
     NotBuiltYet("MI_SGALL_DeleteClick");
 }
@@ -47,9 +44,6 @@ void LibraryWindow::MI_SGALL_AboutClick() {
 }
 void LibraryWindow::MI_SGALL_ShowLogClick() {
     NotBuiltYet("MI_SGALL_ShowLogClick");
-}
-void LibraryWindow::MenuItem79Click() {
-    NotBuiltYet("MenuItem79Click");
 }
 void LibraryWindow::MenuItem70Click() {
     NotBuiltYet("MenuItem70Click");
@@ -86,10 +80,4 @@ void LibraryWindow::MI_PlayAlbumClick() {
 }
 void LibraryWindow::MI_OpenAlbumInTagger1Click() {
     NotBuiltYet("MI_OpenAlbumInTagger1Click");
-}
-void LibraryWindow::MI_CopyToFolder1Click() {
-    NotBuiltYet("MI_CopyToFolder1Click");
-}
-void LibraryWindow::OnCopyToHasClick(const QString &) {
-    NotBuiltYet("OnCopyToHasClick");
 }

@@ -32,6 +32,8 @@ class TFormAddRadio;
 class TFormConfig;
 class TFormPlanRecording;
 class TFormnieuwepodcast;
+class PodcastPage;
+class ArchivePage;
 class LyricsSearch;
 class TSettings;
 class QNetworkAccessManager;
@@ -204,8 +206,13 @@ public:
     void MI_Wiki1CustomClick();
     void MI_SGALL_WikiClick();
 
+    // The "Podcast" page (podcastpage.h); the frame places PodcastPage->Page as its tab.
+    PodcastPage *Podcasts = nullptr;
+    ArchivePage *Archive = nullptr; // the "Archive" page (archivepage.h)
+    PlaybackState &PlaybackStateRef() { return Playback; }
+
     QWidget *RadioPage = nullptr;
-    QTabWidget *PageControl4 = nullptr; // Air, Presets, Podcasts
+    QTabWidget *PageControl4 = nullptr; // Air, Presets, Recordings
     TStringGrid *StringGridRadioAir = nullptr, *StringGridPresets = nullptr, *SG_Podcast = nullptr;
     QToolButton *SB_RadioUpdate = nullptr, *SB_Presets = nullptr, *SB_RadioAdd = nullptr,
                 *SB_DeletePreset = nullptr, *SpeedButton20 = nullptr, *SpeedButton21 = nullptr;
@@ -245,7 +252,6 @@ private:
     void BuildRadioPage(QWidget *frame);
     QWidget *BuildAirTab();
     QWidget *BuildPresetsTab();
-    void BuildPodcastTab();
     void BuildRadioMenu();
     void BuildRadioPlayControls();
     void BuildLyricsMenu(QWidget *frame);

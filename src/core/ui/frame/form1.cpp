@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QMenuBar>
 #include <QStatusBar>
+#include "online/ui/podcastpage.h"
+#include "online/ui/archivepage.h"
 #include <QVBoxLayout>
 
 
@@ -100,6 +102,12 @@ LibraryPorts LibraryNeighbours(TForm1 &form) {
     ports.RemoveFade = [&form](const auto &) { form.Playback().MI_SGALL_RemoveFadeClick(); };
     ports.SongGridWiki = [&form] { form.Online().MI_SGALL_WikiClick(); };
     ports.QueueWiki = [&form] { form.Online().MenuItem81Click(); };
+    ports.QueueCopies = [&form](const std::vector<std::pair<QString, QString>> &pairs) {
+        QVector<QueuedTransfer> transfers;
+        for (const auto &[file, folder] : pairs)
+            transfers.append({file, folder});
+        form.Radio.Downloads.Append(transfers);
+    };
     ports.TagSongs = [&form](const auto &numbers) { form.TagEditor().MI_SGALL_TaggerClick(numbers); };
     ports.TagQueueSongs = [&form](const auto &numbers) { form.TagEditor().MenuItem97Click(numbers); };
     ports.RenameSong = [&form](std::optional<int> song, int &selected) {
@@ -126,6 +134,7 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     TagEditorPart->StopPlaying = [this] { Playback().SB_StopClick(); };
     BuildControls();
     Playback().Player->Sources.Recorded = Online().RecordedList(); // the radio's object is built now
+    BuildDownloads();
     BuildFrameTrayItems();
     BuildRemoteControl();
     FormCreate();
@@ -180,6 +189,9 @@ void TForm1::BuildControls()
     OnlineObject = std::make_unique<OnlineWindow>(Radio, PlayState, PageControl1, OnlineNeighbours(*this));
     LB_Filename = Online().LB_Filename;
     PageControl1->addTab(Online().RadioPage, "Radio");
+    PageControl1->addTab(Online().Podcasts->Page, "Podcast");
+    PageControl1->addTab(Online().Archive->Page, "Archive");
+    Online().Archive->ArchiveDir = Core.ArchiveDir;
     Splitter3->addWidget(Online().LyricsPane); // the information pane
     PageControl1->setCurrentIndex(0);
 
