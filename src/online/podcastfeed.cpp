@@ -4,6 +4,7 @@
 #include "online/scheduleplan.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QUrl>
 
 namespace {

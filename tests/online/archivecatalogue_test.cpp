@@ -53,29 +53,29 @@ protected:
 };
 
 TEST_F(ArchiveCatalogue, FirstStartInstallsThenUpdatesOnANewRevisionOnly) {
-    Publish("5", "Bessie\n");
+    Publish("r5", "Bessie\n");
     EXPECT_EQ(Refresh(), CatalogueRefresh::Installed); // no "Updates found" on the first start
     EXPECT_EQ(ReadArchiveNames(Archive(), "78rpmblues"), QStringList{"Bessie"});
-    EXPECT_EQ(ReadBytes(Archive() + "/archive.revision"), "5\n");
+    EXPECT_EQ(ReadBytes(Archive() + "/archive.revision"), "r5\n");
     EXPECT_EQ(Refresh(), CatalogueRefresh::UpToDate);
     EXPECT_EQ(ZipRequests(), 1);
-    Publish("6", "Bessie\nMa\n");
+    Publish("r6", "Bessie\nMa\n");
     EXPECT_EQ(Refresh(), CatalogueRefresh::Updated);
     EXPECT_EQ(ReadArchiveNames(Archive(), "78rpmblues").size(), 2);
-    EXPECT_EQ(ReadBytes(Archive() + "/archive.revision"), "6\n");
+    EXPECT_EQ(ReadBytes(Archive() + "/archive.revision"), "r6\n");
 }
 
 TEST_F(ArchiveCatalogue, FailuresAndRefusedArchivesKeepTheInstalledCatalogue) {
-    Publish("5", "Bessie\n");
+    Publish("r5", "Bessie\n");
     ASSERT_EQ(Refresh(), CatalogueRefresh::Installed);
     struct Case {
         const char *Name;
         CannedAnswer Revision, Zip;
     } cases[] = {
         {"revision 404", {404, "<!DOCTYPE html>\n"}, {200, "x"}},
-        {"zip 404", {200, "6\n"}, {404, "<!DOCTYPE html>\n"}},
-        {"zip-slip", {200, "6\n"}, {200, ZipBytes(Dir.path() + "/evil.zip", {{"../evil.art", "x"}, {"78rpmblues.art", "Evil\n"}})}},
-        {"absolute", {200, "6\n"}, {200, ZipBytes(Dir.path() + "/abs.zip", {{"/tmp/abs.art", "x"}})}},
+        {"zip 404", {200, "r6\n"}, {404, "<!DOCTYPE html>\n"}},
+        {"zip-slip", {200, "r6\n"}, {200, ZipBytes(Dir.path() + "/evil.zip", {{"../evil.art", "x"}, {"78rpmblues.art", "Evil\n"}})}},
+        {"absolute", {200, "r6\n"}, {200, ZipBytes(Dir.path() + "/abs.zip", {{"/tmp/abs.art", "x"}})}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -83,7 +83,7 @@ TEST_F(ArchiveCatalogue, FailuresAndRefusedArchivesKeepTheInstalledCatalogue) {
         Server.Answer("/update/vykplayer/Archive.zip", c.Zip);
         EXPECT_EQ(Refresh(), CatalogueRefresh::Failed);
         EXPECT_EQ(ReadArchiveNames(Archive(), "78rpmblues"), QStringList{"Bessie"});
-        EXPECT_EQ(ReadBytes(Archive() + "/archive.revision"), "5\n");
+        EXPECT_EQ(ReadBytes(Archive() + "/archive.revision"), "r5\n");
         EXPECT_FALSE(QFile::exists(Dir.path() + "/evil.art"));
     }
 }

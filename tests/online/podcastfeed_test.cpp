@@ -77,7 +77,7 @@ TEST(PodcastFeed, FeedWithoutChannelOrWithCdataFillsNothing) {
 }
 
 TEST(PodcastFeed, DirectoryLinesSplitAtTheFirstSemicolon) {
-    const QVector<PodcastEntry> entries = ParsePodcastDirectory({"A;http://a/f;x", "", ";", "B;http://b/"});
+    const QVector<PodcastEntry> entries = ParsePodcastDirectory({"A;http://a/f;x", "", ";", ";x", "B;http://b/"});
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries[0].Url, "http://a/f;x");
     EXPECT_EQ(entries[1].Name, "");

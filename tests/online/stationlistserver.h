@@ -13,6 +13,10 @@
 #include <thread>
 
 struct CannedAnswer {
+    CannedAnswer(int status = 200, QByteArray body = {}, bool resetHalfway = false, QByteArray extraHeaders = {},
+                 int pauseHalfwayMs = 0)
+        : Status(status), Body(std::move(body)), ResetHalfway(resetHalfway), ExtraHeaders(std::move(extraHeaders)),
+          PauseHalfwayMs(pauseHalfwayMs) {}
     int Status = 200;
     QByteArray Body;
     bool ResetHalfway = false; // announce the whole body, send half, then drop the connection

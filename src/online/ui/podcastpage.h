@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPushButton>
 #include <QToolButton>
+#include <array>
 #include <functional>
 #include <memory>
 
