@@ -87,7 +87,7 @@ TEST_F(PodcastPageTest, UpOnTheFirstDoesNothingAndDeleteSaves) {
 
 TEST_F(PodcastPageTest, DownloadQueuesTheEpisodeUnderTheChosenNameWithItsExtension) {
     Server.Answer("/feed", {200, Feed(Server.Site() + "/ep.mp3?x=1")});
-    Server.Answer("/ep.mp3", {200, "mp3 bytes"});
+    Server.Answer("/ep.mp3?x=1", {200, "mp3 bytes"});
     AddPodcast("Show", Server.Site() + "/feed");
     Page().SG_Podcast->SetRow(1);
     Page().SG_PodcastClick();
@@ -158,11 +158,15 @@ TEST_F(ArchivePageTest, DownloadOfSelectedRowsFollowsTheRedirect) {
     Server.Answer("/files/file.ogg", {200, "ogg bytes"});
     Archive().ListBox3->setCurrentRow(0);
     Archive().ListBox3Click();
+    ASSERT_TRUE(QDir().mkpath(Home.Path() + "/got"));
     Archive().AskFolder = [this](const QString &) { return Home.Path() + "/got"; };
     Archive().StringGrid2->clearSelection();
     Archive().SB_DownLoadFromArchiveClick();
     EXPECT_EQ(Messages.value(0), "No items selected for download.");
-    Archive().StringGrid2->selectAll();
+    QItemSelectionModel *selection = Archive().StringGrid2->selectionModel();
+    for (int row : {0, 1}) // the view's rows: grid rows 1 and 2
+        selection->select(Archive().StringGrid2->model()->index(row, 1),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Archive().SB_DownLoadFromArchiveClick();
     EXPECT_EQ(Messages.value(1), "2 downloads started ...");
     ASSERT_TRUE(RawHttp::WaitFor([this] { return !Radio.DownloadBusy(); }, 10000));

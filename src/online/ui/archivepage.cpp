@@ -203,9 +203,11 @@ void ArchivePage::SB_DownLoadFromArchiveClick() {
     if (folder.isEmpty())
         return;
     std::set<int> rows;
-    for (const QModelIndex &index : StringGrid2->selectionModel()->selectedIndexes())
-        if (index.row() >= 1 && index.row() <= Online.Radio.ArchiveURLs.size())
-            rows.insert(index.row());
+    for (const QModelIndex &index : StringGrid2->selectionModel()->selectedIndexes()) {
+        const int row = index.row() + 1; // the view's rows start below the title row
+        if (row <= Online.Radio.ArchiveURLs.size())
+            rows.insert(row);
+    }
     if (rows.empty()) {
         ShowMessage(Vertaal("No items selected for download."));
         return;

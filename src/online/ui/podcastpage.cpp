@@ -18,6 +18,7 @@
 #include "playback/playstate.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -320,6 +321,7 @@ bool PodcastPage::SavePodcasts() {
     QVector<PodcastEntry> podcasts;
     for (int row = 1; row < SG_Podcast->RowCount(); ++row)
         podcasts.append({SG_Podcast->Cells(0, row), SG_Podcast->Cells(1, row)});
+    QDir().mkpath(Settings->RadioDir);
     return WriteFileSafely(Settings->RadioDir + "podcastnew", PodcastListText(podcasts));
 }
 
