@@ -3,6 +3,7 @@
 #include "online/radiofileio.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 QStringList SplitDelimited(const QString &line) {
@@ -39,7 +40,10 @@ QStringList SplitDelimited(const QString &line) {
 QString DelimitedField(const QString &text) {
     QString field = text;
     field.replace(u'\r', u' ').replace(u'\n', u' ');
-    if (!field.contains(u';') && !field.contains(u'"') && field.trimmed() == field)
+    const bool plain = std::none_of(field.cbegin(), field.cend(), [](QChar c) {
+        return c == u';' || c == u'"' || c == u' ' || c.unicode() < 0x20;
+    });
+    if (plain)
         return field;
     field.replace("\"", "\"\"");
     return u'"' + field + u'"';

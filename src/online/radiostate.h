@@ -1,6 +1,7 @@
 // radiostate.h — radio, schedule, podcast and download state, owned by the frame.
 #pragma once
 #include "audio/engine.h"
+#include "online/downloadqueue.h"
 #include "online/radiostation.h"
 #include "online/streamrecorder.h"
 
@@ -39,14 +40,17 @@ public:
     std::atomic<bool> RecordingOn{false};
     // Writes the stream's bytes while RecordingOn; the download hook reaches it.
     StreamRecorder Recorder{RecordingOn};
-    bool DownloadBusy = false; // the download thread works
+    // The download and copy queue; its worker works while DownloadBusy().
+    DownloadQueue Downloads;
+    bool DownloadBusy() const { return Downloads.Busy(); }
     // The product's web site ("https://host[:port]"), source of the station list. Empty
     // means no site is known and the list is never fetched.
     QString ProductSite;
     // The encyclopedia's English site ("https://host") and its domain for the other languages
     // ("host" without language prefix); empty means nothing is opened.
     QString WikiSiteEN, WikiDomain;
-    QStringList TopTracksList, DownloadList, ArchiveURLs, ArchiveInfo, NoLyricsList;
+    QString ArchiveSite; // the internet archive's home page; empty: the logo opens nothing
+    QStringList TopTracksList, ArchiveURLs, ArchiveInfo, NoLyricsList;
 
 signals:
     // A station started playing: its number in the station list.

@@ -27,6 +27,8 @@
 #include <QSlider>
 #include <QSystemTrayIcon>
 
+#include <QTcpServer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -202,7 +204,15 @@ TEST_P(CloseRules, AskAndDecide)
     const CloseCase &c = GetParam();
     Start();
     Window->Radio.Plannedrecordings = c.planned ? 1 : 0;
-    Window->Radio.DownloadBusy = c.downloading;
+    // A server that takes the connection and never answers keeps the download running.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QTemporaryDir downloads;
+    if (c.downloading) {
+        Window->Radio.Downloads.Append(QString("http://127.0.0.1:%1/episode.mp3").arg(silent.serverPort()),
+                                       downloads.filePath("episode.mp3"));
+        ASSERT_TRUE(Window->Radio.DownloadBusy());
+    }
     if (c.playing)
         Window->Playback().Timer1->start();
     Answers = c.answers;
@@ -210,6 +220,10 @@ TEST_P(CloseRules, AskAndDecide)
     CloseWindow();
     EXPECT_EQ(Closed, c.closed);
     EXPECT_EQ(Window->isHidden(), c.hidden);
+    if (c.downloading && c.closed) { // "YES" breaks the transfer off and leaves no half file
+        EXPECT_FALSE(Window->Radio.DownloadBusy());
+        EXPECT_FALSE(QFile::exists(downloads.filePath("episode.mp3.part")));
+    }
     QStringList asked = Questions.mid(0, c.questions.size());
     EXPECT_EQ(asked, c.questions);
 }

@@ -9,12 +9,19 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 struct CannedAnswer {
+    CannedAnswer(int status = 200, QByteArray body = {}, bool resetHalfway = false, QByteArray extraHeaders = {},
+                 int pauseHalfwayMs = 0)
+        : Status(status), Body(std::move(body)), ResetHalfway(resetHalfway), ExtraHeaders(std::move(extraHeaders)),
+          PauseHalfwayMs(pauseHalfwayMs) {}
     int Status = 200;
     QByteArray Body;
     bool ResetHalfway = false; // announce the whole body, send half, then drop the connection
+    QByteArray ExtraHeaders;   // further header lines, each ending in "\r\n"
+    int PauseHalfwayMs = 0;    // a slow answer: half the body, this pause, then the rest
 };
 
 class StationListServer {
@@ -69,8 +76,16 @@ private:
         }
         QByteArray reply =
             "HTTP/1.1 " + QByteArray::number(answer.Status) + " Canned\r\nContent-Type: text/plain\r\n" +
-            "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\nConnection: close\r\n\r\n";
-        reply += answer.ResetHalfway ? answer.Body.left(answer.Body.size() / 2) : answer.Body;
+            "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\nConnection: close\r\n" + answer.ExtraHeaders + "\r\n";
+        if (answer.PauseHalfwayMs > 0) {
+            socket->write(reply + answer.Body.left(answer.Body.size() / 2));
+            socket->waitForBytesWritten(2000);
+            for (int waited = 0; waited < answer.PauseHalfwayMs && !Stopping; waited += 20)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            reply = answer.Body.mid(answer.Body.size() / 2);
+        } else {
+            reply += answer.ResetHalfway ? answer.Body.left(answer.Body.size() / 2) : answer.Body;
+        }
         socket->write(reply);
         socket->waitForBytesWritten(2000);
         if (answer.ResetHalfway) {

@@ -183,6 +183,9 @@ public:
     OnlineWindow &Online() { return *OnlineObject; }
     const OnlineWindow &Online() const { return *OnlineObject; }
     void SB_RadioRecordClick(); // forwards to the online object: the user's record click
+    // The counter of waiting downloads and copies; a click lists them (form1_downloads.cpp).
+    QLabel *LabelPodcast = nullptr;
+    void LabelPodcastClick();
     QLabel *LB_Filename = nullptr;
 
     // Controls the start-up touches.
@@ -215,6 +218,7 @@ private:
     void AddRippedSong(const TSong &song);
     void OpenOptionsForRip(int hint);
     void BuildPlayback();      // core/ui/frame/form1_playbackports.cpp
+    void BuildDownloads();     // core/ui/frame/form1_downloads.cpp
     void BuildFrameTrayItems();
     void BuildFramePages();      // core/ui/frame/form1_pages.cpp
     void BuildKeyboardActions(); // core/ui/frame/form1_actions.cpp

@@ -89,10 +89,8 @@ struct LibraryPorts {
     std::function<QString(int song)> CoverFromService;
     std::function<QString(const QString &folder)> ChoosePictureFile;
     std::function<QString()> ChooseFolder;
-    // The download and copy queue: one file to copy into a folder, then the worker started
-    // when it is idle.
-    std::function<void(const QString &source, const QString &targetFolder)> QueueCopy;
-    std::function<void()> StartCopyQueue;
+    // Appends (song file, target folder) pairs to the download and copy queue.
+    std::function<void(const std::vector<std::pair<QString, QString>> &)> QueueCopies;
 };
 
 class LibraryWindow : public QObject {
@@ -335,13 +333,14 @@ public:
     void SpeedButton17Click(); // "Build Playlist"
 
 
-    // Items whose work is not built yet (librarywindow_pending.cpp).
+    // Copying songs into a folder (librarywindow_copy.cpp).
     void MI_SGALL_CopyToFolderClick();
-    void MI_SGALL_ShowInfoClick();
     void MenuItem79Click();
-    void MenuItem78Click();
     void MI_CopyToFolder1Click();
     void OnCopyToHasClick(const QString &folder);
+    // Items whose work is not built yet (librarywindow_pending.cpp).
+    void MI_SGALL_ShowInfoClick();
+    void MenuItem78Click();
 
     TStringGrid *SG_All = nullptr, *SG_Play = nullptr, *SG_CUE = nullptr;
     QTreeView *ShellTreeView1 = nullptr;
@@ -425,6 +424,10 @@ private:
     void ListCurrentArtistAlone();
     void InstallEvents();
     QString Vertaal(const QString &text) const;
+    // Copying songs (librarywindow_copy.cpp).
+    QString ChooseCopyFolder();
+    QString SongFilePath(std::optional<int> number) const;
+    void CopyOneSong(std::optional<int> number);
     // Runs one queue edit with the grid replaying it, then writes the cells again.
     void RunQueueEdit(const std::function<void()> &edit);
     std::vector<int> CurrentAlbumSongs();

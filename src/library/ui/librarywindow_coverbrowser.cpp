@@ -170,13 +170,13 @@ void LibraryWindow::MenuItem122Click() {
                                               : QFileDialog::getExistingDirectory(ThumbControl1->window());
     if (folder.isEmpty())
         return;
+    std::vector<std::pair<QString, QString>> copies;
     for (int k : CurrentAlbumSongs()) {
         const TSong &song = Lib.Songs[size_t(k)];
-        if (Ports.QueueCopy)
-            Ports.QueueCopy(song.Path.Text() + song.FileName.Text(), folder);
+        copies.emplace_back(song.Path.Text() + song.FileName.Text(), folder);
     }
-    if (Ports.StartCopyQueue)
-        Ports.StartCopyQueue();
+    if (Ports.QueueCopies && !copies.empty())
+        Ports.QueueCopies(copies);
 }
 
 void LibraryWindow::MI_TagCDFromCoverClick() {

@@ -5,21 +5,9 @@
 
 #include "core/debuglog.h"
 
-void LibraryWindow::MI_SGALL_CopyToFolderClick() {
-    NotBuiltYet("MI_SGALL_CopyToFolderClick");
-}
 void LibraryWindow::MI_SGALL_ShowInfoClick() {
     NotBuiltYet("MI_SGALL_ShowInfoClick");
 }
-void LibraryWindow::MenuItem79Click() {
-    NotBuiltYet("MenuItem79Click");
-}
 void LibraryWindow::MenuItem78Click() {
     NotBuiltYet("MenuItem78Click");
-}
-void LibraryWindow::MI_CopyToFolder1Click() {
-    NotBuiltYet("MI_CopyToFolder1Click");
-}
-void LibraryWindow::OnCopyToHasClick(const QString &) {
-    NotBuiltYet("OnCopyToHasClick");
 }

@@ -1,8 +1,10 @@
-// The online object's construction: the radio page with its Air, Presets and Podcasts tabs,
+// The online object's construction: the radio page with its Air, Presets and Recordings tabs,
 // the station menu and the labels of the station that plays; and the
 // online methods whose work is not built yet (each says so in the debug log).
 #include "online/ui/onlinewindow.h"
 #include "online/ui/clicklabel.h"
+#include "online/ui/podcastpage.h"
+#include "online/ui/archivepage.h"
 
 #include "core/debuglog.h"
 #include "online/radiocountries.h"
@@ -114,7 +116,9 @@ void OnlineWindow::BuildRadioPage(QWidget *frame) {
     LB_land1->setCurrentRow(0);
     PageControl4->addTab(BuildAirTab(), "Air");
     PageControl4->addTab(BuildPresetsTab(), "Presets");
-    BuildPodcastTab();
+    Podcasts = new PodcastPage(*this, frame);
+    SG_Podcast = Podcasts->SG_Podcast;
+    Archive = new ArchivePage(*this, frame);
     BuildRecordedTab();
     PageControl4->insertTab(3, BuildDirectoryTab(), "Radio directory");
     layout->addWidget(PageControl4);
@@ -141,13 +145,6 @@ QWidget *OnlineWindow::BuildPresetsTab() {
                        {"Up", "Move Up", &OnlineWindow::SpeedButton20, &OnlineWindow::SpeedButton20Click},
                        {"Down", "Move Down", &OnlineWindow::SpeedButton21, &OnlineWindow::SpeedButton21Click}},
                       StringGridPresets);
-}
-
-void OnlineWindow::BuildPodcastTab() {
-    SG_Podcast = new TStringGrid(2, PageControl4);
-    SG_Podcast->SetCells(0, 0, "Podcast Name");
-    SG_Podcast->SetCells(1, 0, "Podcast URL");
-    PageControl4->addTab(SG_Podcast, "Podcasts");
 }
 
 void OnlineWindow::BuildRadioMenu() {
@@ -251,4 +248,6 @@ void OnlineWindow::Browse(const QString &url) const {
         Ports.BrowseTo(url);
 }
 
-void OnlineWindow::SpeedButton33Click() { NotBuiltYet("internet-archive lists"); }
+void OnlineWindow::SpeedButton33Click() {
+    Archive->SpeedButton33Click();
+}

@@ -36,6 +36,8 @@ class TFormAddRadio;
 class TFormConfig;
 class TFormPlanRecording;
 class TFormnieuwepodcast;
+class PodcastPage;
+class ArchivePage;
 class LyricsSearch;
 class TSettings;
 class QNetworkAccessManager;
@@ -241,9 +243,13 @@ public:
     TStringGrid *SG_ListenLive = nullptr;
     QMenu *PM_ListenLive = nullptr;
     QAction *MenuItem120 = nullptr;
+    // The "Podcast" page (podcastpage.h); the frame places PodcastPage->Page as its tab.
+    PodcastPage *Podcasts = nullptr;
+    ArchivePage *Archive = nullptr; // the "Archive" page (archivepage.h)
+    PlaybackState &PlaybackStateRef() { return Playback; }
 
     QWidget *RadioPage = nullptr;
-    QTabWidget *PageControl4 = nullptr; // Air, Presets, Podcasts
+    QTabWidget *PageControl4 = nullptr; // Air, Presets, Recordings
     TStringGrid *StringGridRadioAir = nullptr, *StringGridPresets = nullptr, *SG_Podcast = nullptr;
     QToolButton *SB_RadioUpdate = nullptr, *SB_Presets = nullptr, *SB_RadioAdd = nullptr,
                 *SB_DeletePreset = nullptr, *SpeedButton20 = nullptr, *SpeedButton21 = nullptr;
@@ -287,7 +293,6 @@ private:
     void BuildAirFilter(QWidget *tab);
     void ConnectDirectoryControls();
     void TogglePanel(QWidget *panel, QWidget *headLabel, int openHeight, int tallFrom);
-    void BuildPodcastTab();
     void BuildRadioMenu();
     void BuildRadioPlayControls();
     void BuildLyricsMenu(QWidget *frame);

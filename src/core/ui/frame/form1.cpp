@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include "online/ui/podcastpage.h"
+#include "online/ui/archivepage.h"
 #include <QVBoxLayout>
 
 
@@ -163,6 +165,12 @@ LibraryPorts LibraryNeighbours(TForm1 &form) {
     ports.QueueWiki = [&form] { form.Online().MenuItem81Click(); };
     ports.ArtistListWikiEN = [&form] { form.Online().Mi_Wiki1ENClick(); };
     ports.ArtistListWiki = [&form] { form.Online().MI_Wiki1CustomClick(); };
+    ports.QueueCopies = [&form](const std::vector<std::pair<QString, QString>> &pairs) {
+        QVector<QueuedTransfer> transfers;
+        for (const auto &[file, folder] : pairs)
+            transfers.append({file, folder});
+        form.Radio.Downloads.Append(transfers);
+    };
     ports.TagSongs = [&form](const auto &numbers) { form.TagEditor().MI_SGALL_TaggerClick(numbers); };
     ports.TagQueueSongs = [&form](const auto &numbers) { form.TagEditor().MenuItem97Click(numbers); };
     ports.RenameSong = [&form](std::optional<int> song, int &selected) {
@@ -199,6 +207,7 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     TagEditorPart->StopPlaying = [this] { Playback().SB_StopClick(); };
     BuildControls();
     Playback().Player->Sources.Recorded = Online().RecordedList(); // the radio's object is built now
+    BuildDownloads();
     BuildFrameTrayItems();
     BuildKeyboardActions();
     BuildRemoteControl();
@@ -266,14 +275,9 @@ void TForm1::BuildControls()
     OnlineObject = std::make_unique<OnlineWindow>(Radio, PlayState, PageControl1, OnlineNeighbours(*this));
     LB_Filename = Online().LB_Filename;
     PageControl1->addTab(Online().RadioPage, "Radio");
-    auto *podcastPage = new QWidget(PageControl1);
-    auto *podcastLayout = new QVBoxLayout(podcastPage);
-    auto *downloads = new QPushButton("Downloads & File Operations", podcastPage);
-    connect(downloads, &QPushButton::clicked, this, &TForm1::ShowDownloadOverview);
-    podcastLayout->addWidget(downloads);
-    podcastLayout->addStretch(1);
-    PageControl1->addTab(podcastPage, "Podcast");
-    PageControl1->addTab(new QWidget(PageControl1), "Archive");
+    PageControl1->addTab(Online().Podcasts->Page, "Podcast");
+    PageControl1->addTab(Online().Archive->Page, "Archive");
+    Online().Archive->ArchiveDir = Core.ArchiveDir;
     PageControl1->setCurrentIndex(0);
 
     auto *right = Splitter5 = new QSplitter(Qt::Vertical, split);

@@ -15,6 +15,7 @@ void TForm1::ApplyWebHosts()
     Radio.ProductSite = Hosts.ProductSite;
     Radio.WikiSiteEN = Hosts.EncyclopediaSite;
     Radio.WikiDomain = Hosts.EncyclopediaDomain;
+    Radio.ArchiveSite = Hosts.ArchiveSite;
     Covers.CoverServiceSite = Hosts.CoverSite;
     Covers.MusicInfoSite = Hosts.MusicInfoSite;
     OnlineWindow &online = Online();

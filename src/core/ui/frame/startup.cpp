@@ -14,6 +14,7 @@
 #include "library/librarystate.h"
 #include "library/ui/librarywindow.h"
 #include "online/ui/onlinewindow.h"
+#include "online/ui/archivepage.h"
 #include "playback/playstate.h"
 #include "playback/ui/formeq.h"
 #include "playback/ui/playbackwindow.h"
@@ -360,6 +361,7 @@ void TForm1::StartRadio()
     Online().ApplyScheduleSettings(ScheduleSettings);
     ShowSplashProgress("Loading online Internet Archive");
     Online().ReadPodcastsAtStartup();
+    Online().Archive->ArchiveDir = Core.ArchiveDir;
     if (!QFile::exists(Core.ArchiveDir + "/archive.revision"))
         Online().SpeedButton33Click();
 }
@@ -441,11 +443,13 @@ void TForm1::FormCloseQuery(bool &canClose)
         }
     }
     // Asked only while the close still goes ahead: after HIDE the download simply goes on.
-    if (canClose && Radio.DownloadBusy) {
+    if (canClose && Radio.DownloadBusy()) {
         bool keepOpen = FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("You are downloading a PODCAST."), "",
                                                    Vertaal("Do you want to stop the download?"), Vertaal("NO"),
                                                    Vertaal("YES"), false);
         canClose = !keepOpen;
+        if (canClose)
+            Radio.Downloads.Abort(); // no half file is left behind: the ".part" goes too
     }
     if (!canClose)
         return;

@@ -1,0 +1,132 @@
+#include "online/archivecatalogue.h"
+
+#include "core/archives.h"
+#include "core/textlines.h"
+#include "online/podcastfeed.h"
+#include "online/scheduleplan.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QUrl>
+
+const std::array<ArchiveCategory, 8> kArchiveCategories = {{
+    {"78 RPM & Other - Blues, Jazz", "78rpmblues"},
+    {"78 RPM & Other - Classic", "78rpmclassic"},
+    {"78 RPM & Other - Jazz", "78rpmjazz"},
+    {"78 RPM & Other - Others", "78rpmother"},
+    {"Modern - Blues", "modernblues"},
+    {"Modern - Divers", "moderndivers"},
+    {"Modern - Rock/Metal", "modernrock"},
+    {"Live Performances", "liveperform"},
+}};
+
+namespace {
+QStringList ReadLines(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return SplitTextLines(file.readAll());
+}
+
+QString FirstLine(const QString &path) {
+    return ReadLines(path).value(0);
+}
+} // namespace
+
+QStringList ReadArchiveNames(const QString &archiveDir, const QString &base) {
+    QStringList names = ReadLines(archiveDir + "/" + base + ".art");
+    while (!names.isEmpty() && names.last().isEmpty())
+        names.removeLast();
+    return names;
+}
+
+QVector<ArchiveRecord> FindArchiveRecords(const QString &archiveDir, const QString &base, const QString &name) {
+    const QStringList lines = ReadLines(archiveDir + "/" + base + ".int");
+    QVector<ArchiveRecord> records;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 6) {
+        if (!lines.at(i).contains(name))
+            continue;
+        records.append({lines.at(i), lines.value(i + 1), lines.value(i + 2), lines.value(i + 3), lines.value(i + 4),
+                        lines.value(i + 5)});
+    }
+    return records;
+}
+
+CatalogueRefresh RefreshArchiveCatalogue(const QString &site, const QString &archiveDir, const QString &tempDir,
+                                         const std::function<bool(const QString &, const QString &)> &fetch) {
+    if (site.isEmpty())
+        return CatalogueRefresh::Failed;
+    QTemporaryDir work(tempDir + "/vyk-archive-XXXXXX");
+    if (!work.isValid())
+        return CatalogueRefresh::Failed;
+    const QString revision = work.filePath("archive.revision");
+    if (!fetch(site + "/update/vykplayer/archive.revision", revision))
+        return CatalogueRefresh::Failed;
+    const QString installed = archiveDir + "/archive.revision";
+    QString remote = "0", local = "2";
+    const bool hasInstalled = QFile::exists(installed);
+    if (hasInstalled) {
+        remote = FirstLine(revision);
+        local = FirstLine(installed);
+    }
+    if (remote == local)
+        return CatalogueRefresh::UpToDate;
+    const QString zip = work.filePath("Archive.zip");
+    if (!QDir().mkpath(archiveDir) || !fetch(site + "/update/vykplayer/Archive.zip", zip))
+        return CatalogueRefresh::Failed;
+    // Extracted aside first: a refused or broken archive leaves the installed files alone.
+    const QString unpacked = work.filePath("unpacked");
+    if (!UnZipIt(zip, unpacked))
+        return CatalogueRefresh::Failed;
+    for (const QString &name : QDir(unpacked).entryList(QDir::Files)) {
+        QFile::remove(archiveDir + "/" + name);
+        if (!QFile::copy(unpacked + "/" + name, archiveDir + "/" + name))
+            return CatalogueRefresh::Failed;
+    }
+    QFile::remove(installed);
+    if (!QFile::copy(revision, installed))
+        return CatalogueRefresh::Failed;
+    return remote == "0" ? CatalogueRefresh::Installed : CatalogueRefresh::Updated;
+}
+
+QString ProbeRedirect(const QString &url, int timeoutMs) {
+    const QUrl address(url);
+    const auto isWeb = [](const QUrl &u) {
+        const QString scheme = u.scheme().toLower();
+        return u.isValid() && (scheme == "http" || scheme == "https") && !u.host().isEmpty();
+    };
+    if (!isWeb(address))
+        return url;
+    QNetworkAccessManager manager;
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    // The status and headers are all the probe needs: the body is never read.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QString target = url;
+    if (status == 301 || status == 302 || status == 307) {
+        const QByteArray location = reply->rawHeader("Location").trimmed();
+        const QUrl resolved = address.resolved(QUrl(QString::fromUtf8(location)));
+        if (!location.isEmpty() && isWeb(resolved))
+            target = resolved.toString();
+    }
+    reply->abort();
+    delete reply;
+    return target;
+}
+
+QString ArchiveDownloadTarget(const QString &folder, const QString &artist, const QString &title, const QString &url) {
+    QString name = SafeFileNamePart(artist + " - " + title);
+    name.replace(u'\\', u'-');
+    return folder + "/" + name + UrlPathExtension(url);
+}

@@ -1,0 +1,39 @@
+// archivecatalogue.h — the internet-archive catalogue the product publishes: eight fixed
+// categories of plain-text listings in the catalogue folder, refreshed from a ZIP when
+// the published revision changes.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <functional>
+
+struct ArchiveCategory {
+    const char *Caption, *Base;
+};
+extern const std::array<ArchiveCategory, 8> kArchiveCategories;
+
+struct ArchiveRecord {
+    QString Artist, Title, Url, Year, Genre, Description;
+};
+
+// The names of "<base>.art", one a line (empty when the file is missing).
+QStringList ReadArchiveNames(const QString &archiveDir, const QString &base);
+// Every record of "<base>.int" whose artist line contains name, in file order.
+QVector<ArchiveRecord> FindArchiveRecords(const QString &archiveDir, const QString &base, const QString &name);
+
+enum class CatalogueRefresh { Failed, UpToDate, Installed, Updated };
+// Fetches "<site>/update/vykplayer/archive.revision"; when it differs from the installed
+// revision (or none is installed) fetches the ZIP, extracts it safely into archiveDir and
+// installs the revision. Failed leaves the installed catalogue as it was; Updated (an
+// installed catalogue replaced) is the one the user is told about.
+CatalogueRefresh RefreshArchiveCatalogue(const QString &site, const QString &archiveDir, const QString &tempDir,
+                                         const std::function<bool(const QString &url, const QString &file)> &fetch);
+
+// The address a download really comes from: one GET with redirects off, broken off at the
+// answer's headers; on 301, 302 or 307 its Location (relative ones resolved against url).
+// url itself when there is no usable redirect; only http and https are followed.
+QString ProbeRedirect(const QString &url, int timeoutMs = 15000);
+
+// "<folder>/<artist> - <title><extension of the url's path>", one safe name inside folder.
+QString ArchiveDownloadTarget(const QString &folder, const QString &artist, const QString &title, const QString &url);

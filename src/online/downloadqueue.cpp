@@ -1,0 +1,187 @@
+#include "online/downloadqueue.h"
+
+#include "core/debuglog.h"
+#include "online/streamtitle.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <cstdio>
+
+namespace {
+constexpr uint kWorkerStackBytes = 4u << 20;
+
+bool IsDownloadSource(const QString &source) {
+    return source.left(4).compare("http", Qt::CaseInsensitive) == 0;
+}
+
+// rename() replaces an existing target in one step; QFile::rename would refuse it.
+bool ReplaceFile(const QString &from, const QString &to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+} // namespace
+
+bool DownloadToFile(const QString &url, const QString &target, const std::atomic<bool> &abort, int timeoutMs) {
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != "http" && scheme != "https") || address.host().isEmpty())
+        return false;
+    const QString part = target + ".part";
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        DebugLog("download failed: cannot write " + part);
+        return false;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(timeoutMs);
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    bool writeFailed = false;
+    int64_t received = 0;
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        const QByteArray chunk = reply->readAll();
+        received += chunk.size();
+        if (out.write(chunk) != chunk.size()) {
+            writeFailed = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer abortCheck;
+    QObject::connect(&abortCheck, &QTimer::timeout, &loop, [&] {
+        if (abort.load())
+            reply->abort();
+    });
+    abortCheck.start(50);
+    if (!reply->isFinished())
+        loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool complete = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 &&
+                          !writeFailed && (!announced.isValid() || announced.toLongLong() == received);
+    delete reply;
+    const bool flushed = out.flush();
+    out.close();
+    if (complete && flushed && ReplaceFile(part, target))
+        return true;
+    QFile::remove(part);
+    DebugLog("download failed: " + MaskedUrlForLog(url));
+    return false;
+}
+
+bool CopyIntoFolder(const QString &file, const QString &folder) {
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString target = folder + "/" + QFileInfo(file).fileName();
+    const QString part = target + ".part";
+    QFile::remove(part);
+    if (QFile::copy(file, part) && ReplaceFile(part, target))
+        return true;
+    QFile::remove(part);
+    DebugLog("copy failed: " + file + " to " + folder);
+    return false;
+}
+
+DownloadQueue::DownloadQueue(QObject *parent) : QObject(parent) {}
+
+DownloadQueue::~DownloadQueue() {
+    Abort();
+}
+
+void DownloadQueue::Append(const QVector<QueuedTransfer> &pairs) {
+    if (pairs.isEmpty())
+        return;
+    bool start = false;
+    int count = 0;
+    {
+        QMutexLocker lock(&Lock);
+        Pairs += pairs;
+        count = int(Pairs.size());
+        start = !WorkerBusy;
+        WorkerBusy = true;
+    }
+    emit CountChanged(count);
+    if (!start)
+        return;
+    JoinWorker(); // the last worker has cleared its mark; let it return fully first
+    Aborting = false;
+    ++Started;
+    Worker = QThread::create([this] { Work(); });
+    Worker->setStackSize(kWorkerStackBytes);
+    Worker->start();
+}
+
+bool DownloadQueue::Busy() const {
+    QMutexLocker lock(&Lock);
+    return WorkerBusy;
+}
+
+int DownloadQueue::Count() const {
+    QMutexLocker lock(&Lock);
+    return int(Pairs.size());
+}
+
+QStringList DownloadQueue::Sources() const {
+    QMutexLocker lock(&Lock);
+    QStringList sources;
+    for (const QueuedTransfer &pair : Pairs)
+        sources << pair.Source;
+    return sources;
+}
+
+void DownloadQueue::Abort() {
+    {
+        QMutexLocker lock(&Lock);
+        if (Pairs.size() > 1)
+            Pairs.resize(1); // the one in work is taken off by the worker itself
+    }
+    Aborting = true;
+    JoinWorker();
+}
+
+void DownloadQueue::JoinWorker() {
+    if (!Worker)
+        return;
+    Worker->wait();
+    delete Worker;
+    Worker = nullptr;
+}
+
+void DownloadQueue::Work() {
+    for (;;) {
+        QueuedTransfer pair;
+        {
+            QMutexLocker lock(&Lock);
+            pair = Pairs.first();
+        }
+        if (!Aborting)
+            Transfer(pair);
+        int count = 0;
+        {
+            QMutexLocker lock(&Lock);
+            Pairs.removeFirst();
+            count = int(Pairs.size());
+            if (Pairs.isEmpty())
+                WorkerBusy = false; // under the appenders' lock: a late pair starts a new worker
+        }
+        emit CountChanged(count);
+        if (count == 0) {
+            emit Idle();
+            return;
+        }
+    }
+}
+
+bool DownloadQueue::Transfer(const QueuedTransfer &pair) {
+    if (IsDownloadSource(pair.Source))
+        return DownloadToFile(pair.Source, pair.Target, Aborting, TransferTimeoutMs);
+    return CopyIntoFolder(pair.Source, pair.Target);
+}

@@ -1,0 +1,69 @@
+// downloadqueue.h — the download and copy queue: pairs of (source, target) worked off one
+// after the other by a single worker thread while the user goes on using the player.
+//
+// A source beginning "http" (any case) is fetched into the target file; any other source
+// is a local file copied into the target folder under its own name. Downloads go to
+// "<target>.part" and replace the target only after a complete 2xx answer, so a failed
+// transfer never destroys an existing file. The queue is not saved.
+#pragma once
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <atomic>
+
+class QThread;
+
+struct QueuedTransfer {
+    QString Source, Target;
+};
+
+class DownloadQueue : public QObject {
+    Q_OBJECT
+public:
+    explicit DownloadQueue(QObject *parent = nullptr);
+    ~DownloadQueue() override; // aborts what runs and waits for the worker
+
+    // Appends the pairs in order and starts the worker when none is busy (a busy one
+    // takes the new pairs too).
+    void Append(const QVector<QueuedTransfer> &pairs);
+    void Append(const QString &source, const QString &target) { Append({{source, target}}); }
+
+    bool Busy() const;
+    int Count() const;
+    QStringList Sources() const; // the waiting sources, the one in work first
+    // Drops the waiting pairs, breaks the running transfer off (its ".part" removed) and
+    // waits until the worker has ended.
+    void Abort();
+
+    int TransferTimeoutMs = 30000; // without data for this long a download is given up
+    int WorkersStarted() const { return Started.load(); }
+
+signals:
+    // The number of waiting pairs changed (emitted from the worker too; receivers on the
+    // main thread get it queued).
+    void CountChanged(int count);
+    void Idle(); // the worker ended with the queue empty
+
+private:
+    void Work();
+    bool Transfer(const QueuedTransfer &pair);
+    void JoinWorker();
+
+    mutable QMutex Lock; // guards Pairs and WorkerBusy together
+    QVector<QueuedTransfer> Pairs;
+    bool WorkerBusy = false;
+    QThread *Worker = nullptr; // touched on the owner's thread only
+    std::atomic<bool> Aborting{false};
+    std::atomic<int> Started{0};
+};
+
+// One GET of url streamed into "<target>.part", renamed over target after a complete
+// 2xx answer. On failure the ".part" is removed and target is left as it was. `abort`,
+// when set, breaks the transfer off.
+bool DownloadToFile(const QString &url, const QString &target, const std::atomic<bool> &abort, int timeoutMs);
+
+// Copies file into folder (creating it and its parents) under its own name, replacing a
+// file of that name only once the copy is complete.
+bool CopyIntoFolder(const QString &file, const QString &folder);

@@ -1,0 +1,227 @@
+#include "online/ui/archivepage.h"
+
+#include "core/debuglog.h"
+#include "core/download.h"
+#include "core/settings.h"
+#include "core/ui/showmessage.h"
+#include "core/ui/stringgrid.h"
+#include "online/archivecatalogue.h"
+#include "online/radioplayer.h"
+#include "online/radiostate.h"
+#include "online/ui/clicklabel.h"
+#include "online/ui/onlinewindow.h"
+#include "playback/playbackstate.h"
+#include "playback/playercore.h"
+#include "playback/playstate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <set>
+
+// The player steps through the tracks as through any list of the window.
+class ArchivePage::Tracks : public SourceListPort {
+public:
+    explicit Tracks(ArchivePage &page) : Page(page) {}
+    int RowCount() const override { return Page.StringGrid2->RowCount(); }
+    int CurrentRow() const override { return Page.StringGrid2->Row(); }
+    void SetCurrentRow(int row) override { Page.StringGrid2->SetRow(row); }
+    void DblClick() override { Page.StringGrid2DblClick(); }
+
+private:
+    ArchivePage &Page;
+};
+
+ArchivePage::ArchivePage(OnlineWindow &online, QWidget *frame) : QObject(&online), Online(online) {
+    Page = new QWidget(frame);
+    auto *layout = new QVBoxLayout(Page);
+    auto *row = new QHBoxLayout;
+    SpeedButton33 = new QToolButton(Page);
+    SpeedButton33->setText("Check for online updates");
+    SB_DownLoadFromArchive = new QToolButton(Page);
+    SB_DownLoadFromArchive->setText("Download selected items from the Internet Archive");
+    auto *logo = new ClickLabel("Internet Archive", Page);
+    logo->Clicked = [this] { Image17Click(); };
+    logo->setCursor(Qt::PointingHandCursor);
+    Image17 = logo;
+    row->addWidget(SpeedButton33);
+    row->addWidget(SB_DownLoadFromArchive);
+    row->addStretch(1);
+    row->addWidget(Image17);
+    layout->addLayout(row);
+    auto *splitter = new QSplitter(Qt::Horizontal, Page);
+    ListBox3 = new QListWidget(splitter);
+    for (const ArchiveCategory &category : kArchiveCategories)
+        ListBox3->addItem(category.Caption);
+    ListBox4 = new QListWidget(splitter);
+    StringGrid2 = new TStringGrid(5, splitter);
+    const char *const titles[5] = {"Nr", "Artist", "Title", "Year", "Genre"};
+    for (int col = 0; col < 5; ++col)
+        StringGrid2->SetCells(col, 0, titles[col]);
+    StringGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    StringGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(splitter, 1);
+    Label25 = new QLabel(Page);
+    Label25->setTextFormat(Qt::PlainText);
+    Label25->setWordWrap(true);
+    layout->addWidget(Label25);
+    TrackRows = std::make_unique<Tracks>(*this);
+    connect(SpeedButton33, &QToolButton::clicked, this, &ArchivePage::SpeedButton33Click);
+    connect(SB_DownLoadFromArchive, &QToolButton::clicked, this, &ArchivePage::SB_DownLoadFromArchiveClick);
+    connect(ListBox3, &QListWidget::itemClicked, this, [this] { ListBox3Click(); });
+    connect(ListBox4, &QListWidget::itemClicked, this, [this] { ListBox4Click(); });
+    connect(ListBox4, &QListWidget::itemDoubleClicked, this, [this] { ListBox4DblClick(); });
+    connect(StringGrid2, &QTableView::clicked, this, [this] { StringGrid2Click(); });
+    connect(StringGrid2, &QTableView::doubleClicked, this, [this] { StringGrid2DblClick(); });
+}
+
+ArchivePage::~ArchivePage() = default;
+
+SourceListPort *ArchivePage::TrackList() {
+    return TrackRows.get();
+}
+
+QString ArchivePage::Vertaal(const QString &text) const {
+    return Online.Ports.Translate ? Online.Ports.Translate(text) : text;
+}
+
+QString ArchivePage::CategoryBase() const {
+    const int row = ListBox3->currentRow();
+    return row >= 0 && row < int(kArchiveCategories.size()) ? QString(kArchiveCategories[size_t(row)].Base) : QString();
+}
+
+void ArchivePage::SpeedButton33Click() {
+    const auto fetch = Fetch ? Fetch : [](const QString &url, const QString &file) { return DownloadFile(url, file); };
+    const QString tempDir = Online.TempDir.isEmpty() ? QDir::tempPath() : Online.TempDir;
+    const CatalogueRefresh result = RefreshArchiveCatalogue(Online.Radio.ProductSite, ArchiveDir, tempDir, [&](const QString &url, const QString &file) {
+        return fetch(url, file);
+    });
+    if (result == CatalogueRefresh::Updated)
+        ShowMessage(Vertaal("Updates found") + " ...");
+    if (result == CatalogueRefresh::Installed || result == CatalogueRefresh::Updated) {
+        QApplication::processEvents();
+        ListBox4Click();
+    }
+}
+
+void ArchivePage::ListBox3Click() {
+    ListBox4->clear();
+    const QString base = CategoryBase();
+    if (base.isEmpty())
+        return;
+    ListBox4->addItems(ReadArchiveNames(ArchiveDir, base));
+    if (ListBox4->count() > 0) {
+        ListBox4->setCurrentRow(0);
+        ListBox4Click();
+    }
+}
+
+void ArchivePage::ListBox4Click() {
+    if (ListBox4->count() == 0 || !ListBox4->currentItem())
+        return;
+    Online.Radio.ArchiveURLs.clear();
+    Online.Radio.ArchiveInfo.clear();
+    StringGrid2->SetRowCount(1);
+    const QVector<ArchiveRecord> records = FindArchiveRecords(ArchiveDir, CategoryBase(), ListBox4->currentItem()->text());
+    StringGrid2->SetRowCount(int(records.size()) + 1);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const ArchiveRecord &record = records.at(i);
+        const int row = int(i) + 1;
+        const QString cells[5] = {QString::number(row), record.Artist, record.Title, record.Year, record.Genre};
+        for (int col = 0; col < 5; ++col)
+            StringGrid2->SetCells(col, row, cells[col]);
+        Online.Radio.ArchiveURLs << record.Url;
+        Online.Radio.ArchiveInfo << record.Description;
+    }
+    StringGrid2->resizeColumnsToContents();
+    if (StringGrid2->RowCount() > 1) {
+        StringGrid2->SetRow(1);
+        StringGrid2Click();
+    }
+}
+
+void ArchivePage::ListBox4DblClick() {
+    QApplication::processEvents();
+    StringGrid2DblClick();
+}
+
+void ArchivePage::StringGrid2Click() {
+    const int row = StringGrid2->Row();
+    Label25->setText(Online.Radio.ArchiveInfo.value(row - 1));
+}
+
+void ArchivePage::StringGrid2DblClick() {
+    const int row = StringGrid2->Row();
+    if (row < 1 || row > Online.Radio.ArchiveURLs.size())
+        return;
+    Page->setCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    PlayArchive(Online.Radio.ArchiveURLs.at(row - 1), StringGrid2->Cells(1, row), StringGrid2->Cells(2, row));
+    if (Online.Ports.ShowStationPicture)
+        Online.Ports.ShowStationPicture(Online.Image15);
+    Page->unsetCursor();
+}
+
+void ArchivePage::PlayArchive(const QString &url, const QString &artist, const QString &title) {
+    if (Online.Ports.StopPlayback && !Online.Ports.StopPlayback())
+        return;
+    PlaybackState &playback = Online.PlaybackStateRef();
+    if (playback.ChannelURL != 0) {
+        Audio::StreamFree(playback.ChannelURL);
+        playback.ChannelURL = 0;
+    }
+    Online.SB_RadioRecord->setEnabled(false);
+    playback.ChannelURL = IsPlayableStreamUrl(url) ? Audio::StreamCreateURL(url.toStdString(), 0, 0) : 0;
+    playback.Stream = kStreamArchive;
+    if (playback.ChannelURL != 0) {
+        if (Online.Ports.ApplyEffects)
+            Online.Ports.ApplyEffects(playback.ChannelURL);
+        Audio::ChannelPlay(playback.ChannelURL, false);
+    } else {
+        DebugLog("Archive track did not start: " + url);
+    }
+    if (Online.Ports.StartHeartbeat)
+        Online.Ports.StartHeartbeat();
+    if (Online.Ports.ShowCaption)
+        Online.Ports.ShowCaption(artist, title);
+    if (Online.Ports.ShowAlbumLine)
+        Online.Ports.ShowAlbumLine({});
+    if (Online.MemoLyrics)
+        Online.MemoLyrics->clear();
+    Online.ReloadLyrics(artist, title);
+}
+
+void ArchivePage::SB_DownLoadFromArchiveClick() {
+    if (StringGrid2->RowCount() < 2)
+        return;
+    const QString start = Settings && !Settings->RipTarget.isEmpty() ? Settings->RipTarget : QDir::currentPath();
+    const QString folder = AskFolder ? AskFolder(start) : QFileDialog::getExistingDirectory(Page, {}, start);
+    if (folder.isEmpty())
+        return;
+    std::set<int> rows;
+    for (const QModelIndex &index : StringGrid2->selectionModel()->selectedIndexes()) {
+        const int row = index.row() + 1; // the view's rows start below the title row
+        if (row <= Online.Radio.ArchiveURLs.size())
+            rows.insert(row);
+    }
+    if (rows.empty()) {
+        ShowMessage(Vertaal("No items selected for download."));
+        return;
+    }
+    QVector<QueuedTransfer> pairs;
+    for (int row : rows) {
+        const QString url = ProbeRedirect(Online.Radio.ArchiveURLs.at(row - 1));
+        pairs.append({url, ArchiveDownloadTarget(folder, StringGrid2->Cells(1, row), StringGrid2->Cells(2, row), url)});
+    }
+    Online.Radio.Downloads.Append(pairs);
+    ShowMessage(QString::number(rows.size()) + " " + Vertaal("downloads started ..."));
+}
+
+void ArchivePage::Image17Click() {
+    if (IsBrowsableUrl(Online.Radio.ArchiveSite) && Online.Ports.BrowseTo)
+        Online.Ports.BrowseTo(Online.Radio.ArchiveSite);
+}

@@ -1,0 +1,51 @@
+// archivepage.h — the "Archive" page of the main window: internet-archive recordings in
+// eight fixed categories, the catalogue's refresh, playing a recording as a network
+// stream and queueing selected recordings for download.
+#pragma once
+#include <QLabel>
+#include <QListWidget>
+#include <QObject>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+class OnlineWindow;
+class TStringGrid;
+class SourceListPort;
+
+class ArchivePage : public QObject {
+    Q_OBJECT
+public:
+    ArchivePage(OnlineWindow &online, QWidget *frame);
+    ~ArchivePage() override;
+
+    void SpeedButton33Click(); // "Check for online updates"
+    void ListBox3Click();
+    void ListBox4Click();
+    void ListBox4DblClick();
+    void StringGrid2Click();
+    void StringGrid2DblClick();
+    void SB_DownLoadFromArchiveClick();
+    void Image17Click();
+    void PlayArchive(const QString &url, const QString &artist, const QString &title);
+    SourceListPort *TrackList();
+
+    QString ArchiveDir; // the catalogue folder; the frame sets it
+    // The folder dialog's answer (empty: cancelled); empty port: the real dialog.
+    std::function<QString(const QString &startFolder)> AskFolder;
+    // The catalogue fetch; empty: the plain download of core.
+    std::function<bool(const QString &url, const QString &file)> Fetch;
+
+    QWidget *Page = nullptr;
+    QToolButton *SpeedButton33 = nullptr, *SB_DownLoadFromArchive = nullptr;
+    QListWidget *ListBox3 = nullptr, *ListBox4 = nullptr;
+    TStringGrid *StringGrid2 = nullptr;
+    QLabel *Label25 = nullptr, *Image17 = nullptr;
+
+private:
+    QString Vertaal(const QString &text) const;
+    QString CategoryBase() const;
+    OnlineWindow &Online;
+    class Tracks;
+    std::unique_ptr<Tracks> TrackRows;
+};

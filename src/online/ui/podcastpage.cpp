@@ -1,0 +1,356 @@
+#include "online/ui/podcastpage.h"
+
+#include "core/debuglog.h"
+#include "core/download.h"
+#include "core/safefile.h"
+#include "core/settings.h"
+#include "core/textlines.h"
+#include "core/ui/stringgrid.h"
+#include "online/podcastlist.h"
+#include "online/radiofileio.h"
+#include "online/radioplayer.h"
+#include "online/radiostate.h"
+#include "online/ui/clicklabel.h"
+#include "online/ui/formnieuwepodcast.h"
+#include "online/ui/onlinewindow.h"
+#include "playback/playbackstate.h"
+#include "playback/playercore.h"
+#include "playback/playstate.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int64_t kMaxPictureBytes = int64_t(4) << 20;
+
+QLabel *NewPlainLabel(QWidget *parent, QLabel *label = nullptr) {
+    if (!label)
+        label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText); // feed texts are never markup
+    label->setWordWrap(true);
+    return label;
+}
+} // namespace
+
+// The player steps through the episodes as through any list of the window.
+class PodcastPage::Episodes : public SourceListPort {
+public:
+    explicit Episodes(PodcastPage &page) : Page(page) {}
+    int RowCount() const override { return Page.StringGrid1->RowCount(); }
+    int CurrentRow() const override { return Page.StringGrid1->Row(); }
+    void SetCurrentRow(int row) override { Page.StringGrid1->SetRow(row); }
+    void DblClick() override { Page.StringGrid1DblClick(); }
+
+private:
+    PodcastPage &Page;
+};
+
+PodcastPage::PodcastPage(OnlineWindow &online, QWidget *frame) : QObject(&online), Online(online) {
+    Page = new QWidget(frame);
+    auto *layout = new QVBoxLayout(Page);
+    BuildButtons(Page);
+    auto *splitter = new QSplitter(Qt::Vertical, Page);
+    SG_Podcast = new TStringGrid(2, splitter);
+    SG_Podcast->SetCells(0, 0, "Podcast Name");
+    SG_Podcast->SetCells(1, 0, "Podcast URL");
+    StringGrid1 = new TStringGrid(2, splitter);
+    StringGrid1->SetCells(0, 0, "Date");
+    StringGrid1->SetCells(1, 0, "Title");
+    layout->addWidget(splitter, 1);
+    BuildLabels(Page);
+    EpisodeRows = std::make_unique<Episodes>(*this);
+    connect(SG_Podcast, &QTableView::clicked, this, [this] { SG_PodcastClick(); });
+    connect(SG_Podcast, &QTableView::doubleClicked, this, [this] { SG_PodcastDblClick(); });
+    connect(StringGrid1, &QTableView::clicked, this, [this] { StringGrid1Click(); });
+    connect(StringGrid1, &QTableView::doubleClicked, this, [this] { StringGrid1DblClick(); });
+}
+
+PodcastPage::~PodcastPage() = default;
+
+void PodcastPage::BuildButtons(QWidget *page) {
+    auto *row = new QHBoxLayout;
+    const std::pair<QToolButton *PodcastPage::*, const char *> buttons[] = {
+        {&PodcastPage::SpeedButton14, "Add"},   {&PodcastPage::SpeedButton26, "Delete"},
+        {&PodcastPage::SB_PodcastUp, "Up"},     {&PodcastPage::SB_PodcastDown, "Down"},
+        {&PodcastPage::SB_PodcastSave, "Save"}, {&PodcastPage::SpeedButton27, "Download Podcast"}};
+    for (const auto &[member, caption] : buttons) {
+        auto *button = new QToolButton(page);
+        button->setText(caption);
+        this->*member = button;
+        row->addWidget(button);
+    }
+    BitBtn1 = new QPushButton("Search for podcasts", page);
+    row->addWidget(BitBtn1);
+    row->addStretch(1);
+    static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
+    connect(SpeedButton14, &QToolButton::clicked, this, &PodcastPage::SpeedButton14Click);
+    connect(SpeedButton26, &QToolButton::clicked, this, &PodcastPage::SpeedButton26Click);
+    connect(SB_PodcastUp, &QToolButton::clicked, this, &PodcastPage::SB_PodcastUpClick);
+    connect(SB_PodcastDown, &QToolButton::clicked, this, &PodcastPage::SB_PodcastDownClick);
+    connect(SB_PodcastSave, &QToolButton::clicked, this, &PodcastPage::SB_PodcastSaveClick);
+    connect(SpeedButton27, &QToolButton::clicked, this, &PodcastPage::SpeedButton27Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &PodcastPage::BitBtn1Click);
+}
+
+void PodcastPage::BuildLabels(QWidget *page) {
+    auto *details = new QGridLayout;
+    auto *link = new ClickLabel(page);
+    link->Clicked = [this] { Label20Click(); };
+    link->setCursor(Qt::PointingHandCursor);
+    auto *enclosure = new ClickLabel(page);
+    enclosure->Clicked = [this] { SpeedButton27Click(); };
+    enclosure->setCursor(Qt::PointingHandCursor);
+    Label19 = NewPlainLabel(page);
+    Label20 = NewPlainLabel(page, link);
+    Label21 = NewPlainLabel(page);
+    Label22 = NewPlainLabel(page);
+    Label23 = NewPlainLabel(page);
+    Label24 = NewPlainLabel(page, enclosure);
+    int row = 0;
+    for (QLabel *label : {Label19, Label20, Label21, Label23, Label22, Label24})
+        details->addWidget(label, row++, 0);
+    static_cast<QVBoxLayout *>(page->layout())->addLayout(details);
+}
+
+QString PodcastPage::Vertaal(const QString &text) const {
+    return Online.Ports.Translate ? Online.Ports.Translate(text) : text;
+}
+
+QString PodcastPage::FeedFile() const {
+    return Online.TempDir + "/podcast.tmp";
+}
+
+QStringList PodcastPage::FeedLines() const {
+    QFile file(FeedFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return SplitTextLines(file.readAll());
+}
+
+SourceListPort *PodcastPage::EpisodeList() {
+    return EpisodeRows.get();
+}
+
+std::array<QString, 3> PodcastPage::Captions() const {
+    return {Label19->text(), Podcast.ItemTitle, Podcast.Subtitle};
+}
+
+void PodcastPage::SG_PodcastClick() {
+    Podcast.ImageUrl.clear();
+    Podcast.Title.clear();
+    Podcast.Copyright.clear();
+    Podcast.Subtitle.clear();
+    Podcast.Description.clear();
+    Podcast.ItemTitle.clear();
+    Podcast.ItemDescription.clear();
+    Podcast.Summary.clear();
+    const int row = SG_Podcast->Row();
+    if (row < 1 || row >= SG_Podcast->RowCount())
+        return;
+    if (!DownloadHTTP(SG_Podcast->Cells(1, row), FeedFile()))
+        return; // the episodes listed stay as they were
+    GetPodCast(-1);
+}
+
+void PodcastPage::GetPodCast(int item) {
+    QVector<PodcastEpisodeRow> rows;
+    ::GetPodCast(FeedLines(), item, Podcast, item == -1 ? &rows : nullptr);
+    if (item != -1 || rows.isEmpty())
+        return;
+    StringGrid1->SetRowCount(int(rows.size()) + 1);
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        StringGrid1->SetCells(0, int(k) + 1, rows.at(k).Date);
+        StringGrid1->SetCells(1, int(k) + 1, rows.at(k).Title);
+    }
+    StringGrid1->resizeColumnsToContents();
+}
+
+void PodcastPage::SG_PodcastDblClick() {
+    QApplication::processEvents();
+    if (StringGrid1->RowCount() > 1)
+        StringGrid1DblClick();
+}
+
+void PodcastPage::StringGrid1Click() {}
+
+void PodcastPage::StringGrid1DblClick() {
+    const int row = StringGrid1->Row();
+    if (row < 1 || row >= StringGrid1->RowCount())
+        return;
+    StringGrid1->setCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    if (Online.MemoLyrics)
+        Online.MemoLyrics->clear();
+    GetPodCast(row);
+    ShowEpisodeDetails();
+    PlayPodcast(Podcast.EnclosureUrl);
+    if (Online.MemoLyrics)
+        Online.MemoLyrics->setPlainText("\n" + Podcast.Summary);
+    ShowChannelPicture();
+    StringGrid1->unsetCursor();
+}
+
+void PodcastPage::ShowEpisodeDetails() {
+    Label19->setText(Podcast.Title);
+    Label20->setText(Podcast.Link);
+    Label21->setText(Podcast.Copyright);
+    Label22->setText(Podcast.ItemDescription);
+    QFont font = Label22->font();
+    font.setPointSize(Podcast.ItemDescription.size() <= 200 ? 10 : 8);
+    Label22->setFont(font);
+    Label23->setText(Podcast.Subtitle);
+    Label24->setText(Podcast.EnclosureUrl);
+}
+
+// The channel's picture takes the cover's place; without one the default picture does.
+void PodcastPage::ShowChannelPicture() {
+    const QString file = Online.TempDir + "/podcast.jpg";
+    QFile::remove(file);
+    QPixmap picture;
+    DownloadOptions options;
+    options.MaxBytes = kMaxPictureBytes;
+    if (Podcast.ImageUrl.contains(".jpg") && IsPlayableStreamUrl(Podcast.ImageUrl) &&
+        DownloadFile(Podcast.ImageUrl, file, options)) {
+        QImageReader reader(file);
+        reader.setAllocationLimit(64);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            picture = QPixmap::fromImage(image);
+    }
+    if (Online.Ports.ShowStationPicture)
+        Online.Ports.ShowStationPicture(picture.isNull() ? Online.Image15 : picture);
+}
+
+void PodcastPage::PlayPodcast(const QString &url) {
+    if (Online.Ports.StopPlayback && !Online.Ports.StopPlayback())
+        return;
+    PlaybackState &playback = Online.PlaybackStateRef();
+    if (playback.ChannelURL != 0) {
+        Audio::StreamFree(playback.ChannelURL);
+        playback.ChannelURL = 0;
+    }
+    Online.SB_RadioRecord->setEnabled(false);
+    // Only web addresses are streamed: a feed must not make the player open local files.
+    playback.ChannelURL = IsPlayableStreamUrl(url) ? Audio::StreamCreateURL(url.toStdString(), 0, 0) : 0;
+    playback.Stream = kStreamPodcast;
+    if (playback.ChannelURL != 0) {
+        if (Online.Ports.ApplyEffects)
+            Online.Ports.ApplyEffects(playback.ChannelURL);
+        Audio::ChannelPlay(playback.ChannelURL, false);
+    } else {
+        DebugLog("Podcast episode did not start: " + url);
+    }
+    if (Online.Ports.StartHeartbeat)
+        Online.Ports.StartHeartbeat();
+    if (Online.Ports.ShowCaption)
+        Online.Ports.ShowCaption(Label19->text(), "PODCAST");
+    if (Online.Ports.ShowAlbumLine)
+        Online.Ports.ShowAlbumLine({});
+}
+
+void PodcastPage::SpeedButton27Click() {
+    const int row = StringGrid1->Row();
+    if (row < 1 || row >= StringGrid1->RowCount())
+        return;
+    GetPodCast(row);
+    if (!IsPlayableStreamUrl(Podcast.EnclosureUrl))
+        return;
+    const QString extension = UrlPathExtension(Podcast.EnclosureUrl);
+    const QString proposal = EpisodeFileProposal(Podcast.ItemTitle, Podcast.EnclosureUrl);
+    QString target = AskSaveFile ? AskSaveFile(proposal)
+                                 : QFileDialog::getSaveFileName(Page, Vertaal("Download Podcast"), proposal);
+    if (target.isEmpty())
+        return;
+    if (!extension.isEmpty() && "." + QFileInfo(target).suffix() != extension)
+        target += extension;
+    Online.WebURL = Podcast.EnclosureUrl;
+    Online.Radio.Downloads.Append(Podcast.EnclosureUrl, target);
+}
+
+void PodcastPage::SpeedButton14Click() {
+    QString url;
+    if (AskPodcastUrl)
+        url = AskPodcastUrl();
+    else if (Online.Formnieuwepodcast)
+        url = Online.Formnieuwepodcast->AskUrl();
+    if (url.isEmpty())
+        return;
+    const int row = SG_Podcast->RowCount();
+    SG_Podcast->SetRowCount(row + 1);
+    SG_Podcast->SetCells(0, row, "EDIT NAME");
+    SG_Podcast->SetCells(1, row, url);
+}
+
+void PodcastPage::SpeedButton26Click() {
+    const int row = SG_Podcast->Row();
+    if (row < 1 || row >= SG_Podcast->RowCount())
+        return;
+    SG_Podcast->Grid()->DeleteRow(row);
+    SavePodcasts();
+}
+
+void PodcastPage::SB_PodcastUpClick() {
+    const int row = SG_Podcast->Row();
+    if (row <= 1 || row >= SG_Podcast->RowCount())
+        return; // the first podcast stays, the title row never moves
+    SG_Podcast->Grid()->ExchangeRows(row, row - 1);
+    SG_Podcast->SetRow(row - 1);
+}
+
+void PodcastPage::SB_PodcastDownClick() {
+    const int row = SG_Podcast->Row();
+    if (row < 1 || row >= SG_Podcast->RowCount() - 1)
+        return;
+    SG_Podcast->Grid()->ExchangeRows(row, row + 1);
+    SG_Podcast->SetRow(row + 1);
+}
+
+void PodcastPage::SB_PodcastSaveClick() {
+    SavePodcasts();
+}
+
+bool PodcastPage::SavePodcasts() {
+    QVector<PodcastEntry> podcasts;
+    for (int row = 1; row < SG_Podcast->RowCount(); ++row)
+        podcasts.append({SG_Podcast->Cells(0, row), SG_Podcast->Cells(1, row)});
+    QDir().mkpath(Settings->RadioDir);
+    return WriteFileSafely(Settings->RadioDir + "podcastnew", PodcastListText(podcasts));
+}
+
+void PodcastPage::BitBtn1Click() {
+    const QString site = Online.Radio.ProductSite;
+    const QString file = Online.TempDir + "/podcastnew.tmp";
+    if (!site.isEmpty() && DownloadHTTP(site + "/download/podcastnew", file)) {
+        QFile in(file);
+        const QStringList lines = in.open(QIODevice::ReadOnly) ? SplitTextLines(in.readAll()) : QStringList();
+        for (const PodcastEntry &entry : ParsePodcastDirectory(lines)) {
+            if (!IsPlayableStreamUrl(entry.Url))
+                continue; // the directory comes from outside: web feeds only
+            bool known = false;
+            for (int row = 0; row < SG_Podcast->RowCount() && !known; ++row)
+                known = SG_Podcast->Cells(1, row) == entry.Url;
+            if (known)
+                continue;
+            const int row = SG_Podcast->RowCount();
+            SG_Podcast->SetRowCount(row + 1);
+            SG_Podcast->SetCells(0, row, entry.Name);
+            SG_Podcast->SetCells(1, row, entry.Url);
+        }
+        QFile::remove(file);
+    }
+    SG_Podcast->resizeColumnsToContents();
+    SavePodcasts();
+}
+
+void PodcastPage::Label20Click() {
+    if (IsBrowsableUrl(Label20->text()) && Online.Ports.BrowseTo)
+        Online.Ports.BrowseTo(Label20->text());
+}

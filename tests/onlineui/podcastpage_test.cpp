@@ -1,0 +1,176 @@
+// The podcast and archive pages on a plain widget against a local web server: listing a
+// feed's episodes, the directory merge, the list's buttons, queueing a download, episodes
+// that cannot play, and the archive's lists, messages and queued downloads.
+#include "core/ui/showmessage.h"
+#include "core/ui/stringgrid.h"
+#include "online/podcastlist.h"
+#include "online/ui/archivepage.h"
+#include "online/ui/podcastpage.h"
+#include "online/stationlistserver.h"
+#include "onlinefixture.h"
+#include "playback/playstate.h"
+#include "support/rawhttp.h"
+#include "support/tempdir.h"
+
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+
+namespace {
+QByteArray Feed(const QString &enclosure) {
+    return "<rss>\n<channel>\n<title>Show</title>\n<link>javascript:alert(1)</link>\n<item>\n"
+           "<title>Episode 1</title>\n<pubDate>Sun, 31 Mar 2013 19:00:00 +0000</pubDate>\n<enclosure url=\"" +
+           enclosure.toUtf8() + "\" length=\"3\" type=\"audio/mpeg\"/>\n</item>\n</channel>\n</rss>\n";
+}
+
+class PodcastPageTest : public OnlineFixture {
+protected:
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        Radio.ProductSite = Server.Site();
+        SetMessageHandler([this](const QString &text) { Messages << text; });
+    }
+    void TearDown() override {
+        SetMessageHandler(nullptr);
+        OnlineFixture::TearDown();
+    }
+    PodcastPage &Page() { return *Online->Podcasts; }
+    void AddPodcast(const QString &name, const QString &url) {
+        TStringGrid *grid = Page().SG_Podcast;
+        grid->SetRowCount(grid->RowCount() + 1);
+        grid->SetCells(0, grid->RowCount() - 1, name);
+        grid->SetCells(1, grid->RowCount() - 1, url);
+    }
+    StationListServer Server;
+    QStringList Messages;
+};
+
+TEST_F(PodcastPageTest, ClickListsEpisodesAndAFailedFetchKeepsThem) {
+    Server.Answer("/feed", {200, Feed(Server.Site() + "/ep.mp3")});
+    AddPodcast("Show", Server.Site() + "/feed");
+    AddPodcast("Gone", Server.Site() + "/gone");
+    Page().SG_Podcast->SetRow(1);
+    Page().SG_PodcastClick();
+    ASSERT_EQ(Page().StringGrid1->RowCount(), 2);
+    EXPECT_EQ(Page().StringGrid1->Cells(0, 1), "Sun, 31 Mar 2013 19:00:00");
+    EXPECT_EQ(Page().StringGrid1->Cells(1, 1), "Episode 1");
+    Page().SG_Podcast->SetRow(2);
+    Page().SG_PodcastClick();
+    EXPECT_EQ(Page().StringGrid1->Cells(1, 1), "Episode 1");
+}
+
+TEST_F(PodcastPageTest, SearchMergesWebFeedsOnceAndSaves) {
+    Server.Answer("/download/podcastnew", {200, "A;http://a.test/f\nB;file:///etc/passwd\nA2;http://a.test/f\n"});
+    for (int round = 0; round < 2; ++round) {
+        Page().BitBtn1Click();
+        ASSERT_EQ(Page().SG_Podcast->RowCount(), 2) << round;
+        EXPECT_EQ(Page().SG_Podcast->Cells(1, 1), "http://a.test/f");
+        const QVector<PodcastEntry> saved = ParsePodcastList(ReadBytes(Settings->RadioDir + "podcastnew"));
+        ASSERT_EQ(saved.size(), 1);
+    }
+}
+
+TEST_F(PodcastPageTest, UpOnTheFirstDoesNothingAndDeleteSaves) {
+    AddPodcast("One", "http://1/");
+    AddPodcast("Two", "http://2/");
+    Page().SG_Podcast->SetRow(1);
+    Page().SB_PodcastUpClick();
+    EXPECT_EQ(Page().SG_Podcast->Cells(0, 1), "One");
+    Page().SB_PodcastDownClick();
+    EXPECT_EQ(Page().SG_Podcast->Cells(0, 2), "One");
+    EXPECT_FALSE(QFile::exists(Settings->RadioDir + "podcastnew")); // moves do not save
+    Page().SG_Podcast->SetRow(1);
+    Page().SpeedButton26Click();
+    const QVector<PodcastEntry> saved = ParsePodcastList(ReadBytes(Settings->RadioDir + "podcastnew"));
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].Name, "One");
+}
+
+TEST_F(PodcastPageTest, DownloadQueuesTheEpisodeUnderTheChosenNameWithItsExtension) {
+    Server.Answer("/feed", {200, Feed(Server.Site() + "/ep.mp3?x=1")});
+    Server.Answer("/ep.mp3?x=1", {200, "mp3 bytes"});
+    AddPodcast("Show", Server.Site() + "/feed");
+    Page().SG_Podcast->SetRow(1);
+    Page().SG_PodcastClick();
+    QString proposed;
+    Page().AskSaveFile = [&](const QString &proposal) {
+        proposed = proposal;
+        return Home.Path() + "/saved";
+    };
+    Page().StringGrid1->SetRow(1);
+    Page().SpeedButton27Click();
+    EXPECT_EQ(proposed, "Episode 1.mp3");
+    ASSERT_TRUE(RawHttp::WaitFor([this] { return !Radio.DownloadBusy(); }, 10000));
+    EXPECT_EQ(ReadBytes(Home.Path() + "/saved.mp3"), "mp3 bytes");
+}
+
+TEST_F(PodcastPageTest, EpisodesThatCannotPlayAndLinksThatAreNotWebAddresses) {
+    struct Case {
+        const char *Name;
+        QString Enclosure;
+    } cases[] = {{"unreachable", "http://127.0.0.1:" + QString::number(RawHttp::ClosedPort()) + "/ep.mp3"},
+                 {"not http", "file:///etc/passwd"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Server.Answer("/feed", {200, Feed(c.Enclosure)});
+        Page().SG_Podcast->SetRowCount(1);
+        AddPodcast("Show", Server.Site() + "/feed");
+        Page().SG_Podcast->SetRow(1);
+        Page().SG_PodcastClick();
+        Page().StringGrid1->SetRow(1);
+        Page().StringGrid1DblClick();
+        EXPECT_EQ(Playback.ChannelURL, 0u);
+        EXPECT_EQ(Playback.Stream, kStreamPodcast);
+        EXPECT_EQ(Page().Label24->text(), c.Enclosure);
+    }
+    Page().Label20Click(); // the feed's link is "javascript:..."
+    EXPECT_TRUE(Opened.isEmpty());
+}
+
+class ArchivePageTest : public PodcastPageTest {
+protected:
+    ArchivePage &Archive() { return *Online->Archive; }
+    void SetUp() override {
+        PodcastPageTest::SetUp();
+        Archive().ArchiveDir = Home.Path() + "/archive";
+        QByteArray records;
+        for (const char *artist : {"Bessie Smith", "Ma Rainey", "Bessie & Ma"})
+            records += QByteArray(artist) + "\nt/" + artist + "\n" + Server.Site().toUtf8() + "/track\n1925\nBlues\nAbout " +
+                       artist + "\n";
+        ASSERT_TRUE(WriteBytes(Archive().ArchiveDir + "/78rpmblues.art", "Bessie\nMa\n"));
+        ASSERT_TRUE(WriteBytes(Archive().ArchiveDir + "/78rpmblues.int", records));
+    }
+};
+
+TEST_F(ArchivePageTest, CategoryListsNamesAndTheFirstNamesRecords) {
+    Archive().ListBox3->setCurrentRow(0);
+    Archive().ListBox3Click();
+    ASSERT_EQ(Archive().ListBox4->count(), 2);
+    ASSERT_EQ(Archive().StringGrid2->RowCount(), 3);
+    EXPECT_EQ(Archive().StringGrid2->Cells(1, 2), "Bessie & Ma");
+    EXPECT_EQ(Archive().Label25->text(), "About Bessie Smith");
+    Archive().ListBox3->setCurrentRow(7); // no files for this one
+    Archive().ListBox3Click();
+    EXPECT_EQ(Archive().ListBox4->count(), 0);
+}
+
+TEST_F(ArchivePageTest, DownloadOfSelectedRowsFollowsTheRedirect) {
+    Server.Answer("/track", {302, "", false, "Location: /files/file.ogg\r\n"});
+    Server.Answer("/files/file.ogg", {200, "ogg bytes"});
+    Archive().ListBox3->setCurrentRow(0);
+    Archive().ListBox3Click();
+    ASSERT_TRUE(QDir().mkpath(Home.Path() + "/got"));
+    Archive().AskFolder = [this](const QString &) { return Home.Path() + "/got"; };
+    Archive().StringGrid2->clearSelection();
+    Archive().SB_DownLoadFromArchiveClick();
+    EXPECT_EQ(Messages.value(0), "No items selected for download.");
+    QItemSelectionModel *selection = Archive().StringGrid2->selectionModel();
+    for (int row : {0, 1}) // the view's rows: grid rows 1 and 2
+        selection->select(Archive().StringGrid2->model()->index(row, 1),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Archive().SB_DownLoadFromArchiveClick();
+    EXPECT_EQ(Messages.value(1), "2 downloads started ...");
+    ASSERT_TRUE(RawHttp::WaitFor([this] { return !Radio.DownloadBusy(); }, 10000));
+    EXPECT_EQ(ReadBytes(Home.Path() + "/got/Bessie Smith - t-Bessie Smith.ogg"), "ogg bytes");
+    EXPECT_TRUE(QFile::exists(Home.Path() + "/got/Bessie & Ma - t-Bessie & Ma.ogg"));
+}
+} // namespace
