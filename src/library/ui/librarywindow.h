@@ -5,6 +5,7 @@
 #include "core/ui/stringgrid.h"
 #include "library/albumsongs.h"
 #include "library/foldertree.h"
+#include "library/id3extra.h"
 #include "library/queueorder.h"
 
 #include <QObject>
@@ -230,6 +231,15 @@ public:
     // Shows a hidden bar with the focus in its field, hides a shown one (the "/" key).
     void ToggleSearchPanel(GridSearchPanel *panel);
 
+    // The song details window for the song grid's or the queue's current row
+    // (librarywindow_details.cpp); shown again it refills itself for the new song.
+    void MI_SGALL_ShowInfoClick();
+    void MenuItem78Click();
+    void ShowSongDetails(std::optional<int> song);
+    // The technical details of a song's file (-1: the file played from outside the library);
+    // the song's tag fields are read into FileSong, the library record stays as it is.
+    TId3Extra GetId3Extra(int song);
+
     // Items whose work is not built yet (librarywindow_pending.cpp).
     void MI_SGALL_CopyToFolderClick();
     void MenuItem170Click();
@@ -237,7 +247,6 @@ public:
     void MI_SGALL_SameAlbumClick();
     void MI_SGALL_SameGenreClick();
     void MI_SGALL_SameYearClick();
-    void MI_SGALL_ShowInfoClick();
     void MI_SGALL_OpenFolderClick();
     void MI_SGALL_AboutClick();
     void MI_SGALL_ShowLogClick();
@@ -246,7 +255,6 @@ public:
     void MenuItem74Click();
     void MenuItem75Click();
     void MenuItem76Click();
-    void MenuItem78Click();
     void MenuItem73Click();
     void MI_AboutClick();
     void MI_GoToAlbumClick();

@@ -27,9 +27,6 @@ void LibraryWindow::MI_SGALL_SameGenreClick() {
 void LibraryWindow::MI_SGALL_SameYearClick() {
     NotBuiltYet("MI_SGALL_SameYearClick");
 }
-void LibraryWindow::MI_SGALL_ShowInfoClick() {
-    NotBuiltYet("MI_SGALL_ShowInfoClick");
-}
 void LibraryWindow::MI_SGALL_OpenFolderClick() {
     NotBuiltYet("MI_SGALL_OpenFolderClick");
 }
@@ -53,9 +50,6 @@ void LibraryWindow::MenuItem75Click() {
 }
 void LibraryWindow::MenuItem76Click() {
     NotBuiltYet("MenuItem76Click");
-}
-void LibraryWindow::MenuItem78Click() {
-    NotBuiltYet("MenuItem78Click");
 }
 void LibraryWindow::MenuItem73Click() {
     NotBuiltYet("MenuItem73Click");
