@@ -5,6 +5,7 @@
 #include "core/ui/stringgrid.h"
 #include "library/albumsongs.h"
 #include "library/foldertree.h"
+#include "library/id3extra.h"
 #include "library/queueorder.h"
 
 #include <QObject>
@@ -300,6 +301,16 @@ public:
     // and go-to commands (librarywindow_show.cpp).
     // Lists the songs in the song grid as a listing that is no playlist.
     void FillSongGrid(const std::vector<int> &songs);
+
+    // The song details window for the song grid's or the queue's current row
+    // (librarywindow_details.cpp); shown again it refills itself for the new song.
+    void MI_SGALL_ShowInfoClick();
+    void MenuItem78Click();
+    void ShowSongDetails(std::optional<int> song);
+    // The technical details of a song's file (-1: the file played from outside the library);
+    // the song's tag fields are read into FileSong, the library record stays as it is.
+    TId3Extra GetId3Extra(int song);
+
     void MI_SGALL_SameArtistClick();
     void MI_SGALL_SameAlbumClick();
     void MI_SGALL_SameGenreClick();
@@ -338,9 +349,6 @@ public:
     void MenuItem79Click();
     void MI_CopyToFolder1Click();
     void OnCopyToHasClick(const QString &folder);
-    // Items whose work is not built yet (librarywindow_pending.cpp).
-    void MI_SGALL_ShowInfoClick();
-    void MenuItem78Click();
 
     TStringGrid *SG_All = nullptr, *SG_Play = nullptr, *SG_CUE = nullptr;
     QTreeView *ShellTreeView1 = nullptr;
