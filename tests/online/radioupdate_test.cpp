@@ -60,7 +60,8 @@ TEST_F(RadioUpdate, MissingListIsFetchedAtStartUpAndTheOwnStationsFollowIt) {
     Server.Answer("/download/radio.lst", {200, Entry("5", "Five") + Entry("17", "Seventeen") + "18\n"});
     ASSERT_TRUE(WriteBytes(Radio + "radio.prs", Entry("7", "Own")));
     Start();
-    EXPECT_EQ(Server.RequestLines(), QStringList{"GET /download/radio.lst HTTP/1.1"});
+    // The start-up asks the product site for more than the station list.
+    EXPECT_EQ(Server.RequestLines().filter("radio.lst"), QStringList{"GET /download/radio.lst HTTP/1.1"});
     EXPECT_EQ(AirNumbers(Form1), (QStringList{"5", "17", "2001"}));
     EXPECT_EQ(Form1->Radio.RadioStations[17].Name, "Seventeen");
     EXPECT_EQ(Form1->Radio.MaxRadioStation, 2001);
@@ -92,7 +93,7 @@ TEST_P(RadioUpdateRefused, LeavesListTableAndGridAsTheyWere) {
     Start();
     Server.Answer("/download/radio.lst", GetParam().answer);
     Form1->Online().SB_RadioUpdateClick();
-    EXPECT_EQ(Server.RequestLines().size(), 1);
+    EXPECT_EQ(Server.RequestLines().filter("radio.lst").size(), 1);
     EXPECT_EQ(ReadBytes(Radio + "radio.lst"), old);
     EXPECT_EQ(AirNumbers(Form1), (QStringList{"12", "5"}));
     EXPECT_EQ(Form1->Radio.RadioStations[12].Name, "Twelve");

@@ -101,9 +101,10 @@ TEST_F(RadioFrame, StationGetsEqualizerAndBalance) {
 // The frame places the lyrics pane beside the lists and hands the player's captions to the
 // lyrics when the player starts a CD track or follows a CUE sheet.
 TEST_F(RadioFrame, PlayerReloadsTheLyricsOfItsCaptions) {
-    // Under the cover above the lyrics, in the information pane beside the lists.
+    // Under the cover above the lyrics, on the information pane's first page.
     EXPECT_EQ(Form1->Online().LyricsPane->parentWidget(), Form1->Splitter4);
-    EXPECT_EQ(Form1->Splitter4->parentWidget(), Form1->Splitter3);
+    EXPECT_EQ(Form1->Splitter4->parentWidget(), Form1->Panel2);
+    EXPECT_EQ(Form1->PageControl3->indexOf(Form1->Panel2), 0);
     ASSERT_TRUE(Form1->Playback().Player->Ports.ReloadLyrics);
     Form1->Online().MemoLyrics->setPlainText("old");
     Form1->Playback().Player->Captions.Artist = "CD Artist";

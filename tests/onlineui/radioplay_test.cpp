@@ -163,11 +163,9 @@ TEST_F(RadioPlay, StationMenuListsItsItemsInOrder) {
                                      "Update Radio Listing (Internet update)"}));
     QStringList logged;
     SetDebugLogSink([&](const QString &line, bool) { logged << line; });
-    Online->MI_RadioAdd->trigger();
     Online->MI_UpdateRadio->trigger(); // no product site: nothing is fetched
     SetDebugLogSink(nullptr);
-    EXPECT_EQ(logged, (QStringList{"Not built yet: add-station window",
-                                   "Station list not updated: no valid product site is set"}));
+    EXPECT_EQ(logged, QStringList{"Station list not updated: no valid product site is set"});
 }
 
 } // namespace
