@@ -1,6 +1,5 @@
 #include "core/ui/formabout.h"
 
-#include "core/ui/form1.h"
 
 #include <QGridLayout>
 #include <QPlainTextEdit>
@@ -134,14 +133,18 @@ void TFormAbout::FormShow() {
 }
 
 void TFormAbout::Image2Click() {
-    TForm1::BrowseTo(kQtSiteUrl);
+    if (BrowseTo)
+        BrowseTo(kQtSiteUrl);
 }
 void TFormAbout::Image3Click() {
-    TForm1::BrowseTo(kFFmpegSiteUrl);
+    if (BrowseTo)
+        BrowseTo(kFFmpegSiteUrl);
 }
 void TFormAbout::Image5Click() {
-    TForm1::BrowseTo(kLibzipSiteUrl);
+    if (BrowseTo)
+        BrowseTo(kLibzipSiteUrl);
 }
 void TFormAbout::Image4Click() {
-    TForm1::BrowseTo(kPlayerSiteUrl);
+    if (BrowseTo)
+        BrowseTo(kPlayerSiteUrl);
 }

@@ -14,6 +14,8 @@ public:
     void FormShow();
     // The look-up of the window's language, handed in by the main window; English without.
     std::function<QString(const QString &)> Vertaal;
+    // Opens a web address in the desktop's browser; the main window hands in its checked opener.
+    std::function<void(const QString &)> BrowseTo;
     void Button1Click() { close(); }
     // The logos open the web sites of the tools the player is built with.
     void Image2Click();

@@ -53,8 +53,13 @@ void TForm1::BuildFramePages()
     Splitter4->setHandleWidth(4);
     panelLayout->addWidget(Splitter4);
     BuildArtwork();
-    if (auto *leftColumn = qobject_cast<QSplitter *>(PageControl1->parentWidget()))
+    if (auto *leftColumn = qobject_cast<QSplitter *>(PageControl1->parentWidget())) {
+        // The pages take what the window grows by; the cover keeps a size that shows it.
         leftColumn->addWidget(Artwork().ImageCDCover);
+        Artwork().ImageCDCover->setMinimumHeight(160);
+        leftColumn->setStretchFactor(0, 1);
+        leftColumn->setStretchFactor(1, 0);
+    }
     Splitter4->addWidget(Artwork().ImageCDCoverLyric);
     Splitter4->addWidget(Online().LyricsPane);
     Splitter4->setChildrenCollapsible(false);
