@@ -56,7 +56,6 @@ void TForm1::BuildFramePages()
     if (auto *leftColumn = qobject_cast<QSplitter *>(PageControl1->parentWidget())) {
         // The pages take what the window grows by; the cover keeps a size that shows it.
         leftColumn->addWidget(Artwork().ImageCDCover);
-        Artwork().ImageCDCover->setMinimumHeight(160);
         leftColumn->setStretchFactor(0, 1);
         leftColumn->setStretchFactor(1, 0);
     }
