@@ -167,29 +167,8 @@ void ArchivePage::StringGrid2DblClick() {
 }
 
 void ArchivePage::PlayArchive(const QString &url, const QString &artist, const QString &title) {
-    if (Online.Ports.StopPlayback && !Online.Ports.StopPlayback())
+    if (!Online.PlayWebStream(url, kStreamArchive, "Archive track", artist, title))
         return;
-    PlaybackState &playback = Online.PlaybackStateRef();
-    if (playback.ChannelURL != 0) {
-        Audio::StreamFree(playback.ChannelURL);
-        playback.ChannelURL = 0;
-    }
-    Online.SB_RadioRecord->setEnabled(false);
-    playback.ChannelURL = IsPlayableStreamUrl(url) ? Audio::StreamCreateURL(url.toStdString(), 0, 0) : 0;
-    playback.Stream = kStreamArchive;
-    if (playback.ChannelURL != 0) {
-        if (Online.Ports.ApplyEffects)
-            Online.Ports.ApplyEffects(playback.ChannelURL);
-        Audio::ChannelPlay(playback.ChannelURL, false);
-    } else {
-        DebugLog("Archive track did not start: " + url);
-    }
-    if (Online.Ports.StartHeartbeat)
-        Online.Ports.StartHeartbeat();
-    if (Online.Ports.ShowCaption)
-        Online.Ports.ShowCaption(artist, title);
-    if (Online.Ports.ShowAlbumLine)
-        Online.Ports.ShowAlbumLine({});
     if (Online.MemoLyrics)
         Online.MemoLyrics->clear();
     Online.ReloadLyrics(artist, title);

@@ -247,6 +247,12 @@ public:
     PodcastPage *Podcasts = nullptr;
     ArchivePage *Archive = nullptr; // the "Archive" page (archivepage.h)
     PlaybackState &PlaybackStateRef() { return Playback; }
+    // The podcast and archive pages' play: after the stop the transport allows, a web
+    // address streams on the URL channel as `stream`, with the effects, the heartbeat and the
+    // captions; anything else plays nothing (`what` names it in the log). False when the
+    // transport refused to stop what plays.
+    bool PlayWebStream(const QString &url, int stream, const QString &what, const QString &artist,
+                       const QString &title);
 
     QWidget *RadioPage = nullptr;
     QTabWidget *PageControl4 = nullptr; // Air, Presets, Recordings

@@ -237,3 +237,31 @@ void OnlineWindow::RadioHeartbeat() {
     if (RadioReconnectDue(Playback.Stream, Radio.RadioConnectionLost, RadioReconnectTimer->isActive()))
         RadioReconnectTimer->start(kRadioReconnectDelayMs);
 }
+
+bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &what, const QString &artist,
+                                 const QString &title) {
+    if (Ports.StopPlayback && !Ports.StopPlayback())
+        return false;
+    if (Playback.ChannelURL != 0) {
+        Audio::StreamFree(Playback.ChannelURL);
+        Playback.ChannelURL = 0;
+    }
+    SB_RadioRecord->setEnabled(false);
+    // Only web addresses are streamed: a feed or catalogue must not make the player open local files.
+    Playback.ChannelURL = IsPlayableStreamUrl(url) ? Audio::StreamCreateURL(url.toStdString(), 0, 0) : 0;
+    Playback.Stream = stream;
+    if (Playback.ChannelURL != 0) {
+        if (Ports.ApplyEffects)
+            Ports.ApplyEffects(Playback.ChannelURL);
+        Audio::ChannelPlay(Playback.ChannelURL, false);
+    } else {
+        DebugLog(what + " did not start: " + url);
+    }
+    if (Ports.StartHeartbeat)
+        Ports.StartHeartbeat();
+    if (Ports.ShowCaption)
+        Ports.ShowCaption(artist, title);
+    if (Ports.ShowAlbumLine)
+        Ports.ShowAlbumLine({});
+    return true;
+}

@@ -230,30 +230,7 @@ void PodcastPage::ShowChannelPicture() {
 }
 
 void PodcastPage::PlayPodcast(const QString &url) {
-    if (Online.Ports.StopPlayback && !Online.Ports.StopPlayback())
-        return;
-    PlaybackState &playback = Online.PlaybackStateRef();
-    if (playback.ChannelURL != 0) {
-        Audio::StreamFree(playback.ChannelURL);
-        playback.ChannelURL = 0;
-    }
-    Online.SB_RadioRecord->setEnabled(false);
-    // Only web addresses are streamed: a feed must not make the player open local files.
-    playback.ChannelURL = IsPlayableStreamUrl(url) ? Audio::StreamCreateURL(url.toStdString(), 0, 0) : 0;
-    playback.Stream = kStreamPodcast;
-    if (playback.ChannelURL != 0) {
-        if (Online.Ports.ApplyEffects)
-            Online.Ports.ApplyEffects(playback.ChannelURL);
-        Audio::ChannelPlay(playback.ChannelURL, false);
-    } else {
-        DebugLog("Podcast episode did not start: " + url);
-    }
-    if (Online.Ports.StartHeartbeat)
-        Online.Ports.StartHeartbeat();
-    if (Online.Ports.ShowCaption)
-        Online.Ports.ShowCaption(Label19->text(), "PODCAST");
-    if (Online.Ports.ShowAlbumLine)
-        Online.Ports.ShowAlbumLine({});
+    Online.PlayWebStream(url, kStreamPodcast, "Podcast episode", Label19->text(), "PODCAST");
 }
 
 void PodcastPage::SpeedButton27Click() {
