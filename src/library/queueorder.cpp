@@ -205,6 +205,29 @@ int TPlayQueue::RemoveRows(const std::vector<int> &selectedRows, const std::func
     return static_cast<int>(rows.size());
 }
 
+int TPlayQueue::RemapSongs(const std::function<int(int song)> &map) {
+    std::vector<Row> kept;
+    kept.reserve(Rows.size());
+    int removed = 0;
+    for (Row row : Rows) {
+        row.Song = map(row.Song);
+        if (row.Song >= 0) {
+            kept.push_back(row);
+            continue;
+        }
+        ++removed;
+        Order.erase(std::remove(Order.begin(), Order.end(), row.Id), Order.end());
+        if (row.Id == PlayingId) {
+            PlayingId = 0;
+            MarkerShown = false;
+        }
+    }
+    Rows = std::move(kept);
+    if (Listener)
+        Listener->RowsRewritten();
+    return removed;
+}
+
 bool TPlayQueue::RemoveSong(int song) {
     for (size_t i = 0; i < Rows.size(); ++i)
         if (Rows[i].Song == song) {

@@ -73,6 +73,10 @@ public:
     // carried over into its spare slot). The row stays the playing row; the marker shows
     // as it did. False, and nothing changed, when the row is not in the queue.
     bool KeepOnly(int row, int song);
+    // The library was built again: every row takes the number `map` gives its song, and a
+    // row whose song is no longer there (map gives -1) goes, from the unshuffled order too.
+    // The playing row stays the playing row while it stays. Returns how many rows went.
+    int RemapSongs(const std::function<int(int song)> &map);
     // Removes the first row that holds the song (a song deleted from the library).
     bool RemoveSong(int song);
     void Clear();

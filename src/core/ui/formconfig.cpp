@@ -176,6 +176,8 @@ void TFormConfig::FormShow()
     const auto fields = HostFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         HostEdits[i]->setText(Hosts.*fields[i]);
+    if (ShowFoldersPage)
+        ShowFoldersPage();
 }
 
 WebHosts TFormConfig::HostsFromControls() const
@@ -216,9 +218,13 @@ void TFormConfig::SB_SaveClick()
     settings.DeviceBuffer = SE_Buffer->value();
     Hosts = HostsFromControls();
     LanguageAtShow = settings.Language;
+    if (StoreFoldersPage)
+        StoreFoldersPage();
     if (OnSave)
         OnSave(languageChanged);
     accept();
+    if (FoldersPageSaved)
+        FoldersPageSaved();
 }
 
 void TFormConfig::SB_CancelClick()

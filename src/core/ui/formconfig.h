@@ -76,6 +76,9 @@ public:
     // Applies and stores what Save copied: the main window's part.
     std::function<void(bool languageChanged)> OnSave;
     std::function<QString()> ChooseFolder;
+    // The folders page, which the library adds: filled at show, asked to store its part
+    // before the settings are written, and told after they were (it may reload the library).
+    std::function<void()> ShowFoldersPage, StoreFoldersPage, FoldersPageSaved;
 
     // "Configuration" of the rip encoder: the encoder options window on the chosen
     // encoder's tab; "Try to find all applications": the encoder and player search. Both

@@ -41,7 +41,9 @@ class QWidget;
 class QSpinBox;
 class QVBoxLayout;
 class RatingStars;
+class TFormConfig;
 class TFormDetails;
+class FoldersPageView;
 class TFormFileCheckingSettings;
 class TFormFileTools;
 class TFormNewPlaylist;
@@ -92,6 +94,8 @@ struct LibraryPorts {
     std::function<QString()> ChooseFolder;
     // Appends (song file, target folder) pairs to the download and copy queue.
     std::function<void(const std::vector<std::pair<QString, QString>> &)> QueueCopies;
+    // Writes the configuration file; false when it could not.
+    std::function<bool()> WriteConfig;
 };
 
 class LibraryWindow : public QObject {
@@ -135,6 +139,16 @@ public:
     void LoadLibraryFolderSet(int libraryIndex);
     void CB_LibraryChange(); // switches the song collection to the chosen library
     void CB_LibrarySelect();
+    // Editing libraries (librarywindow_libraryedit.cpp, librarywindow_folderspage.cpp).
+    // The file browser's folder added to the library in use, after the overlap checks.
+    void MI_AddFolderToConfigClick();
+    // The library in use read again from its folders; held song numbers follow their songs.
+    void ReloadLibraryInUse();
+    // "Rescan ID3-Tag": every song's tags read again, the artist and album lists rebuilt.
+    void RescanAllTags();
+    // Adds the folders page to the options dialog and connects it.
+    void BuildFoldersPage(TFormConfig *config);
+    FoldersPageView *FoldersPage = nullptr;
     void UseDatabaseAsLibrary(); // hurry mode: the database's records are the library
     void CreateGridSelections();
     void FillGenreBox();
@@ -373,7 +387,9 @@ public:
                 *SB_Delete = nullptr, *SB_ReloadPlaylist = nullptr, *SpeedButton16 = nullptr;
     QMenu *PM_SGAll = nullptr, *PM_Play = nullptr, *PM_Playlist1 = nullptr, *PM_Albums = nullptr,
           *PM_Albums2 = nullptr, *PM_Artists1 = nullptr, *PM_CDCoverBrowser = nullptr, *MI_AddToPlaylist1 = nullptr,
-          *MI_AddToPlaylist2 = nullptr, *MI_CopyToLocal1 = nullptr, *MI_CopyToExternal1 = nullptr;
+          *MI_AddToPlaylist2 = nullptr, *MI_CopyToLocal1 = nullptr, *MI_CopyToExternal1 = nullptr,
+          *PM_Folder = nullptr;
+    QAction *MI_AddFolderToConfig = nullptr;
     QAction *Mi_ReShuffle = nullptr, *MI_RemoveFromPlaylist = nullptr, *MenuItem65 = nullptr;
     GridSearchPanel *SearchPanelBrowser = nullptr, *SearchPanelQueue = nullptr;
     QLineEdit *Edit5 = nullptr, *Edit4 = nullptr;
@@ -418,6 +434,7 @@ private:
     void BuildPlaylistPage(QWidget *frame);
     void BuildM3UControls();
     void BuildFileBrowser(QWidget *frame);
+    void BuildFolderMenu();
     void BuildQueueControls(QWidget *frame);
     void ConnectLists();
     void BuildSongGridMenu();

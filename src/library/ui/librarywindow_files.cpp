@@ -118,6 +118,7 @@ void LibraryWindow::BuildFileBrowser(QWidget *frame) {
     connect(ShellListView1, &QListView::clicked, this, [this] { ShellListView1Click(); });
     connect(ShellListView1, &QListView::doubleClicked, this, [this] { ShellListView1DblClick(); });
     connect(SG_CUE, &QAbstractItemView::doubleClicked, this, [this] { SG_CUEDblClick(); });
+    BuildFolderMenu();
     ShowBrowserFolder(Core.HomeDir.isEmpty() ? QDir::homePath() : Core.HomeDir);
 }
 

@@ -12,6 +12,7 @@
 #include "library/foldersets.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
+#include "library/songremap.h"
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
 #include "library/ui/queueview.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace {
 // A stored position that names no library any more falls back to the Default library.
@@ -113,10 +115,12 @@ void LibraryWindow::CB_LibraryChange() {
     }
     LibraryRepaint();
 
-    // The playing song stays in the queue, alone, as row 1; its record is copied before
-    // the song numbers of the old library lose their meaning.
+    // Read again, the library in use keeps its queue; another library keeps only the
+    // playing song, alone, as row 1. Its record is copied before the song numbers of the
+    // old library lose their meaning; every number held is found again by path afterwards.
+    const bool reload = chosen == leaving;
     int keptRow = 0;
-    bool carry = false;
+    int carriedNumber = -1;
     TSong carried;
     if (QueueData.PlayQueue.Count() > 0) {
         keptRow = QueueData.PlayQueue.PlayingRow();
@@ -127,14 +131,16 @@ void LibraryWindow::CB_LibraryChange() {
         const int number = QueueData.PlayQueue.SongAt(keptRow);
         if (Lib.IsPlayableSong(number)) {
             carried = Lib.Songs[static_cast<std::size_t>(number)];
-            carry = true;
+            carriedNumber = number;
         }
     }
+    SongRemap remap(Lib.Songs, Lib.CarriedSong >= 0 ? Lib.CarriedSong + 1 : Lib.SongCount);
 
     LB_Artist1->clear();
     LB_Albums1->clear();
-    // The grid holds song numbers of the old array; they name other songs after the rebuild.
+    // The grid and the cover browser hold song numbers of the old array.
     SG_All->SetRowCount(1);
+    ThumbControl1->clear();
     Lib.LocalSongCount = 0;
     Lib.CarriedSong = -1;
     Lib.Songs.assign(2, TSong{});
@@ -146,25 +152,49 @@ void LibraryWindow::CB_LibraryChange() {
     GetAllMusicFiles();
     GetMusicDetails();
     FillVirtualFSTree();
+    remap.Rebuilt(Lib.Songs, Lib.SongCount);
 
+    // The playing song whose file is no song of the rebuilt library plays on from the
+    // spare slot.
+    const bool carry = carriedNumber >= 0 && remap.Map(carriedNumber) < 0;
     if (carry) {
         if (Lib.Songs.size() < static_cast<std::size_t>(Lib.SongCount) + 1)
             Lib.Songs.resize(static_cast<std::size_t>(Lib.SongCount) + 1);
         Lib.Songs[static_cast<std::size_t>(Lib.SongCount)] = carried;
         Lib.CarriedSong = Lib.SongCount;
-        QueueData.PlayQueue.KeepOnly(keptRow, Lib.SongCount);
-        if (QueueData.songplaying >= 0) // a file from outside the library stays -1
-            QueueData.songplaying = Lib.SongCount;
-        QueueData.songrowplaying = 1;
-    } else if (keptRow > 0) {
-        QueueData.PlayQueue.Clear(); // no record to keep: no row may name a song of the new library
-        QueueData.songrowplaying = 0;
     }
+    auto renumber = [&](int old) {
+        const int found = remap.Map(old);
+        return found < 0 && carry && old == carriedNumber ? Lib.SongCount : found;
+    };
+    if (keptRow > 0) {
+        if (reload) {
+            QueueData.PlayQueue.RemapSongs(renumber);
+            const int playingRow = QueueData.PlayQueue.PlayingRow();
+            QueueData.songrowplaying =
+                playingRow > 0 ? playingRow : std::min(QueueData.songrowplaying, QueueData.PlayQueue.Count());
+        } else if (carriedNumber >= 0) {
+            QueueData.PlayQueue.KeepOnly(keptRow, renumber(carriedNumber));
+            QueueData.songrowplaying = 1;
+        } else {
+            QueueData.PlayQueue.Clear(); // no record to keep: no row may name a song of the new library
+            QueueData.songrowplaying = 0;
+        }
+    }
+    if (QueueData.songplaying >= 0) { // a file from outside the library stays -1
+        const int playing = renumber(QueueData.songplaying);
+        if (playing >= 0)
+            QueueData.songplaying = playing;
+    }
+    SelectedSong = SelectedSong >= 0 ? remap.Map(SelectedSong) : SelectedSong;
+    RatedSong = RatedSong >= 0 ? renumber(RatedSong) : RatedSong;
     ShowPlayQueue();
-    // The carried record joined the new library and the queue lost the old one's rows.
+    // The carried record joined the new library and the queue's rows changed.
     emit Lib.LibraryChanged();
     if (keptRow > 0)
         emit QueueData.QueueChanged();
+    if (CB_ShowAllThumbs->isChecked())
+        CB_ShowAllThumbsChange();
     if (LB_Artist1->count() > 0)
         LB_Artist1->setCurrentRow(0);
 

@@ -85,6 +85,7 @@ void ConnectCoreForms(TForm1 &window)
     window.FormConfig->RemoteListenerRunning = [&window] { return window.Remote().ListenerRunning(); };
     window.Library().FormShowMyDialog = window.FormShowMyDialog;
     window.Library().FormSplash = window.FormSplash;
+    window.Library().BuildFoldersPage(window.FormConfig);
     window.ConnectRipToCoreForms();
     window.ConnectWizard();
     window.ConnectOptions();

@@ -144,6 +144,7 @@ LibraryPorts LibraryNeighbours(TForm1 &form) {
         return running;
     };
     ports.ResumeHeartbeat = [&form] { form.Playback().Timer1->start(); };
+    ports.WriteConfig = [&form] { return form.WriteConfig(); };
     ports.HidePanelVolume = [&form] { form.Playback().HideVolumePanel(); };
     ports.ShowCueTrack = [&form](int track, const QString &album, const QString &title, const QString &artist) {
         PlayerCore &player = *form.Playback().Player;

@@ -1,0 +1,30 @@
+// The options dialog's folders page belongs to the library: it edits the libraries' folder
+// lists, and its Save and "Rescan ID3-Tag" act on the library in use.
+#include "library/ui/librarywindow.h"
+
+#include "core/corestate.h"
+#include "core/ui/formconfig.h"
+#include "library/ui/folderspageview.h"
+
+#include <QFileDialog>
+#include <QTabWidget>
+
+void LibraryWindow::BuildFoldersPage(TFormConfig *config) {
+    if (!config || FoldersPage)
+        return;
+    FoldersPageView::Surroundings around;
+    around.ConfigDir = Core.ConfigDir;
+    around.Vertaal = [this](const QString &text) { return Vertaal(text); };
+    around.Dialog = FormShowMyDialog;
+    around.ChooseFolder = [this, config] {
+        return Ports.ChooseFolder ? Ports.ChooseFolder() : QFileDialog::getExistingDirectory(config);
+    };
+    around.MainChooser = CB_Library;
+    around.ReloadLibraryInUse = [this] { ReloadLibraryInUse(); };
+    around.RescanTags = [this] { RescanAllTags(); };
+    FoldersPage = new FoldersPageView(std::move(around), config->PageControl1);
+    config->PageControl1->addTab(FoldersPage, Vertaal("Local Folders"));
+    config->ShowFoldersPage = [this] { FoldersPage->FormShow(); };
+    config->StoreFoldersPage = [this] { FoldersPage->StoreSettings(); };
+    config->FoldersPageSaved = [this] { FoldersPage->AfterSave(); };
+}
