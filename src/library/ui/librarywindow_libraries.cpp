@@ -13,11 +13,13 @@
 #include "library/librarystate.h"
 #include "library/queuestate.h"
 #include "library/songremap.h"
+#include "library/ui/formdetails.h"
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
 #include "library/ui/queueview.h"
 #include "tags/genres.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -188,6 +190,13 @@ void LibraryWindow::CB_LibraryChange() {
     }
     SelectedSong = SelectedSong >= 0 ? remap.Map(SelectedSong) : SelectedSong;
     RatedSong = RatedSong >= 0 ? renumber(RatedSong) : RatedSong;
+    // An open details window edits its song's record: it follows the song, or closes when
+    // the song is gone.
+    if (FormDetails && FormDetails->SelectedSong >= 0) {
+        FormDetails->SelectedSong = renumber(FormDetails->SelectedSong);
+        if (FormDetails->SelectedSong < 0)
+            FormDetails->hide();
+    }
     ShowPlayQueue();
     // The carried record joined the new library and the queue's rows changed.
     emit Lib.LibraryChanged();
