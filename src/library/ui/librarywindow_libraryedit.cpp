@@ -31,12 +31,11 @@ void LibraryWindow::BuildFolderMenu() {
     MI_AddFolderToConfig = PM_Folder->addAction("Add selected folder to locale VykMusicPlayer folders");
     connect(MI_AddFolderToConfig, &QAction::triggered, this, [this] { MI_AddFolderToConfigClick(); });
     ShellTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The press of the right button made the row under it current (and may have scrolled
+    // it into view meanwhile); the menu key acts on the current row as well.
     connect(ShellTreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        const QModelIndex index = ShellTreeView1->indexAt(pos);
-        if (!index.isValid())
-            return;
-        ShellTreeView1->setCurrentIndex(index);
-        PM_Folder->popup(ShellTreeView1->viewport()->mapToGlobal(pos));
+        if (ShellTreeView1->currentIndex().isValid())
+            PM_Folder->popup(ShellTreeView1->viewport()->mapToGlobal(pos));
     });
 }
 
