@@ -93,7 +93,10 @@ void OnlineWindow::BuildAirFilter(QWidget *tab) {
     grid->addWidget(SpeedButton18, 3, 2);
     tab->layout()->addWidget(Panel7);
     Panel7->setFixedHeight(Label13->sizeHint().height() + 1);
-    connect(SpeedButton19, &QToolButton::clicked, this, [this] { TogglePanel(Panel7, Label13, 132, 100); });
+    connect(SpeedButton19, &QToolButton::clicked, this, [this] {
+        TogglePanel(Panel7, Label13, 132, 100);
+        HidePanelVolume();
+    });
     connect(SpeedButton18, &QToolButton::clicked, this, &OnlineWindow::SpeedButton18Click);
     connect(Edit1, &QLineEdit::returnPressed, this, &OnlineWindow::SpeedButton18Click);
     for (QCheckBox *box : {CB_Land, CB_GenreRadio})
@@ -172,7 +175,10 @@ QWidget *OnlineWindow::BuildDirectoryTab() {
 }
 
 void OnlineWindow::ConnectDirectoryControls() {
-    connect(SpeedButton35, &QToolButton::clicked, this, [this] { TogglePanel(Panel13, Label31, 132, 100); });
+    connect(SpeedButton35, &QToolButton::clicked, this, [this] {
+        TogglePanel(Panel13, Label31, 132, 100);
+        HidePanelVolume();
+    });
     connect(SpeedButton34, &QToolButton::clicked, this, &OnlineWindow::SpeedButton34Click);
     connect(SpeedButton9, &QToolButton::clicked, this, [this] { SpeedButton9Click(false); });
     connect(Edit3, &QLineEdit::returnPressed, this, &OnlineWindow::SpeedButton34Click);
