@@ -153,3 +153,33 @@ TEST_F(DirectoryTab, AirFilterRefillsFromTheTable) {
     EXPECT_EQ(Online->LB_GenreRadio->count(), 18);
 }
 } // namespace
+
+namespace {
+// The three filter panels open and close on their "..." buttons; the Air and directory
+// panels also put the volume panel away, the recordings' search panel does not.
+TEST_F(DirectoryTab, PanelTogglesOpenAndCloseTheirPanels) {
+    struct Case {
+        const char *Name;
+        QWidget *Panel;
+        QToolButton *Toggle;
+        QWidget *Head;
+        int Opened;
+        bool StartsOpen, HidesVolume;
+    } cases[] = {
+        {"Air", Online->Panel7, Online->SpeedButton19, Online->Label13, 132, false, true},
+        {"directory", Online->Panel13, Online->SpeedButton35, Online->Label31, 132, true, true},
+        {"recordings", Online->Panel9, Online->SpeedButton22, Online->LB_Search1, 112, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int closed = c.Head->sizeHint().height() + 1;
+        EXPECT_EQ(c.Panel->maximumHeight(), c.StartsOpen ? c.Opened : closed);
+        const int hides = VolumePanelHides;
+        c.Toggle->click();
+        EXPECT_EQ(c.Panel->maximumHeight(), c.StartsOpen ? closed : c.Opened);
+        c.Toggle->click();
+        EXPECT_EQ(c.Panel->maximumHeight(), c.StartsOpen ? c.Opened : closed);
+        EXPECT_EQ(VolumePanelHides - hides, c.HidesVolume ? 2 : 0);
+    }
+}
+} // namespace
