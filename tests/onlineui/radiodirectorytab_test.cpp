@@ -9,6 +9,8 @@
 #include "support/tempdir.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,11 +176,21 @@ TEST_F(DirectoryTab, PanelTogglesOpenAndCloseTheirPanels) {
         SCOPED_TRACE(c.Name);
         const int closed = c.Head->sizeHint().height() + 1;
         EXPECT_EQ(c.Panel->maximumHeight(), c.StartsOpen ? c.Opened : closed);
+        // Closed, the lines under the first are put away; the first line stays.
+        const auto linesShown = [&c] {
+            const QList<QLineEdit *> fields = c.Panel->findChildren<QLineEdit *>();
+            return !fields.isEmpty() && std::none_of(fields.begin(), fields.end(), [](QWidget *w) { return w->isHidden(); });
+        };
         const int hides = VolumePanelHides;
+        EXPECT_EQ(linesShown(), c.StartsOpen);
         c.Toggle->click();
         EXPECT_EQ(c.Panel->maximumHeight(), c.StartsOpen ? closed : c.Opened);
+        EXPECT_EQ(linesShown(), !c.StartsOpen);
+        EXPECT_FALSE(c.Head->isHidden());
+        EXPECT_FALSE(c.Toggle->isHidden());
         c.Toggle->click();
         EXPECT_EQ(c.Panel->maximumHeight(), c.StartsOpen ? c.Opened : closed);
+        EXPECT_EQ(linesShown(), c.StartsOpen);
         EXPECT_EQ(VolumePanelHides - hides, c.HidesVolume ? 2 : 0);
     }
 }

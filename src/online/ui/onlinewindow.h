@@ -311,6 +311,9 @@ private:
     void BuildAirFilter(QWidget *tab);
     void ConnectDirectoryControls();
     void TogglePanel(QWidget *panel, QWidget *headLabel, int openHeight, int tallFrom);
+    void ClosePanel(QWidget *panel, QWidget *headLabel);
+    void OpenPanel(QWidget *panel, int openHeight);
+    static void ShowPanelLines(QWidget *panel, bool shown);
     void BuildRadioMenu();
     void BuildRadioPlayControls();
     void BuildLyricsMenu(QWidget *frame);

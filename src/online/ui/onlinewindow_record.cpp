@@ -134,7 +134,7 @@ void OnlineWindow::BuildRecordedSearch(QWidget *tab) {
         grid->addWidget(button, row, 2);
         ++row;
     }
-    Panel9->setFixedHeight(LB_Search1->sizeHint().height() + 1);
+    ClosePanel(Panel9, LB_Search1);
     connect(SpeedButton22, &QToolButton::clicked, this, &OnlineWindow::SpeedButton22Click);
 }
 
