@@ -34,4 +34,8 @@ signals:
     // A radio station started: its logo replaces the song's cover, so no song picture is
     // shown any more and a search still running for a song stays off the screen.
     void StationPictureShown(const QPixmap &logo);
+    // A podcast episode or an archive track started: its picture (null: it has none, and the
+    // placeholder shows) takes the cover's place and stands above the lyrics, as a station's
+    // logo does on the cover.
+    void StreamPictureShown(const QPixmap &picture);
 };

@@ -169,3 +169,27 @@ QImage RenderWCButton(int kind, QSize size, WCButtonState state, bool enabled, c
     onto.end();
     return frame;
 }
+
+QImage WCButtonHoverGlyph(int kind, int side, bool mirrored) {
+    const QSize size(std::max(1, side), std::max(1, side));
+    QImage icon(size, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    const QPainterPath path = WCButtonIcon(kind);
+    if (!path.isEmpty()) {
+        const WCButtonScale scale = WCButtonScaleFor(kind, size.width());
+        const double inner = size.width() - 2 * scale.Margin;
+        QPainter painter(&icon);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(scale.Margin, scale.Margin);
+        painter.scale(inner, inner);
+        painter.setClipRect(QRectF(0, 0, 1, 1));
+        painter.fillPath(path, QColor("#FF00FF"));
+    }
+    QImage glyph(size, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(Qt::transparent);
+    QPainter onto(&glyph);
+    onto.drawImage(0, 0, BlurImage(icon, 3));
+    onto.drawImage(0, 0, icon);
+    onto.end();
+    return mirrored ? glyph.mirrored(true, false) : glyph;
+}

@@ -24,3 +24,8 @@ QImage BlurImage(const QImage &image, int radius);
 
 // The button's picture at `size`. `background` is the button's part of the wall (null: white).
 QImage RenderWCButton(int kind, QSize size, WCButtonState state, bool enabled, const QImage &background);
+
+// The icon alone on a transparent square of `side` pixels, hovered: magenta over its glow.
+// Mirrored, it points the other way. The media-mode window's edges show these under the
+// pointer.
+QImage WCButtonHoverGlyph(int kind, int side, bool mirrored);

@@ -30,3 +30,14 @@ Audio::Handle OpenRadioStream(RadioState &radio, const QString &url) {
 bool RadioReconnectDue(uint8_t stream, bool connectionLost, bool reconnectWaiting) {
     return stream == kStreamRadio && connectionLost && !reconnectWaiting;
 }
+
+int64_t WebStreamBarMaximum(uint8_t stream, const QString &url, int64_t fileLength) {
+    if (fileLength <= 0)
+        return 0;
+    int64_t factor = 0;
+    if (stream == kStreamPodcast)
+        factor = 8;
+    else if (stream == kStreamArchive)
+        factor = url.indexOf(".ogg") >= 1 ? 16 : 7;
+    return factor * fileLength;
+}

@@ -23,3 +23,9 @@ Audio::Handle OpenRadioStream(RadioState &radio, const QString &url);
 // Whether a heartbeat tick starts a reconnect: radio is the play state, its connection
 // was lost and no reconnect is already waiting.
 bool RadioReconnectDue(uint8_t stream, bool connectionLost, bool reconnectWaiting);
+
+// The position bar of a podcast episode or an archive track counts estimated decoded
+// bytes: a multiple of the file's length (the Content-Length; 0 or less: unknown), 8 for
+// an episode, 16 for an Ogg recording (".ogg" after the address's first character) and 7
+// for any other. Held in 64 bits: a long recording passes 2^31. 0 when the length is unknown.
+int64_t WebStreamBarMaximum(uint8_t stream, const QString &url, int64_t fileLength);

@@ -18,6 +18,9 @@ public:
     int64_t SongLength = 0;     // bytes of the started channel (64-bit: long mixes overflow 32 bits)
     double SongSeconds = 0;
     int64_t SongPosition = 0;   // bytes of the watched channel at the last heartbeat
+    // Bytes one step of the position bar moves for a podcast episode or an archive track
+    // (a hundredth of the file's length); songs step a hundredth of SongLength.
+    int64_t WebStreamStep = 0;
     int32_t ElapsedSeconds = 0; // SongPosition in whole seconds
     uint32_t VuLevelLeft = 0, VuLevelRight = 0; // 0..32768, 65535 on a level error
 

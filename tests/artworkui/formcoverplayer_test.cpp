@@ -91,6 +91,47 @@ TEST_F(CoverPlayer, PresetKeysActOnlyWhileAStationPlaysAndTheRowExists) {
     EXPECT_EQ(Calls, (QStringList{"preset 1", "preset 2"}));
 }
 
+TEST_F(CoverPlayer, PresetsThreeToNineHaveTheirActionsButNoKey) {
+    Source.Stream = MediaStream::kRadio;
+    PresetRows = 10; // header and nine presets
+    Key(Qt::Key_3, Qt::KeypadModifier);
+    Key(Qt::Key_9, Qt::KeypadModifier);
+    EXPECT_TRUE(Calls.isEmpty());
+    for (int preset = 3; preset <= 9; ++preset)
+        Form.ActionPresetExecute(preset);
+    PresetRows = 9;
+    Form.ActionPresetExecute(9); // the grid has no ninth preset
+    EXPECT_EQ(Calls, (QStringList{"preset 3", "preset 4", "preset 5", "preset 6", "preset 7", "preset 8", "preset 9"}));
+}
+
+TEST_F(CoverPlayer, EdgesShowPlayAndReversePlayGlyphsUnderThePointer) {
+    const auto hover = [](QWidget *edge, QEvent::Type type) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(edge, &event);
+    };
+    // The glyph's triangle sits right of the middle when it points right, left when it
+    // is turned round for reverse play.
+    const auto magentaAt = [](const QLabel *edge, double xFraction) {
+        const QImage glyph = edge->pixmap().toImage();
+        const QColor colour = glyph.pixelColor(int(glyph.width() * xFraction), glyph.height() / 2);
+        return colour.alpha() == 255 && colour.red() == 255 && colour.green() == 0 && colour.blue() == 255;
+    };
+    for (QLabel *edge : {Form.ImageNext, Form.ImagePrevious}) {
+        EXPECT_TRUE(edge->pixmap().isNull());
+        hover(edge, QEvent::Enter);
+        ASSERT_FALSE(edge->pixmap().isNull());
+        EXPECT_EQ(edge->pixmap().width(), edge->width());
+        hover(edge, QEvent::Leave);
+        EXPECT_TRUE(edge->pixmap().isNull());
+    }
+    hover(Form.ImageNext, QEvent::Enter);
+    hover(Form.ImagePrevious, QEvent::Enter);
+    EXPECT_TRUE(magentaAt(Form.ImageNext, 0.45));
+    EXPECT_FALSE(magentaAt(Form.ImageNext, 0.33));
+    EXPECT_TRUE(magentaAt(Form.ImagePrevious, 0.55));
+    EXPECT_FALSE(magentaAt(Form.ImagePrevious, 0.67));
+}
+
 TEST_F(CoverPlayer, LyricsFontStopsAtItsLimits) {
     for (int i = 0; i < 50; ++i)
         Key(Qt::Key_Plus, Qt::KeypadModifier);

@@ -1,9 +1,16 @@
-// Media mode in the whole main window: the cover's double-click opens it, the meters light
-// its lamps while it shows, and it shows the captions of what plays.
+// Media mode in the whole main window: a double-click on either cover opens it, the meters
+// light its lamps while it shows, it shows the captions of what plays, and the pictures of
+// single files, podcasts and archive tracks reach both covers.
 #include "artwork/ui/artworkwindow.h"
 #include "artwork/ui/formcoverplayer.h"
+#include "artwork/coverstate.h"
+#include "artwork/unknowncover.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
+#include "core/ui/stringgrid.h"
+#include "online/ui/onlinewindow.h"
+#include "online/ui/podcastpage.h"
+#include "playback/playstate.h"
 #include "playback/ui/playbackwindow.h"
 #include "playback/vumeter.h"
 #include "support/qtapp.h"
@@ -41,6 +48,66 @@ TEST_F(MediaModeFrame, DoubleClickOnTheCoverOpensMediaModeWithTheCaptions) {
     EXPECT_EQ(Player->BCLabel2->text(), "Song");
     Player->ActionLeaveExecute();
     EXPECT_FALSE(Window->Covers.MediaModeActive);
+}
+
+QImage Shown(const QLabel *label) {
+    return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage Placeholder() {
+    return UnknownCoverImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST_F(MediaModeFrame, DoubleClickOnTheCoverAboveTheLyricsOpensMediaMode) {
+    QLabel *cover = Window->Artwork().ImageCDCoverLyric;
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), cover->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cover, &click);
+    EXPECT_TRUE(Player->isVisible());
+    EXPECT_TRUE(Window->Covers.MediaModeActive);
+    Player->ActionLeaveExecute();
+}
+
+TEST_F(MediaModeFrame, SingleFileShowsThePlaceholderOrForARecordingTheRadioPicture) {
+    Window->PlayState.Stream = kStreamFile;
+    Window->Radio.PlayingRecording = false;
+    Window->UpdateMediaMode();
+    EXPECT_EQ(Shown(Window->Artwork().ImageCDCover), Placeholder());
+    EXPECT_EQ(Shown(Player->ImageCDCover), Placeholder());
+    EXPECT_EQ(Window->Covers.Loaded_Cover_Temp, "x") << "the file's own cover is loaded afresh";
+    Window->Radio.PlayingRecording = true;
+    Window->UpdateMediaMode();
+    const QImage radio = Window->Online().Image15.toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(Shown(Window->Artwork().ImageCDCover), radio);
+    EXPECT_EQ(Shown(Player->ImageCDCover), radio);
+    Window->PlayState.Stream = kStreamDeckA;
+    Window->Radio.PlayingRecording = false;
+}
+
+TEST_F(MediaModeFrame, PodcastTitleLineJoinsDescriptionSubtitleAndEpisode) {
+    PodcastPage &podcasts = *Window->Online().Podcasts;
+    podcasts.Label22->setText("About it");
+    podcasts.Label23->setText("Weekly");
+    podcasts.StringGrid1->SetRowCount(3);
+    podcasts.StringGrid1->SetCells(1, 2, "Episode 2");
+    podcasts.StringGrid1->SetRow(2);
+    Window->PlayState.Stream = kStreamPodcast;
+    Window->UpdateMediaMode();
+    EXPECT_EQ(Player->BCLabel2->text(), "About it Weekly (Episode 2)");
+    Window->PlayState.Stream = kStreamDeckA;
+}
+
+TEST_F(MediaModeFrame, StreamPictureOrPlaceholderOnBothCoversWithTheSongMenuOff) {
+    QPixmap channel(30, 20);
+    channel.fill(Qt::green);
+    emit Window->Covers.StreamPictureShown(channel);
+    EXPECT_EQ(Player->ImageCDCover->pixmap().size(), QSize(30, 20)) << "the cover player's copy";
+    EXPECT_FALSE(Window->Artwork().ImageCDCoverLyric->pixmap().isNull()) << "above the lyrics too";
+    EXPECT_FALSE(Window->Artwork().MI_CDCover_ChooseNewFile->isEnabled());
+    emit Window->Covers.StreamPictureShown(QPixmap());
+    EXPECT_EQ(Shown(Window->Artwork().ImageCDCover), Placeholder());
+    EXPECT_EQ(Shown(Player->ImageCDCover), Placeholder());
+    EXPECT_TRUE(Window->Artwork().ImageCDCoverLyric->pixmap().isNull());
 }
 
 TEST_F(MediaModeFrame, MetersReachTheLampsWhileMediaModeShows) {

@@ -103,4 +103,25 @@ TEST(RadioReconnect, OnlyALostRadioConnectionWithNoWaitPending) {
     EXPECT_FALSE(RadioReconnectDue(kStreamDeckA, true, false));
 }
 
+TEST(WebStreamBar, MultipleOfTheFileLengthByKind) {
+    const int64_t big = int64_t(300) << 20; // 300 MiB: 8 or 16 times it passes 2^31
+    struct Case {
+        uint8_t Stream;
+        const char *Url;
+        int64_t Length, Maximum;
+    } cases[] = {
+        {kStreamPodcast, "http://h/ep.mp3", 1000, 8000},
+        {kStreamPodcast, "http://h/ep.ogg", 1000, 8000},
+        {kStreamArchive, "http://h/a.ogg", 1000, 16000},
+        {kStreamArchive, "http://h/a.mp3", 1000, 7000},
+        {kStreamArchive, ".ogg/a.mp3", 1000, 7000}, // ".ogg" must come after the first character
+        {kStreamPodcast, "http://h/ep.mp3", big, 8 * big},
+        {kStreamArchive, "http://h/a.ogg", big, 16 * big},
+        {kStreamPodcast, "http://h/ep.mp3", 0, 0}, // the server gave no length
+        {kStreamArchive, "http://h/a.ogg", -1, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WebStreamBarMaximum(c.Stream, c.Url, c.Length), c.Maximum) << c.Url << " " << c.Length;
+}
+
 } // namespace

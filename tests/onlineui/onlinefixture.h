@@ -44,6 +44,9 @@ protected:
         ports.ApplyEffects = [this](Audio::Handle channel) { EffectsOn << channel; };
         ports.StartHeartbeat = [this] { ++HeartbeatStarts; };
         ports.ShowStationPicture = [this](const QPixmap &picture) { Picture = picture; };
+        ports.ShowStreamPicture = [this](const QPixmap &picture) { StreamPictures << picture; };
+        ports.UpdateMediaMode = [this] { ++MediaModeUpdates; };
+        ports.HidePanelVolume = [this] { ++VolumePanelHides; };
         ports.BrowseTo = [this](const QString &url) { Opened << url; };
         return ports;
     }
@@ -59,6 +62,8 @@ protected:
     QList<Audio::Handle> EffectsOn;
     int HeartbeatStarts = 0;
     QPixmap Picture;
+    QList<QPixmap> StreamPictures; // null: the placeholder was asked for
+    int MediaModeUpdates = 0, VolumePanelHides = 0;
     QStringList Opened;
     std::unique_ptr<OnlineWindow> Online;
 };

@@ -12,7 +12,12 @@
 #include "support/rawhttp.h"
 #include "support/tempdir.h"
 
+#include "audio/engine.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
+#include <QProcess>
 #include <QItemSelectionModel>
 
 namespace {
@@ -126,6 +131,87 @@ TEST_F(PodcastPageTest, EpisodesThatCannotPlayAndLinksThatAreNotWebAddresses) {
     EXPECT_TRUE(Opened.isEmpty());
 }
 
+// A feed whose channel has a subtitle and a picture, and whose one episode has a description.
+QByteArray FeedWithPicture(const QString &enclosure, const QString &picture, const QString &description) {
+    return "<rss>\n<channel>\n<title>Show</title>\n<itunes:subtitle>Weekly</itunes:subtitle>\n"
+           "<itunes:image href=\"" + picture.toUtf8() + "\"/>\n<item>\n<title>Episode 1</title>\n<description>" +
+           description.toUtf8() + "</description>\n<pubDate>Sun, 31 Mar 2013 19:00:00 +0000</pubDate>\n"
+           "<enclosure url=\"" + enclosure.toUtf8() + "\" length=\"3\" type=\"audio/mpeg\"/>\n</item>\n</channel>\n</rss>\n";
+}
+
+QByteArray ToneMp3(const QString &folder) {
+    const QString file = folder + "/tone.mp3";
+    const int exit = QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3",
+                                                  "-c:a", "libmp3lame", "-b:a", "64k", file});
+    return exit == 0 ? ReadBytes(file) : QByteArray();
+}
+
+QByteArray JpegPicture() {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+class PodcastPlayTest : public PodcastPageTest {
+protected:
+    void SetUp() override {
+        PodcastPageTest::SetUp();
+        Audio::Free();
+        ASSERT_TRUE(Audio::Init(0, 44100, 0)); // the silent device
+    }
+    void TearDown() override {
+        Audio::StreamFree(Playback.ChannelURL);
+        Playback.ChannelURL = 0;
+        Playback.Stream = kStreamDeckA;
+        PodcastPageTest::TearDown();
+    }
+    void PlayFirstEpisode(const QByteArray &feed) {
+        Server.Answer("/feed", {200, feed});
+        Page().SG_Podcast->SetRowCount(1);
+        AddPodcast("Show", Server.Site() + "/feed");
+        Page().SG_Podcast->SetRow(1);
+        Page().SG_PodcastClick();
+        Page().StringGrid1->SetRow(1);
+        Page().StringGrid1DblClick();
+    }
+};
+
+TEST_F(PodcastPlayTest, EpisodeBarRunsOverEightTimesTheFileWithTheChannelPictureOrThePlaceholder) {
+    const QByteArray mp3 = ToneMp3(Home.Path());
+    ASSERT_FALSE(mp3.isEmpty());
+    Server.Answer("/ep.mp3", {200, mp3});
+    Server.Answer("/pic.jpg", {200, JpegPicture()});
+    PlayFirstEpisode(FeedWithPicture(Server.Site() + "/ep.mp3", Server.Site() + "/pic.jpg", QString(201, 'd')));
+    ASSERT_NE(Playback.ChannelURL, 0u);
+    EXPECT_EQ(Playback.Stream, kStreamPodcast);
+    EXPECT_EQ(Playback.SongLength, 8 * int64_t(mp3.size()));
+    EXPECT_EQ(Playback.WebStreamStep, int64_t(mp3.size()) / 100);
+    ASSERT_EQ(StreamPictures.size(), 1);
+    EXPECT_EQ(StreamPictures.at(0).size(), QSize(16, 16)) << "the channel's picture";
+    EXPECT_EQ(Page().Label22->font().pointSize(), 8) << "a description over 200 characters";
+    EXPECT_GE(MediaModeUpdates, 1);
+
+    // No picture at that address: the placeholder; a short description is larger type.
+    PlayFirstEpisode(FeedWithPicture(Server.Site() + "/ep.mp3", Server.Site() + "/gone.jpg", QString(200, 'd')));
+    ASSERT_EQ(StreamPictures.size(), 2);
+    EXPECT_TRUE(StreamPictures.at(1).isNull());
+    EXPECT_EQ(Page().Label22->font().pointSize(), 10);
+}
+
+TEST_F(PodcastPageTest, ClicksOnTheListsHideTheVolumePanel) {
+    AddPodcast("Show", Server.Site() + "/gone");
+    Page().SG_Podcast->SetRow(1);
+    Page().SG_PodcastClick();
+    Page().StringGrid1Click();
+    EXPECT_EQ(VolumePanelHides, 2);
+    Online->StringGridRecordedClick();
+    EXPECT_EQ(VolumePanelHides, 3);
+}
+
 class ArchivePageTest : public PodcastPageTest {
 protected:
     ArchivePage &Archive() { return *Online->Archive; }
@@ -173,4 +259,17 @@ TEST_F(ArchivePageTest, DownloadOfSelectedRowsFollowsTheRedirect) {
     EXPECT_EQ(ReadBytes(Home.Path() + "/got/Bessie Smith - t-Bessie Smith.ogg"), "ogg bytes");
     EXPECT_TRUE(QFile::exists(Home.Path() + "/got/Bessie & Ma - t-Bessie & Ma.ogg"));
 }
+
+TEST_F(ArchivePageTest, PlayedTrackShowsThePlaceholderAndAClickHidesTheVolumePanel) {
+    Archive().ListBox3->setCurrentRow(0);
+    Archive().ListBox3Click(); // the first track's description is shown as if clicked
+    EXPECT_EQ(VolumePanelHides, 1);
+    Archive().StringGrid2->SetRow(1);
+    Archive().StringGrid2DblClick();
+    EXPECT_EQ(Playback.Stream, kStreamArchive);
+    ASSERT_EQ(StreamPictures.size(), 1);
+    EXPECT_TRUE(StreamPictures.at(0).isNull()) << "a recording has no picture of its own";
+    EXPECT_GE(MediaModeUpdates, 1);
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include "support/tempdir.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,5 +153,45 @@ TEST_F(DirectoryTab, AirFilterRefillsFromTheTable) {
     EXPECT_EQ(Online->StringGridRadioAir->RowCount(), 1) << "only the title row";
     EXPECT_EQ(Online->LB_land->count(), 19);
     EXPECT_EQ(Online->LB_GenreRadio->count(), 18);
+}
+} // namespace
+
+namespace {
+// The three filter panels open and close on their "..." buttons; the Air and directory
+// panels also put the volume panel away, the recordings' search panel does not.
+TEST_F(DirectoryTab, PanelTogglesOpenAndCloseTheirPanels) {
+    struct Case {
+        const char *Name;
+        QWidget *Panel;
+        QToolButton *Toggle;
+        QWidget *Head;
+        int Opened;
+        bool StartsOpen, HidesVolume;
+    } cases[] = {
+        {"Air", Online->Panel7, Online->SpeedButton19, Online->Label13, 132, false, true},
+        {"directory", Online->Panel13, Online->SpeedButton35, Online->Label31, 132, true, true},
+        {"recordings", Online->Panel9, Online->SpeedButton22, Online->LB_Search1, 112, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int closed = c.Head->sizeHint().height() + 1;
+        EXPECT_EQ(c.Panel->maximumHeight(), c.StartsOpen ? c.Opened : closed);
+        // Closed, the lines under the first are put away; the first line stays.
+        const auto linesShown = [&c] {
+            const QList<QLineEdit *> fields = c.Panel->findChildren<QLineEdit *>();
+            return !fields.isEmpty() && std::none_of(fields.begin(), fields.end(), [](QWidget *w) { return w->isHidden(); });
+        };
+        const int hides = VolumePanelHides;
+        EXPECT_EQ(linesShown(), c.StartsOpen);
+        c.Toggle->click();
+        EXPECT_EQ(c.Panel->maximumHeight(), c.StartsOpen ? closed : c.Opened);
+        EXPECT_EQ(linesShown(), !c.StartsOpen);
+        EXPECT_FALSE(c.Head->isHidden());
+        EXPECT_FALSE(c.Toggle->isHidden());
+        c.Toggle->click();
+        EXPECT_EQ(c.Panel->maximumHeight(), c.StartsOpen ? c.Opened : closed);
+        EXPECT_EQ(linesShown(), c.StartsOpen);
+        EXPECT_EQ(VolumePanelHides - hides, c.HidesVolume ? 2 : 0);
+    }
 }
 } // namespace

@@ -38,6 +38,7 @@ ArtworkWindow::ArtworkWindow(CoverState &covers, PlaybackState &playback, Artwor
     BuildCoverPicture(coverParent);
     connect(&playback, &PlaybackState::SongStarted, this, &ArtworkWindow::StartCoverLookup);
     connect(&covers, &CoverState::StationPictureShown, this, &ArtworkWindow::ShowStationPicture);
+    connect(&covers, &CoverState::StreamPictureShown, this, &ArtworkWindow::ShowStreamPicture);
 }
 
 ArtworkWindow::~ArtworkWindow() {
@@ -160,9 +161,9 @@ void ArtworkWindow::ShowCoverPicture(const QString &path) {
     ImageCDCoverPictureChanged();
 }
 
-void ArtworkWindow::ShowStationPicture(const QPixmap &logo) {
-    // No song picture is shown any more, so the next song loads its cover again, and a
-    // search still running for a song stays off the screen.
+// No song picture is shown any more, so the next song loads its cover again, and a search
+// still running for a song stays off the screen.
+void ArtworkWindow::BlockSongCover() {
     Covers.Loaded_Cover_Temp = "x";
     if (CoverWorker)
         CoverWorker->Supersede();
@@ -170,8 +171,34 @@ void ArtworkWindow::ShowStationPicture(const QPixmap &logo) {
         if (item)
             item->setEnabled(false);
     SongCoverItemsBlocked = true;
+}
+
+void ArtworkWindow::ShowStationPicture(const QPixmap &logo) {
+    BlockSongCover();
+    CoverPicture = logo; // also the media-mode window's cover
     if (ImageCDCover)
         ImageCDCover->setPixmap(logo);
+}
+
+void ArtworkWindow::ShowStreamPicture(const QPixmap &picture) {
+    BlockSongCover();
+    if (picture.isNull()) {
+        CoverPicture = QPixmap::fromImage(UnknownCoverImage());
+        ShowPlaceholder();
+        return;
+    }
+    CoverPicture = picture;
+    ShowOn(ImageCDCover, picture);
+    CopyToLyricCover(picture);
+}
+
+void ArtworkWindow::ShowFilePicture(const QPixmap &picture) {
+    // Whatever cover the file's search finds is loaded afresh over this one.
+    Covers.Loaded_Cover_Temp = "x";
+    CoverPicture = picture.isNull() ? QPixmap::fromImage(UnknownCoverImage()) : picture;
+    if (ImageCDCover)
+        ImageCDCover->setPixmap(CoverPicture);
+    ImageCDCoverPictureChanged();
 }
 
 void ArtworkWindow::ImageCDCoverPictureChanged() {

@@ -49,6 +49,8 @@ public:
     // library). A newer call supersedes the running search.
     void StartCoverLookup(int songNumber);
     void ClearCDCover(); // shows that there is no picture
+    // A single file shows this picture (null: the placeholder) until its own cover is found.
+    void ShowFilePicture(const QPixmap &picture);
     // The embedded picture of a file ("x" when none). The one-argument form caches it only
     // when the file is the playing song's; the other caches under the given artist and album.
     QString GetCDArtworkFromFile(const QString &file);
@@ -99,6 +101,8 @@ private:
     TCoverLookupConfig LookupConfig() const;
     void ShowCoverPicture(const QString &path);
     void ShowStationPicture(const QPixmap &logo);
+    void ShowStreamPicture(const QPixmap &picture);
+    void BlockSongCover(); // what shows is no song's picture
 
     CoverState &Covers;
     ArtworkSongs Songs;

@@ -4,6 +4,7 @@
 #include "artwork/songchooser.h"
 #include "artwork/ui/walloftileswidget.h"
 #include "artwork/ui/wcbutton.h"
+#include "artwork/wcbuttonpicture.h"
 #include "playback/vumeter.h"
 
 #include <QApplication>
@@ -117,6 +118,8 @@ void TFormCoverPlayer::BuildControls() {
     ImageNext = new QLabel(this);
     OnClick(ImagePrevious, [this] { Call(Ports.Previous); });
     OnClick(ImageNext, [this] { Call(Ports.Next); });
+    for (QLabel *edge : {ImagePrevious, ImageNext})
+        edge->setAlignment(Qt::AlignCenter);
     ImagePauze = NewLabel(90, true);
     ImagePauze->setText("II");
     ImagePauze->setAlignment(Qt::AlignCenter);
@@ -786,6 +789,8 @@ bool TFormCoverPlayer::eventFilter(QObject *watched, QEvent *event) {
             SetBold(Label3, Label4, entering);
         else if (watched == Label5 || watched == Label6)
             SetBold(Label5, Label6, entering);
+        else if (watched == ImageNext || watched == ImagePrevious)
+            ShowEdgeGlyph(static_cast<QLabel *>(watched), entering);
     }
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
@@ -793,6 +798,16 @@ bool TFormCoverPlayer::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return false;
+}
+
+// Under the pointer the right edge shows the play glyph, the left edge the reverse-play
+// glyph (the play glyph turned round), as the main window's Play and Reverse buttons.
+void TFormCoverPlayer::ShowEdgeGlyph(QLabel *edge, bool shown) {
+    if (!shown) {
+        edge->clear();
+        return;
+    }
+    edge->setPixmap(QPixmap::fromImage(WCButtonHoverGlyph(0, edge->width(), edge == ImagePrevious)));
 }
 
 bool TFormCoverPlayer::PaintBoxEvent(QEvent *event) {

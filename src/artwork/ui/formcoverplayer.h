@@ -144,6 +144,7 @@ private:
     void ChooserClick(int kind, const QString &caption, bool needsAlbum);
     void PlaceWallButtons();
     CoverPlayerGeometry GeometryOfLayout() const;
+    void ShowEdgeGlyph(QLabel *edge, bool shown);
     bool PaintBoxEvent(QEvent *event);
     bool ProgressBarEvent(QEvent *event);
     static void Call(const std::function<void()> &action);

@@ -171,6 +171,7 @@ public:
     // actions its keys use are the keyboard actions').
     void UpdateMediaMode();
     void ImageCdCoverDblClick();
+    void ImageCDCoverLyricDblClick(); // the cover above the lyrics
     MediaModeSource MediaModeSourceNow() const;
     QList<int> ChooserSongs(int kind, const QString &caption) const;
     void PlayChosenSong(int kind, const QString &caption, int gridRow);

@@ -150,6 +150,7 @@ void ArchivePage::ListBox4DblClick() {
 }
 
 void ArchivePage::StringGrid2Click() {
+    Online.HidePanelVolume();
     const int row = StringGrid2->Row();
     Label25->setText(Online.Radio.ArchiveInfo.value(row - 1));
 }
@@ -161,8 +162,8 @@ void ArchivePage::StringGrid2DblClick() {
     Page->setCursor(Qt::WaitCursor);
     QApplication::processEvents();
     PlayArchive(Online.Radio.ArchiveURLs.at(row - 1), StringGrid2->Cells(1, row), StringGrid2->Cells(2, row));
-    if (Online.Ports.ShowStationPicture)
-        Online.Ports.ShowStationPicture(Online.Image15);
+    if (Online.Ports.ShowStreamPicture)
+        Online.Ports.ShowStreamPicture(QPixmap()); // a recording has no picture: the placeholder
     Page->unsetCursor();
 }
 

@@ -56,6 +56,11 @@ struct OnlinePorts {
     // The station's logo takes the place of the song's cover (the default radio picture
     // when it has none).
     std::function<void(const QPixmap &)> ShowStationPicture;
+    // A podcast's channel picture or an archive track's (null: none, the placeholder shows)
+    // on the cover and above the lyrics.
+    std::function<void(const QPixmap &)> ShowStreamPicture;
+    std::function<void()> UpdateMediaMode; // the media-mode window copies what plays
+    std::function<void()> HidePanelVolume; // the transport's volume panel
     std::function<void(const QString &url)> BrowseTo;
     // Fetches an address into a file; empty: the plain download of core.
     std::function<bool(const QString &url, const QString &file)> FetchFile;
@@ -144,7 +149,9 @@ public:
     void SB_RadioPlanClick();
     void LabelRecordingsClick();
     void TabSheet14Show(); // lists the recordings once
+    void StringGridRecordedClick();
     void StringGridRecordedDblClick();
+    void SpeedButton22Click(); // opens or closes the recordings' search panel
     void StringGridRecordedMouseDown(const QPoint &pos);
     void MI_CopyRecordingClick();
     void MI_DeleteRecordingClick();
@@ -247,6 +254,8 @@ public:
     PodcastPage *Podcasts = nullptr;
     ArchivePage *Archive = nullptr; // the "Archive" page (archivepage.h)
     PlaybackState &PlaybackStateRef() { return Playback; }
+    void HidePanelVolume() const;
+    void UpdateMediaMode() const;
     // The podcast and archive pages' play: after the stop the transport allows, a web
     // address streams on the URL channel as `stream`, with the effects, the heartbeat and the
     // captions; anything else plays nothing (`what` names it in the log). False when the
@@ -271,6 +280,9 @@ public:
     QToolButton *SB_RadioRecord = nullptr, *SB_RadioPlan = nullptr;
     QLabel *LabelRecordings = nullptr;
     TStringGrid *StringGridRecorded = nullptr;
+    QWidget *TabSheetRecorded = nullptr, *Panel9 = nullptr; // the tab; its search panel
+    QLabel *LB_Search1 = nullptr;
+    QToolButton *SpeedButton22 = nullptr;
     QStringList RecordedFiles; // the file of each recordings row (row 1 is index 0)
     QMenu *PM_RecordedRadio = nullptr;
     QAction *MI_CopyRecording = nullptr, *MI_DeleteRecording = nullptr;
@@ -299,11 +311,15 @@ private:
     void BuildAirFilter(QWidget *tab);
     void ConnectDirectoryControls();
     void TogglePanel(QWidget *panel, QWidget *headLabel, int openHeight, int tallFrom);
+    void ClosePanel(QWidget *panel, QWidget *headLabel);
+    void OpenPanel(QWidget *panel, int openHeight);
+    static void ShowPanelLines(QWidget *panel, bool shown);
     void BuildRadioMenu();
     void BuildRadioPlayControls();
     void BuildLyricsMenu(QWidget *frame);
     void BuildRecordControls(QWidget *pane);
     void BuildRecordedTab();
+    void BuildRecordedSearch(QWidget *tab);
     void ConnectPlan();
     void LogRecorderFailures();
     void StartRecording();

@@ -64,9 +64,33 @@ QToolButton *NewPanelToggle(QWidget *parent) {
 // Panels open at their full height, and close down to the label of their first line.
 void OnlineWindow::TogglePanel(QWidget *panel, QWidget *headLabel, int openHeight, int tallFrom) {
     if (panel->maximumHeight() >= tallFrom)
-        panel->setFixedHeight(headLabel->sizeHint().height() + 1);
+        ClosePanel(panel, headLabel);
     else
-        panel->setFixedHeight(openHeight);
+        OpenPanel(panel, openHeight);
+}
+
+// The lines under the first one are put away, so the closed panel's little height goes to
+// the first line instead of being shared out among all of them.
+void OnlineWindow::ClosePanel(QWidget *panel, QWidget *headLabel) {
+    ShowPanelLines(panel, false);
+    panel->setFixedHeight(headLabel->sizeHint().height() + 1);
+}
+
+void OnlineWindow::OpenPanel(QWidget *panel, int openHeight) {
+    ShowPanelLines(panel, true);
+    panel->setFixedHeight(openHeight);
+}
+
+void OnlineWindow::ShowPanelLines(QWidget *panel, bool shown) {
+    auto *grid = qobject_cast<QGridLayout *>(panel->layout());
+    if (!grid)
+        return;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        if (QWidget *widget = grid->itemAt(i)->widget(); widget && row > 0)
+            widget->setVisible(shown);
+    }
 }
 
 void OnlineWindow::BuildAirFilter(QWidget *tab) {
@@ -92,8 +116,11 @@ void OnlineWindow::BuildAirFilter(QWidget *tab) {
     grid->addWidget(Edit1, 3, 1);
     grid->addWidget(SpeedButton18, 3, 2);
     tab->layout()->addWidget(Panel7);
-    Panel7->setFixedHeight(Label13->sizeHint().height() + 1);
-    connect(SpeedButton19, &QToolButton::clicked, this, [this] { TogglePanel(Panel7, Label13, 132, 100); });
+    ClosePanel(Panel7, Label13);
+    connect(SpeedButton19, &QToolButton::clicked, this, [this] {
+        TogglePanel(Panel7, Label13, 132, 100);
+        HidePanelVolume();
+    });
     connect(SpeedButton18, &QToolButton::clicked, this, &OnlineWindow::SpeedButton18Click);
     connect(Edit1, &QLineEdit::returnPressed, this, &OnlineWindow::SpeedButton18Click);
     for (QCheckBox *box : {CB_Land, CB_GenreRadio})
@@ -172,7 +199,10 @@ QWidget *OnlineWindow::BuildDirectoryTab() {
 }
 
 void OnlineWindow::ConnectDirectoryControls() {
-    connect(SpeedButton35, &QToolButton::clicked, this, [this] { TogglePanel(Panel13, Label31, 132, 100); });
+    connect(SpeedButton35, &QToolButton::clicked, this, [this] {
+        TogglePanel(Panel13, Label31, 132, 100);
+        HidePanelVolume();
+    });
     connect(SpeedButton34, &QToolButton::clicked, this, &OnlineWindow::SpeedButton34Click);
     connect(SpeedButton9, &QToolButton::clicked, this, [this] { SpeedButton9Click(false); });
     connect(Edit3, &QLineEdit::returnPressed, this, &OnlineWindow::SpeedButton34Click);

@@ -104,6 +104,7 @@ void OnlineWindow::PlayRadioStation(int n, bool reconnect) {
         Ports.StartHeartbeat();
     ShowStationLogo(n);
     ShowStationLabels(n);
+    UpdateMediaMode();
     if (!Radio.RadioConnectionLost)
         LogStation(n);
     // A reconnect goes on with the station that was started, so it is not told again.
@@ -209,6 +210,7 @@ void OnlineWindow::UpdateStreamTitle() {
     if (!title || !IsNewStreamTitle(*title, Label18->text()))
         return;
     Label18->setText(*title);
+    UpdateMediaMode();
     const QChar order =
         IsStationSlot(Radio.CurrentStation) ? Radio.RadioStations[Radio.CurrentStation].TitleOrder : QChar(u'0');
     if (std::optional<ArtistAndTitle> split = SplitStreamTitle(*title, order)) {
@@ -250,6 +252,13 @@ bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &
     // Only web addresses are streamed: a feed or catalogue must not make the player open local files.
     Playback.ChannelURL = IsPlayableStreamUrl(url) ? Audio::StreamCreateURL(url.toStdString(), 0, 0) : 0;
     Playback.Stream = stream;
+    // The bar runs over an estimate of the decoded bytes, from the length the server gave.
+    const int64_t fileLength =
+        Playback.ChannelURL != 0 ? Audio::StreamGetFilePosition(Playback.ChannelURL, Audio::FilePos::End) : 0;
+    Playback.SongLength = WebStreamBarMaximum(Playback.Stream, url, fileLength);
+    Playback.SongSeconds = 0;
+    Playback.SongPosition = 0;
+    Playback.WebStreamStep = std::max<int64_t>(0, fileLength) / 100;
     if (Playback.ChannelURL != 0) {
         if (Ports.ApplyEffects)
             Ports.ApplyEffects(Playback.ChannelURL);
@@ -263,5 +272,16 @@ bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &
         Ports.ShowCaption(artist, title);
     if (Ports.ShowAlbumLine)
         Ports.ShowAlbumLine({});
+    UpdateMediaMode();
     return true;
+}
+
+void OnlineWindow::HidePanelVolume() const {
+    if (Ports.HidePanelVolume)
+        Ports.HidePanelVolume();
+}
+
+void OnlineWindow::UpdateMediaMode() const {
+    if (Ports.UpdateMediaMode)
+        Ports.UpdateMediaMode();
 }

@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,24 +85,65 @@ bool OnlineWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void OnlineWindow::BuildRecordedTab() {
-    StringGridRecorded = new TStringGrid(2, PageControl4);
+    TabSheetRecorded = new QWidget(PageControl4);
+    auto *layout = new QVBoxLayout(TabSheetRecorded);
+    BuildRecordedSearch(TabSheetRecorded);
+    StringGridRecorded = new TStringGrid(2, TabSheetRecorded);
     StringGridRecorded->SetCells(0, 0, "Date");
     StringGridRecorded->SetCells(1, 0, "Radio Station");
     StringGridRecorded->setContextMenuPolicy(Qt::CustomContextMenu);
-    PageControl4->insertTab(2, StringGridRecorded, "Recorded");
+    layout->addWidget(Panel9);
+    layout->addWidget(StringGridRecorded, 1);
+    PageControl4->insertTab(2, TabSheetRecorded, "Recorded");
     PM_RecordedRadio = new QMenu(StringGridRecorded);
     MI_CopyRecording = PM_RecordedRadio->addAction("Copy recording to ...");
     PM_RecordedRadio->addSeparator();
     MI_DeleteRecording = PM_RecordedRadio->addAction("Delete recording");
     connect(MI_CopyRecording, &QAction::triggered, this, &OnlineWindow::MI_CopyRecordingClick);
     connect(MI_DeleteRecording, &QAction::triggered, this, &OnlineWindow::MI_DeleteRecordingClick);
+    connect(StringGridRecorded, &QTableView::clicked, this, &OnlineWindow::StringGridRecordedClick);
     connect(StringGridRecorded, &QTableView::doubleClicked, this, &OnlineWindow::StringGridRecordedDblClick);
     connect(StringGridRecorded, &QWidget::customContextMenuRequested, this,
             &OnlineWindow::StringGridRecordedMouseDown);
     connect(PageControl4, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 0 || PageControl4->widget(index) == StringGridRecorded)
+        if (index == 0 || PageControl4->widget(index) == TabSheetRecorded)
             TabSheet14Show();
     });
+}
+
+// The search panel over the recordings: its fields and buttons are there to be seen and
+// do nothing yet; only the small "..." button works, opening and closing the panel.
+void OnlineWindow::BuildRecordedSearch(QWidget *tab) {
+    Panel9 = new QWidget(tab);
+    auto *grid = new QGridLayout(Panel9);
+    grid->setContentsMargins(0, 0, 0, 0); // closed, the panel shows its first line only
+    LB_Search1 = new QLabel("Search", Panel9);
+    SpeedButton22 = new QToolButton(Panel9);
+    SpeedButton22->setText("...");
+    grid->addWidget(LB_Search1, 0, 0);
+    grid->addWidget(SpeedButton22, 0, 3);
+    int row = 1;
+    for (const char *caption : {"From", "to", "Station:"}) {
+        grid->addWidget(new QLabel(caption, Panel9), row, 0);
+        auto *field = new QLineEdit(Panel9);
+        field->setEnabled(false);
+        grid->addWidget(field, row, 1);
+        auto *button = new QToolButton(Panel9);
+        button->setText("...");
+        button->setEnabled(false);
+        grid->addWidget(button, row, 2);
+        ++row;
+    }
+    ClosePanel(Panel9, LB_Search1);
+    connect(SpeedButton22, &QToolButton::clicked, this, &OnlineWindow::SpeedButton22Click);
+}
+
+void OnlineWindow::SpeedButton22Click() {
+    TogglePanel(Panel9, LB_Search1, 112, 100);
+}
+
+void OnlineWindow::StringGridRecordedClick() {
+    HidePanelVolume();
 }
 
 QDateTime OnlineWindow::CurrentTime() const {

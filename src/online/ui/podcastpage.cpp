@@ -144,6 +144,7 @@ std::array<QString, 3> PodcastPage::Captions() const {
 }
 
 void PodcastPage::SG_PodcastClick() {
+    Online.HidePanelVolume();
     Podcast.ImageUrl.clear();
     Podcast.Title.clear();
     Podcast.Copyright.clear();
@@ -179,7 +180,9 @@ void PodcastPage::SG_PodcastDblClick() {
         StringGrid1DblClick();
 }
 
-void PodcastPage::StringGrid1Click() {}
+void PodcastPage::StringGrid1Click() {
+    Online.HidePanelVolume();
+}
 
 void PodcastPage::StringGrid1DblClick() {
     const int row = StringGrid1->Row();
@@ -225,8 +228,8 @@ void PodcastPage::ShowChannelPicture() {
         if (!image.isNull())
             picture = QPixmap::fromImage(image);
     }
-    if (Online.Ports.ShowStationPicture)
-        Online.Ports.ShowStationPicture(picture.isNull() ? Online.Image15 : picture);
+    if (Online.Ports.ShowStreamPicture)
+        Online.Ports.ShowStreamPicture(picture);
 }
 
 void PodcastPage::PlayPodcast(const QString &url) {

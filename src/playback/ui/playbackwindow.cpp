@@ -181,6 +181,19 @@ void PlaybackWindow::ShowPlayerState() {
     }
     if (PlayState.Stream == kStreamRadio)
         LabelTime->setText(c.ElapsedText);
+    const bool webFile = PlayState.Stream == kStreamPodcast || PlayState.Stream == kStreamArchive;
+    if (webFile)
+        LabelTime->setText("-:--:--"); // a web file's length is not known before its end
+    // A web file steps a hundredth of its file's length over the estimated decoded bytes.
+    const int step = webFile && PlayState.SongLength > 0 && PlayState.WebStreamStep > 0
+                         ? int(std::clamp<int64_t>(std::llround(double(PlayState.WebStreamStep) * kSeekScale /
+                                                                double(PlayState.SongLength)),
+                                                   1, kSeekScale))
+                         : kSeekScale / 100;
+    if (TrackBar2->singleStep() != step) {
+        TrackBar2->setSingleStep(step);
+        TrackBar2->setPageStep(step);
+    }
     // The tempo labels show for every song start and hide while a song plays backwards.
     for (QLabel *label : {Label34, Label35, Label36})
         if (label)

@@ -103,6 +103,9 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
     };
     // The cover art shows the logo in place of a song's cover.
     ports.ShowStationPicture = [&form](const QPixmap &picture) { emit form.Covers.StationPictureShown(picture); };
+    ports.ShowStreamPicture = [&form](const QPixmap &picture) { emit form.Covers.StreamPictureShown(picture); };
+    ports.UpdateMediaMode = [&form] { form.UpdateMediaMode(); };
+    ports.HidePanelVolume = [&form] { form.Playback().HideVolumePanel(); };
     ports.BrowseTo = [](const QString &url) { TForm1::BrowseTo(url); };
     ports.FetchFile = [](const QString &url, const QString &file) { return TForm1::DownloadFile(url, file); };
     ports.QueueArtist = [&form] { return SelectedCell(form.Library().SG_Play, 1); };
@@ -113,6 +116,7 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
         const bool started = form.Playback().Player->PlayFromFile(file, title, artist, QString());
         // A recording is no library song: its picture cannot be chosen, removed or read.
         form.Artwork().SetSongCoverItemsEnabled(false);
+        form.UpdateMediaMode();
         return started;
     };
     ports.ShowRadioPage = [&form] { form.PageControl1->setCurrentWidget(form.Online().RadioPage); };

@@ -5,7 +5,10 @@
 #include "core/settings.h"
 #include "core/ui/form1.h"
 #include "library/ui/librarywindow.h"
+#include "online/ui/archivepage.h"
 #include "online/ui/onlinewindow.h"
+#include "online/ui/podcastpage.h"
+#include "playback/playstate.h"
 #include "playback/playercore.h"
 #include "playback/ui/playbackwindow.h"
 
@@ -14,25 +17,29 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSignalBlocker>
+#include <functional>
 
 namespace {
-// A double-click on the main window's cover opens media mode.
+// A double-click on one of the main window's covers opens media mode.
 class CoverDoubleClick : public QObject {
 public:
-    CoverDoubleClick(QObject *cover, TForm1 &form) : QObject(cover), Form(form) { cover->installEventFilter(this); }
+    CoverDoubleClick(QObject *cover, std::function<void()> action) : QObject(cover), Action(std::move(action)) {
+        cover->installEventFilter(this);
+    }
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() != QEvent::MouseButtonDblClick)
             return false;
-        Form.ImageCdCoverDblClick();
+        Action();
         return true;
     }
 
 private:
-    TForm1 &Form;
+    std::function<void()> Action;
 };
 } // namespace
 
 void TForm1::ImageCdCoverDblClick() { ShowCoverPlayerModal(); }
+void TForm1::ImageCDCoverLyricDblClick() { ShowCoverPlayerModal(); }
 
 void TForm1::ShowCoverPlayerModal() {
     if (Artwork().FormCoverPlayer)
@@ -40,6 +47,10 @@ void TForm1::ShowCoverPlayerModal() {
 }
 
 void TForm1::UpdateMediaMode() {
+    // A single file has no cover of its own to start with: the placeholder stands in, and
+    // for a recording the radio's picture.
+    if (PlayState.Stream == kStreamFile)
+        Artwork().ShowFilePicture(Radio.PlayingRecording ? Online().Image15 : QPixmap());
     if (Artwork().FormCoverPlayer)
         Artwork().FormCoverPlayer->UpdateMediaMode();
 }
@@ -110,13 +121,20 @@ MediaModeSource TForm1::MediaModeSourceNow() const {
     const int song = QueueData.songplaying;
     if (song >= 0 && song < int(Lib.Songs.size()))
         source.Copyright = Lib.Songs[size_t(song)].Copyright.Text();
-    const TStringGrid *queue = LibraryPart->SG_Play;
-    if (queue) {
-        source.ListRow = queue->Row();
-        source.ListRowCount = queue->RowCount();
-        source.ListCell = [queue](int row, int column) { return queue->Cells(column, row); };
-    }
     const OnlineWindow &online = Online();
+    // An archive track's neighbours are the rows around it in the archive's track grid.
+    const TStringGrid *list = PlayState.Stream == kStreamArchive && online.Archive ? online.Archive->StringGrid2
+                                                                                   : LibraryPart->SG_Play;
+    if (list) {
+        source.ListRow = list->Row();
+        source.ListRowCount = list->RowCount();
+        source.ListCell = [list](int row, int column) { return list->Cells(column, row); };
+    }
+    if (const PodcastPage *podcasts = online.Podcasts) {
+        const TStringGrid *episodes = podcasts->StringGrid1;
+        source.PodcastTitle = podcasts->Label22->text() + " " + podcasts->Label23->text() + " (" +
+                              episodes->Cells(1, episodes->Row()) + ")";
+    }
     if (online.LB_RadioNaam)
         source.StationName = online.LB_RadioNaam->text();
     if (online.Label18)
@@ -179,10 +197,12 @@ void TForm1::ConnectCoverPlayer() {
     playback.Ports.ShowCoverPlayerLevels = [player](uint32_t left, uint32_t right) { player->ShowLevels(left, right); };
 
     if (Artwork().ImageCDCover)
-        new CoverDoubleClick(Artwork().ImageCDCover, *this);
+        new CoverDoubleClick(Artwork().ImageCDCover, [this] { ImageCdCoverDblClick(); });
+    if (Artwork().ImageCDCoverLyric)
+        new CoverDoubleClick(Artwork().ImageCDCoverLyric, [this] { ImageCDCoverLyricDblClick(); });
     // What plays changes: the texts follow, shown or not.
-    connect(&PlayState, &PlaybackState::SongStarted, player, [player] { player->UpdateMediaMode(); });
-    connect(&PlayState, &PlaybackState::CDTrackStarted, player, [player] { player->UpdateMediaMode(); });
+    connect(&PlayState, &PlaybackState::SongStarted, player, [this] { UpdateMediaMode(); });
+    connect(&PlayState, &PlaybackState::CDTrackStarted, player, [this] { UpdateMediaMode(); });
     connect(&PlayState, &PlaybackState::HeartbeatTicked, player, [this, player] {
         if (!Covers.MediaModeActive)
             return;
@@ -193,4 +213,7 @@ void TForm1::ConnectCoverPlayer() {
     connect(&Covers, &CoverState::CoverChanged, player, [this, player] { player->SetCoverPicture(Artwork().CoverPicture); });
     connect(&Covers, &CoverState::StationPictureShown, player,
             [player](const QPixmap &logo) { player->SetCoverPicture(logo); });
+    // After the main window's cover took the picture (it connected first): the same one.
+    connect(&Covers, &CoverState::StreamPictureShown, player,
+            [this, player] { player->SetCoverPicture(Artwork().CoverPicture); });
 }
