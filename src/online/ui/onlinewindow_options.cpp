@@ -92,11 +92,10 @@ void OnlineWindow::BuildConfigControls(TFormConfig *config) {
     for (QWidget *control : std::initializer_list<QWidget *>{Button12, Button13, Label41, Label46})
         control->setEnabled(false);
 
-    if (layout) {
+    if (layout)
         layout->addRow("", lyricsButtons);
-        layout->addRow("Update", update);
-        layout->addRow(GroupLastFM);
-    }
+    config->Updates->Add(update);
+    config->MusicInfo->Add(GroupLastFM);
 }
 
 void OnlineWindow::SB_UpdateClick() {
