@@ -12,6 +12,8 @@
 #include "core/ui/showmessage.h"
 #include "library/ui/librarywindow.h"
 #include "online/ui/onlinewindow.h"
+#include "playback/playstate.h"
+#include "playback/ui/playbackwindow.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
@@ -58,6 +60,10 @@ struct BoxCase {
 };
 
 const BoxCase kBoxes[] = {
+    {"Crossfade", &TSettings::Crossfade, [](TFormConfig &c) { return c.General->CB_Fade; }},
+    {"FadeOnManual", &TSettings::FadeOnManual, [](TFormConfig &c) { return c.General->CB_FadeManual; }},
+    {"RunFromUSB", &TSettings::RunFromUSB, [](TFormConfig &c) { return c.General->CB_RunFromUSB; }},
+    {"NoQueueAdvance", &TSettings::NoQueueAdvance, [](TFormConfig &c) { return c.General->CB_NoAdvance; }},
     {"CacheCovers", &TSettings::CacheCovers, [](TFormConfig &c) { return c.Cache->CB_CacheCDImages; }},
     {"CacheSongtext", &TSettings::CacheSongtext, [](TFormConfig &c) { return c.Cache->CB_CacheSongtext; }},
     {"CacheExternal", &TSettings::CacheExternal, [](TFormConfig &c) { return c.Cache->CB_SaveExternalOnInternal; }},
@@ -123,6 +129,22 @@ TEST_F(OptionsPages, TabPositionsPathsAndTheServiceLoginAreStored)
     EXPECT_TRUE(back.LastFMToken.isEmpty()) << "the file keeps no token";
 }
 
+TEST_F(OptionsPages, FadeTimeAndTimerResponseShowTheirValueAndAreStored)
+{
+    Own.FadeTime = 0; // the wizard allows 0, the slider starts at 1
+    Own.TimerResponse = 80;
+    Config.FormShow();
+    EXPECT_EQ(Config.General->TB_Fade->value(), 1);
+    EXPECT_EQ(Config.General->Label96->text(), "80 msec.");
+    Config.General->TB_Fade->setValue(7);
+    Config.General->TrackBar1->setValue(160);
+    EXPECT_EQ(Config.General->Label92->text(), "7 sec.");
+    EXPECT_EQ(Config.General->Label96->text(), "160 msec.");
+    Config.SB_SaveClick();
+    EXPECT_EQ(ThroughTheFile().FadeTime, 7);
+    EXPECT_EQ(ThroughTheFile().TimerResponse, 160);
+}
+
 TEST_F(OptionsPages, DependentBoxesFollowTheirSwitch)
 {
     Own.ShowNotification = false;
@@ -135,7 +157,7 @@ TEST_F(OptionsPages, DependentBoxesFollowTheirSwitch)
     EXPECT_TRUE(Config.Gui->CB_Minimized->isEnabled());
     EXPECT_TRUE(Config.Gui->CB_CDCoverLyrics->isEnabled());
     for (QWidget *fixed : std::initializer_list<QWidget *>{Config.Gui->CB_Tray, Config.Gui->CB_LoadPictureFromFile,
-                                                           Config.Cache->CB_SystemSettings,
+                                                           Config.Cache->CB_SystemSettings, Config.General->CheckBox1,
                                                            Config.MusicInfo->EditLastFMLogin})
         EXPECT_FALSE(fixed->isEnabled());
 }
@@ -279,7 +301,9 @@ TEST_F(OptionsInTheWindow, SaveLaysOutTheCoverAndTheTabs)
     Options->Gui->CB_CDCoverInfo->setChecked(false);
     Options->Gui->CB_TabArtist->setCurrentIndex(1);
     Options->Gui->CB_TabPlaylist->setCurrentIndex(0);
+    Options->General->TrackBar1->setValue(120);
     Options->SB_SaveClick();
+    EXPECT_EQ(Window->Playback().Timer1->interval(), HeartbeatIntervalMs(120));
     EXPECT_TRUE(artwork.CoverPicture.isNull()) << "the shown cover is cleared";
     EXPECT_NE(artwork.ImageCDCover->pixmap().size(), QSize(300, 300).scaled(200, 200, Qt::KeepAspectRatio));
     EXPECT_EQ(Window->PageControl1->tabPosition(), QTabWidget::West);

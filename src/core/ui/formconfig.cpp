@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,11 +40,14 @@ TFormConfig::TFormConfig(QWidget *parent)
     resize(640, 560);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(PageControl1, 1);
-    auto *general = new QWidget(PageControl1);
-    GeneralLayout = new QFormLayout(general);
+    auto *general = new QScrollArea(PageControl1);
+    general->setWidgetResizable(true);
+    general->setFrameShape(QFrame::NoFrame);
+    general->setWidget(General = new ConfigGeneralPage(general));
+    GeneralLayout = General->Layout;
     PageControl1->addTab(general, "General");
     Memo_IP->setReadOnly(true);
-    GeneralLayout->addRow("Language", CB_Language);
+    GeneralLayout->insertRow(0, "Language", CB_Language);
     connect(CB_Language, &QComboBox::activated, this, [this] {
         if (Settings)
             Settings->Language = LanguageOfEntry(CB_Language->currentText());
@@ -177,6 +181,7 @@ void TFormConfig::FormShow()
                                        ? settings.Device
                                        : std::min(1, CB_Device->count() - 1));
     SE_Buffer->setValue(settings.DeviceBuffer);
+    General->Load(settings);
     Cache->Load(settings);
     Gui->Load(settings);
     Apps->Load(settings);
@@ -215,6 +220,7 @@ void TFormConfig::SB_SaveClick()
     settings.Language = LanguageOfEntry(CB_Language->currentText());
     const bool languageChanged = settings.Language != LanguageAtShow;
     settings.MinimizeOnClose = CB_MinimizeOnClose->isChecked();
+    General->Store(settings);
     Gui->Store(settings);
     Cache->Store(settings);
     Apps->Store(settings);

@@ -3,6 +3,7 @@
 #pragma once
 #include "core/ui/configappspage.h"
 #include "core/ui/configcachepage.h"
+#include "core/ui/configgeneralpage.h"
 #include "core/ui/configguipage.h"
 #include "core/ui/configmusicinfopage.h"
 #include "core/ui/configupdatespage.h"
@@ -57,6 +58,7 @@ public:
     QListWidget *CLB_Lyrics;
 
     // The pages, each in a unit of its own.
+    ConfigGeneralPage *General = nullptr;
     ConfigCachePage *Cache;
     ConfigGuiPage *Gui;
     ConfigAppsPage *Apps;
