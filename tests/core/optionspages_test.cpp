@@ -19,6 +19,7 @@
 #include "support/testhome.h"
 
 #include <QTableWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +65,7 @@ const BoxCase kBoxes[] = {
     {"FadeOnManual", &TSettings::FadeOnManual, [](TFormConfig &c) { return c.General->CB_FadeManual; }},
     {"RunFromUSB", &TSettings::RunFromUSB, [](TFormConfig &c) { return c.General->CB_RunFromUSB; }},
     {"NoQueueAdvance", &TSettings::NoQueueAdvance, [](TFormConfig &c) { return c.General->CB_NoAdvance; }},
+    {"SaveLyricsInTag", &TSettings::SaveLyricsInTag, [](TFormConfig &c) { return c.Lyrics->CB_SaveLyricsInID3Tag; }},
     {"CacheCovers", &TSettings::CacheCovers, [](TFormConfig &c) { return c.Cache->CB_CacheCDImages; }},
     {"CacheSongtext", &TSettings::CacheSongtext, [](TFormConfig &c) { return c.Cache->CB_CacheSongtext; }},
     {"CacheExternal", &TSettings::CacheExternal, [](TFormConfig &c) { return c.Cache->CB_SaveExternalOnInternal; }},
@@ -326,10 +328,15 @@ TEST_F(OptionsInTheWindow, ServiceLoginAndUpdateCheckSitOnTheirOwnPages)
     EXPECT_TRUE(Options->MusicInfo->isAncestorOf(Window->Online().GroupLastFM));
     EXPECT_TRUE(Options->Updates->isAncestorOf(Window->Online().SB_Update));
     EXPECT_EQ(Options->Updates->Label39->text(), "Version: 2018-05-01");
+    EXPECT_TRUE(Options->Lyrics->isAncestorOf(Options->CLB_Lyrics));
+    EXPECT_TRUE(Options->Lyrics->isAncestorOf(Window->Online().SpeedButton13));
+    QTimer::singleShot(0, Options, &QDialog::reject);
+    Window->SB_ConfigClick(); // the dialog as the user opens it, closed again at once
+    EXPECT_EQ(Options->Lyrics->Label106->text(), Home.Core.ConfigDir + "/plugins");
     QStringList tabs;
     for (int i = 0; i < Options->PageControl1->count(); ++i)
         tabs << Options->PageControl1->tabText(i);
-    for (const char *tab : {"General", "Cache", "GUI", "External Apps", "Updates"})
+    for (const char *tab : {"General", "Cache", "GUI", "Lyrics", "External Apps", "Updates"})
         EXPECT_TRUE(tabs.contains(tab)) << tab;
 }
 } // namespace

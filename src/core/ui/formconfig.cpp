@@ -53,16 +53,10 @@ TFormConfig::TFormConfig(QWidget *parent)
             Settings->Language = LanguageOfEntry(CB_Language->currentText());
     });
     GeneralLayout->addRow(CB_MinimizeOnClose);
-    GeneralLayout->addRow(CB_NetworkControl);
     connect(CB_NetworkControl, &QCheckBox::clicked, this, &TFormConfig::CB_NetworkControlChange);
-    GeneralLayout->addRow("Addresses", Memo_IP);
-    Edit_Port = new QLineEdit("50200", this);
-    Edit_Port->setReadOnly(true);
-    Edit_Port->setEnabled(false);
-    GeneralLayout->addRow("Port", Edit_Port);
-    GeneralLayout->addRow("Lyrics", CLB_Lyrics);
     PageControl1->addTab(Cache, "Cache");
     PageControl1->addTab(Gui, "GUI");
+    PageControl1->addTab(Lyrics = new ConfigLyricsPage(CLB_Lyrics, PageControl1), "Lyrics");
     PageControl1->addTab(BuildDevicesPage(), "Devices");
     PageControl1->addTab(BuildRipPage(), "Rip CD");
     PageControl1->addTab(Apps, "External Apps");
@@ -134,6 +128,12 @@ QWidget *TFormConfig::BuildDevicesPage()
     SE_Buffer->setRange(0, 10000);
     SE_Buffer->setSingleStep(25);
     SE_Buffer->setSuffix(" ms");
+    layout->addRow(CB_NetworkControl);
+    layout->addRow("Addresses", Memo_IP);
+    Edit_Port = new QLineEdit("50200", page);
+    Edit_Port->setReadOnly(true);
+    Edit_Port->setEnabled(false);
+    layout->addRow("Port:", Edit_Port);
     return page;
 }
 
@@ -182,6 +182,8 @@ void TFormConfig::FormShow()
                                        : std::min(1, CB_Device->count() - 1));
     SE_Buffer->setValue(settings.DeviceBuffer);
     General->Load(settings);
+    Lyrics->Load(settings);
+    Lyrics->ShowPluginFolders(ConfigDir, ProgramDir);
     Cache->Load(settings);
     Gui->Load(settings);
     Apps->Load(settings);
@@ -220,7 +222,9 @@ void TFormConfig::SB_SaveClick()
     settings.Language = LanguageOfEntry(CB_Language->currentText());
     const bool languageChanged = settings.Language != LanguageAtShow;
     settings.MinimizeOnClose = CB_MinimizeOnClose->isChecked();
+    ColumnsChanged = settings.ShowAllColumns != Gui->CB_ShowAllColumns->isChecked();
     General->Store(settings);
+    Lyrics->Store(settings);
     Gui->Store(settings);
     Cache->Store(settings);
     Apps->Store(settings);

@@ -5,6 +5,7 @@
 #include "core/ui/configcachepage.h"
 #include "core/ui/configgeneralpage.h"
 #include "core/ui/configguipage.h"
+#include "core/ui/configlyricspage.h"
 #include "core/ui/configmusicinfopage.h"
 #include "core/ui/configupdatespage.h"
 #include "core/webhosts.h"
@@ -59,6 +60,7 @@ public:
 
     // The pages, each in a unit of its own.
     ConfigGeneralPage *General = nullptr;
+    ConfigLyricsPage *Lyrics = nullptr;
     ConfigCachePage *Cache;
     ConfigGuiPage *Gui;
     ConfigAppsPage *Apps;
@@ -93,8 +95,11 @@ public:
     WebHosts Hosts;              // what the page shows; set by the main window before Run
     WebHosts HostsFromControls() const;
 
-    // The language list's files live beside the program.
-    QString ProgramDir;
+    // The language list's files and a plug-in folder live beside the program; the user's
+    // plug-ins in the configuration folder.
+    QString ProgramDir, ConfigDir;
+    // Whether the last Save switched "Try to show all columns": the grids size their columns again.
+    bool ColumnsChanged = false;
     // Applies and stores what Save copied: the main window's part.
     std::function<void(bool languageChanged)> OnSave;
     std::function<QString()> ChooseFolder;

@@ -69,6 +69,10 @@ void TForm1::ApplySavedOptions(bool languageChanged)
         SwitchOutputDevice(device);
     Artwork().ApplyCoverOptions();
     Splitter4Moved();
+    if (FormConfig->ColumnsChanged) {
+        Library().AutosizeAllColumns();
+        Library().AutoSizePlayColumns();
+    }
     ApplyTabPosition(PageControl1, Settings->ArtistTabPosition);
     ApplyTabPosition(PageControl2, Settings->PlaylistTabPosition);
     Playback().Timer1->setInterval(HeartbeatIntervalMs(Settings->TimerResponse));
