@@ -208,6 +208,9 @@ TEST_F(OptionsPages, FindAllApplicationsAndTheChoosersFillTheFields)
     chosen.clear(); // cancelled
     Config.Apps->SpeedButton3->click();
     EXPECT_EQ(Config.Apps->Edit_OGG->text(), "/picked/oggenc");
+    Config.Apps->Label49->click();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("You need to install OGGenc yourself."));
 }
 
 TEST_F(OptionsPages, InstallHintsNameTheEncoderAndItsPackage)

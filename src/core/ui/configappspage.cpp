@@ -8,13 +8,17 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *InstallLink(QWidget *parent, void (*hint)())
+// A flat "download" button that reads like the link it stands for.
+QPushButton *InstallLink(QWidget *parent, void (*hint)())
 {
-    auto *label = new QLabel("<a href=\"install\">download</a>", parent);
-    label->setTextFormat(Qt::RichText);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    QObject::connect(label, &QLabel::linkActivated, parent, [hint] { hint(); });
-    return label;
+    auto *link = new QPushButton("download", parent);
+    link->setFlat(true);
+    link->setCursor(Qt::PointingHandCursor);
+    QFont font = link->font();
+    font.setUnderline(true);
+    link->setFont(font);
+    QObject::connect(link, &QPushButton::clicked, parent, [hint] { hint(); });
+    return link;
 }
 } // namespace
 
@@ -34,7 +38,7 @@ ConfigAppsPage::ConfigAppsPage(QWidget *parent)
         const char *name, *description;
         QLineEdit *edit;
         QToolButton *browse;
-        QLabel *hint;
+        QPushButton *hint;
         void (ConfigAppsPage::*choose)();
     };
     const Row rows[] = {

@@ -38,7 +38,7 @@ public:
 
     QLineEdit *Edit_Lame, *Edit_Flac, *Edit_mplayer, *Edit_OGG, *Edit_AAC, *Edit_Opus;
     QToolButton *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton3, *SpeedButton9, *SpeedButton12;
-    QLabel *Label29, *Label32, *Label49, *Label52, *Label55;
+    QPushButton *Label29, *Label32, *Label49, *Label52, *Label55; // the "download" links
     QPushButton *Button11;
 
     // The file chooser OpenDialog1 (empty when cancelled) and the program search, handed in.

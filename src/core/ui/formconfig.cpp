@@ -37,7 +37,7 @@ TFormConfig::TFormConfig(QWidget *parent)
       SpinEditFontMemo(Gui->SpinEditFontMemo), Label48(new QLabel(this))
 {
     setWindowTitle("Configuration");
-    resize(640, 560);
+    resize(860, 600);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(PageControl1, 1);
     auto *general = new QScrollArea(PageControl1);
