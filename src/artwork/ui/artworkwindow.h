@@ -66,6 +66,8 @@ public:
     void MI_CDCover_ChooseNewFileClick();
     void MI_CDCover_RemoveCDCoverClick();
     void MenuItem88Click();
+    // The options were saved: the picture follows the cover settings (artworkwindow_options.cpp).
+    void ApplyCoverOptions();
     void MI_GetArtworkFromFileClick();
     void MenuItem114Click();
     // The items that work on a library song's picture: a recorded stream or a station

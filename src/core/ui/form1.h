@@ -104,6 +104,7 @@ public:
     void ConnectOptions();        // the options dialog's Save, once it exists
     void ApplySavedOptions(bool languageChanged);
     void SwitchOutputDevice(int device);
+    QList<QWidget *> FontSizeGrids(); // what the options' grid font size applies to
     RipState RipData; // the CD read, its tracks and the DVD title
 
     // Translation (core).

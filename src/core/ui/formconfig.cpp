@@ -2,23 +2,17 @@
 
 #include "core/firstrun.h"
 #include "core/settings.h"
-#include "core/ui/showmessage.h"
 
 #include <algorithm>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
-QString InstallHint(const QString &name, const QString &package)
-{
-    return "You need to install " + name + " yourself.  How depends on your distro.\r\rCommon commands are:\r" +
-           "$ sudo apt-get install " + package + "   (Debian, Ubuntu, Mint, ...)\r$ pacman -S " + package +
-           "   (Arch)";
-}
-
 // The hosts in the order of their edit fields.
 std::array<QString WebHosts::*, 10> HostFields()
 {
@@ -37,39 +31,50 @@ TFormConfig::TFormConfig(QWidget *parent)
     : QDialog(parent), PageControl1(new QTabWidget(this)), CB_Language(new QComboBox(this)),
       CB_MinimizeOnClose(new QCheckBox("Minimize On Close", this)),
       CB_NetworkControl(new QCheckBox("Enable external network control", this)), Memo_IP(new QPlainTextEdit(this)),
-      CLB_Lyrics(new QListWidget(this)), SpinEditFontGrids(new QSpinBox(this)), SpinEditFontMemo(new QSpinBox(this))
+      CLB_Lyrics(new QListWidget(this)), Cache(new ConfigCachePage(PageControl1)), Gui(new ConfigGuiPage(PageControl1)),
+      Apps(new ConfigAppsPage(PageControl1)), MusicInfo(new ConfigMusicInfoPage(PageControl1)),
+      Updates(new ConfigUpdatesPage(PageControl1)), SpinEditFontGrids(Gui->SpinEditFontGrids),
+      SpinEditFontMemo(Gui->SpinEditFontMemo), Label48(new QLabel(this))
 {
-    setWindowTitle("Options");
-    resize(640, 560);
+    setWindowTitle("Configuration");
+    resize(860, 600);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(PageControl1, 1);
-    auto *general = new QWidget(PageControl1);
-    GeneralLayout = new QFormLayout(general);
+    auto *general = new QScrollArea(PageControl1);
+    general->setWidgetResizable(true);
+    general->setFrameShape(QFrame::NoFrame);
+    general->setWidget(General = new ConfigGeneralPage(general));
+    GeneralLayout = General->Layout;
     PageControl1->addTab(general, "General");
-    SpinEditFontGrids->setRange(6, 20);
-    SpinEditFontMemo->setRange(6, 26);
     Memo_IP->setReadOnly(true);
-    GeneralLayout->addRow("Language", CB_Language);
+    GeneralLayout->insertRow(0, "Language", CB_Language);
     connect(CB_Language, &QComboBox::activated, this, [this] {
         if (Settings)
             Settings->Language = LanguageOfEntry(CB_Language->currentText());
     });
     GeneralLayout->addRow(CB_MinimizeOnClose);
-    GeneralLayout->addRow(CB_NetworkControl);
     connect(CB_NetworkControl, &QCheckBox::clicked, this, &TFormConfig::CB_NetworkControlChange);
-    GeneralLayout->addRow("Addresses", Memo_IP);
-    Edit_Port = new QLineEdit("50200", this);
-    Edit_Port->setReadOnly(true);
-    Edit_Port->setEnabled(false);
-    GeneralLayout->addRow("Port", Edit_Port);
-    GeneralLayout->addRow("Lyrics", CLB_Lyrics);
-    GeneralLayout->addRow("Font size of the grids", SpinEditFontGrids);
-    GeneralLayout->addRow("Font size of the memos", SpinEditFontMemo);
+    PageControl1->addTab(Cache, "Cache");
+    PageControl1->addTab(Gui, "GUI");
+    PageControl1->addTab(Lyrics = new ConfigLyricsPage(CLB_Lyrics, PageControl1), "Lyrics");
     PageControl1->addTab(BuildDevicesPage(), "Devices");
     PageControl1->addTab(BuildRipPage(), "Rip CD");
+    PageControl1->addTab(Apps, "External Apps");
+    PageControl1->addTab(MusicInfo, "LastFM");
+    PageControl1->addTab(Updates, "Updates");
     PageControl1->addTab(BuildHostsPage(), "Web hosts");
+    connect(SpinEditFontGrids, &QSpinBox::valueChanged, this, &TFormConfig::SpinEditFontGridsChange);
+    connect(SpinEditFontMemo, &QSpinBox::valueChanged, this, &TFormConfig::SpinEditFontMemoChange);
+    Apps->FindExternalApps = [this] {
+        if (FindExternalApps)
+            FindExternalApps();
+    };
 
     auto *buttons = new QHBoxLayout;
+    Label48->setTextFormat(Qt::PlainText);
+    Label48->setCursor(Qt::PointingHandCursor);
+    Label48->installEventFilter(this);
+    buttons->addWidget(Label48);
     buttons->addStretch(1);
     SB_Save = new QPushButton("Save", this);
     SB_Cancel = new QPushButton("Cancel", this);
@@ -109,11 +114,8 @@ QWidget *TFormConfig::BuildRipPage()
     CB_Encoder->addItems({"Lame (MP3)", "FLAC", "Ogg Vorbis", "AAC", "Opus"});
     layout->addRow("Encoder", CB_Encoder);
     SpeedButton4 = new QPushButton("Configuration", page);
-    SB_FindApps = new QPushButton("Try to find all applications", page);
     layout->addRow("", SpeedButton4);
-    layout->addRow(SB_FindApps);
     connect(SpeedButton4, &QPushButton::clicked, this, &TFormConfig::SpeedButton4Click);
-    connect(SB_FindApps, &QPushButton::clicked, this, &TFormConfig::FindAllApplicationsClick);
     return page;
 }
 
@@ -126,6 +128,12 @@ QWidget *TFormConfig::BuildDevicesPage()
     SE_Buffer->setRange(0, 10000);
     SE_Buffer->setSingleStep(25);
     SE_Buffer->setSuffix(" ms");
+    layout->addRow(CB_NetworkControl);
+    layout->addRow("Addresses", Memo_IP);
+    Edit_Port = new QLineEdit("50200", page);
+    Edit_Port->setReadOnly(true);
+    Edit_Port->setEnabled(false);
+    layout->addRow("Port:", Edit_Port);
     return page;
 }
 
@@ -173,6 +181,15 @@ void TFormConfig::FormShow()
                                        ? settings.Device
                                        : std::min(1, CB_Device->count() - 1));
     SE_Buffer->setValue(settings.DeviceBuffer);
+    General->Load(settings);
+    Lyrics->Load(settings);
+    Lyrics->ShowPluginFolders(ConfigDir, ProgramDir);
+    Cache->Load(settings);
+    Gui->Load(settings);
+    Apps->Load(settings);
+    MusicInfo->Load(settings);
+    Label48->setText(Hosts.ProductSite);
+    Label48->setVisible(!Hosts.ProductSite.isEmpty());
     const auto fields = HostFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         HostEdits[i]->setText(Hosts.*fields[i]);
@@ -207,8 +224,13 @@ void TFormConfig::SB_SaveClick()
     settings.Language = LanguageOfEntry(CB_Language->currentText());
     const bool languageChanged = settings.Language != LanguageAtShow;
     settings.MinimizeOnClose = CB_MinimizeOnClose->isChecked();
-    settings.FontSizeGrids = SpinEditFontGrids->value();
-    settings.FontSizeMemo = SpinEditFontMemo->value();
+    ColumnsChanged = settings.ShowAllColumns != Gui->CB_ShowAllColumns->isChecked();
+    General->Store(settings);
+    Lyrics->Store(settings);
+    Gui->Store(settings);
+    Cache->Store(settings);
+    Apps->Store(settings);
+    MusicInfo->Store(settings);
     settings.RipTarget = Edit_RipTarget->text();
     settings.RipFormatSingle = Edit_RipFormatSingle->text();
     settings.RipFormatCompilation = Edit_RipFormatCompilation->text();
@@ -240,34 +262,49 @@ void TFormConfig::SpeedButton4Click()
 
 void TFormConfig::FindAllApplicationsClick()
 {
-    if (FindExternalApps)
-        FindExternalApps();
+    Apps->Button11Click();
 }
 
 void TFormConfig::Label29Click()
 {
-    ShowMessage(InstallHint("LAME", "lame"));
+    ConfigAppsPage::Label29Click();
 }
 
 void TFormConfig::Label32Click()
 {
-    ShowMessage(InstallHint("FLAC", "flac"));
+    ConfigAppsPage::Label32Click();
 }
+
+namespace {
+void SetPointSize(const QList<QWidget *> &widgets, int size)
+{
+    for (QWidget *widget : widgets) {
+        if (!widget)
+            continue;
+        QFont font = widget->font();
+        font.setPointSize(size);
+        widget->setFont(font);
+    }
+}
+} // namespace
 
 void TFormConfig::SpinEditFontGridsChange()
 {
-    for (QWidget *grid : FontGrids) {
-        QFont font = grid->font();
-        font.setPointSize(SpinEditFontGrids->value());
-        grid->setFont(font);
-    }
+    if (FontGrids)
+        SetPointSize(FontGrids(), SpinEditFontGrids->value());
 }
 
 void TFormConfig::SpinEditFontMemoChange()
 {
-    QFont font = Memo_IP->font();
-    font.setPointSize(SpinEditFontMemo->value());
-    Memo_IP->setFont(font);
+    if (FontMemos)
+        SetPointSize(FontMemos(), SpinEditFontMemo->value());
+}
+
+bool TFormConfig::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label48 && event->type() == QEvent::MouseButtonRelease && BrowseTo && !Label48->text().isEmpty())
+        BrowseTo(Label48->text());
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormConfig::AddLyricsSource(const QString &path)

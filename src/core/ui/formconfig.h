@@ -1,6 +1,13 @@
 // formconfig.h — the options dialog. A few of its controls double as live settings that
 // other code reads directly (minimize on close, network control, the lyric sources).
 #pragma once
+#include "core/ui/configappspage.h"
+#include "core/ui/configcachepage.h"
+#include "core/ui/configgeneralpage.h"
+#include "core/ui/configguipage.h"
+#include "core/ui/configlyricspage.h"
+#include "core/ui/configmusicinfopage.h"
+#include "core/ui/configupdatespage.h"
 #include "core/webhosts.h"
 
 #include <QCheckBox>
@@ -11,6 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QLabel>
 #include <QTabWidget>
 
 #include <array>
@@ -32,6 +40,8 @@ public:
     // Shows the dialog modally after FormShow; true when it was saved.
     bool Run();
 
+    // The font sizes apply to the main window at once, while the dialog is still open;
+    // only Save stores them.
     void SpinEditFontGridsChange();
     void SpinEditFontMemoChange();
     // The user switched "Enable external network control": starts or stops the listener.
@@ -47,9 +57,23 @@ public:
     QPlainTextEdit *Memo_IP;
     QLineEdit *Edit_Port = nullptr; // the remote-control port, fixed: shown, not editable
     QListWidget *CLB_Lyrics;
+
+    // The pages, each in a unit of its own.
+    ConfigGeneralPage *General = nullptr;
+    ConfigLyricsPage *Lyrics = nullptr;
+    ConfigCachePage *Cache;
+    ConfigGuiPage *Gui;
+    ConfigAppsPage *Apps;
+    ConfigMusicInfoPage *MusicInfo;
+    ConfigUpdatesPage *Updates;
+    // The GUI page's font sizes, which the start-up loads.
     QSpinBox *SpinEditFontGrids, *SpinEditFontMemo;
-    // The grids the grid font size applies to, handed in by the main window.
-    QList<QWidget *> FontGrids;
+    // The main window's lists and grids, and its memos, that the two font sizes apply to;
+    // handed in by the main window.
+    std::function<QList<QWidget *>()> FontGrids, FontMemos;
+    // The product's address below the pages (empty: hidden); it opens in the browser.
+    QLabel *Label48;
+    std::function<void(const QString &url)> BrowseTo;
 
     // "Rip CD": the target folder, the file-name masks of a single artist's CD and of a
     // compilation, the encoder and the name options.
@@ -71,8 +95,11 @@ public:
     WebHosts Hosts;              // what the page shows; set by the main window before Run
     WebHosts HostsFromControls() const;
 
-    // The language list's files live beside the program.
-    QString ProgramDir;
+    // The language list's files and a plug-in folder live beside the program; the user's
+    // plug-ins in the configuration folder.
+    QString ProgramDir, ConfigDir;
+    // Whether the last Save switched "Try to show all columns": the grids size their columns again.
+    bool ColumnsChanged = false;
     // Applies and stores what Save copied: the main window's part.
     std::function<void(bool languageChanged)> OnSave;
     std::function<QString()> ChooseFolder;
@@ -81,8 +108,8 @@ public:
     std::function<void()> ShowFoldersPage, StoreFoldersPage, FoldersPageSaved;
 
     // "Configuration" of the rip encoder: the encoder options window on the chosen
-    // encoder's tab; "Try to find all applications": the encoder and player search. Both
-    // belong to the ripper, which the main window hands in here.
+    // encoder's tab; "Try to find all applications" (External Apps): the encoder and player
+    // search. Both belong to the ripper, which the main window hands in here.
     std::function<void()> ShowEncoderConfig;
     // The remote-control listener belongs to the remote side, handed in by the main window.
     std::function<void()> StartRemoteListener, StopRemoteListener;
@@ -93,7 +120,10 @@ public:
     // The install hints of the LAME and FLAC encoders.
     void Label29Click();
     void Label32Click();
-    QPushButton *SpeedButton4, *SB_FindApps, *SB_Save, *SB_Cancel;
+    QPushButton *SpeedButton4, *SB_Save, *SB_Cancel;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *BuildRipPage();

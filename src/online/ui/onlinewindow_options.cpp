@@ -47,7 +47,6 @@ void OnlineWindow::BuildConfigControls(TFormConfig *config) {
     Config = config;
     if (!Network)
         Network = new QNetworkAccessManager(this);
-    QFormLayout *layout = config->GeneralLayout;
     auto *lyricsButtons = new QWidget(config);
     auto *row = new QHBoxLayout(lyricsButtons);
     row->setContentsMargins(0, 0, 0, 0);
@@ -92,11 +91,9 @@ void OnlineWindow::BuildConfigControls(TFormConfig *config) {
     for (QWidget *control : std::initializer_list<QWidget *>{Button12, Button13, Label41, Label46})
         control->setEnabled(false);
 
-    if (layout) {
-        layout->addRow("", lyricsButtons);
-        layout->addRow("Update", update);
-        layout->addRow(GroupLastFM);
-    }
+    config->Lyrics->Add(lyricsButtons);
+    config->Updates->Add(update);
+    config->MusicInfo->Add(GroupLastFM);
 }
 
 void OnlineWindow::SB_UpdateClick() {

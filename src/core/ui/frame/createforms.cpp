@@ -79,7 +79,6 @@ void ConnectCoreForms(TForm1 &window)
                                  window.Core.ConfigDir, window.Core.HomeDir, window.FormShowMyDialog};
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
     window.FormAbout->BrowseTo = [](const QString &url) { TForm1::BrowseTo(url); };
-    window.FormConfig->FontGrids = {window.Library().SG_All, window.Library().SG_Play};
     window.FormConfig->StartRemoteListener = [&window] { window.Remote().StartListener(); };
     window.FormConfig->StopRemoteListener = [&window] { window.Remote().StopListener(); };
     window.FormConfig->RemoteListenerRunning = [&window] { return window.Remote().ListenerRunning(); };

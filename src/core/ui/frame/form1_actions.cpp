@@ -68,6 +68,7 @@ void TForm1::SB_ConfigClick()
         return;
     FormConfig->Hosts = Hosts;
     FormConfig->ProgramDir = Core.ProgramDir;
+    FormConfig->ConfigDir = Core.ConfigDir;
     FormConfig->Run();
     Audio::SetConfig(Audio::ConfigOption::DeviceBuffer, Settings->DeviceBuffer);
 }

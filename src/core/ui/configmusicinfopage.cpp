@@ -1,0 +1,31 @@
+#include "core/ui/configmusicinfopage.h"
+
+#include "core/settings.h"
+
+#include <QFormLayout>
+
+ConfigMusicInfoPage::ConfigMusicInfoPage(QWidget *parent)
+    : QWidget(parent), EditLastFMLogin(new QLineEdit(this)), EditLastFMPass(new QLineEdit(this)),
+      Layout(new QVBoxLayout(this))
+{
+    auto *login = new QFormLayout;
+    login->addRow("Login:", EditLastFMLogin);
+    login->addRow("Password:", EditLastFMPass);
+    EditLastFMPass->setEchoMode(QLineEdit::Password);
+    EditLastFMLogin->setEnabled(false);
+    EditLastFMPass->setEnabled(false);
+    Layout->addLayout(login);
+    Layout->addStretch(1);
+}
+
+void ConfigMusicInfoPage::Load(const TSettings &settings)
+{
+    EditLastFMLogin->setText(settings.LastFMUser);
+    EditLastFMPass->setText(settings.LastFMPassword);
+}
+
+void ConfigMusicInfoPage::Store(TSettings &settings) const
+{
+    settings.LastFMUser = EditLastFMLogin->text();
+    settings.LastFMPassword = EditLastFMPass->text();
+}
