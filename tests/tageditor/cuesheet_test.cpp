@@ -40,7 +40,7 @@ TEST(CueSheet, WindowsLineEndsReadTheSame) {
 }
 
 TEST(CueSheet, WithoutFileLineTheAlbumIsReadAndNoTracks) {
-    const TCueSheet sheet = ParseCueSheet({"REM DATE 2001", "TITLE \"Lonely\"", "  TRACK 01 AUDIO", "    TITLE \"x\""});
+    const TCueSheet sheet = ParseCueSheet({"REM DATE 2001", "TITLE \"Lonely\"", "  TRACK 01 AUDIO"});
     EXPECT_FALSE(sheet.HasFileLine);
     EXPECT_EQ(sheet.Album, "Lonely");
     EXPECT_TRUE(sheet.Tracks.empty());

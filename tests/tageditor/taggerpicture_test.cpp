@@ -14,7 +14,7 @@ namespace {
 QString MakeJpeg(const QString &dir, const QString &name, const char *color = "red") {
     const QString path = dir + "/" + name;
     RunTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", QString("color=%1:s=16x16").arg(color),
-                       "-frames:v", "1", path});
+                       "-frames:v", "1", "-c:v", "mjpeg", "-f", "image2", path});
     return path;
 }
 
@@ -41,9 +41,9 @@ TEST(TaggerPicture, Mp3PictureIsReadAndCachedOnlyUnderItsOwnSong) {
     const QString mp3 = dir.path() + "/song.mp3";
     RunTool("lame", {"--quiet", "-b", "64", MakeWav(dir.path()), mp3});
     const QString jpeg = MakeJpeg(dir.path(), "cover.jpg");
-    ASSERT_TRUE(Mutagen("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
+    ASSERT_TRUE(Mutagen("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3()\n"
                         "t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', data=open(sys.argv[2],'rb').read()))\n"
-                        "t.save()",
+                        "t.save(sys.argv[1])",
                         {mp3, jpeg})
                     .Ok());
     const QString cache = dir.path() + "/cache";
@@ -91,8 +91,9 @@ TEST_P(LoadedRowPicture, DecidesWhatTheSaveDoes) {
     const LoadedCase &c = GetParam();
     const TagSavePicture picture = PictureForLoadedRow(c.Shown, c.Include, c.Writer);
     EXPECT_EQ(picture.Action, c.Want);
-    if (c.Want == TagSavePicture::Change::Replace)
+    if (c.Want == TagSavePicture::Change::Replace) {
         EXPECT_EQ(picture.Bytes, c.Shown.Bytes);
+    }
 }
 
 const QByteArray kBytes("\xFF\xD8\xFF", 3);

@@ -93,8 +93,10 @@ void TFormID3Tagger::LoadLyrics() {
     }
     LoadLyricsFromTag();
     Model.LyricChanged = false;
+    // Short tag lyrics give way to the store's, but only to lyrics the store has: a missing
+    // store file must not empty the editor and so remove the tag's lyrics on the next save.
     if (r < static_cast<int>(Model.IncludeLyric.size()) && Model.IncludeLyric[r] &&
-        LyricsLineCount(Memo2->toPlainText()) < 2)
+        LyricsLineCount(Memo2->toPlainText()) < 2 && LyricsLineCount(ReadLyricsStore(LyricsStoreFile()).value_or("")) > 0)
         LoadLyricsFromStore();
 }
 

@@ -77,15 +77,18 @@ void ConnectCoreForms(TForm1 &window)
     window.Online().Dialog = window.FormShowMyDialog;
     window.Online().Splash = window.FormSplash;
     window.Online().TempDir = window.Core.TempDir;
-    window.TagEditor().Around = {[&window](const QString &text) { return window.Vertaal(text); },
-                                 window.Core.ConfigDir, window.Core.HomeDir, window.FormShowMyDialog};
+    TaggerSurroundings &tagger = window.TagEditor().Around;
+    tagger.Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
+    tagger.ConfigDir = window.Core.ConfigDir;
+    tagger.HomeDir = window.Core.HomeDir;
+    tagger.Dialog = window.FormShowMyDialog;
     // The tag editor's lyrics are the lyrics cache the lyrics search fills.
-    window.TagEditor().Around.LyricsStoreFile = [&window](const QString &artist, const QString &title) {
+    tagger.LyricsStoreFile = [&window](const QString &artist, const QString &title) {
         const QString folder =
             Settings && !Settings->SongtextDir.isEmpty() ? Settings->SongtextDir : window.Core.ConfigDir + "/songtext";
         return LyricsCacheFile(folder, artist, title);
     };
-    window.TagEditor().Around.ProductSite = [&window] { return window.Hosts.ProductSite; };
+    tagger.ProductSite = [&window] { return window.Hosts.ProductSite; };
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
     window.FormAbout->BrowseTo = [](const QString &url) { TForm1::BrowseTo(url); };
     window.FormConfig->FontGrids = {window.Library().SG_All, window.Library().SG_Play};
