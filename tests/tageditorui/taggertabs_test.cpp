@@ -158,12 +158,13 @@ TEST_F(TaggerTabs, SaveLyricWritesTheStoreAndAnEmptyEditorAsksBeforeDeleting) {
     EXPECT_FALSE(Tagger->CB_IncludeLyric->isChecked());
     for (int answer : {kModalCancel, kModalNo}) {
         Answer = answer;
-        Tagger->SB_SaveLyricLocalStorage->click();
+        Tagger->SB_SaveLyricLocalStorageClick();
         EXPECT_TRUE(QFile::exists(store)) << "only YES deletes";
+        EXPECT_FALSE(Tagger->SB_SaveLyricLocalStorage->isEnabled());
     }
     EXPECT_EQ(Questions.last(), "WARNING|No text available.||DELETE EXISTING LYRICS?");
     Answer = kModalYes;
-    Tagger->SB_SaveLyricLocalStorage->click();
+    Tagger->SB_SaveLyricLocalStorageClick();
     EXPECT_FALSE(QFile::exists(store));
 }
 
