@@ -237,11 +237,15 @@ TEST_F(TaggerTabs, WithSeveralRowsTheCueSheetIsNotRead) {
     EXPECT_FALSE(Log().contains("   CUE Sheet found ..."));
 }
 
-TEST_F(TaggerTabs, PlayFromTheCueTabStopsThenPlaysTheSongsFile) {
-    Open({0});
+TEST_F(TaggerTabs, ListenButtonsStopThenPlayTheSongsFile) {
+    Open({0, 1});
     Tagger->SB_PlayFromCue->click();
     Tagger->SB_Stop2->click();
-    EXPECT_EQ(Played, (QStringList{"stop", "play /music/01 - Alpha - One.mp3", "stop"}));
+    Tagger->ListBox1->setCurrentRow(1);
+    Tagger->SB_Play->click();
+    Tagger->SB_Stop->click();
+    EXPECT_EQ(Played, (QStringList{"stop", "play /music/01 - Alpha - One.mp3", "stop", "stop",
+                                   "play /music/02 - Beta - Two.flac", "stop"}));
 }
 
 TEST_F(TaggerTabs, Mp3PictureIsShownReplacedByAChosenOneAndCleared) {

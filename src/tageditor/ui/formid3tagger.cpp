@@ -701,8 +701,11 @@ void TFormID3Tagger::SB_PlayClick() {
     if (!PlayFile || !Model.IsRow(r) || !LibrarySongs)
         return;
     const int n = Model.TaggerSongNumbers[r];
-    if (n >= 0 && n < static_cast<int>(LibrarySongs->size()))
-        PlayFile((*LibrarySongs)[n].FullPath());
+    if (n < 0 || n >= static_cast<int>(LibrarySongs->size()))
+        return;
+    if (StopPlaying)
+        StopPlaying();
+    PlayFile((*LibrarySongs)[n].FullPath());
 }
 
 void TFormID3Tagger::SB_StopClick() {
