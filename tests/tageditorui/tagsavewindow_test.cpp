@@ -70,7 +70,7 @@ TEST_F(TaggerSave, LoadingLyricsFillsTheEditorWithoutMarkingTheRow) {
 
     Tagger->Memo2->setPlainText("new words");
     EXPECT_TRUE(Tagger->Model.TagChanged[0]);
-    EXPECT_TRUE(Log().contains("> LYRICS Changed for SONG.MP3"));
+    EXPECT_TRUE(Log().contains("> LYRIC TAG changed for SONG.MP3"));
     Tagger->SB_Save->click();
     EXPECT_EQ(Mp3Frame("USLT::eng"), "new words");
 }

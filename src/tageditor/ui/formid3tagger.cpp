@@ -6,10 +6,12 @@
 #include "core/translation.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
+#include "tageditor/taggerlyrics.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QShowEvent>
@@ -89,6 +91,17 @@ TFormID3Tagger::TFormID3Tagger(QWidget *parent) : QDialog(parent) {
     setWindowTitle("ID3 Tagger");
     resize(960, 640);
     ShowModal = [](QDialog &dialog) { return dialog.exec(); };
+    ReadPicture = [](TFormID3Tagger &tagger) { tagger.SpeedButton1Click(); };
+    ChooseOpenFile = [this](const QString &filter) { return QFileDialog::getOpenFileName(this, {}, {}, filter); };
+    ChooseSaveFile = [this](const QString &suffix, const QString &filter) {
+        QFileDialog dialog(this, {}, {}, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix.mid(1));
+        // The overwrite question is the window's own.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                     : QString();
+    };
     Model.Log = [this](const QString &line) { LogFmt(line); };
     BuildControls();
     BuildMenus();
@@ -186,15 +199,13 @@ void TFormID3Tagger::BuildControls() {
     fields->addWidget(SB_Reload1, line, 1);
     PageControl2->addTab(TabSheet1, "ID3 Tags");
     TabSheet2 = new QWidget(PageControl2);
+    BuildPictureTab();
     PageControl2->addTab(TabSheet2, "Pictures");
     TabSheet3 = new QWidget(PageControl2);
+    BuildCueTab();
     PageControl2->addTab(TabSheet3, "CUE Sheet");
     TabSheet4 = new QWidget(PageControl2);
-    auto *lyricsLayout = new QVBoxLayout(TabSheet4);
-    CB_IncludeLyric = new QCheckBox("Include Lyric in ID3 Tag", TabSheet4);
-    Memo2 = new QPlainTextEdit(TabSheet4);
-    lyricsLayout->addWidget(CB_IncludeLyric);
-    lyricsLayout->addWidget(Memo2);
+    BuildLyricsTab();
     PageControl2->addTab(TabSheet4, "Lyrics");
     TabSheet5 = new QWidget(PageControl2);
     auto *toolsLayout = new QVBoxLayout(TabSheet5);
@@ -225,13 +236,6 @@ void TFormID3Tagger::BuildControls() {
     connect(SB_Play, &QToolButton::clicked, this, [this] { SB_PlayClick(); });
     connect(SB_Stop, &QToolButton::clicked, this, [this] { SB_StopClick(); });
     connect(Edit_File, &QLineEdit::editingFinished, this, [this] { Edit_FileEditingDone(); });
-    connect(Memo2, &QPlainTextEdit::textChanged, this, [this] { Memo2Change(); });
-    connect(CB_IncludeLyric, &QCheckBox::toggled, this, [this](bool on) {
-        if (Filling || !Model.IsRow(Model.CurrentRow) || Model.CurrentRow >= int(Model.IncludeLyric.size()))
-            return;
-        Model.IncludeLyric[Model.CurrentRow] = on;
-        Model.TagChanged[Model.CurrentRow] = true;
-    });
     Saver.Log = [this](const QString &line) { LogFmt(line, true); };
     Saver.LastLogLine = [this] {
         const QString text = Memo1->toPlainText();
@@ -368,7 +372,10 @@ void TFormID3Tagger::FormShow() {
     Edit_File->clear();
     Memo2->clear();
     LyricsRow = -1;
+    LyricsLeftOut.clear();
     Filling = false;
+    ClearShownPicture();
+    PictureRow = -1;
     PendingEdit = nullptr;
     ListBox1->setCurrentRow(0);
     if (QListWidgetItem *first = ListBox1->item(0)) {
@@ -403,7 +410,7 @@ void TFormID3Tagger::TranslateCaptions() {
     SB_Reload1->setText(Tr("Reload ID3 information"));
     PageControl1->setTabText(0, Tr("Selected"));
     PageControl1->setTabText(1, Tr("Browser"));
-    CB_IncludeLyric->setText(Tr("Include Lyric in ID3 Tag"));
+    TranslateTabs();
     for (QMenu *menu : {PopupMenu1, MI_Select, MI_Clear, MI_Actions})
         for (QAction *action : menu->actions())
             if (action->data().isValid())
@@ -458,13 +465,17 @@ void TFormID3Tagger::LoadSelectedSong(QObject *sender) {
     LogFmt("# Reading " + Model.TaggerSongs[row].FileName.Text());
     Model.CurrentRow = row;
     ShowSong();
+    ReadCueSheet();
+    LoadLyrics();
     Filling = true;
     if (row < static_cast<int>(Model.IncludeLyric.size()))
         CB_IncludeLyric->setChecked(Model.IncludeLyric[row]);
     Filling = false;
     LogFmt("# Reading " + QString::number(row));
-    LoadLyricsFromTag(row);
-    // With a single row the picture is not read here.
+    // The picture shown belongs to the row loaded last; with a single row it is not read
+    // here, and the save keeps the file's own.
+    ClearShownPicture();
+    PictureRow = row;
     static const QStringList withPictures = {".flac", ".mp3", ".opus", ".ogg"};
     if (ListBox1->count() > 1 && withPictures.contains(Label16->text()) && ReadPicture)
         ReadPicture(*this);
@@ -622,39 +633,33 @@ void TFormID3Tagger::Edit_FileEditingDone() {
     Model.FileNameChanged[r] = true;
 }
 
-void TFormID3Tagger::Memo2Change() {
-    const int r = Model.CurrentRow;
-    if (Filling || !Model.IsRow(r))
-        return;
-    Model.LyricChanged = true;
-    if (!Model.TagChanged[r])
-        LogFmt("> LYRICS Changed for " + Model.TaggerSongs[r].FileName.Text());
-    Model.TagChanged[r] = true;
-}
-
-void TFormID3Tagger::LoadLyricsFromTag(int row) {
-    // Only the loaded row's lyrics are in the editor; loading never clears a mark.
+const TSong *TFormID3Tagger::RecordOf(int row) const {
+    if (!LibrarySongs || !Model.IsRow(row))
+        return nullptr;
     const int n = Model.TaggerSongNumbers[row];
-    QString lyrics;
-    if (LibrarySongs && n >= 0 && n < static_cast<int>(LibrarySongs->size()))
-        lyrics = ReadLyricsFromFile((*LibrarySongs)[n].FullPath());
-    Filling = true;
-    Memo2->setPlainText(lyrics.size() >= 2 ? lyrics : QString());
-    if (lyrics.size() >= 2) {
-        CB_IncludeLyric->setChecked(true);
-        if (row < static_cast<int>(Model.IncludeLyric.size()))
-            Model.IncludeLyric[row] = true;
-    }
-    Filling = false;
-    LyricsRow = row;
+    return n >= 0 && n < static_cast<int>(LibrarySongs->size()) ? &(*LibrarySongs)[n] : nullptr;
 }
 
 TagSaveRequest TFormID3Tagger::SaveRequestFor(int row) const {
     TagSaveRequest request;
-    // The lyrics editor holds the loaded row's lyrics: with the box checked they are
-    // written as they stand (an empty editor removes them); every other row keeps its own.
-    if (row == LyricsRow && row < static_cast<int>(Model.IncludeLyric.size()) && Model.IncludeLyric[row])
-        request.Lyrics = Memo2->toPlainText();
+    auto flag = [](const std::vector<bool> &marks, int r) { return r < static_cast<int>(marks.size()) && marks[r]; };
+    RowLyrics lyrics;
+    lyrics.Loaded = row == LyricsRow;
+    lyrics.EditorText = Memo2->toPlainText();
+    lyrics.Include = flag(Model.IncludeLyric, row);
+    lyrics.LeftOut = LyricsLeftOut.contains(row);
+    if (!lyrics.Loaded && lyrics.Include && Around.LyricsStoreFile)
+        lyrics.Store = ReadLyricsStore(Around.LyricsStoreFile(Model.TaggerSongs[row].Artist.Text(),
+                                                              Model.TaggerSongs[row].Title.Text()));
+    request.Lyrics = LyricsForSave(lyrics);
+    // The picture tab holds the loaded row's picture; every other row keeps its own unless
+    // one was given to it.
+    const QString file = RecordOf(row) ? RecordOf(row)->FileName.Text() : QString();
+    if (row == PictureRow)
+        request.Picture = PictureForLoadedRow(Shown, CB_IncludeCDCover->isChecked(), TagWriterFor(file));
+    else
+        request.Picture =
+            PictureForOtherRow(flag(Model.CoverChanged, row), row < Model.CoverFiles.size() ? Model.CoverFiles[row] : QString());
     return request;
 }
 
@@ -696,8 +701,11 @@ void TFormID3Tagger::SB_PlayClick() {
     if (!PlayFile || !Model.IsRow(r) || !LibrarySongs)
         return;
     const int n = Model.TaggerSongNumbers[r];
-    if (n >= 0 && n < static_cast<int>(LibrarySongs->size()))
-        PlayFile((*LibrarySongs)[n].FullPath());
+    if (n < 0 || n >= static_cast<int>(LibrarySongs->size()))
+        return;
+    if (StopPlaying)
+        StopPlaying();
+    PlayFile((*LibrarySongs)[n].FullPath());
 }
 
 void TFormID3Tagger::SB_StopClick() {

@@ -4,6 +4,7 @@
 #include "tageditor/ui/taggersurroundings.h"
 #include "tageditor/fieldmenu.h"
 #include "tageditor/taggermodel.h"
+#include "tageditor/taggerpicture.h"
 #include "tageditor/tagsaveservice.h"
 
 #include <QAction>
@@ -16,8 +17,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <array>
 #include <functional>
@@ -94,13 +98,55 @@ public:
     void MI_SaveClick();
     void SB_PlayClick();
     void SB_StopClick();
-    void Memo2Change();
     // A save handed in by a test in place of the writers.
     std::function<void(TFormID3Tagger &)> SaveHandler;
     TagSaveService Saver;
-    // The picture tab's reader of the loaded row's embedded picture (SpeedButton1Click),
-    // handed in with the picture tools.
+    // How the row loader reads the loaded row's embedded picture: SpeedButton1Click unless a
+    // test hands in its own.
     std::function<void(TFormID3Tagger &)> ReadPicture;
+    // The open and save dialogs; tests answer in place of the user. Empty: cancelled.
+    std::function<QString(const QString &filter)> ChooseOpenFile;
+    std::function<QString(const QString &defaultSuffix, const QString &filter)> ChooseSaveFile;
+
+    // The lyrics tab.
+    void LoadLyrics();
+    void LoadLyricsFromTag();
+    void LoadLyricsFromStore();
+    void SaveLyricsToStore();
+    QString LyricsStoreFile() const;
+    void Memo2Change();
+    void CB_IncludeLyricClick();
+    void SB_OpenLyricClick();
+    void SB_Empty_LyricClick();
+    void SB_SaveLyricLocalStorageClick();
+    void SB_ReloadLyricClick();
+    void SB_SaveAsLyricClick();
+    void SB_ReloadLyric1Click();
+    void SB_ReloadLyricFromTagClick();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+
+    // The CUE sheet tab.
+    void ReadCueSheet();
+    void SB_SaveCUEClick();
+    void SB_OpenCUEClick();
+    void SpeedButton8Click();
+    void SpeedButton9Click();
+    void SpeedButton11Click();
+    void SB_PlayFromCueClick();
+    void SB_Stop2Click();
+
+    // The picture tab.
+    void SpeedButton1Click();
+    void Image2Click();
+    void CB_IncludeCDCoverClick();
+    void SB_SavePictureAsClick();
+    void SB_ClearPictureClick();
+    void SB_SearchCDCoverClick();
+    void SB_OnlineCDCoverClick();
+    void ButtonID3Selected_PicturesClick();
+    // What the picture tab shows for the loaded row.
+    const TaggerPicture &ShownPicture() const { return Shown; }
 
     // The field menu: filled afresh before it opens.
     void Edit_GroupTitleContextPopup(QLineEdit *editor);
@@ -137,6 +183,21 @@ public:
     QToolButton *SB_Reload1;
     QCheckBox *CB_IncludeLyric;
     QPlainTextEdit *Memo2; // the lyrics editor of the lyrics tab
+    QToolButton *SB_OpenLyric, *SB_Empty_Lyric, *SB_SaveLyricLocalStorage, *SB_ReloadLyric, *SB_SaveAsLyric,
+        *SB_ReloadLyric1, *SB_ReloadLyricFromTag, *SpeedButton2, *SpeedButton3;
+    QLabel *Label3, *Label4;
+    // The CUE sheet tab: the grid's rows are the tracks, columns number, artist, title, time.
+    QLabel *Label_CUE;
+    QLineEdit *Edit_AlbumCUE;
+    QTableWidget *StringGridCue;
+    QToolButton *SB_OpenCUE, *SB_SaveCUE, *SB_HelpCUE, *SpeedButton8, *SpeedButton9, *SB_PlayFromCue,
+        *SpeedButton11, *SB_Stop2;
+    // The picture tab.
+    QScrollArea *ScrollBox1;
+    QCheckBox *CB_IncludeCDCover;
+    QLabel *Image2, *Label2, *Label14;
+    QToolButton *SB_SavePictureAs, *SB_ClearPicture, *SB_SearchCDCover, *SB_OnlineCDCover, *SpeedButton1;
+    QPushButton *ButtonID3Selected_Pictures, *Button1;
     // Tool bar and status bar.
     QToolButton *SB_Play, *SB_Stop, *SB_Save, *SB_ActionDialog, *SB_FileToTag, *SB_TagToFile;
     QLabel *LB_MaskFiletoTag, *LB_MaskTagToFile;
@@ -155,6 +216,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildControls();
@@ -167,11 +229,24 @@ private:
     int BindingOf(const QObject *sender) const;
     QString Tr(const QString &text) const { return Around.Tr(text); }
 
-    void LoadLyricsFromTag(int row);
+    void BuildLyricsTab();
+    void BuildCueTab();
+    void BuildPictureTab();
+    void TranslateTabs();
     TagSaveRequest SaveRequestFor(int row) const;
+    // The library record of a row: the file as it is on disk. Null when the row has none.
+    const TSong *RecordOf(int row) const;
+    void ShowPicture(const TaggerPicture &picture, bool include);
+    void ClearShownPicture();
+    void MarkPictureChange(int row);
+    QString GivenPictureFile();
+    QString CoverCacheDir() const;
 
     bool Filling = false; // the window itself sets the editors: no user edit
     int LyricsRow = -1;   // the row whose lyrics the lyrics editor holds
+    int PictureRow = -1;  // the row whose picture the picture tab shows
+    TaggerPicture Shown;
+    QSet<int> LyricsLeftOut; // rows whose lyrics the user chose not to save
     bool LoadQueued = false;
 };
 

@@ -12,5 +12,9 @@ struct TaggerSurroundings {
     std::function<QString(const QString &)> Vertaal;
     QString ConfigDir, HomeDir;
     TFormShowMyDialog *Dialog = nullptr;
+    // The lyrics store file of a song (the lyrics cache); unset: the editor has no store.
+    std::function<QString(const QString &artist, const QString &title)> LyricsStoreFile;
+    // The product's web address, named in the sheets the editor writes.
+    std::function<QString()> ProductSite;
     QString Tr(const QString &text) const { return Vertaal ? Vertaal(text) : text; }
 };

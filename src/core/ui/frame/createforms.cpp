@@ -4,6 +4,7 @@
 #include "artwork/ui/formcoverplayer.h"
 #include "core/corestate.h"
 #include "core/debuglog.h"
+#include "core/settings.h"
 #include "core/ui/form1.h"
 #include "core/ui/formabout.h"
 #include "core/ui/formconfig.h"
@@ -18,6 +19,7 @@
 #include "library/ui/formnewplaylist.h"
 #include "library/ui/formsearch.h"
 #include "library/ui/librarywindow.h"
+#include "online/lyricssearch.h"
 #include "online/ui/formaddradio.h"
 #include "online/ui/onlinewindow.h"
 #include "online/ui/formnieuwepodcast.h"
@@ -75,8 +77,18 @@ void ConnectCoreForms(TForm1 &window)
     window.Online().Dialog = window.FormShowMyDialog;
     window.Online().Splash = window.FormSplash;
     window.Online().TempDir = window.Core.TempDir;
-    window.TagEditor().Around = {[&window](const QString &text) { return window.Vertaal(text); },
-                                 window.Core.ConfigDir, window.Core.HomeDir, window.FormShowMyDialog};
+    TaggerSurroundings &tagger = window.TagEditor().Around;
+    tagger.Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
+    tagger.ConfigDir = window.Core.ConfigDir;
+    tagger.HomeDir = window.Core.HomeDir;
+    tagger.Dialog = window.FormShowMyDialog;
+    // The tag editor's lyrics are the lyrics cache the lyrics search fills.
+    tagger.LyricsStoreFile = [&window](const QString &artist, const QString &title) {
+        const QString folder =
+            Settings && !Settings->SongtextDir.isEmpty() ? Settings->SongtextDir : window.Core.ConfigDir + "/songtext";
+        return LyricsCacheFile(folder, artist, title);
+    };
+    tagger.ProductSite = [&window] { return window.Hosts.ProductSite; };
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
     window.FormAbout->BrowseTo = [](const QString &url) { TForm1::BrowseTo(url); };
     window.FormConfig->StartRemoteListener = [&window] { window.Remote().StartListener(); };
