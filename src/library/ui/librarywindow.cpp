@@ -12,6 +12,7 @@
 #include "library/ui/gridselectionview.h"
 #include "library/ui/librarypages.h"
 #include "library/ui/currentrowpaint.h"
+#include "library/ui/gridsearchpanel.h"
 #include "library/ui/queueview.h"
 
 #include <QAction>

@@ -33,7 +33,7 @@ bool FullyVisible(const QListWidget *list, const QListWidgetItem *item) {
 }
 
 // Only the current item is selected afterwards, whatever was selected before.
-void RestoreListBoxState(QListWidget *list, const TListBoxState &state) {
+void ApplyListBoxState(QListWidget *list, const TListBoxState &state) {
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
         items << list->item(i)->text();
@@ -98,12 +98,12 @@ void LibraryWindow::RefreshLists(bool rebuildLists, bool rebuildFolders) {
         LB_Artist1->insertItem(0, Vertaal("All"));
         LB_Albums1->clear();
         LB_Albums1->addItems(names.Albums);
-        RestoreListBoxState(LB_Artist1, states[0]);
-        RestoreListBoxState(LB_Albums1, states[1]);
+        ApplyListBoxState(LB_Artist1, states[0]);
+        ApplyListBoxState(LB_Albums1, states[1]);
         FillArtistsOfAlbum();
         FillAlbumsOfArtist();
-        RestoreListBoxState(LB_Artists2, states[2]);
-        RestoreListBoxState(LB_Albums2, states[3]);
+        ApplyListBoxState(LB_Artists2, states[2]);
+        ApplyListBoxState(LB_Albums2, states[3]);
     }
 
     // The file-name caption follows the file it shows only when the folders are rebuilt.

@@ -126,11 +126,14 @@ void TagEditorWindow::OpenRename(std::optional<int> song, int &selectedSong) {
         return;
     FormRenameSong->Song = &Songs[*song];
     FormRenameSong->Around = Around;
-    FormRenameSong->Saved = [this](const RenameSongResult &result) {
+    const int number = *song;
+    FormRenameSong->Saved = [this, number](const RenameSongResult &result) {
         if ((result.Renamed || result.FieldsChanged) && SongsChanged)
             SongsChanged();
-        if ((result.Renamed || result.FieldsChanged) && RefreshLists)
-            RefreshLists(result.FieldsChanged, result.Renamed);
+        // The new name stays in the song's folder: its rows are written again, the folder
+        // tree stays as it is.
+        if ((result.Renamed || result.FieldsChanged) && UpdateArtistGrids)
+            UpdateArtistGrids(number);
     };
     ShowModal(*FormRenameSong);
     FormRenameSong->Song = nullptr;
