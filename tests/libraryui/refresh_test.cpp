@@ -2,6 +2,7 @@
 // kept, marked songs' rows written again in both grids, the captions that show them, the
 // song details window's close handed on, and the song grid marking its found row.
 #include "core/ui/stringgrid.h"
+#include "library/gridselection.h"
 #include "library/librarystate.h"
 #include "library/ui/formdetails.h"
 #include "library/ui/gridsearchpanel.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,9 +65,12 @@ TEST_F(Refresh, ARenamedCurrentArtistKeepsItsPlaceAndOnlyItIsSelected) {
     QListWidget *artists = Window->LB_Artist1;
     ASSERT_EQ(Items(artists), (QStringList{"All", "ABBA", "Queen", "Sting"}));
     Window->FillSongGrid({0, 1});
-    for (int i : {1, 2, 3})
-        artists->item(i)->setSelected(true);
-    artists->setCurrentRow(2, QItemSelectionModel::Select);
+    {
+        const QSignalBlocker quiet(artists); // chosen without a click that lists them
+        for (int i : {1, 2, 3})
+            artists->item(i)->setSelected(true);
+        artists->setCurrentRow(2, QItemSelectionModel::Select);
+    }
     for (int n : {1, 2}) {
         Lib.Songs[size_t(n)].Artist = "Zappa";
         Lib.Songs[size_t(n)].TagsChanged = true;
@@ -192,7 +197,10 @@ TEST_F(Refresh, TheSongGridMarksItsFoundRowWhileTheSearchBarIsShown) {
     Right.show();
     Window->FillSongGrid({0, 1, 2, 3});
     Window->SG_All->SetRow(2);
-    Window->SG_All->selectAll();
+    // Row 1 joins the selection with Ctrl, as a Ctrl+click adds it.
+    Window->GridSelectionAll->MouseDown(true, {false, true}, {3, 1});
+    Window->GridSelectionAll->MouseUp();
+    ASSERT_TRUE(Window->GridSelectionAll->IsSelected(3, 1));
     QApplication::processEvents();
     auto colourAt = [this](int row) {
         const QRect cell = Window->SG_All->visualRect(Window->SG_All->Grid()->index(row - 1, 3));
