@@ -3,6 +3,7 @@
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "library/librarystate.h"
+#include "library/listrefresh.h"
 #include "library/queuestate.h"
 #include "playback/playbackstate.h"
 #include "playback/timetext.h"
@@ -157,12 +158,7 @@ bool PlayerCore::StartSong(int song) {
     Captions.Album = s.Album.Text();
     Captions.TimeText = SecToTime(rounded);
     Captions.Trimmed = s.TrimStart || s.TrimEnd;
-    if (!s.Composer.IsEmpty())
-        Captions.Extra =
-            "(composed by " + s.Composer.Text() +
-            (s.OrigArtist.IsEmpty() ? QString() : " - Original performed by " + s.OrigArtist.Text()) + ")";
-    else
-        Captions.Extra = s.OrigArtist.IsEmpty() ? QString() : "Original performed by " + s.OrigArtist.Text();
+    Captions.Extra = ComposerCaption(s);
     State.IsPlaying = true;
     SetTimer(true);
     if (Ports.TrayNotice && Settings && Settings->ShowNotification)

@@ -7,6 +7,7 @@
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
+#include "library/detailsedits.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
 #include "library/ui/formnewplaylist.h"
@@ -103,6 +104,11 @@ public:
             FileCaption = file;
             FileCaptionSource = source;
         };
+        ports.FileNameSource = [this] { return FileCaptionSource; };
+        ports.ShowSongCaptions = [this](const TSong &song) { CaptionSongs << song.Title.Text(); };
+        ports.SaveSongDetails = [this](int song, const TDetailsEdits &edits, bool writeTags) {
+            DetailsSaves.push_back({song, edits.Title, writeTags});
+        };
         ports.SetFade = [this](const LibraryPorts::RowNumbers &numbers) { Faded.push_back(numbers); };
         ports.TagSongs = [this](const LibraryPorts::RowNumbers &numbers) { Tagged.push_back(numbers); };
         ports.TagQueueSongs = ports.TagSongs;
@@ -122,6 +128,13 @@ public:
     QList<int> PlayedRows;
     QStringList PlayedFiles;
     QString FileCaption;
+    QStringList CaptionSongs; // the titles of the songs the now-playing captions were written from
+    struct DetailsSave {
+        int Song;
+        QString Title;
+        bool WriteTags;
+    };
+    std::vector<DetailsSave> DetailsSaves;
     std::vector<LibraryPorts::RowNumbers> Faded, Tagged;
     std::unique_ptr<LibraryWindow> Window;
 };

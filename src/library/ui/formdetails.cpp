@@ -3,7 +3,6 @@
 #include "tags/genres.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -151,10 +150,10 @@ void TFormDetails::showEvent(QShowEvent *event) {
     FormShow();
 }
 
-void TFormDetails::closeEvent(QCloseEvent *event) {
-    if (FormCloseQuery)
+void TFormDetails::done(int result) {
+    if (isVisible() && FormCloseQuery)
         FormCloseQuery();
-    event->accept();
+    QDialog::done(result);
 }
 
 void TFormDetails::FormShow() {
@@ -182,6 +181,7 @@ void TFormDetails::UpdateInformation() {
     if (!song)
         return;
     Id3Extra = GetId3Extra ? GetId3Extra(SelectedSong) : TId3Extra{};
+    ShownFile = song->FullPath();
     const std::pair<QLineEdit *, QString> texts[] = {
         {EditArtist, song->Artist.Text()},       {EditTitle, song->Title.Text()},
         {EditSubTitle, song->SubTitle.Text()},   {EditGroupTitle, song->GroupTitle.Text()},
@@ -255,3 +255,37 @@ void TFormDetails::ComboBox2Select() {
 }
 
 void TFormDetails::SB_PreVolumeClick() { TB_PreVolume->setValue(100); }
+
+TDetailsEdits TFormDetails::Edits() const {
+    TDetailsEdits e;
+    e.Artist = EditArtist->text();
+    e.Title = EditTitle->text();
+    e.SubTitle = EditSubTitle->text();
+    e.GroupTitle = EditGroupTitle->text();
+    e.OrigTitle = EditOrigTitle->text();
+    e.Album = EditAlbum->text();
+    e.Year = EditYear->text();
+    e.OrigYear = EditOrigYear->text();
+    e.Comment = EditComment->text();
+    e.Genre = CB_Genre->currentText();
+    e.Track = Edit_Nr->text();
+    e.TotalTracks = EditTotalTracks->text();
+    e.Composer = EditComposer->text();
+    e.OrigArtist = EditOrigArtist->text();
+    e.Copyright = EditCopyright->text();
+    e.Orchestra = EditOrchestra->text();
+    e.Conductor = EditConductor->text();
+    e.Remixer = EditRemixer->text();
+    e.StartAt = MaskEdit1->text();
+    e.EndAt = MaskEdit2->text();
+    e.Mono = CB_Mono->isChecked();
+    e.TrimStart = CB_Begin->isChecked();
+    e.TrimEnd = CB_End->isChecked();
+    e.NoFade = CB_NoFade->isChecked();
+    e.CustomEQ = CB_EQ->isChecked();
+    e.EQPreset = ComboBox2->currentIndex();
+    for (std::size_t b = 0; b < TB_Eq.size(); ++b)
+        e.EQBands[b] = TB_Eq[b]->value();
+    e.PreVolume = TB_PreVolume->value();
+    return e;
+}

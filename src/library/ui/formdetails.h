@@ -2,6 +2,7 @@
 // technical details, its rating and its own playback settings (equaliser, pre-volume, mono,
 // no-fade, trims). Star clicks are written at once; the rest is saved when the window closes.
 #pragma once
+#include "library/detailsedits.h"
 #include "library/detailslabels.h"
 
 #include <QDialog>
@@ -35,6 +36,12 @@ public:
 
     int SelectedSong = -1;
     TId3Extra Id3Extra; // the details of the song shown, as the last filling read them
+    // The file of the song shown, as the last filling found it: a save goes only to the
+    // record that still names this file.
+    QString ShownFile;
+
+    // What the controls hold now, for the save on closing.
+    TDetailsEdits Edits() const;
 
     void FormShow();
     void UpdateInformation();
@@ -58,7 +65,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // Every way of closing (the title bar, Escape) ends here, once: the save runs.
+    void done(int result) override;
 
 private:
     void MarkChanged();

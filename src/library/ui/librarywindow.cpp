@@ -11,7 +11,8 @@
 #include "library/queuestate.h"
 #include "library/ui/gridselectionview.h"
 #include "library/ui/librarypages.h"
-#include "library/ui/queuepaint.h"
+#include "library/ui/currentrowpaint.h"
+#include "library/ui/gridsearchpanel.h"
 #include "library/ui/queueview.h"
 
 #include <QAction>
@@ -480,7 +481,9 @@ void LibraryWindow::BuildGrids(QWidget *frame) {
     }
     SG_Play->horizontalHeader()->setDefaultSectionSize(20);
     // Set before the cell selection wraps the grid's delegate, so it does the drawing.
-    SG_Play->setItemDelegate(new QueuePaintDelegate(SG_Play));
+    SG_Play->setItemDelegate(new CurrentRowPaintDelegate(SG_Play));
+    SG_All->setItemDelegate(new CurrentRowPaintDelegate(
+        SG_All, [this] { return SearchPanelBrowser && !SearchPanelBrowser->isHidden(); }));
 }
 
 // The artist and album lists with their sub-lists, the library chooser and the genre box.

@@ -52,6 +52,7 @@ class TFormShowMyDialog;
 class TFormSplash;
 class TGridSelection;
 struct SongQuery;
+struct TDetailsEdits;
 struct DeleteCandidate;
 class GridSearchPanel;
 
@@ -92,6 +93,13 @@ struct LibraryPorts {
     std::function<QString(int song)> CoverFromService;
     std::function<QString(const QString &folder)> ChoosePictureFile;
     std::function<QString()> ChooseFolder;
+    // Which grid wrote the file-name caption: 1 the song grid, 2 the queue, 0 neither.
+    std::function<int()> FileNameSource;
+    // The playing song's title, artist, album and composer captions from its record.
+    std::function<void(const TSong &song)> ShowSongCaptions;
+    // The song details window closed on a song: the tag editor stores its sound settings
+    // and, after asking, its edits (`writeTags`: also into the file's tags).
+    std::function<void(int song, const TDetailsEdits &edits, bool writeTags)> SaveSongDetails;
     // Appends (song file, target folder) pairs to the download and copy queue.
     std::function<void(const std::vector<std::pair<QString, QString>> &)> QueueCopies;
     // Writes the configuration file; false when it could not.
@@ -324,6 +332,18 @@ public:
     // The technical details of a song's file (-1: the file played from outside the library);
     // the song's tag fields are read into FileSong, the library record stays as it is.
     TId3Extra GetId3Extra(int song);
+    // The details window closes: its song's edits go to the tag editor's save, unless the
+    // number it shows no longer names the file it was filled from.
+    void FormDetailsCloseQuery();
+
+    // After tags or files of songs changed (their TagsChanged and FileChanged marks), in
+    // place (librarywindow_refresh.cpp): the artist and album lists rebuilt with their
+    // current items kept (`rebuildLists`), every grid row of a marked song written again,
+    // the captions that show a marked song, and the folder tree (`rebuildFolders`). The
+    // marks of every song are cleared.
+    void RefreshLists(bool rebuildLists, bool rebuildFolders);
+    // The first song-grid row and the first queue row of one song written again.
+    void UpdateArtistGrids(int n);
 
     void MI_SGALL_SameArtistClick();
     void MI_SGALL_SameAlbumClick();

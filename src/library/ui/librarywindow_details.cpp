@@ -30,6 +30,7 @@ void LibraryWindow::ShowSongDetails(std::optional<int> song) {
     };
     FormDetails->Vertaal = [this](const QString &text) { return Vertaal(text); };
     FormDetails->SongsChanged = &Lib.SongsChanged;
+    FormDetails->FormCloseQuery = [this] { FormDetailsCloseQuery(); };
     if (FormDetails->isVisible()) {
         FormDetails->UpdateInformation();
         FormDetails->raise();

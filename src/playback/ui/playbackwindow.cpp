@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/formshowmydialog.h"
 #include "library/librarystate.h"
+#include "library/listrefresh.h"
 #include "library/songdetails.h"
 #include "playback/playbackstate.h"
 #include "playback/playercore.h"
@@ -216,6 +217,20 @@ void PlaybackWindow::LB_ArtiestResize() {
     LB_Artiest->move(left, 0);
     LB_on->move(LB_Artiest->x() + LB_Artiest->width() + 2, 0);
     LB_CD->move(LB_on->x() + LB_on->width() + 2, 0);
+}
+
+void PlaybackWindow::ShowSongCaptions(const TSong &song) {
+    NowPlaying &c = Player->Captions;
+    c.Title = song.Title.Text();
+    c.Artist = song.Artist.Text();
+    c.Album = song.Album.Text();
+    c.Extra = ComposerCaption(song);
+    LB_Titel->setText(c.Title);
+    LB_Artiest->setText(c.Artist);
+    LB_CD->setText(c.Album);
+    LB_on->setVisible(!c.Album.isEmpty());
+    Label_Extra->setText(c.Extra);
+    LB_ArtiestResize();
 }
 
 void PlaybackWindow::Play(int index) {

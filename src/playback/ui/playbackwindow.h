@@ -30,6 +30,7 @@ class TFormEcho;
 class TFormFlanger;
 class TFormReverb;
 class TFormShowMyDialog;
+struct TSong;
 class VuPanel;
 
 // What playback needs of its neighbours, filled in by the frame. Empty ones do nothing.
@@ -83,6 +84,9 @@ public:
     void Timer1Timer();
     void ShowPlayerState(); // captions, time texts and the position bar from the player
     void LB_ArtiestResize();
+    // The title, artist, album and composer captions written again from a song's record,
+    // after its tags were edited while it plays.
+    void ShowSongCaptions(const TSong &song);
     static QString SecToTime(int64_t seconds);
     static int64_t TimeToSec(const QString &text);
     // The heartbeat's interval and the controls' stored values, at start-up.

@@ -1,6 +1,9 @@
 #include "tageditor/ui/tageditorwindow.h"
 
 #include "core/debuglog.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
+#include "tageditor/detailssave.h"
 #include "tageditor/taggermodel.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/formid3tagger.h"
@@ -123,12 +126,37 @@ void TagEditorWindow::OpenRename(std::optional<int> song, int &selectedSong) {
         return;
     FormRenameSong->Song = &Songs[*song];
     FormRenameSong->Around = Around;
-    FormRenameSong->Saved = [this](const RenameSongResult &result) {
+    const int number = *song;
+    FormRenameSong->Saved = [this, number](const RenameSongResult &result) {
         if ((result.Renamed || result.FieldsChanged) && SongsChanged)
             SongsChanged();
-        if ((result.Renamed || result.FieldsChanged) && RefreshLists)
-            RefreshLists(result.FieldsChanged, result.Renamed);
+        // The new name stays in the song's folder: its rows are written again, the folder
+        // tree stays as it is.
+        if ((result.Renamed || result.FieldsChanged) && UpdateArtistGrids)
+            UpdateArtistGrids(number);
     };
     ShowModal(*FormRenameSong);
     FormRenameSong->Song = nullptr;
+}
+
+void TagEditorWindow::SaveSongDetails(int song, const TDetailsEdits &edits, bool writeTags) {
+    if (song < 0 || song >= std::min<int>(SongCount, Songs.size())) {
+        DebugLog(QString("Song details: no song of the library to save (%1)").arg(song));
+        return;
+    }
+    DetailsSavePorts ports;
+    ports.Tr = [this](const QString &text) { return Around.Tr(text); };
+    ports.AskSave = [this] {
+        return Around.Dialog && Around.Dialog->ShowWith(Around.Tr("Save changes?"),
+                                                        Around.Tr("Some information about the song has changed."),
+                                                        "", Around.Tr("Do you want to save these changes?"),
+                                                        Around.Tr("YES"), Around.Tr("NO"), false);
+    };
+    ports.Tell = [](const QString &text) { ShowMessage(text); };
+    bool changed = false;
+    const DetailsSaveResult result = ::SaveSongDetails(Songs[size_t(song)], edits, writeTags, changed, ports);
+    if (changed && SongsChanged)
+        SongsChanged();
+    if (result != DetailsSaveResult::Unchanged && result != DetailsSaveResult::Declined && UpdateArtistGrids)
+        UpdateArtistGrids(song);
 }

@@ -1,6 +1,7 @@
 // tageditorwindow.h — the tag editor's side of the program: owns the tag editor, the mask
 // dialog and the rename dialog, and opens them on the songs the library's menus choose.
 #pragma once
+#include "library/detailsedits.h"
 #include "library/songrecord.h"
 #include "tageditor/ui/taggersurroundings.h"
 
@@ -48,6 +49,8 @@ public:
     std::function<void(bool tagsChanged, bool filesChanged)> RefreshLists;
     // A save or a rename changed library records (the music database is to be written).
     std::function<void()> SongsChanged;
+    // The rows of one song in the song grid and the queue are written again from its record.
+    std::function<void(int song)> UpdateArtistGrids;
     // The listen buttons: a file played from outside the library, and stop.
     std::function<void(const QString &file)> PlayFile;
     std::function<void()> StopPlaying;
@@ -65,6 +68,11 @@ public:
     // becomes the selected song of the dialogs.
     void MI_SGALL_RenameClick(std::optional<int> song, int &selectedSong);
     void MenuItem69Click(std::optional<int> song, int &selectedSong);
+
+    // The song details window closed on a song of the library: its sound settings are
+    // stored, and after the question its edits, written into the file with "Save info as
+    // ID3-tag" (`writeTags`).
+    void SaveSongDetails(int song, const TDetailsEdits &edits, bool writeTags);
 
     // Joins the dialogs to the editor they work for (done before each opening as well).
     void LinkForms();

@@ -142,6 +142,11 @@ LibraryPorts LibraryNeighbours(TForm1 &form) {
         form.LB_Filename->setText(file);
         form.LB_Filename->setProperty("Tag", source);
     };
+    ports.FileNameSource = [&form] { return form.LB_Filename->property("Tag").toInt(); };
+    ports.ShowSongCaptions = [&form](const TSong &song) { form.Playback().ShowSongCaptions(song); };
+    ports.SaveSongDetails = [&form](int song, const TDetailsEdits &edits, bool writeTags) {
+        form.TagEditor().SaveSongDetails(song, edits, writeTags);
+    };
     ports.PauseHeartbeat = [&form] {
         const bool running = form.Playback().Timer1->isActive();
         form.Playback().Timer1->stop();
@@ -206,8 +211,8 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
         move(screen->availableGeometry().center() - rect().center());
     TagEditorPart = new TagEditorWindow(Lib.Songs, Lib.SongCount, this);
     TagEditorPart->SongsChanged = [this] { Lib.SongsChanged = true; };
-    // Until the library has its own refresh, the song grid is listed again from its artist.
-    TagEditorPart->RefreshLists = [this](bool, bool) { Library().LB_Artist1Click(); };
+    TagEditorPart->RefreshLists = [this](bool tags, bool files) { Library().RefreshLists(tags, files); };
+    TagEditorPart->UpdateArtistGrids = [this](int song) { Library().UpdateArtistGrids(song); };
     TagEditorPart->PlayFile = [this](const QString &file) { Playback().PlayFromFile(file); };
     TagEditorPart->StopPlaying = [this] { Playback().SB_StopClick(); };
     BuildControls();

@@ -1,18 +1,20 @@
-#include "library/ui/queuepaint.h"
+#include "library/ui/currentrowpaint.h"
 
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QTableView>
+#include <utility>
 
-QueuePaintDelegate::QueuePaintDelegate(QTableView *view) : QStyledItemDelegate(view), View(view) {
+CurrentRowPaintDelegate::CurrentRowPaintDelegate(QTableView *view, std::function<bool()> active)
+    : QStyledItemDelegate(view), View(view), Active(std::move(active)) {
     // The whole row changes colour when the current row moves, not only the current cell.
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view->viewport(),
             [view] { view->viewport()->update(); });
 }
 
-void QueuePaintDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const {
-    if (index.column() == 0) {
+void CurrentRowPaintDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const {
+    if (index.column() == 0 || (Active && !Active())) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
