@@ -75,6 +75,7 @@ void ConnectCoreForms(TForm1 &window)
     window.Online().Dialog = window.FormShowMyDialog;
     window.Online().Splash = window.FormSplash;
     window.Online().TempDir = window.Core.TempDir;
+    window.Online().ArtistInfoDir = window.Core.ConfigDir.isEmpty() ? QString() : window.Core.ConfigDir + "/artist";
     window.TagEditor().Around = {[&window](const QString &text) { return window.Vertaal(text); },
                                  window.Core.ConfigDir, window.Core.HomeDir, window.FormShowMyDialog};
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
