@@ -1,6 +1,7 @@
 // The "Artist Info" and "Discography" pages of the online object: what a song's start
 // shows, the information menu, the most played tracks and the panels' tab labels.
 #include "online/artistinfoanswers.h"
+#include "online/artistinfosearch.h"
 #include "online/lyricssiteserver.h"
 #include "onlinefixture.h"
 #include "support/tempdir.h"
