@@ -86,6 +86,13 @@ TEST_F(ArtistInfoPane, FetchedInformationIsShownAndDeleteMakesTheNextSongFetchAg
     Online->MI_ReloadArtistInfo->trigger();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Server.Requests.count(kServiceCher), 3);
+
+    Playing = "--"; // the song ended: a reload asks for no artist
+    const qsizetype asked = Server.Requests.size();
+    Online->MI_ReloadArtistInfo->trigger();
+    EXPECT_FALSE(Online->ArtistInfoThread->Busy());
+    ExpectCleared();
+    EXPECT_EQ(Server.Requests.size(), asked);
 }
 
 TEST_F(ArtistInfoPane, OlderSongsAnswerNeverReplacesTheNewerArtist) {

@@ -350,6 +350,7 @@ private:
     void BuildArtistInfoPages(QWidget *frame);
     void ArtistTabLabelEvent(QObject *watched, QEvent *event); // bold while the mouse is over
     void SearchArtistInfo(); // for CurrentArtistSlug and WikiArtist
+    void SetCurrentArtist(const QString &artist); // CurrentArtistSlug and WikiArtist of a caption
     void AskTopTracks(const QString &artist); // SB_LastFMClick with the given artist caption
     void StartLyricsSearch();
     void ShowLyrics(const LyricsResult &result);

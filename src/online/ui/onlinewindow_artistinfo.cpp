@@ -110,9 +110,14 @@ void OnlineWindow::ArtistTabLabelEvent(QObject *watched, QEvent *event) {
 }
 
 void OnlineWindow::StartArtistInfo(const QString &artist) {
-    Radio.CurrentArtistSlug = ConvertArtist(artist, false);
-    Radio.WikiArtist = MakeWikiArtist(artist, QChar('+'));
+    SetCurrentArtist(artist);
     SearchArtistInfo();
+}
+
+void OnlineWindow::SetCurrentArtist(const QString &artist) {
+    // "--" is the caption while nothing plays: no artist, so nothing is asked or cached.
+    Radio.CurrentArtistSlug = artist == "--" ? QString() : ConvertArtist(artist, false);
+    Radio.WikiArtist = MakeWikiArtist(artist, QChar('+'));
 }
 
 void OnlineWindow::SearchArtistInfo() {
@@ -179,9 +184,7 @@ void OnlineWindow::MI_ReloadArtistInfoClick() {
     ArtistInfoThread->Stop();
     // Slug and service spelling from the same caption, so the cache file of one artist is
     // never filled with what the service says of another.
-    const QString artist = Ports.ShownCaptions ? Ports.ShownCaptions().Artist : QString();
-    Radio.CurrentArtistSlug = ConvertArtist(artist, false);
-    Radio.WikiArtist = MakeWikiArtist(artist, QChar('+'));
+    SetCurrentArtist(Ports.ShownCaptions ? Ports.ShownCaptions().Artist : QString("--"));
     SearchArtistInfo();
 }
 
