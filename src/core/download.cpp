@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QThread>
 #include <QUrl>
@@ -61,7 +62,7 @@ Fetched Fetch(const QUrl &url, QSaveFile &out, const DownloadOptions &options) {
         // An error answer (404, 500) is judged by its status; a 2xx whose body then
         // broke off is a failed transfer.
         result.TransferFailed = result.Status >= 200 && result.Status <= 299;
-        DebugLog(QString("Download %1: %2").arg(url.toDisplayString(), reply->errorString()));
+        DebugLog(MaskApiKeys(QString("Download %1: %2").arg(url.toDisplayString(), reply->errorString())));
     }
     // A body shorter than announced is a broken transfer, whatever the status said.
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -83,12 +84,18 @@ bool Keep(QSaveFile &out, const QString &file) {
 }
 } // namespace
 
+QString MaskApiKeys(const QString &text) {
+    static const QRegularExpression key(QStringLiteral("(api_key=)[^&#:\\s\"']*"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return QString(text).replace(key, QStringLiteral("\\1***"));
+}
+
 bool DownloadFile(const QString &url, const QString &file, const DownloadOptions &options) {
     if (url.size() < 2)
         return false;
     const QUrl address(url);
     if (!IsWebUrl(address)) {
-        DebugLog("DownloadFile: not a web address: " + url);
+        DebugLog(MaskApiKeys("DownloadFile: not a web address: " + url));
         return false;
     }
     QSaveFile out(file);
@@ -108,7 +115,7 @@ bool DownloadFile(const QString &url, const QString &file, const DownloadOptions
 bool DownloadHTTP(const QString &url, const QString &file, const DownloadOptions &options) {
     const QUrl address(url);
     if (!IsWebUrl(address)) {
-        DebugLog("DownloadHTTP: not a web address: " + url);
+        DebugLog(MaskApiKeys("DownloadHTTP: not a web address: " + url));
         return false;
     }
     for (int retry = 0;; ++retry) {

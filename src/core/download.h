@@ -22,6 +22,10 @@ bool DownloadFile(const QString &url, const QString &file, const DownloadOptions
 // code is an answer). True for 200 to 299, the body written as it came, empty for 204.
 bool DownloadHTTP(const QString &url, const QString &file, const DownloadOptions &options = {});
 
+// A text fit for the debug log: the value of every "api_key=" in it is masked, so an
+// address with the service's key, or an error message that quotes it, never shows the key.
+QString MaskApiKeys(const QString &text);
+
 // Whether an address may be handed to the web browser: http or https with a host. Other
 // schemes (file:, javascript:, ...) and texts a launcher could take as an option are not.
 bool IsBrowsableUrl(const QString &url);

@@ -51,6 +51,10 @@ public:
     QString WikiSiteEN, WikiDomain;
     QString ArchiveSite; // the internet archive's home page; empty: the logo opens nothing
     QStringList TopTracksList, ArchiveURLs, ArchiveInfo, NoLyricsList;
+    // The artist that plays: its slug names the artist-information cache file, and its
+    // spelling for the music-information service. ShownArtistSlug is the slug whose
+    // information was fetched or shown last ("x": none, so the next search runs).
+    QString CurrentArtistSlug, ShownArtistSlug, WikiArtist;
 
 signals:
     // A station started playing: its number in the station list.

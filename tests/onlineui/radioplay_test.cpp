@@ -147,10 +147,11 @@ TEST_F(RadioPlay, HeartbeatAndSongStartArriveAsEvents) {
     Radio.RadioConnectionLostUnlogged = true;
     emit Playback.HeartbeatTicked();
     EXPECT_FALSE(Radio.RadioConnectionLostUnlogged);
-    emit Playback.SongStarted(4);
     SetDebugLogSink(nullptr);
-    EXPECT_EQ(logged, (QStringList{"RADIOSTREAM: Connection lost",
-                                   "Not built yet: artist information for a new song"}));
+    EXPECT_EQ(logged, QStringList{"RADIOSTREAM: Connection lost"});
+    Online->Ports.PlayerCaptions = [] { return ArtistAndTitle{"Cher", "Believe"}; };
+    emit Playback.SongStarted(4);
+    EXPECT_EQ(Radio.CurrentArtistSlug, "cher"); // the artist information of the new song
 }
 
 // The station menu: its items in their order, each running its handler.

@@ -1,6 +1,6 @@
 // The online object's construction: the radio page with its Air, Presets and Recordings tabs,
-// the station menu and the labels of the station that plays; and the
-// online methods whose work is not built yet (each says so in the debug log).
+// the station menu and the labels of the station that plays; and what a song's start asks
+// of the online side.
 #include "online/ui/onlinewindow.h"
 #include "online/ui/clicklabel.h"
 #include "online/ui/podcastpage.h"
@@ -96,6 +96,7 @@ OnlineWindow::OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *
     TimerSchedule = new QTimer(this);
     BuildRadioPage(frame);
     BuildLyricsMenu(frame);
+    BuildArtistInfoPages(frame);
     AirList = std::make_unique<StationList>(StringGridRadioAir, [this] { StringGridRadioAirDblClick(); });
     PresetList = std::make_unique<StationList>(StringGridPresets, [this] { StringGridPresetsDblClick(); });
     RecordedRows = std::make_unique<StationList>(StringGridRecorded, [this] { StringGridRecordedDblClick(); });
@@ -231,12 +232,14 @@ SourceListPort *OnlineWindow::RadioList() {
 }
 
 void OnlineWindow::SongStarted(int song) {
-    NotBuiltYet("artist information for a new song");
     LyricsSong = song;
-    if (Ports.PlayerCaptions) {
-        const ArtistAndTitle captions = Ports.PlayerCaptions();
-        ReloadLyrics(captions.Artist, captions.Title);
-    }
+    if (!Ports.PlayerCaptions)
+        return;
+    const ArtistAndTitle captions = Ports.PlayerCaptions();
+    StartArtistInfo(captions.Artist);
+    ReloadLyrics(captions.Artist, captions.Title);
+    if (!PanelLastFM->isHidden() && SB_LastFM->isEnabled())
+        AskTopTracks(captions.Artist); // the window shows the new captions only after the start
 }
 
 QString OnlineWindow::Vertaal(const QString &text) const {

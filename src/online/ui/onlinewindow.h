@@ -39,6 +39,9 @@ class TFormnieuwepodcast;
 class PodcastPage;
 class ArchivePage;
 class LyricsSearch;
+class ArtistInfoSearch;
+class TopTracksSearch;
+struct ArtistInfo;
 class TSettings;
 class QNetworkAccessManager;
 struct LyricsResult;
@@ -223,6 +226,36 @@ public:
     void MI_Wiki1CustomClick();
     void MI_SGALL_WikiClick();
 
+    // Artist information and most played tracks (onlinewindow_artistinfo.cpp). The frame
+    // places ArtistInfoPage and DiscographyPage as its "Artist Info" and "Discography" tabs.
+    // The play routines: the artist caption of what starts.
+    void StartArtistInfo(const QString &artist);
+    void ClearArtistInfo(); // the pane and the discography show nothing
+    // Ends a running search and clears the pane: what starts now has no artist of its own.
+    void EndArtistInfo();
+    void StopArtistInfo(); // what the search finds is no longer what plays
+    void ShowArtistInfo(const ArtistInfo &info, const QString &file);
+    void MI_ReloadArtistInfoClick();
+    void MI_DeleteArtistInfoClick();
+    void SpeedButton5Click();
+    void SB_LastFMClick();
+    void ShowTopTracks(bool ok, const QStringList &tracks);
+    void LB_LastFMInfoClick();
+    void LB_VykInfoClick();
+    QWidget *ArtistInfoPage = nullptr, *DiscographyPage = nullptr, *PanelVykInfo = nullptr,
+            *PanelLastFM = nullptr;
+    QPlainTextEdit *MemoArtiest = nullptr;
+    QLabel *LabelSimilar = nullptr, *LB_Genre = nullptr, *LB_VykInfo = nullptr, *LB_LastFMInfo = nullptr;
+    QToolButton *SpeedButton5 = nullptr, *SB_LastFM = nullptr;
+    QListWidget *LB_MostPlayed = nullptr;
+    TStringGrid *SG_Disco = nullptr;
+    QMenu *PM_Information = nullptr;
+    QAction *MI_ReloadArtistInfo = nullptr, *MI_DeleteArtistInfo = nullptr;
+    ArtistInfoSearch *ArtistInfoThread = nullptr;
+    TopTracksSearch *TopTracksThread = nullptr;
+    QString ArtistInfoDir;   // the cache of artist information; empty: nothing is cached
+    QString TopTracksArtist; // the service spelling whose top tracks were asked last
+
     // The Air grid's filter and the radio-directory tab (onlinewindow_directory.cpp).
     void SpeedButton18Click(); // refills the Air grid through its filter
     void SpeedButton34Click(); // fills the directory grid from the country's file
@@ -330,6 +363,11 @@ private:
     void AddRecordedRow(const QString &file);
     QDateTime CurrentTime() const;
     void BuildLyricsPane(QWidget *frame);
+    void BuildArtistInfoPages(QWidget *frame);
+    void ArtistTabLabelEvent(QObject *watched, QEvent *event); // bold while the mouse is over
+    void SearchArtistInfo(); // for CurrentArtistSlug and WikiArtist
+    void SetCurrentArtist(const QString &artist); // CurrentArtistSlug and WikiArtist of a caption
+    void AskTopTracks(const QString &artist); // SB_LastFMClick with the given artist caption
     void StartLyricsSearch();
     void ShowLyrics(const LyricsResult &result);
     void ShowNoLyrics();

@@ -105,6 +105,11 @@ void OnlineWindow::PlayRadioStation(int n, bool reconnect) {
     ShowStationLogo(n);
     ShowStationLabels(n);
     UpdateMediaMode();
+    if (!reconnect) {
+        StopArtistInfo();
+        if (!Ports.ShownCaptions || Ports.ShownCaptions().Artist == "--")
+            MemoArtiest->clear(); // the stream sent no artist of its own
+    }
     if (!Radio.RadioConnectionLost)
         LogStation(n);
     // A reconnect goes on with the station that was started, so it is not told again.
@@ -249,6 +254,7 @@ bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &
         Playback.ChannelURL = 0;
     }
     SB_RadioRecord->setEnabled(false);
+    StopArtistInfo();
     // Only web addresses are streamed: a feed or catalogue must not make the player open local files.
     Playback.ChannelURL = IsPlayableStreamUrl(url) ? Audio::StreamCreateURL(url.toStdString(), 0, 0) : 0;
     Playback.Stream = stream;

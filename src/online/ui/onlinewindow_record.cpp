@@ -81,6 +81,7 @@ void OnlineWindow::BuildRecordControls(QWidget *pane) {
 bool OnlineWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == LabelRecordings && event->type() == QEvent::MouseButtonRelease)
         LabelRecordingsClick();
+    ArtistTabLabelEvent(watched, event);
     return QObject::eventFilter(watched, event);
 }
 
@@ -290,6 +291,10 @@ void OnlineWindow::StringGridRecordedDblClick() {
                        Vertaal("from") + " " + station);
     if (Ports.ShowAlbumLine)
         Ports.ShowAlbumLine(QString());
+    // A recording has no song of its own: no lyrics, and no artist information of what
+    // played before (a search still running for it ends here).
+    MemoLyrics->clear();
+    EndArtistInfo();
     LabelProgram->setText(Vertaal("Previous recording"));
     LabelBitrate->clear();
 }

@@ -77,6 +77,7 @@ void ConnectCoreForms(TForm1 &window)
     window.Online().Dialog = window.FormShowMyDialog;
     window.Online().Splash = window.FormSplash;
     window.Online().TempDir = window.Core.TempDir;
+    window.Online().ArtistInfoDir = window.Core.ConfigDir.isEmpty() ? QString() : window.Core.ConfigDir + "/artist";
     TaggerSurroundings &tagger = window.TagEditor().Around;
     tagger.Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
     tagger.ConfigDir = window.Core.ConfigDir;

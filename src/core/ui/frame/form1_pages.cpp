@@ -64,8 +64,8 @@ void TForm1::BuildFramePages()
     Splitter4->setChildrenCollapsible(false);
     PlaceSplitter4(26, false);
     PageControl3->addTab(Panel2, "Lyrics");
-    PageControl3->addTab(new QWidget(PageControl3), "Artist Info");
-    PageControl3->addTab(new QWidget(PageControl3), "Discography");
+    PageControl3->addTab(Online().ArtistInfoPage, "Artist Info");
+    PageControl3->addTab(Online().DiscographyPage, "Discography");
     Splitter3->addWidget(column);
     connect(Splitter4, &QSplitter::splitterMoved, this, &TForm1::Splitter4Moved);
     connect(Splitter3, &QSplitter::splitterMoved, this, &TForm1::Splitter4Moved);
