@@ -98,12 +98,18 @@ void LibraryWindow::UseDatabaseAsLibrary() {
     Lib.Songs = std::move(songs);
     Lib.LocalSongCount = 0;
     const QStringList external = Settings->IncludeExternalDirs.List();
+    QStringList cleanExternal;
+    for (const QString &dir : external)
+        cleanExternal << QDir::cleanPath(dir);
     for (int i = 0; i < Lib.SongCount; ++i) {
         TSong &song = Lib.Songs[static_cast<std::size_t>(i)];
-        const QString path = QDir::cleanPath(song.Path.Text());
-        song.External = std::any_of(external.begin(), external.end(), [&](const QString &dir) {
-            return PathIsUnder(path, QDir::cleanPath(dir));
-        });
+        // Without external folders no path needs cleaning: a large library starts sooner.
+        song.External = false;
+        if (!cleanExternal.isEmpty()) {
+            const QString path = QDir::cleanPath(song.Path.Text());
+            song.External = std::any_of(cleanExternal.begin(), cleanExternal.end(),
+                                        [&](const QString &dir) { return PathIsUnder(path, dir); });
+        }
         if (!song.External)
             ++Lib.LocalSongCount;
     }
