@@ -1,6 +1,7 @@
 #include "library/musicdatabase.h"
 
 #include "core/debuglog.h"
+#include "library/largepages.h"
 #include "library/pathprefix.h"
 
 #include <QDir>
@@ -83,6 +84,7 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
     const qint64 count = file.size() / static_cast<qint64>(kSongRecordSize);
     // One spare slot: the reader's caller keeps one record past the last.
     result.Records.reserve(static_cast<std::size_t>(count) + 1);
+    AdviseLargePages(result.Records.data(), result.Records.capacity() * sizeof(TSong));
     QByteArray block(static_cast<qsizetype>(kRecordsPerReadBlock * kSongRecordSize), Qt::Uninitialized);
     // Decoded in place, so a large library is not copied record by record.
     auto take = [&](const char *bytes) {

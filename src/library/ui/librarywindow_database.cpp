@@ -5,6 +5,7 @@
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "core/ui/showmessage.h"
+#include "library/largepages.h"
 #include "library/librarystate.h"
 #include "library/musicdatabase.h"
 #include "library/namelist.h"
@@ -93,6 +94,7 @@ void LibraryWindow::UseDatabaseAsLibrary() {
     const std::size_t records = static_cast<std::size_t>(Lib.SongCount);
     std::vector<TSong> songs;
     songs.reserve(records + 2);
+    AdviseLargePages(songs.data(), songs.capacity() * sizeof(TSong));
     songs.insert(songs.end(), Lib.DBSongs.begin(), Lib.DBSongs.begin() + static_cast<std::ptrdiff_t>(records));
     songs.resize(records + 2);
     Lib.Songs = std::move(songs);
