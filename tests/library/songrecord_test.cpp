@@ -170,6 +170,7 @@ TEST(SongRecord, TextKeepsItsBytesAcrossSetsCopiesAndMoves) {
         for (const std::size_t second : lengths) {
             SCOPED_TRACE(testing::Message() << first << " then " << second);
             const std::string a = Filled(first, 'a'), b = Filled(second, 'b');
+            const std::string other = b.substr(0, 254) + "c"; // still fits the field
             ShortText<255> text(a);
             EXPECT_EQ(text.View(), a);
             EXPECT_EQ(text.IsEmpty(), first == 0);
@@ -180,13 +181,13 @@ TEST(SongRecord, TextKeepsItsBytesAcrossSetsCopiesAndMoves) {
             assigned = text;
             EXPECT_EQ(copy, text);
             EXPECT_EQ(assigned.View(), b);
-            copy = b + "c"; // the copy is its own text
+            copy = other; // the copy is its own text
             EXPECT_EQ(text.View(), b);
 
             ShortText<255> moved(std::move(copy)), target(a);
-            EXPECT_EQ(moved.View(), b + "c");
+            EXPECT_EQ(moved.View(), other);
             target = std::move(moved);
-            EXPECT_EQ(target.View(), b + "c");
+            EXPECT_EQ(target.View(), other);
             moved = a; // a moved-from text takes a new value
             EXPECT_EQ(moved.View(), a);
         }
