@@ -1,6 +1,7 @@
 #include "library/musicdatabase.h"
 
 #include "core/debuglog.h"
+#include "library/largepages.h"
 #include "library/pathprefix.h"
 
 #include <QDir>
@@ -12,7 +13,9 @@
 
 namespace {
 
-constexpr qint64 kRecordsPerBlock = 512; // read and write in blocks of this many records
+constexpr qint64 kRecordsPerBlock = 512; // write in blocks of this many records
+// Read in blocks that stay in the processor's cache while their records are decoded.
+constexpr qint64 kRecordsPerReadBlock = 48;
 
 bool LiesUnderOneOf(const TSong &song, const QStringList &folders) {
     if (folders.isEmpty())
@@ -73,7 +76,7 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
     QFile file(path);
     if (!file.exists())
         return result;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.Status = FileReadStatus::Failed;
         result.Error = file.errorString();
         return result;
@@ -81,7 +84,8 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
     const qint64 count = file.size() / static_cast<qint64>(kSongRecordSize);
     // One spare slot: the reader's caller keeps one record past the last.
     result.Records.reserve(static_cast<std::size_t>(count) + 1);
-    QByteArray block(static_cast<qsizetype>(kRecordsPerBlock * kSongRecordSize), Qt::Uninitialized);
+    AdviseLargePages(result.Records.data(), result.Records.capacity() * sizeof(TSong));
+    QByteArray block(static_cast<qsizetype>(kRecordsPerReadBlock * kSongRecordSize), Qt::Uninitialized);
     // Decoded in place, so a large library is not copied record by record.
     auto take = [&](const char *bytes) {
         TSong &song = result.Records.emplace_back();
@@ -95,7 +99,8 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
         }
     };
     for (qint64 done = 0; done < count;) {
-        const qint64 want = std::min(kRecordsPerBlock, count - done) * static_cast<qint64>(kSongRecordSize);
+        const qint64 want =
+            std::min(kRecordsPerReadBlock, count - done) * static_cast<qint64>(kSongRecordSize);
         const qint64 got = file.read(block.data(), want);
         if (got != want) {
             result.Status = FileReadStatus::Failed;

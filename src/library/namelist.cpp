@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <vector>
 
 QString AsciiUpper(const QString &text) {
     QString upper = text;
@@ -27,13 +28,26 @@ void NameList::Add(const QString &name) {
 QStringList NameList::Sorted() const {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    QStringList sorted = Names.values();
+    // Each name's collation key is made once: comparing keys orders as the collator does,
+    // and a large library's lists sort without a full collation per comparison.
+    struct Keyed {
+        QCollatorSortKey Key;
+        QString Name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<std::size_t>(Names.size()));
+    for (const QString &name : Names)
+        keyed.push_back({collator.sortKey(name), name});
     // Names the collator takes as equal (they differ in case only where folding and the
     // language disagree) fall back to their code points, so the order never depends on
     // the hash.
-    std::sort(sorted.begin(), sorted.end(), [&collator](const QString &a, const QString &b) {
-        const int order = collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        const int order = a.Key.compare(b.Key);
+        return order != 0 ? order < 0 : a.Name < b.Name;
     });
+    QStringList sorted;
+    sorted.reserve(static_cast<qsizetype>(keyed.size()));
+    for (const Keyed &entry : keyed)
+        sorted << entry.Name;
     return sorted;
 }

@@ -6,41 +6,55 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // A text of at most N bytes of UTF-8. The record keeps every field at its full width, but
 // most fields of a song are empty or short: in memory a text holds only its own bytes, so
 // a library of a hundred thousand songs takes a fraction of its database file, and reading
-// that file does not fill memory with the zeros of unused fields.
+// that file does not fill memory with the zeros of unused fields. A text of up to kLocal
+// bytes sits in the object itself, so the short fields of a song (names, titles, years)
+// cost no heap block each: reading a large library is not a storm of small allocations.
 template <std::size_t N> class ShortText {
     static_assert(N > 0 && N <= 255, "a length byte counts at most 255 bytes");
 
 public:
     static constexpr std::size_t Capacity = N;
+    // A field this narrow is always held in the object.
+    static constexpr bool kAlwaysLocal = N <= 23;
+    static constexpr std::size_t kLocal = kAlwaysLocal ? N : 23;
 
     ShortText() = default;
     explicit ShortText(std::string_view utf8) { Set(utf8); }
     explicit ShortText(const QString &text) { Set(text); }
     explicit ShortText(const char *utf8) { Set(std::string_view(utf8)); }
     ShortText(const ShortText &other) { Store(other.Data(), other.Size()); }
-    ShortText(ShortText &&other) noexcept : Bytes_(other.Bytes_) { other.Bytes_ = nullptr; }
+    ShortText(ShortText &&other) noexcept { Take(other); }
     ShortText &operator=(const ShortText &other) {
         if (this != &other)
             Store(other.Data(), other.Size());
         return *this;
     }
     ShortText &operator=(ShortText &&other) noexcept {
-        std::swap(Bytes_, other.Bytes_);
+        if (this != &other) {
+            Release();
+            Take(other);
+        }
         return *this;
     }
-    ~ShortText() { delete[] Bytes_; }
+    ~ShortText() { Release(); }
 
     std::string_view View() const { return {Data(), Size()}; }
     QString Text() const { return QString::fromUtf8(Data(), static_cast<qsizetype>(Size())); }
     QByteArray Bytes() const { return QByteArray(Data(), static_cast<qsizetype>(Size())); }
-    std::size_t Size() const { return Bytes_ ? static_cast<unsigned char>(Bytes_[0]) : 0; }
-    bool IsEmpty() const { return Bytes_ == nullptr; }
-    const char *Data() const { return Bytes_ ? Bytes_ + 1 : ""; }
+    std::size_t Size() const { return static_cast<unsigned char>(Raw_[0]); }
+    bool IsEmpty() const { return Raw_[0] == 0; }
+    const char *Data() const {
+        if constexpr (kAlwaysLocal)
+            return Raw_ + 1;
+        else
+            return IsLocal() ? Raw_ + 1 : Heap();
+    }
 
     // Texts longer than the field are cut at a character boundary, so a stored text never
     // ends in half a character.
@@ -78,25 +92,61 @@ public:
     bool operator==(const char *utf8) const { return View() == std::string_view(utf8); }
 
 private:
-    // Null for the empty text; else the length byte followed by the bytes, as stored.
-    char *Bytes_ = nullptr;
+    // Where a longer text keeps the address of its heap block, inside the local bytes.
+    static constexpr std::size_t kPointerAt = 8;
+    static_assert(kAlwaysLocal || kPointerAt + sizeof(char *) <= 1 + kLocal, "the address fits");
 
+    // The length byte, then the text itself when it is at most kLocal bytes, else the
+    // address of a heap block holding it.
+    char Raw_[1 + kLocal] = {};
+
+    bool IsLocal() const { return kAlwaysLocal || Size() <= kLocal; }
+    char *Heap() const {
+        char *block;
+        std::memcpy(&block, Raw_ + kPointerAt, sizeof block);
+        return block;
+    }
+    void SetHeap(char *block) { std::memcpy(Raw_ + kPointerAt, &block, sizeof block); }
+    void Release() {
+        if constexpr (!kAlwaysLocal)
+            if (!IsLocal())
+                delete[] Heap();
+    }
+    // Moves the other's bytes (or block) here and leaves it empty; this holds no block.
+    void Take(ShortText &other) {
+        std::memcpy(Raw_, other.Raw_, sizeof Raw_);
+        other.Raw_[0] = 0;
+    }
+
+    // The source may lie in this text's own bytes (a text set from its own view), so the
+    // old block is freed only once the bytes are copied.
     void Store(const char *bytes, std::size_t length) {
-        if (length == 0) {
-            delete[] Bytes_;
-            Bytes_ = nullptr;
+        if constexpr (kAlwaysLocal) {
+            if (length > 0)
+                std::memmove(Raw_ + 1, bytes, length);
+            Raw_[0] = static_cast<char>(length);
+        } else {
+            StoreWide(bytes, length);
+        }
+    }
+    void StoreWide(const char *bytes, std::size_t length) {
+        char *old = IsLocal() ? nullptr : Heap();
+        if (length <= kLocal) {
+            if (length > 0)
+                std::memmove(Raw_ + 1, bytes, length);
+            Raw_[0] = static_cast<char>(length);
+            delete[] old;
             return;
         }
-        if (Size() != length) {
-            // The source may lie in this text's own bytes (a text set from its own view).
-            char *fresh = new char[length + 1];
-            std::copy(bytes, bytes + length, fresh + 1);
-            delete[] Bytes_;
-            Bytes_ = fresh;
-            Bytes_[0] = static_cast<char>(length);
+        if (old && Size() == length) {
+            std::memmove(old, bytes, length);
             return;
         }
-        std::copy(bytes, bytes + length, Bytes_ + 1);
+        char *fresh = new char[length];
+        std::memcpy(fresh, bytes, length);
+        delete[] old;
+        SetHeap(fresh);
+        Raw_[0] = static_cast<char>(length);
     }
 };
 

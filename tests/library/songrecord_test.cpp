@@ -162,4 +162,55 @@ TEST(SongRecord, FullPathSplitsIntoFolderAndName) {
     EXPECT_FALSE(HasValidLocation(song));
 }
 
+// Texts up to 23 bytes live in the object, longer ones on the heap: every way of setting,
+// copying and moving keeps the bytes whichever side of that line old and new text are.
+TEST(SongRecord, TextKeepsItsBytesAcrossSetsCopiesAndMoves) {
+    const std::size_t lengths[] = {0, 1, 22, 23, 24, 100, 255};
+    for (const std::size_t first : lengths) {
+        for (const std::size_t second : lengths) {
+            SCOPED_TRACE(testing::Message() << first << " then " << second);
+            const std::string a = Filled(first, 'a'), b = Filled(second, 'b');
+            const std::string other = b.substr(0, 254) + "c"; // still fits the field
+            ShortText<255> text(a);
+            EXPECT_EQ(text.View(), a);
+            EXPECT_EQ(text.IsEmpty(), first == 0);
+            text = b;
+            EXPECT_EQ(text.View(), b);
+
+            ShortText<255> copy(text), assigned(a);
+            assigned = text;
+            EXPECT_EQ(copy, text);
+            EXPECT_EQ(assigned.View(), b);
+            copy = other; // the copy is its own text
+            EXPECT_EQ(text.View(), b);
+
+            ShortText<255> moved(std::move(copy)), target(a);
+            EXPECT_EQ(moved.View(), other);
+            target = std::move(moved);
+            EXPECT_EQ(target.View(), other);
+            moved = a; // a moved-from text takes a new value
+            EXPECT_EQ(moved.View(), a);
+        }
+    }
+}
+
+TEST(SongRecord, TextSetFromItsOwnBytes) {
+    for (const std::size_t length : {10, 30, 200}) {
+        SCOPED_TRACE(length);
+        ShortText<255> text(Filled(length, 'x') + "tail");
+        text = text.View(); // the same bytes
+        EXPECT_EQ(text.View(), Filled(length, 'x') + "tail");
+        text = text.View().substr(4); // a shorter part of them
+        EXPECT_EQ(text.View(), Filled(length - 4, 'x') + "tail");
+        text = text.View().substr(text.Size() - 4);
+        EXPECT_EQ(text.View(), "tail");
+    }
+    ShortText<10> narrow("0123456789");
+    narrow = narrow.View().substr(2);
+    EXPECT_EQ(narrow, "23456789");
+    narrow.Clear();
+    EXPECT_TRUE(narrow.IsEmpty());
+    EXPECT_EQ(narrow.View(), "");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "core/ui/showmessage.h"
+#include "library/largepages.h"
 #include "library/librarystate.h"
 #include "library/musicdatabase.h"
 #include "library/namelist.h"
@@ -93,17 +94,24 @@ void LibraryWindow::UseDatabaseAsLibrary() {
     const std::size_t records = static_cast<std::size_t>(Lib.SongCount);
     std::vector<TSong> songs;
     songs.reserve(records + 2);
+    AdviseLargePages(songs.data(), songs.capacity() * sizeof(TSong));
     songs.insert(songs.end(), Lib.DBSongs.begin(), Lib.DBSongs.begin() + static_cast<std::ptrdiff_t>(records));
     songs.resize(records + 2);
     Lib.Songs = std::move(songs);
     Lib.LocalSongCount = 0;
     const QStringList external = Settings->IncludeExternalDirs.List();
+    QStringList cleanExternal;
+    for (const QString &dir : external)
+        cleanExternal << QDir::cleanPath(dir);
     for (int i = 0; i < Lib.SongCount; ++i) {
         TSong &song = Lib.Songs[static_cast<std::size_t>(i)];
-        const QString path = QDir::cleanPath(song.Path.Text());
-        song.External = std::any_of(external.begin(), external.end(), [&](const QString &dir) {
-            return PathIsUnder(path, QDir::cleanPath(dir));
-        });
+        // Without external folders no path needs cleaning: a large library starts sooner.
+        song.External = false;
+        if (!cleanExternal.isEmpty()) {
+            const QString path = QDir::cleanPath(song.Path.Text());
+            song.External = std::any_of(cleanExternal.begin(), cleanExternal.end(),
+                                        [&](const QString &dir) { return PathIsUnder(path, dir); });
+        }
         if (!song.External)
             ++Lib.LocalSongCount;
     }
