@@ -592,7 +592,7 @@ TEST_F(Startup, BackgroundPictureIsStretchedOnlyOverAWindowWiderThan1920)
     const struct {
         int Width;
         bool Stretched;
-    } cases[] = {{1000, false}, {2100, true}, {1920, false}};
+    } cases[] = {{1920, false}, {2100, true}, {1500, false}};
     for (const auto &c : cases) {
         Window->resize(c.Width, 700);
         QApplication::processEvents();
