@@ -488,24 +488,24 @@ TEST_F(Startup, VertaalForm1TranslatesCaptionsLabelsAndGridTitlesBothWays)
 {
     Start();
     ASSERT_TRUE(WriteBytes(Core.ProgramDir + "/Local/VYKPlayer.NL",
-                           "NL - Nederlands\nShuffle;Willekeurig\nShow All Albums;Toon alle albums\n"
+                           "NL - Nederlands\nSearch;Zoeken\nShow All Albums;Toon alle albums\n"
                            "Tempo;Snelheid\nArtist;Artiest\nTrack;Spoor\nGenre;Soort\nTime;Tijd\n"));
     LibraryWindow &library = Window->Library();
     PlaybackWindow &playback = Window->Playback();
-    playback.LB_Titel->setText("Shuffle"); // a song of that name plays
+    playback.LB_Titel->setText("Search"); // a song of that name plays
     const auto texts = [&] {
-        return QStringList{library.SB_Shuffle->text(), library.CB_ShowAllThumbs->text(), playback.Label34->text(),
+        return QStringList{library.SpeedButton7->text(), library.CB_ShowAllThumbs->text(), playback.Label34->text(),
                            playback.LB_Titel->text(), library.SG_CUE->Cells(1, 0),
                            Window->Online().Archive->StringGrid2->Cells(4, 0), Window->Rip().StringGridCD->Cells(0, 0),
                            Window->Rip().StringGridCD->Cells(4, 0)};
     };
     const QStringList english = texts();
-    ASSERT_EQ(english, (QStringList{"Shuffle", "Show All Albums", "Tempo:", "Shuffle", "Artist", "Genre", "Track",
+    ASSERT_EQ(english, (QStringList{"Search", "Show All Albums", "Tempo:", "Search", "Artist", "Genre", "Track",
                                     "Time"}));
     Settings->Language = "NL";
     Core.Translation.EmptyCache();
     Window->VertaalForm1();
-    EXPECT_EQ(texts(), (QStringList{"Willekeurig", "Toon alle albums", "Snelheid:", "Shuffle", "Artiest", "Soort",
+    EXPECT_EQ(texts(), (QStringList{"Zoeken", "Toon alle albums", "Snelheid:", "Search", "Artiest", "Soort",
                                     "Spoor", "Tijd"}));
     Settings->Language = "EN";
     Core.Translation.EmptyCache();
