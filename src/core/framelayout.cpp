@@ -50,3 +50,8 @@ int CoverSplitterPosition(const CoverSplit &split)
     return position;
 }
 
+
+bool StretchBackground(int windowWidth)
+{
+    return windowWidth > kBackgroundPictureWidth;
+}

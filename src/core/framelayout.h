@@ -1,5 +1,6 @@
 // framelayout.h — the main window's layout rules that need no window: which middle pages
-// a left page shows and where the splitter between the cover and the lyrics may lie.
+// a left page shows, where the splitter between the cover and the lyrics may lie and
+// when the background picture is stretched.
 #pragma once
 #include <array>
 #include <optional>
@@ -33,3 +34,9 @@ struct CoverSplit {
 };
 int CoverSplitterPosition(const CoverSplit &split);
 
+
+// The background picture is drawn at its own size, from the top left, up to this window
+// width; a wider window would show its edge, so the picture is stretched over it instead.
+constexpr int kBackgroundPictureWidth = 1920;
+constexpr int kBackgroundPictureHeight = 1080;
+bool StretchBackground(int windowWidth);

@@ -1,5 +1,5 @@
-// The frame's layout rules: the middle tabs of each left page and the bounds of the
-// splitter between the cover and the lyrics.
+// The frame's layout rules: the middle tabs of each left page, the bounds of the
+// splitter between the cover and the lyrics and the stretch of the background.
 #include "core/framelayout.h"
 
 #include <gtest/gtest.h>
@@ -57,4 +57,12 @@ TEST(CoverSplitter, StaysBetweenTheTopStripAndTheCoverAndBelowALandscapePicture)
     };
     for (const auto &c : cases)
         EXPECT_EQ(CoverSplitterPosition(c.Split), c.Expected) << c.Name;
+}
+
+TEST(BackgroundPicture, IsStretchedOnlyOverAWindowWiderThanThePicture)
+{
+    EXPECT_FALSE(StretchBackground(984));
+    EXPECT_FALSE(StretchBackground(1920));
+    EXPECT_TRUE(StretchBackground(1921));
+    EXPECT_TRUE(StretchBackground(2560));
 }

@@ -3,10 +3,13 @@
 #include "core/corestate.h"
 #include "core/configfile.h"
 #include "core/folders.h"
+#include "core/framelayout.h"
 #include "core/settings.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "playback/ui/playbackwindow.h"
+#include "rip/ui/ripwindow.h"
+#include "online/ui/archivepage.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/formwizard.h"
@@ -16,11 +19,15 @@
 #include "remote/ui/remotewindow.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
+#include "library/ui/gridsearchpanel.h"
 #include "library/ui/librarywindow.h"
 #include "online/ui/onlinewindow.h"
 #include "core/webhosts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
 #include <QHostAddress>
 #include <QLabel>
 #include <QListWidget>
@@ -442,6 +449,70 @@ TEST_F(Startup, WizardImportsThePreviousFoldersAndCancelKeepsTheFiles)
     EXPECT_FALSE(QFile::exists(Config + "/music.db.bak"));
 }
 
+// Choosing a language translates the wizard's own captions at once, so the pages that follow
+// show in it; the main window follows only when it is translated.
+TEST_F(Startup, WizardLanguageChoiceTranslatesTheWizardAtOnce)
+{
+    ASSERT_TRUE(WriteBytes(Root.path() + "/bin/Local/VYKPlayer.DE",
+                           "DE - Deutsch\nNext;Weiter\nPrevious;Zur\xc3\xbc" "ck\nSave;Speichern\n"
+                           "Add folder;Ordner hinzuf\xc3\xbcgen\nScan these local folders;Lokale Ordner\n"
+                           "Options;Optionen\nArtists;K\xc3\xbcnstler\n"));
+    QStringList shown;
+    QString mainTab;
+    Wizard = [&](TFormWizard &wizard) {
+        EXPECT_EQ(wizard.NextButtons.first()->text(), "Next");
+        const int german = wizard.CB_Language->findText("DE - Deutsch");
+        EXPECT_EQ(german, 1);
+        wizard.CB_Language->setCurrentIndex(german);
+        emit wizard.CB_Language->activated(german);
+        shown << Settings->Language << wizard.NextButtons.last()->text() << wizard.PrevButtons.first()->text()
+              << wizard.SB_Save->text() << wizard.AddFolderButtons[0]->text() << wizard.FolderHeadings[0]->text()
+              << wizard.OptionsHeading->text();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *frame = qobject_cast<TForm1 *>(top))
+                mainTab = frame->PageControl1->tabText(0);
+        wizard.SB_SaveClick();
+        return true;
+    };
+    Start();
+    EXPECT_EQ(shown, (QStringList{"DE", "Weiter", QString::fromUtf8("Zur\xc3\xbc" "ck"), "Speichern",
+                                  QString::fromUtf8("Ordner hinzuf\xc3\xbcgen"), "Lokale Ordner:", "Optionen"}));
+    EXPECT_EQ(mainTab, "Artists") << "the main window is not translated by the wizard";
+    EXPECT_EQ(Window->PageControl1->tabText(0), QString::fromUtf8("K\xc3\xbcnstler")) << "but by the start-up after it";
+}
+
+// The window's own captions, check boxes and fixed labels and the grid titles follow the
+// language; labels that show what plays are never looked up; back in English every text
+// is the English it was made with.
+TEST_F(Startup, VertaalForm1TranslatesCaptionsLabelsAndGridTitlesBothWays)
+{
+    Start();
+    ASSERT_TRUE(WriteBytes(Core.ProgramDir + "/Local/VYKPlayer.NL",
+                           "NL - Nederlands\nSearch;Zoeken\nShow All Albums;Toon alle albums\n"
+                           "Tempo;Snelheid\nArtist;Artiest\nTrack;Spoor\nGenre;Soort\nTime;Tijd\n"));
+    LibraryWindow &library = Window->Library();
+    PlaybackWindow &playback = Window->Playback();
+    playback.LB_Titel->setText("Search"); // a song of that name plays
+    const auto texts = [&] {
+        return QStringList{library.SpeedButton7->text(), library.CB_ShowAllThumbs->text(), playback.Label34->text(),
+                           playback.LB_Titel->text(), library.SG_CUE->Cells(1, 0),
+                           Window->Online().Archive->StringGrid2->Cells(4, 0), Window->Rip().StringGridCD->Cells(0, 0),
+                           Window->Rip().StringGridCD->Cells(4, 0)};
+    };
+    const QStringList english = texts();
+    ASSERT_EQ(english, (QStringList{"Search", "Show All Albums", "Tempo:", "Search", "Artist", "Genre", "Track",
+                                    "Time"}));
+    Settings->Language = "NL";
+    Core.Translation.EmptyCache();
+    Window->VertaalForm1();
+    EXPECT_EQ(texts(), (QStringList{"Zoeken", "Toon alle albums", "Snelheid:", "Search", "Artiest", "Soort",
+                                    "Spoor", "Tijd"}));
+    Settings->Language = "EN";
+    Core.Translation.EmptyCache();
+    Window->VertaalForm1();
+    EXPECT_EQ(texts(), english);
+}
+
 TEST_F(Startup, LeftPagesBringUpTheirMiddleTabs)
 {
     Start();
@@ -476,6 +547,59 @@ TEST_F(Startup, F11TwiceReturnsToTheNormalState)
     fullScreen->trigger();
     EXPECT_FALSE(Window->IsFullscreen());
     EXPECT_FALSE(Window->windowState().testFlag(Qt::WindowFullScreen));
+}
+
+// Meta+S works the search bar of the grid on the middle page shown: the song grid's, or the
+// queue's with the focus in its field; on a page without a grid it does nothing.
+TEST_F(Startup, MetaSTogglesTheSearchBarOfTheMiddlePageShown)
+{
+    Start();
+    LibraryWindow &library = Window->Library();
+    QAction *search = Window->KeyboardAction("ActionSearch");
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->shortcut(), QKeySequence(Qt::META | Qt::Key_S));
+    ASSERT_TRUE(library.SearchPanelBrowser->isHidden());
+    ASSERT_TRUE(library.SearchPanelQueue->isHidden());
+
+    Window->PageControl1->setCurrentIndex(kLeftFiles);
+    ASSERT_EQ(Window->PageControl2->currentIndex(), kMiddleFiles);
+    search->trigger();
+    EXPECT_TRUE(library.SearchPanelBrowser->isHidden());
+    EXPECT_TRUE(library.SearchPanelQueue->isHidden());
+
+    Window->PageControl1->setCurrentIndex(kLeftArtists);
+    search->trigger();
+    EXPECT_FALSE(library.SearchPanelBrowser->isHidden());
+    EXPECT_NE(Window->focusWidget(), library.Edit5) << "the song grid's bar only shows";
+    search->trigger();
+    EXPECT_TRUE(library.SearchPanelBrowser->isHidden());
+
+    Window->PageControl2->setCurrentIndex(kMiddleQueue);
+    search->trigger();
+    EXPECT_FALSE(library.SearchPanelQueue->isHidden());
+    EXPECT_EQ(Window->focusWidget(), library.Edit4);
+    EXPECT_TRUE(library.SearchPanelBrowser->isHidden());
+    search->trigger();
+    EXPECT_TRUE(library.SearchPanelQueue->isHidden());
+}
+
+TEST_F(Startup, BackgroundPictureIsStretchedOnlyOverAWindowWiderThan1920)
+{
+    Start();
+    QLabel *background = Window->Image9;
+    ASSERT_TRUE(background);
+    ASSERT_FALSE(background->pixmap().isNull());
+    const struct {
+        int Width;
+        bool Stretched;
+    } cases[] = {{1920, false}, {2100, true}, {1500, false}};
+    for (const auto &c : cases) {
+        Window->resize(c.Width, 700);
+        QApplication::processEvents();
+        ASSERT_EQ(Window->width(), c.Width);
+        EXPECT_EQ(background->hasScaledContents(), c.Stretched) << c.Width;
+        EXPECT_EQ(background->geometry(), Window->centralWidget()->rect()) << c.Width;
+    }
 }
 
 TEST_F(Startup, RefusedExitFromTheTrayKeepsMinimizeOnClose)

@@ -149,6 +149,7 @@ public:
     void SB_InfoClick();              // hides or shows the right pane
     void Splitter4Moved();            // keeps the cover/lyrics splitter in bounds
     void FormResize();
+    QLabel *Image9 = nullptr; // the background picture behind the frame's controls
     // The openers and the keyboard actions (core/ui/frame/form1_actions.cpp).
     void SB_ConfigClick();
     void MI_AboutClick();
@@ -156,6 +157,7 @@ public:
     void ShowDownloadOverview();
     void ActionChoseRadioExecute();
     void ActionChoseMP3Execute();
+    void ActionSearchExecute();
     // The keyboard actions by name ("ActionFullScreen", ...).
     QAction *KeyboardAction(const QString &name) const;
     QTabWidget *PageControl3 = nullptr;
@@ -223,6 +225,7 @@ private:
     void BuildDownloads();     // core/ui/frame/form1_downloads.cpp
     void BuildFrameTrayItems();
     void BuildFramePages();      // core/ui/frame/form1_pages.cpp
+    void BuildBackground(QWidget *central); // core/ui/frame/form1_background.cpp
     void BuildKeyboardActions(); // core/ui/frame/form1_actions.cpp
     QList<QAction *> KeyboardActions;
     int Splitter3WhileHidden = -1; // the right pane's splitter position while it is hidden

@@ -316,8 +316,9 @@ public:
     // songs lists them in the song grid, one that finds none says so and leaves the grid.
     void SpeedButton7Click();
     bool SearchLibrary(const SongQuery &query);
-    // Shows a hidden bar with the focus in its field, hides a shown one (the "/" key).
-    void ToggleSearchPanel(GridSearchPanel *panel);
+    // Shows a hidden bar, with the focus in its field unless told otherwise, and hides a
+    // shown one (the "/" key).
+    void ToggleSearchPanel(GridSearchPanel *panel, bool focusWhenShown = true);
 
     // The "Show" commands, opening a song's folder, the album and artist lists' play, tag
     // and go-to commands (librarywindow_show.cpp).

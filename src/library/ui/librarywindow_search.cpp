@@ -80,9 +80,9 @@ void LibraryWindow::RunGridSearch(TStringGrid *grid, const QLineEdit *edit, Sear
     }
 }
 
-void LibraryWindow::ToggleSearchPanel(GridSearchPanel *panel) {
+void LibraryWindow::ToggleSearchPanel(GridSearchPanel *panel, bool focusWhenShown) {
     panel->setVisible(panel->isHidden());
-    if (!panel->isHidden())
+    if (focusWhenShown && !panel->isHidden())
         panel->Edit->setFocus();
     if (panel == SearchPanelBrowser)
         SG_All->viewport()->update(); // the song grid marks its current row only while searching

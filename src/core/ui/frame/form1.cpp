@@ -237,6 +237,7 @@ void TForm1::SB_RadioRecordClick()
 void TForm1::BuildControls()
 {
     auto *central = new QWidget(this);
+    BuildBackground(central);
     auto *outer = new QVBoxLayout(central);
     LibraryPart = std::make_unique<LibraryWindow>(Lib, QueueData, PlayState, Core, central, LibraryNeighbours(*this));
     LibraryWindow &library = Library();

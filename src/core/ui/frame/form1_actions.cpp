@@ -9,6 +9,7 @@
 #include "core/ui/formconfig.h"
 #include "core/ui/formdownloadoverview.h"
 #include "core/ui/formlog.h"
+#include "library/ui/gridsearchpanel.h"
 #include "library/ui/librarywindow.h"
 #include "online/ui/onlinewindow.h"
 #include "playback/ui/playbackwindow.h"
@@ -39,6 +40,7 @@ void TForm1::BuildKeyboardActions()
         {"ActionShuffle", QKeySequence(Qt::CTRL | Qt::Key_S), [](TForm1 &f) { f.Library().SB_Shuffle->click(); }},
         {"ActionMediaMode", QKeySequence(Qt::CTRL | Qt::Key_M), [](TForm1 &f) { f.ShowCoverPlayerModal(); }},
         {"ActionRepeat", QKeySequence(), [](TForm1 &f) { f.Library().SB_Repeat->click(); }},
+        {"ActionSearch", QKeySequence(Qt::META | Qt::Key_S), [](TForm1 &f) { f.ActionSearchExecute(); }},
     };
     for (const KeyAction &action : actions) {
         auto *item = new QAction(action.Name, this);
@@ -120,3 +122,14 @@ void TForm1::ActionChoseMP3Execute()
     Library().LB_Artist1DblClick();
 }
 
+
+// The search bar of the grid on the middle page shown; the other pages have none.
+void TForm1::ActionSearchExecute()
+{
+    LibraryWindow &library = Library();
+    QWidget *page = PageControl2->currentWidget();
+    if (page == library.TabSheetBrowser)
+        library.ToggleSearchPanel(library.SearchPanelBrowser, false);
+    else if (page == library.SG_Play)
+        library.ToggleSearchPanel(library.SearchPanelQueue, true);
+}

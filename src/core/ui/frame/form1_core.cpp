@@ -14,15 +14,21 @@
 #include "online/ui/onlinewindow.h"
 #include "playback/ui/formeq.h"
 #include "playback/ui/playbackwindow.h"
+#include "online/ui/archivepage.h"
+#include "online/ui/podcastpage.h"
+#include "rip/ui/ripwindow.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 #include "tageditor/ui/tageditorwindow.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
 #include <QSet>
 #include <QTabBar>
 #include <QToolButton>
+#include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace {
@@ -42,10 +48,14 @@ void SetSplitterPosition(QSplitter *splitter, int position) {
     splitter->setSizes(sizes);
 }
 
+// A grid that is not built, or has no title row yet, gets its titles when it is filled.
 void SetGridTitles(TStringGrid *grid, std::initializer_list<std::pair<int, const char *>> titles,
                    const TForm1 &form) {
+    if (!grid || grid->RowCount() < 1)
+        return;
     for (const auto &[column, text] : titles)
-        grid->SetCells(column, 0, form.Vertaal(text));
+        if (column < grid->ColCount())
+            grid->SetCells(column, 0, form.Vertaal(text));
 }
 } // namespace
 
@@ -104,6 +114,34 @@ void TranslateMenus(TForm1 &form) {
     }
 }
 
+// The captions of the window's own buttons and check boxes (those of the dialogs are
+// translated by the dialogs). A glyph or a text the language file lacks stays as it is.
+void TranslateButtons(TForm1 &form) {
+    for (QAbstractButton *button : form.findChildren<QAbstractButton *>())
+        if (button->window() == &form && !button->text().isEmpty())
+            TranslateText(button, button->text(), [button](const QString &text) { button->setText(text); },
+                          "EnglishText", form);
+}
+
+// Most labels show what plays, a count or a state, which is never looked up: only the
+// labels that carry one of these fixed captions are translated.
+constexpr std::array<const char *, 8> kFixedLabelCaptions = {
+    "Size", "to", "Filter", "General Search String:", "Radio directory", "on", "Trimmed", "Tempo:"};
+
+bool IsFixedLabel(const QLabel *label) {
+    if (label->property("EnglishText").isValid())
+        return true;
+    return std::any_of(kFixedLabelCaptions.begin(), kFixedLabelCaptions.end(),
+                       [label](const char *caption) { return label->text() == QLatin1String(caption); });
+}
+
+void TranslateLabels(TForm1 &form, const QList<const QLabel *> &shownData) {
+    for (QLabel *label : form.findChildren<QLabel *>())
+        if (label->window() == &form && !shownData.contains(label) && IsFixedLabel(label))
+            TranslateText(label, label->text(), [label](const QString &text) { label->setText(text); },
+                          "EnglishText", form);
+}
+
 void TranslateHints(TForm1 &form) {
     for (QToolButton *button : form.findChildren<QToolButton *>())
         if (!button->toolTip().isEmpty())
@@ -123,13 +161,23 @@ void TForm1::VertaalForm1() {
     TranslateTabs(PageControl3, *this);
     TranslateMenus(*this);
     TranslateHints(*this);
+    TranslateButtons(*this);
+    const PlaybackWindow &playback = Playback();
+    TranslateLabels(*this, {playback.LB_Artiest, playback.LB_Titel, playback.LB_CD, LB_Filename});
     SetGridTitles(library.SG_All, {{1, "Artist"}, {3, "Title"}, {5, "Path"}, {6, "Filename"}}, *this);
     SetGridTitles(library.SG_Play, {{1, "Artist"}, {3, "Title"}, {4, "Album"}, {5, "Year"}}, *this);
+    SetGridTitles(library.SG_CUE, {{1, "Artist"}, {2, "Title"}, {3, "Time"}, {4, "Album"}}, *this);
     for (TStringGrid *stations : {Online().StringGridRadioAir, Online().StringGridPresets})
-        if (stations && stations->ColCount() > 3)
-            SetGridTitles(stations, {{1, "Name"}, {2, "Country"}, {3, "Genres"}}, *this);
-    if (Online().StringGridRecorded && Online().StringGridRecorded->ColCount() > 1)
-        SetGridTitles(Online().StringGridRecorded, {{0, "Date"}, {1, "Radio Station"}}, *this);
+        SetGridTitles(stations, {{1, "Name"}, {2, "Country"}, {3, "Genres"}}, *this);
+    SetGridTitles(Online().StringGridRecorded, {{0, "Date"}, {1, "Radio Station"}}, *this);
+    if (Online().Archive)
+        SetGridTitles(Online().Archive->StringGrid2, {{1, "Artist"}, {2, "Title"}, {3, "Year"}, {4, "Genre"}}, *this);
+    if (Online().Podcasts)
+        SetGridTitles(Online().Podcasts->StringGrid1, {{0, "Date"}, {1, "Title"}}, *this);
+    if (RipPart)
+        SetGridTitles(RipPart->StringGridCD,
+                      {{0, "Track"}, {1, "Artist"}, {2, "Title"}, {3, "Album"}, {4, "Time"}, {5, "Year"}, {6, "Genre"}},
+                      *this);
 }
 
 ConfigWindowState TForm1::WindowStateFromControls() const {

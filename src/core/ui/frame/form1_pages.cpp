@@ -135,6 +135,11 @@ void TForm1::Splitter4Moved()
 void TForm1::FormResize()
 {
     Splitter4Moved();
+    if (Image9) {
+        Image9->setScaledContents(StretchBackground(width()));
+        if (centralWidget())
+            Image9->setGeometry(centralWidget()->rect());
+    }
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)

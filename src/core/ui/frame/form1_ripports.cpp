@@ -25,6 +25,7 @@ void TForm1::BuildRip() {
         EncoderOptionRecords{Core.LameOpties, Core.OggOpties, Core.AacOpties, Core.OpusOpties},
         [this](const QString &text) { return Vertaal(text); }, this);
     PageControl1->addTab(RipPart->TabSheetCD, "CD");
+    RipPart->FormRip->Background = Image9->pixmap(); // the rip window shows a copy of it
     PageControl2->insertTab(kMiddleCD, RipPart->TabSheetCD2, "CD");
     RipPart->Ports.PlayCDTrack = [this](int track, const NowPlaying &captions) {
         return Playback().Player->PlayCDTrack(track, captions);
