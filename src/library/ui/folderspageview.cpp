@@ -64,6 +64,13 @@ public:
 private:
     std::function<void()> OnEscape, OnEnter;
 };
+
+// Captions are fixed texts; a translation file must not be able to bring markup in.
+QLabel *Caption(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
 } // namespace
 
 FoldersPageView::FoldersPageView(Surroundings around, QWidget *parent)
@@ -74,7 +81,7 @@ FoldersPageView::FoldersPageView(Surroundings around, QWidget *parent)
       State(around.ConfigDir, *this), Around(std::move(around)) {
     auto *outer = new QVBoxLayout(this);
     auto *libraryRow = new QHBoxLayout;
-    libraryRow->addWidget(new QLabel(Tr("Library") + ":", this));
+    libraryRow->addWidget(Caption(Tr("Library") + ":", this));
     libraryRow->addWidget(CB_Library, 1);
     SB_NewLibrary->setText("+");
     SB_NewLibrary->setToolTip(Tr("New library"));
@@ -99,7 +106,7 @@ FoldersPageView::FoldersPageView(Surroundings around, QWidget *parent)
         FolderLists[i] = list;
         AddButtons[i] = add;
         const int row = static_cast<int>(i / 2) * 3, column = static_cast<int>(i % 2);
-        grid->addWidget(new QLabel(Tr(kListCaptions[i]) + ":", this), row, column);
+        grid->addWidget(Caption(Tr(kListCaptions[i]) + ":", this), row, column);
         grid->addWidget(list, row + 1, column);
         grid->addWidget(add, row + 2, column, Qt::AlignLeft);
         connect(add, &QPushButton::clicked, this, [this, kind] { AddFolderClick(kind); });
