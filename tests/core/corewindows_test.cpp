@@ -9,6 +9,7 @@
 #include "core/folders.h"
 #include "core/settings.h"
 #include "core/translation.h"
+#include "core/ui/configcachepage.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
@@ -105,6 +106,7 @@ TEST_F(CoreWindows, ConfigFileFillsTheControlsAndTheCloseWritesThemBack) {
     EXPECT_EQ(Window->TagEditor().FormFillTagFromFile->ListBox1->count(), 3) << "the stray last line is a mask too";
     ASSERT_NE(Window->Online().LB_land1->currentItem(), nullptr);
     EXPECT_EQ(Window->Online().LB_land1->currentItem()->text(), "Belgium");
+    EXPECT_TRUE(Window->FormConfig->Cache->Button14->isEnabled()) << "the library's tag rescan reaches the Cache page";
     delete Window->TagEditor().FormFillTagFromFile->ListBox1->takeItem(2);
 
     Settings->LastFMPassword = "hunter2";

@@ -205,7 +205,7 @@ TEST_F(LibraryEdit, RescanReadsEveryTagAgainAndKeepsTheUsersSettings) {
     song.CustomEQ = true;
     song.Rating = 5;
     Library().LB_Artist1->clear();
-    Library().FoldersPage->Button14->click();
+    Library().RescanAllTags();
     EXPECT_EQ(song.Artist.Text(), artist);
     EXPECT_TRUE(song.CustomEQ);
     EXPECT_EQ(song.Rating, 5);

@@ -76,7 +76,7 @@ QLabel *Caption(const QString &text, QWidget *parent) {
 FoldersPageView::FoldersPageView(Surroundings around, QWidget *parent)
     : QWidget(parent), CB_Library(new QComboBox(this)), SB_NewLibrary(new QToolButton(this)),
       Edit_Library(new QLineEdit(this)), Button15(new QPushButton("Remove Library", this)),
-      Button14(new QPushButton("Rescan ID3-Tag", this)), CB_NasBug(new QCheckBox(this)),
+      CB_NasBug(new QCheckBox(this)),
       CB_SaveOnExternal(new QCheckBox(this)), CB_DeleteMacOSFiles(new QCheckBox(this)),
       State(around.ConfigDir, *this), Around(std::move(around)) {
     auto *outer = new QVBoxLayout(this);
@@ -128,10 +128,6 @@ FoldersPageView::FoldersPageView(Surroundings around, QWidget *parent)
     outer->addWidget(CB_NasBug);
     outer->addWidget(CB_SaveOnExternal);
     outer->addWidget(CB_DeleteMacOSFiles);
-    auto *rescanRow = new QHBoxLayout;
-    rescanRow->addWidget(Button14);
-    rescanRow->addStretch(1);
-    outer->addLayout(rescanRow);
 
     connect(CB_Library, &QComboBox::currentIndexChanged, this, [this] {
         if (!Showing)
@@ -139,7 +135,6 @@ FoldersPageView::FoldersPageView(Surroundings around, QWidget *parent)
     });
     connect(SB_NewLibrary, &QToolButton::clicked, this, &FoldersPageView::SB_NewLibraryClick);
     connect(Button15, &QPushButton::clicked, this, &FoldersPageView::Button15Click);
-    connect(Button14, &QPushButton::clicked, this, &FoldersPageView::Button14Click);
     // Enter in the dialog must not remove a library or add a folder.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
@@ -286,10 +281,6 @@ void FoldersPageView::AfterSave() {
         Around.ReloadLibraryInUse();
 }
 
-void FoldersPageView::Button14Click() {
-    if (Around.RescanTags)
-        Around.RescanTags();
-}
 
 bool FoldersPageView::AskSaveLibrary(const QString &libraryName) {
     if (!Around.Dialog)

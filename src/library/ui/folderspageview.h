@@ -1,6 +1,6 @@
 // folderspageview.h — the options dialog's "Local Folders" page: the library chooser, the
 // new-library toggle and its name field, "Remove Library", the four folder lists with their
-// "Add folder" buttons and "Remove Folder" menus, the folder options and "Rescan ID3-Tag".
+// "Add folder" buttons and "Remove Folder" menus and the folder options.
 // The widgets show LibraryFoldersPage and hand the user's actions to it.
 #pragma once
 #include "library/libraryfolderspage.h"
@@ -27,7 +27,7 @@ public:
         TFormShowMyDialog *Dialog = nullptr;
         std::function<QString()> ChooseFolder;
         QComboBox *MainChooser = nullptr; // the main window's library chooser
-        std::function<void()> ReloadLibraryInUse, RescanTags;
+        std::function<void()> ReloadLibraryInUse;
     };
     FoldersPageView(Surroundings around, QWidget *parent = nullptr);
 
@@ -46,7 +46,6 @@ public:
     void AddFolderClick(FolderKind kind); // Button7 .. Button10
     void RemoveFolderClick(FolderKind kind); // MI_RemoveFolder1 .. 4
     void FolderClickCheck(FolderKind kind, int row);
-    void Button14Click(); // "Rescan ID3-Tag"
 
     bool AskSaveLibrary(const QString &libraryName) override;
     void Tell(const QString &message) override;
@@ -54,7 +53,7 @@ public:
     QComboBox *CB_Library;
     QToolButton *SB_NewLibrary;
     QLineEdit *Edit_Library;
-    QPushButton *Button15, *Button14;
+    QPushButton *Button15;
     // In the order of FolderKind: CBL_IncludeLocale, CBL_ExcludeLocale, CBL_IncludeExternal,
     // CBL_ExcludeExternal, and their "Add folder" buttons Button7, Button8, Button9, Button10.
     std::array<QListWidget *, 4> FolderLists{};

@@ -1,5 +1,5 @@
 // The options dialog's folders page belongs to the library: it edits the libraries' folder
-// lists, and its Save and "Rescan ID3-Tag" act on the library in use.
+// lists, and its Save acts on the library in use.
 #include "library/ui/librarywindow.h"
 
 #include "core/corestate.h"
@@ -21,7 +21,6 @@ void LibraryWindow::BuildFoldersPage(TFormConfig *config) {
     };
     around.MainChooser = CB_Library;
     around.ReloadLibraryInUse = [this] { ReloadLibraryInUse(); };
-    around.RescanTags = [this] { RescanAllTags(); };
     FoldersPage = new FoldersPageView(std::move(around), config->PageControl1);
     config->PageControl1->addTab(FoldersPage, Vertaal("Local Folders"));
     config->ShowFoldersPage = [this] { FoldersPage->FormShow(); };

@@ -42,7 +42,7 @@ void OnlineWindow::BuildArtistInfoPages(QWidget *frame) {
     LB_LastFMInfo = lastFMInfo;
     for (QLabel *label : {LB_VykInfo, LB_LastFMInfo}) {
         label->setCursor(Qt::PointingHandCursor);
-        label->setWordWrap(true); // a narrow information pane folds the captions instead of widening the window
+        label->setMinimumWidth(1); // a narrow information pane cuts the captions instead of widening the window
         label->installEventFilter(this);
         tabs->addWidget(label);
     }

@@ -92,6 +92,7 @@ void ConnectCoreForms(TForm1 &window)
     tagger.ProductSite = [&window] { return window.Hosts.ProductSite; };
     window.FormAbout->Vertaal = [&window](const QString &text) { return window.Vertaal(text); };
     window.FormAbout->BrowseTo = [](const QString &url) { TForm1::BrowseTo(url); };
+    window.FormConfig->Cache->SetRescanTags([&window] { window.Library().RescanAllTags(); });
     window.FormConfig->StartRemoteListener = [&window] { window.Remote().StartListener(); };
     window.FormConfig->StopRemoteListener = [&window] { window.Remote().StopListener(); };
     window.FormConfig->RemoteListenerRunning = [&window] { return window.Remote().ListenerRunning(); };
