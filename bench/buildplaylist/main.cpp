@@ -4,6 +4,7 @@
 #include "library/songfilters.h"
 #include "library/songgridrows.h"
 #include "support/benchtools.h"
+#include "support/generatedsong.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -15,18 +16,9 @@ namespace {
 constexpr int kSongs = 100000;
 constexpr int kRuns = 5;
 
-TSong GeneratedSong(int i) {
+TSong RatedSong(int i) {
     static const std::array<const char *, 6> genres = {"Rock", "Hard Rock", "Pop", "Jazz", "Rock & Roll", "Blues"};
-    TSong song;
-    song.SetFullPath(QString("/music/Artist %1/Album %2/%3 - Song number %4.mp3")
-                         .arg(i / 1000)
-                         .arg(i / 10)
-                         .arg(i % 10 + 1, 2, 10, QChar('0'))
-                         .arg(i));
-    song.Artist = QString("Artist %1").arg(i / 1000);
-    song.Title = QString("Song number %1").arg(i);
-    song.Album = QString("Album %1").arg(i / 10);
-    song.Track = static_cast<uint8_t>(i % 10 + 1);
+    TSong song = GeneratedSong(i);
     song.Rating = static_cast<uint8_t>(i % 6);
     song.Year = QString::number(1970 + (i / 10) % 50);
     song.Genre = genres[static_cast<std::size_t>(i / 10) % genres.size()];
@@ -38,7 +30,7 @@ int main() {
     std::vector<TSong> songs;
     songs.reserve(kSongs + 2);
     for (int i = 0; i < kSongs; ++i)
-        songs.push_back(GeneratedSong(i));
+        songs.push_back(RatedSong(i));
     songs.resize(kSongs + 2);
     PlaylistCriteria criteria;
     criteria.MinRating = 3;

@@ -4,6 +4,7 @@
 #include "library/folderscan.h"
 #include "library/musicdatabase.h"
 #include "library/songdetails.h"
+#include "support/generatedsong.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,19 +53,10 @@ bool RunTool(const QString &program, const QStringList &arguments) {
            process.exitCode() == 0;
 }
 
-TSong GeneratedSong(int i) {
-    TSong song;
-    song.SetFullPath(QString("/music/Artist %1/Album %2/%3 - Song number %4.mp3")
-                         .arg(i / 1000)
-                         .arg(i / 10)
-                         .arg(i % 10 + 1, 2, 10, QChar('0'))
-                         .arg(i));
-    song.Artist = QString("Artist %1").arg(i / 1000);
-    song.Title = QString("Song number %1").arg(i);
-    song.Album = QString("Album %1").arg(i / 10);
+TSong LibrarySong(int i) {
+    TSong song = GeneratedSong(i);
     song.Year = "1999";
     song.Genre = "Rock";
-    song.Track = static_cast<uint8_t>(i % 10 + 1);
     song.Fade = 255;
     song.PlayCount = i;
     return song;
@@ -77,7 +69,7 @@ void DatabaseFigures(const QString &dir) {
     std::vector<TSong> songs;
     songs.reserve(kDatabaseRecords);
     for (int i = 0; i < kDatabaseRecords; ++i)
-        songs.push_back(GeneratedSong(i));
+        songs.push_back(LibrarySong(i));
 
     bool written = true;
     const double write =
@@ -103,7 +95,7 @@ void MatchFigures() {
     FileListing listing;
     std::vector<TSong> database;
     for (int i = 0; i < n; ++i) {
-        database.push_back(GeneratedSong(i));
+        database.push_back(LibrarySong(i));
         listing.Paths << database.back().FullPath();
     }
     listing.Paths.sort();

@@ -6,6 +6,7 @@
 #include "library/listrefresh.h"
 #include "library/songgridrows.h"
 #include "support/benchtools.h"
+#include "support/generatedsong.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -18,19 +19,6 @@ constexpr int kSongs = 100000;
 constexpr int kChangedEvery = 10; // one song in ten changed: 10 000
 constexpr int kRuns = 5;
 
-TSong GeneratedSong(int i) {
-    TSong song;
-    song.SetFullPath(QString("/music/Artist %1/Album %2/%3 - Song number %4.mp3")
-                         .arg(i / 1000)
-                         .arg(i / 10)
-                         .arg(i % 10 + 1, 2, 10, QChar('0'))
-                         .arg(i));
-    song.Artist = QString("Artist %1").arg(i / 1000);
-    song.Title = QString("Song number %1").arg(i);
-    song.Album = QString("Album %1").arg(i / 10);
-    song.Track = static_cast<uint8_t>(i % 10 + 1);
-    return song;
-}
 } // namespace
 
 int main() {
