@@ -113,6 +113,17 @@ TFormID3Tagger::TFormID3Tagger(QWidget *parent) : QDialog(parent) {
     }
 }
 
+void TFormID3Tagger::AddTabButtons(QWidget *parent, QBoxLayout *row, std::initializer_list<TabButton> table) {
+    for (const TabButton &entry : table) {
+        QToolButton *&button = this->*entry.Member;
+        button = new QToolButton(parent);
+        button->setText(entry.Caption);
+        if (entry.Handler)
+            connect(button, &QToolButton::clicked, this, [this, handler = entry.Handler] { (this->*handler)(); });
+        row->addWidget(button);
+    }
+}
+
 void TFormID3Tagger::BuildControls() {
     auto *outer = new QVBoxLayout(this);
     auto *toolbar = new QHBoxLayout;

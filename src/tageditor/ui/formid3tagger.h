@@ -8,6 +8,7 @@
 #include "tageditor/tagsaveservice.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class TFormFillTagFromFile;
@@ -229,6 +231,15 @@ private:
     int BindingOf(const QObject *sender) const;
     QString Tr(const QString &text) const { return Around.Tr(text); }
 
+    // One tool button of a tab's button row; a row without a handler stays unconnected.
+    struct TabButton {
+        QToolButton *TFormID3Tagger::*Member;
+        const char *Caption;
+        void (TFormID3Tagger::*Handler)();
+    };
+    void AddTabButtons(QWidget *parent, QBoxLayout *row, std::initializer_list<TabButton> table);
+    // The message of the tabs' buttons that are placed but have no work yet.
+    static constexpr const char *kWorkInProgress = "Work in progress - BUTTON not yet assigned";
     void BuildLyricsTab();
     void BuildCueTab();
     void BuildPictureTab();

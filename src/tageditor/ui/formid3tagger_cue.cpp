@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *const kWorkInProgress = "Work in progress - BUTTON not yet assigned";
 enum CueColumn { cueNumber = 0, cueArtist = 1, cueTitle = 2, cueTime = 3 };
 
 QString CellText(const QTableWidget *grid, int row, int col) {
@@ -34,30 +33,18 @@ void TFormID3Tagger::BuildCueTab() {
     StringGridCue->verticalHeader()->hide();
     layout->addWidget(StringGridCue, 1);
     auto *buttons = new QHBoxLayout;
-    struct Button {
-        QToolButton *TFormID3Tagger::*Member;
-        const char *Caption;
-        void (TFormID3Tagger::*Handler)();
-    };
     using F = TFormID3Tagger;
-    const Button table[] = {
-        {&F::SB_OpenCUE, "Open", &F::SB_OpenCUEClick},
-        {&F::SB_SaveCUE, "Save", &F::SB_SaveCUEClick},
-        {&F::SB_HelpCUE, "?", nullptr},
-        {&F::SpeedButton8, "+", &F::SpeedButton8Click},
-        {&F::SpeedButton9, "-", &F::SpeedButton9Click},
-        {&F::SB_PlayFromCue, "Play", &F::SB_PlayFromCueClick},
-        {&F::SpeedButton11, "Set", &F::SpeedButton11Click},
-        {&F::SB_Stop2, "Stop", &F::SB_Stop2Click},
-    };
-    for (const Button &entry : table) {
-        QToolButton *&button = this->*entry.Member;
-        button = new QToolButton(TabSheet3);
-        button->setText(entry.Caption);
-        if (entry.Handler)
-            connect(button, &QToolButton::clicked, this, [this, handler = entry.Handler] { (this->*handler)(); });
-        buttons->addWidget(button);
-    }
+    AddTabButtons(TabSheet3, buttons,
+                  {
+                      {&F::SB_OpenCUE, "Open", &F::SB_OpenCUEClick},
+                      {&F::SB_SaveCUE, "Save", &F::SB_SaveCUEClick},
+                      {&F::SB_HelpCUE, "?", nullptr},
+                      {&F::SpeedButton8, "+", &F::SpeedButton8Click},
+                      {&F::SpeedButton9, "-", &F::SpeedButton9Click},
+                      {&F::SB_PlayFromCue, "Play", &F::SB_PlayFromCueClick},
+                      {&F::SpeedButton11, "Set", &F::SpeedButton11Click},
+                      {&F::SB_Stop2, "Stop", &F::SB_Stop2Click},
+                  });
     SB_OpenCUE->setEnabled(false);
     SB_HelpCUE->setEnabled(false);
     buttons->addStretch(1);

@@ -11,51 +11,26 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace {
-const char *const kWorkInProgress = "Work in progress - BUTTON not yet assigned";
-} // namespace
-
 void TFormID3Tagger::BuildLyricsTab() {
     auto *layout = new QVBoxLayout(TabSheet4);
     auto *buttons = new QHBoxLayout;
     CB_IncludeLyric = new QCheckBox("Include Lyric in ID3 Tag", TabSheet4);
     CB_IncludeLyric->setChecked(true);
     buttons->addWidget(CB_IncludeLyric);
-    struct Button {
-        QToolButton *TFormID3Tagger::*Member;
-        const char *Caption;
-        void (TFormID3Tagger::*Handler)();
-    };
+    // The short captions of the tool bar; the full text is the hint (see TranslateTabs).
     using F = TFormID3Tagger;
-    const Button table[] = {
-        {&F::SB_OpenLyric, "Open Lyric", &F::SB_OpenLyricClick},
-        {&F::SB_Empty_Lyric, "Clear Lyric", &F::SB_Empty_LyricClick},
-        {&F::SB_SaveLyricLocalStorage, "Save Lyric", &F::SB_SaveLyricLocalStorageClick},
-        {&F::SB_ReloadLyric, "Reload Lyric from cache.  If Lyric is not found in cache, Lyric get cleared.",
-         &F::SB_ReloadLyricClick},
-        {&F::SB_SaveAsLyric, "Save Lyric as ...", &F::SB_SaveAsLyricClick},
-        {&F::SB_ReloadLyric1, "Reload Lyric from the Internet", &F::SB_ReloadLyric1Click},
-        {&F::SB_ReloadLyricFromTag, "L", &F::SB_ReloadLyricFromTagClick},
-        {&F::SpeedButton2, "Don't save lyric for selected", &F::SpeedButton2Click},
-        {&F::SpeedButton3, "Save lyric for selected", &F::SpeedButton3Click},
-    };
-    for (const Button &entry : table) {
-        QToolButton *&button = this->*entry.Member;
-        button = new QToolButton(TabSheet4);
-        button->setProperty("Hint", QString(entry.Caption));
-        connect(button, &QToolButton::clicked, this, [this, handler = entry.Handler] { (this->*handler)(); });
-        buttons->addWidget(button);
-    }
-    // The short captions of the tool bar; the full text is the hint.
-    SB_OpenLyric->setText("Open");
-    SB_Empty_Lyric->setText("Clear");
-    SB_SaveLyricLocalStorage->setText("Save");
-    SB_ReloadLyric->setText("Reload");
-    SB_SaveAsLyric->setText("Save as");
-    SB_ReloadLyric1->setText("Internet");
-    SB_ReloadLyricFromTag->setText("L");
-    SpeedButton2->setText("-");
-    SpeedButton3->setText("+");
+    AddTabButtons(TabSheet4, buttons,
+                  {
+                      {&F::SB_OpenLyric, "Open", &F::SB_OpenLyricClick},
+                      {&F::SB_Empty_Lyric, "Clear", &F::SB_Empty_LyricClick},
+                      {&F::SB_SaveLyricLocalStorage, "Save", &F::SB_SaveLyricLocalStorageClick},
+                      {&F::SB_ReloadLyric, "Reload", &F::SB_ReloadLyricClick},
+                      {&F::SB_SaveAsLyric, "Save as", &F::SB_SaveAsLyricClick},
+                      {&F::SB_ReloadLyric1, "Internet", &F::SB_ReloadLyric1Click},
+                      {&F::SB_ReloadLyricFromTag, "L", &F::SB_ReloadLyricFromTagClick},
+                      {&F::SpeedButton2, "-", &F::SpeedButton2Click},
+                      {&F::SpeedButton3, "+", &F::SpeedButton3Click},
+                  });
     SB_SaveLyricLocalStorage->setEnabled(false);
     buttons->addStretch(1);
     layout->addLayout(buttons);

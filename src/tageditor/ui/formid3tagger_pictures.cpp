@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *const kWorkInProgress = "Work in progress - BUTTON not yet assigned";
 constexpr int kPictureSide = 300;
 constexpr int kJpegQuality = 90;
 
@@ -41,26 +40,15 @@ void TFormID3Tagger::BuildPictureTab() {
     Image2->installEventFilter(this);
     layout->addWidget(Image2);
     auto *buttons = new QHBoxLayout;
-    struct Button {
-        QToolButton *TFormID3Tagger::*Member;
-        const char *Caption;
-        void (TFormID3Tagger::*Handler)();
-    };
     using F = TFormID3Tagger;
-    const Button table[] = {
-        {&F::SpeedButton1, "Read Image from ID3-Tag", &F::SpeedButton1Click},
-        {&F::SB_SearchCDCover, "Search for CD Cover", &F::SB_SearchCDCoverClick},
-        {&F::SB_OnlineCDCover, "Online", &F::SB_OnlineCDCoverClick},
-        {&F::SB_ClearPicture, "Clear CD Cover", &F::SB_ClearPictureClick},
-        {&F::SB_SavePictureAs, "Save Picture As ...", &F::SB_SavePictureAsClick},
-    };
-    for (const Button &entry : table) {
-        QToolButton *&button = this->*entry.Member;
-        button = new QToolButton(inside);
-        button->setText(entry.Caption);
-        connect(button, &QToolButton::clicked, this, [this, handler = entry.Handler] { (this->*handler)(); });
-        buttons->addWidget(button);
-    }
+    AddTabButtons(inside, buttons,
+                  {
+                      {&F::SpeedButton1, "Read Image from ID3-Tag", &F::SpeedButton1Click},
+                      {&F::SB_SearchCDCover, "Search for CD Cover", &F::SB_SearchCDCoverClick},
+                      {&F::SB_OnlineCDCover, "Online", &F::SB_OnlineCDCoverClick},
+                      {&F::SB_ClearPicture, "Clear CD Cover", &F::SB_ClearPictureClick},
+                      {&F::SB_SavePictureAs, "Save Picture As ...", &F::SB_SavePictureAsClick},
+                  });
     buttons->addStretch(1);
     layout->addLayout(buttons);
     ButtonID3Selected_Pictures = new QPushButton("Give picture to selection", inside);
