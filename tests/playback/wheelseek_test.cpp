@@ -5,6 +5,7 @@
 #include "audio/netserver.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
+#include "playback/noqueue.h"
 #include "playback/playbackstate.h"
 #include "playback/playercore.h"
 #include "playback/seekbar.h"
@@ -45,15 +46,6 @@ TEST(SeekBar, ValueStandsForItsShareOfTheLength) {
     EXPECT_EQ(SeekBarBytes(5, 0, 500), 0);
     EXPECT_EQ(SeekBarBytes(5, 1000, 0), 0);
 }
-
-class NoQueue : public QueuePort {
-public:
-    int RowCount() const override { return 1; }
-    int SongAt(int) const override { return -1; }
-    int CurrentRow() const override { return 0; }
-    void SetCurrentRow(int) override {}
-    void MarkPlaying(int) override {}
-};
 
 class TrackList : public SourceListPort {
 public:
@@ -105,6 +97,12 @@ protected:
         core->SetHeartbeatState(true);
         Calls.clear();
     }
+    std::string Joined() const {
+        std::string text;
+        for (const std::string &call : Calls)
+            text += (text.empty() ? "" : ", ") + call;
+        return text;
+    }
     int Wheel(SeekBarValue bar, int delta) {
         return core->WheelSeek(bar, delta,
                                [this](int value) { Calls.push_back("show " + std::to_string(value)); });
@@ -125,69 +123,37 @@ struct KindCase {
     uint8_t stream;
     int64_t barLength;
     int delta;
-    std::vector<std::string> calls;
+    const char *calls;
 };
-
-using Calls = std::vector<std::string>;
 
 // An episode's bar counts 8 x its Content-Length (12 500 here), an archive track's 7 x; both
 // stand for decoded bytes, as the heartbeat writes them, so both decode to the share of
 // their own bar that the step shows.
 TEST_F(WheelSeek, EachKindOfPlayGoesToTheNewPlaceOnItsOwnChannel) {
+    const char *restart = "heartbeat off, show 510, stop 20, events, play 20 restart, decode to 20 ";
+    const std::string podcast = restart + std::string("51000, events, heartbeat on");
+    const std::string archive = restart + std::string("44625, events, heartbeat on");
     const KindCase cases[] = {
-        {"deck A",
-         kStreamDeckA,
-         100000,
-         +120,
-         {"heartbeat off", "show 510", "position 11 51000", "events", "heartbeat on"}},
-        {"deck A back",
-         kStreamDeckA,
-         100000,
-         -120,
-         {"heartbeat off", "show 490", "position 11 49000", "events", "heartbeat on"}},
-        {"single file",
-         kStreamFile,
-         100000,
-         +1,
-         {"heartbeat off", "show 510", "position 11 51000", "events", "heartbeat on"}},
-        {"deck B",
-         kStreamDeckB,
-         100000,
-         +1,
-         {"heartbeat off", "show 510", "position 12 51000", "events", "heartbeat on"}},
-        {"reverse",
-         kStreamReverse,
-         100000,
-         -1,
-         {"heartbeat off", "show 490", "position 14 49000", "events", "heartbeat on"}},
-        {"CD",
-         kStreamCD,
-         100000,
-         +1,
-         {"heartbeat off", "show 510", "position 15 51000", "events", "heartbeat on"}},
-        {"podcast",
-         kStreamPodcast,
-         8 * 12500,
-         +1,
-         {"heartbeat off", "show 510", "stop 20", "events", "play 20 restart", "decode to 20 51000", "events",
-          "heartbeat on"}},
-        {"archive",
-         kStreamArchive,
-         7 * 12500,
-         +1,
-         {"heartbeat off", "show 510", "stop 20", "events", "play 20 restart", "decode to 20 44625", "events",
-          "heartbeat on"}},
-        {"radio", kStreamRadio, 0, +1, {"heartbeat off", "show 510", "events", "heartbeat on"}},
-        {"podcast of unknown length",
-         kStreamPodcast,
-         0,
-         +1,
-         {"heartbeat off", "show 510", "events", "heartbeat on"}},
+        {"deck A", kStreamDeckA, 100000, +120,
+         "heartbeat off, show 510, position 11 51000, events, heartbeat on"},
+        {"deck A back", kStreamDeckA, 100000, -120,
+         "heartbeat off, show 490, position 11 49000, events, heartbeat on"},
+        {"single file", kStreamFile, 100000, +1,
+         "heartbeat off, show 510, position 11 51000, events, heartbeat on"},
+        {"deck B", kStreamDeckB, 100000, +1,
+         "heartbeat off, show 510, position 12 51000, events, heartbeat on"},
+        {"reverse", kStreamReverse, 100000, -1,
+         "heartbeat off, show 490, position 14 49000, events, heartbeat on"},
+        {"CD", kStreamCD, 100000, +1, "heartbeat off, show 510, position 15 51000, events, heartbeat on"},
+        {"podcast", kStreamPodcast, 8 * 12500, +1, podcast.c_str()},
+        {"archive", kStreamArchive, 7 * 12500, +1, archive.c_str()},
+        {"radio", kStreamRadio, 0, +1, "heartbeat off, show 510, events, heartbeat on"},
+        {"podcast of unknown length", kStreamPodcast, 0, +1, "heartbeat off, show 510, events, heartbeat on"},
     };
     for (const KindCase &c : cases) {
         Playing(c.stream, c.barLength);
         EXPECT_EQ(Wheel({500, 10, 1000}, c.delta), c.delta < 0 ? 490 : 510) << c.name;
-        EXPECT_EQ(Calls, c.calls) << c.name;
+        EXPECT_EQ(Joined(), c.calls) << c.name;
     }
 }
 
@@ -195,10 +161,10 @@ TEST_F(WheelSeek, BarEndsHoldAndTheLastPlaceStaysInsideTheChannel) {
     EngineLength = 100000;
     Playing(kStreamDeckA, 100000);
     EXPECT_EQ(Wheel({5, 10, 1000}, -120), 0);
-    EXPECT_EQ(Calls, (::Calls{"heartbeat off", "show 0", "position 11 0", "events", "heartbeat on"}));
+    EXPECT_EQ(Joined(), "heartbeat off, show 0, position 11 0, events, heartbeat on");
     Calls.clear();
     EXPECT_EQ(Wheel({995, 10, 1000}, +120), 1000);
-    EXPECT_EQ(Calls, (::Calls{"heartbeat off", "show 1000", "position 11 99999", "events", "heartbeat on"}));
+    EXPECT_EQ(Joined(), "heartbeat off, show 1000, position 11 99999, events, heartbeat on");
 }
 
 TEST_F(WheelSeek, ZeroDeltaDoesNothingAndARestingHeartbeatStaysOff) {
@@ -210,7 +176,7 @@ TEST_F(WheelSeek, ZeroDeltaDoesNothingAndARestingHeartbeatStaysOff) {
     State.Stream = kStreamDeckA;
     Calls.clear();
     Wheel({500, 10, 1000}, +1);
-    EXPECT_EQ(Calls, (::Calls{"heartbeat off", "show 510", "position 11 51000", "events"}));
+    EXPECT_EQ(Joined(), "heartbeat off, show 510, position 11 51000, events");
 }
 
 // The events a restart lets run may stop playback or start something else; the old
@@ -225,7 +191,7 @@ TEST_F(WheelSeek, StopDuringTheRestartLeavesTheStreamStoppedAndTheHeartbeatOff) 
         core->StopClick();
     };
     Wheel({500, 10, 1000}, +1);
-    EXPECT_EQ(Calls, (::Calls{"heartbeat off", "show 510", "stop 20", "events", "heartbeat off", "events"}));
+    EXPECT_EQ(Joined(), "heartbeat off, show 510, stop 20, events, heartbeat off, events");
 }
 
 // A key on the bar seeks with the heartbeat running: an archive track stopped for its
@@ -237,7 +203,7 @@ TEST_F(WheelSeek, HeartbeatDuringTheRestartDoesNotMoveOnToTheNextTrack) {
     Events = [&] { core->Tick(); };
     core->SeekFraction(0.25);
     EXPECT_EQ(tracks.Started, 0);
-    EXPECT_EQ(Calls, (::Calls{"stop 20", "events", "play 20 restart", "decode to 20 25000"}));
+    EXPECT_EQ(Joined(), "stop 20, events, play 20 restart, decode to 20 25000");
     EXPECT_EQ(State.Stream, kStreamArchive);
 }
 
