@@ -19,6 +19,9 @@ uint8_t RepeatMode() {
 bool IsLibraryDeck(uint8_t stream) {
     return stream == kStreamDeckA || stream == kStreamDeckB || stream == kStreamReverse;
 }
+bool IsWebFile(uint8_t stream) {
+    return stream == kStreamPodcast || stream == kStreamArchive;
+}
 } // namespace
 
 PlayerCore::PlayerCore(PlaybackState &state, QueuePort &queue, LibraryState &library, QueueState &queueData)
@@ -306,6 +309,7 @@ void PlayerCore::StopNow(bool fromReverse) {
     }
     if (fromReverse)
         return;
+    ++Stops;
     State.SongPosition = 0;
     State.Stream = kStreamDeckA;
     Captions = NowPlaying{};
@@ -644,27 +648,70 @@ void PlayerCore::SetTempo(int percent) {
                                    static_cast<float>(TempoPercent));
 }
 
+void PlayerCore::ProcessEvents() {
+    if (Ports.ProcessEvents)
+        Ports.ProcessEvents();
+}
+
+// The engine's length of a web file is a guess from the bit rate (a year when the server
+// gave no length); the bar runs over the play routine's estimate, and without one a place
+// on it means nothing.
+int64_t PlayerCore::SeekLength() const {
+    if (State.SongLength > 0 || IsWebFile(State.Stream))
+        return std::max<int64_t>(0, State.SongLength);
+    const Audio::Handle channel = State.PlayingChannel();
+    return channel && Seeker.Length ? Seeker.Length(channel) : 0;
+}
+
 void PlayerCore::SeekFraction(double fraction) {
-    const Audio::Handle channel = State.ChannelOfStream(State.Stream);
-    const int64_t length = State.SongLength > 0 ? State.SongLength : Audio::ChannelGetLength(channel);
+    const int64_t length = SeekLength();
     if (length <= 0)
         return;
     SeekTo(static_cast<int64_t>(std::llround(std::clamp(fraction, 0.0, 1.0) * static_cast<double>(length))));
 }
 
-// Podcast and archive streams restart and decode up to the position; radio does not seek.
+// Local sources go to the byte place. A web file restarts from its kept bytes and decodes up
+// to the place; radio does not seek. The events run while the web file is stopped may
+// start something else: then the old channel stays stopped.
 void PlayerCore::SeekTo(int64_t position) {
-    const Audio::Handle channel = State.ChannelOfStream(State.Stream);
-    if (State.Stream == kStreamRadio || !channel)
+    const Audio::Handle channel = State.PlayingChannel();
+    if (State.Stream == kStreamRadio || !channel || Seeking)
         return;
-    const int64_t length = Audio::ChannelGetLength(channel);
+    const int64_t length = Seeker.Length(channel);
     const int64_t target = std::clamp<int64_t>(position, 0, std::max<int64_t>(0, length - 1));
-    if (State.Stream == kStreamPodcast || State.Stream == kStreamArchive) {
-        Audio::ChannelPlay(channel, true);
-        Audio::ChannelSetPosition(channel, target, Audio::PosMode::DecodeTo);
+    if (!IsWebFile(State.Stream)) {
+        Seeker.SetPosition(channel, target, Audio::PosMode::Byte);
         return;
     }
-    Audio::ChannelSetPosition(channel, target);
+    const uint8_t stream = State.Stream;
+    Seeking = true;
+    Seeker.Stop(channel);
+    ProcessEvents();
+    if (State.Stream == stream && State.PlayingChannel() == channel) {
+        Seeker.Play(channel, true);
+        Seeker.SetPosition(channel, target, Audio::PosMode::DecodeTo);
+    }
+    Seeking = false;
+}
+
+// The heartbeat comes back only when it ran before and nothing stopped playback meanwhile:
+// the heartbeat of a stopped player would start the next song.
+int PlayerCore::WheelSeek(const SeekBarValue &bar, int delta, const std::function<void(int)> &show) {
+    if (delta == 0 || Seeking)
+        return bar.Value;
+    const bool running = HeartbeatOn();
+    const int stops = Stops;
+    SetTimer(false);
+    const int value = WheelStepValue(bar, delta);
+    if (show)
+        show(value);
+    const int64_t length = SeekLength();
+    if (length > 0)
+        SeekTo(SeekBarBytes(value, bar.Maximum, length));
+    ProcessEvents();
+    if (running && Stops == stops)
+        SetTimer(true);
+    return value;
 }
 
 // The CUE sheet of a single file: once the elapsed time passes the next track's start,
@@ -704,8 +751,8 @@ void PlayerCore::RotatePodcastCaptions() {
 }
 
 void PlayerCore::Tick() {
-    if (InTick)
-        return; // a question opened from inside the heartbeat must not run it again
+    if (InTick || Seeking)
+        return; // a question opened from inside the heartbeat must not run it again, nor a seek's events
     InTick = true;
     if (State.Stream >= kStreamRadio)
         ShowRemainingTime = false; // streams show the time they have played

@@ -5,6 +5,7 @@
 #pragma once
 #include "audio/engine.h"
 #include "playback/enddecision.h"
+#include "playback/seekbar.h"
 
 class LibraryState;
 class QueueState;
@@ -70,6 +71,9 @@ struct PlayerPorts {
     // The podcast captions the heartbeat rotates: podcast name, and two episode texts.
     std::function<std::array<QString, 3>()> PodcastCaptions;
     std::function<bool()> HeartbeatRunning; // the window's timer; other play routines start it too
+    // Lets the window's pending events run, as a seek does between stopping a web file and
+    // starting it again.
+    std::function<void()> ProcessEvents;
 };
 
 // What the captions show.
@@ -125,6 +129,11 @@ public:
     void SeekFraction(double fraction);
     // Seeks to a byte position of the watched channel (clamped to its length).
     void SeekTo(int64_t position);
+    // One wheel step on the position bar: the heartbeat rests meanwhile, `show` gets the
+    // bar's new value before the channel goes to the place it stands for. Returns the new
+    // value; a zero delta does nothing.
+    int WheelSeek(const SeekBarValue &bar, int delta, const std::function<void(int value)> &show = {});
+    SeekEngine Seeker = EngineSeeks();
     QString TrayText(const QString &onWord = "on") const; // onWord: the translated "on"
 
 private:
@@ -148,12 +157,17 @@ private:
     void OpenFailed(int song);
     void SetTimer(bool on);
     void Notify();
+    void ProcessEvents();
+    // The bytes the position bar spans: a web file's estimate, 0 while its length is unknown.
+    int64_t SeekLength() const;
 
     QueuePort &Queue;
     LibraryState &Lib;     // the songs the queue rows name
     QueueState &QueueData; // writes songplaying and songrowplaying
     bool Heartbeat = false;
     bool InTick = false;
+    bool Seeking = false; // a web file is stopped for its restart: the heartbeat must not take it as ended
+    int Stops = 0;        // stops of playback so far, so a seek sees one made by the events it runs
     bool ElapsedKnown = false; // a tick has read the position since the item started
     bool LastOpenFailed = false;
     int FailedOpens = 0;             // failed opens since the last successful one

@@ -1,15 +1,17 @@
 // Media mode in the whole main window: a double-click on either cover opens it, the meters
 // light its lamps while it shows, it shows the captions of what plays, and the pictures of
 // single files, podcasts and archive tracks reach both covers.
+#include "artwork/coverstate.h"
 #include "artwork/ui/artworkwindow.h"
 #include "artwork/ui/formcoverplayer.h"
-#include "artwork/coverstate.h"
 #include "artwork/unknowncover.h"
 #include "core/ui/createforms.h"
 #include "core/ui/form1.h"
 #include "core/ui/stringgrid.h"
 #include "online/ui/onlinewindow.h"
 #include "online/ui/podcastpage.h"
+#include "playback/playbackstate.h"
+#include "playback/playercore.h"
 #include "playback/playstate.h"
 #include "playback/ui/playbackwindow.h"
 #include "playback/vumeter.h"
@@ -17,6 +19,7 @@
 #include "support/testhome.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,5 +124,56 @@ TEST_F(MediaModeFrame, MetersReachTheLampsWhileMediaModeShows) {
     const Vu::Rgb lit = Vu::LedColour(1, true);
     EXPECT_EQ(Player->uELED[0]->palette().color(QPalette::Window), QColor(lit.R, lit.G, lit.B));
     Player->ActionLeaveExecute();
+}
+// Both bars' wheels take the same step: the main bar moves by its step, the cover player's
+// bar follows at once, and the episode restarts and decodes to the new place.
+TEST_F(MediaModeFrame, WheelOnEitherBarStepsTheEpisodeAndBothBarsShowIt) {
+    PlaybackWindow &playback = Window->Playback();
+    PlayerCore &core = *playback.Player;
+    QStringList calls;
+    const auto record = [&calls](const QString &call) {
+        calls << call;
+        return true;
+    };
+    core.Seeker.Stop = [=](Audio::Handle h) { return record(QString("stop %1").arg(h)); };
+    core.Seeker.Play = [=](Audio::Handle h, bool restart) {
+        return record(QString("play %1 %2").arg(h).arg(restart));
+    };
+    core.Seeker.SetPosition = [=](Audio::Handle h, int64_t position, uint32_t mode) {
+        const char *how = mode == Audio::PosMode::DecodeTo ? "decode to" : "position";
+        return record(QString("%1 %2 %3").arg(how).arg(h).arg(position));
+    };
+    core.Seeker.Length = [](Audio::Handle) { return int64_t(1'000'000); };
+    Window->PlayState.Stream = kStreamPodcast;
+    Window->PlayState.ChannelURL = 77;
+    Window->PlayState.SongLength = 100000;
+    playback.TrackBar2->setValue(300);
+    const int step = playback.TrackBar2->singleStep();
+    Window->ShowCoverPlayerModal();
+    playback.Timer1->start();
+
+    const auto wheel = [](QWidget *bar, int delta) {
+        QWheelEvent event({5, 5}, bar->mapToGlobal(QPointF(5, 5)), {}, {0, delta}, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(bar, &event);
+    };
+    wheel(Player->ProgressBar1, +120);
+    EXPECT_EQ(playback.TrackBar2->value(), 300 + step);
+    EXPECT_EQ(Player->ProgressBar1->value(), 300 + step);
+    EXPECT_EQ(Player->ProgressBar1->maximum(), playback.TrackBar2->maximum());
+    const QString place = QString::number(SeekBarBytes(300 + step, playback.TrackBar2->maximum(), 100000));
+    EXPECT_EQ(calls, (QStringList{"stop 77", "play 77 1", "decode to 77 " + place}));
+    EXPECT_TRUE(playback.Timer1->isActive());
+    calls.clear();
+    wheel(playback.TrackBar2, -120);
+    EXPECT_EQ(playback.TrackBar2->value(), 300);
+    EXPECT_EQ(calls.value(2),
+              "decode to 77 " + QString::number(SeekBarBytes(300, playback.TrackBar2->maximum(), 100000)));
+
+    Player->ActionLeaveExecute();
+    playback.Timer1->stop();
+    Window->PlayState.Stream = kStreamDeckA;
+    Window->PlayState.ChannelURL = 0;
+    Window->PlayState.SongLength = 0;
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
+#include "playback/noqueue.h"
 #include "playback/playbackstate.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
@@ -13,15 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class NoQueue : public QueuePort {
-public:
-    int RowCount() const override { return 1; }
-    int SongAt(int) const override { return -1; }
-    int CurrentRow() const override { return 0; }
-    void SetCurrentRow(int) override {}
-    void MarkPlaying(int) override {}
-};
 
 // The CD grid: a double-click plays the selected row's track, as the CD page does.
 class CDRows : public SourceListPort {

@@ -14,6 +14,7 @@
 #include "playback/ui/formeq.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLayout>
 #include <memory>
@@ -148,6 +149,7 @@ void PlaybackWindow::ConnectPlayer() {
             FormEQ->CheckAllFX(channel);
     };
     Player->Ports.HeartbeatRunning = [this] { return Timer1->isActive(); };
+    Player->Ports.ProcessEvents = [] { QCoreApplication::processEvents(); };
 }
 
 void PlaybackWindow::StartPlaybackControls(int timerResponse) {

@@ -294,20 +294,13 @@ void PlaybackWindow::TrackBar2MouseUp(int x) {
     SeekBarPressedWhileRunning = false;
 }
 
+// The main window's bar and the cover player's both step through here.
 void PlaybackWindow::TrackBar2MouseWheel(int delta) {
-    if (delta == 0)
-        return;
-    const bool running = Player->HeartbeatOn();
-    Player->SetHeartbeatState(false);
-    const int step = std::max(1, TrackBar2->singleStep());
-    {
-        const QSignalBlocker quiet(TrackBar2);
-        TrackBar2->setValue(
-            std::clamp(TrackBar2->value() + (delta < 0 ? -step : step), 0, TrackBar2->maximum()));
-    }
-    JumpInTrackBar();
-    if (running)
-        Player->SetHeartbeatState(true);
+    Player->WheelSeek({TrackBar2->value(), TrackBar2->singleStep(), TrackBar2->maximum()}, delta,
+                      [this](int value) {
+                          const QSignalBlocker quiet(TrackBar2);
+                          TrackBar2->setValue(value);
+                      });
 }
 
 void PlaybackWindow::JumpInTrackBar() {

@@ -180,7 +180,12 @@ void TForm1::ConnectCoverPlayer() {
             p.Player->SetHeartbeatState(true);
         p.SeekBarPressedWhileRunning = false;
     };
-    ports.SeekBarWheel = [this](int delta) { Playback().TrackBar2MouseWheel(delta); };
+    // The cover player's bar follows the step at once, not a heartbeat later.
+    ports.SeekBarWheel = [this, player](int delta) {
+        PlaybackWindow &p = Playback();
+        p.TrackBar2MouseWheel(delta);
+        player->ShowPosition(p.LabelElapsedTime->text(), p.TrackBar2->value(), p.TrackBar2->maximum());
+    };
     ports.Source = [this] { return MediaModeSourceNow(); };
     ports.Lyrics = [this] { return Online().MemoLyrics ? Online().MemoLyrics->toPlainText() : QString(); };
     ports.Cover = [this] { return Artwork().CoverPicture; };
