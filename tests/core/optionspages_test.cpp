@@ -75,6 +75,8 @@ const BoxCase kBoxes[] = {
     {"CoverAboveLyrics", &TSettings::CoverAboveLyrics, [](TFormConfig &c) { return c.Gui->CB_CDCoverLyrics; }},
     {"ShowAllColumns", &TSettings::ShowAllColumns, [](TFormConfig &c) { return c.Gui->CB_ShowAllColumns; }},
     {"FixCoverHalf", &TSettings::FixCoverHalf, [](TFormConfig &c) { return c.Gui->CB_FixCDCover; }},
+    {"RipUpcase", &TSettings::RipUpcase, [](TFormConfig &c) { return c.CB_Upcase; }},
+    {"RipCheckThe", &TSettings::RipCheckThe, [](TFormConfig &c) { return c.CB_Check_The; }},
 };
 
 TEST_F(OptionsPages, EveryCheckBoxShowsItsSettingAndSaveStoresItInTheFile)
@@ -160,8 +162,27 @@ TEST_F(OptionsPages, DependentBoxesFollowTheirSwitch)
     EXPECT_TRUE(Config.Gui->CB_CDCoverLyrics->isEnabled());
     for (QWidget *fixed : std::initializer_list<QWidget *>{Config.Gui->CB_Tray, Config.Gui->CB_LoadPictureFromFile,
                                                            Config.Cache->CB_SystemSettings, Config.General->CheckBox1,
-                                                           Config.MusicInfo->EditLastFMLogin})
+                                                           Config.MusicInfo->EditLastFMLogin, Config.CB_Optical,
+                                                           Config.SpinEdit1, Config.CB_Mono})
         EXPECT_FALSE(fixed->isEnabled());
+}
+
+// The drive cannot be chosen here yet, but one stored by hand outlives a Save.
+TEST_F(OptionsPages, OpticalDriveShowsAndKeepsTheStoredOne)
+{
+    for (const char *drive : {"/dev/dvd", "/dev/sr1"}) {
+        Own.OpticalDevice = drive;
+        Config.FormShow();
+        EXPECT_EQ(Config.CB_Optical->currentText(), drive);
+        Config.SB_SaveClick();
+        EXPECT_EQ(ThroughTheFile().OpticalDevice, drive);
+    }
+    QStringList listed;
+    for (int i = 0; i < Config.CB_Optical->count(); ++i)
+        listed << Config.CB_Optical->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"/dev/sr0", "/dev/dvd", "/dev/cdrom"}));
+    EXPECT_EQ(Config.SpinEdit1->minimum(), -800);
+    EXPECT_EQ(Config.SpinEdit1->maximum(), 1300);
 }
 
 // The sizes reach the grids and memos while the dialog is open; Cancel leaves them on
