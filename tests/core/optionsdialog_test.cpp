@@ -142,6 +142,17 @@ TEST_F(OptionsDialog, CaptionsFollowTheChosenLanguageAndGoBackToEnglish)
     Options->SB_CancelClick();
 }
 
+TEST_F(OptionsDialog, PagesComeInTheirOrder)
+{
+    Options->FormShow();
+    QStringList tabs;
+    for (int i = 0; i < Options->PageControl1->count(); ++i)
+        tabs << Options->PageControl1->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"General", "Cache", "GUI", "Lyrics", "Local Folders", "Devices", "Rip CD",
+                                 "External Apps", "LastFM", "Updates", "Web hosts"}));
+    Options->SB_CancelClick();
+}
+
 // The look-up keeps the last lines it found; a new choice must not show a line of the
 // language file as it was before.
 TEST_F(OptionsDialog, ChoosingALanguageReadsItsFileAfresh)

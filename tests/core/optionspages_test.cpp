@@ -167,6 +167,19 @@ TEST_F(OptionsPages, DependentBoxesFollowTheirSwitch)
         EXPECT_FALSE(fixed->isEnabled());
 }
 
+// The encoder's options open on the encoder shown in the box, saved or not.
+TEST_F(OptionsPages, EncoderConfigurationOpensTheChosenEncodersPage)
+{
+    Own.Encoder = 0;
+    Config.FormShow();
+    QList<int> opened;
+    Config.ShowEncoderConfig = [&](int encoder) { opened << encoder; };
+    Config.CB_Encoder->setCurrentIndex(3);
+    Config.SpeedButton4->click();
+    EXPECT_EQ(opened, QList<int>{3});
+    EXPECT_EQ(Config.CB_Encoder->itemText(2), "OGG Vorbis");
+}
+
 // The drive cannot be chosen here yet, but one stored by hand outlives a Save.
 TEST_F(OptionsPages, OpticalDriveShowsAndKeepsTheStoredOne)
 {

@@ -299,8 +299,9 @@ void TFormConfig::SB_CancelClick()
 
 void TFormConfig::SpeedButton4Click()
 {
+    // The page of the encoder chosen in the box, which need not be saved yet.
     if (ShowEncoderConfig)
-        ShowEncoderConfig();
+        ShowEncoderConfig(std::max(CB_Encoder->currentIndex(), 0));
 }
 
 void TFormConfig::FindAllApplicationsClick()

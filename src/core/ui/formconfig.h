@@ -93,8 +93,8 @@ public:
     // The user chose a language: it is the setting at once (Cancel puts the old one back)
     // and the dialog follows it.
     void CB_LanguageSelect();
-    // Adds a page whose caption follows the language.
-    void AddTranslatedPage(QWidget *page, const QString &caption);
+    // Adds a page whose caption follows the language, at position (-1: after the others).
+    void AddTranslatedPage(QWidget *page, const QString &caption, int position = -1);
 
     // "Rip CD": the target folder, the file-name masks of a single artist's CD and of a
     // compilation, the encoder and the name options.
@@ -140,7 +140,7 @@ public:
     // "Configuration" of the rip encoder: the encoder options window on the chosen
     // encoder's tab; "Try to find all applications" (External Apps): the encoder and player
     // search. Both belong to the ripper, which the main window hands in here.
-    std::function<void()> ShowEncoderConfig;
+    std::function<void(int encoder)> ShowEncoderConfig;
     // The remote-control listener belongs to the remote side, handed in by the main window.
     std::function<void()> StartRemoteListener, StopRemoteListener;
     std::function<bool()> RemoteListenerRunning;

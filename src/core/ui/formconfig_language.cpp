@@ -11,9 +11,9 @@ namespace {
 constexpr std::array<const char *, 4> kTabPositions = {"Bottom", "Left", "Right", "Top"};
 } // namespace
 
-void TFormConfig::AddTranslatedPage(QWidget *page, const QString &caption)
+void TFormConfig::AddTranslatedPage(QWidget *page, const QString &caption, int position)
 {
-    const int index = PageControl1->addTab(page, Tr(caption));
+    const int index = PageControl1->insertTab(position, page, Tr(caption));
     PageControl1->tabBar()->setTabData(index, caption);
 }
 

@@ -22,7 +22,8 @@ void LibraryWindow::BuildFoldersPage(TFormConfig *config) {
     around.MainChooser = CB_Library;
     around.ReloadLibraryInUse = [this] { ReloadLibraryInUse(); };
     FoldersPage = new FoldersPageView(std::move(around), config->PageControl1);
-    config->AddTranslatedPage(FoldersPage, "Local Folders");
+    // The folders page follows the lyrics page, as the dialog's pages are ordered.
+    config->AddTranslatedPage(FoldersPage, "Local Folders", config->PageControl1->indexOf(config->Lyrics) + 1);
     config->ShowFoldersPage = [this] { FoldersPage->FormShow(); };
     config->StoreFoldersPage = [this] { FoldersPage->StoreSettings(); };
     config->FoldersPageSaved = [this] { FoldersPage->AfterSave(); };
