@@ -3,15 +3,11 @@
 // picture is there.
 #include "core/corestate.h"
 #include "core/settings.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
-#include "core/ui/formconfig.h"
 #include "core/webhosts.h"
 #include "library/ui/folderspageview.h"
 #include "library/ui/librarywindow.h"
-#include "support/qtapp.h"
+#include "optionswindowfixture.h"
 #include "support/tempdir.h"
-#include "support/testhome.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -20,22 +16,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-class OptionsDialog : public ::testing::Test {
+class OptionsDialog : public OptionsInTheWindow {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Home.IsValid());
-        Window = CreateForms(Home.Core);
-        Window->show();
-        QApplication::processEvents();
-        Options = Window->FormConfig;
-        Options->Hosts = Window->Hosts;
-        Options->ProgramDir = Home.Core.ProgramDir;
-        Options->BrowseTo = [this](const QString &url) { Opened << url; };
-        Home.Messages.clear(); // the start-up's own notices (no sound card here)
-    }
-    void TearDown() override { DestroyForms(); }
-
     bool WriteLanguage(const QByteArray &lines)
     {
         return WriteBytes(Home.Core.ProgramDir + "/Local/VYKPlayer.NL", "NL - Nederlands\n" + lines);
@@ -47,11 +29,6 @@ protected:
         Options->CB_Language->setCurrentIndex(index);
         emit Options->CB_Language->activated(index);
     }
-
-    TestHome Home;
-    TForm1 *Window = nullptr;
-    TFormConfig *Options = nullptr;
-    QStringList Opened;
 };
 
 // What a caption shows, and what it shows in English and in the test's Dutch.

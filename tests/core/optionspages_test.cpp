@@ -17,6 +17,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
+#include "optionswindowfixture.h"
 
 #include <QTableWidget>
 #include <QTimer>
@@ -293,25 +294,6 @@ TEST_F(OptionsPages, ShowCacheOpensTheFolderAndClearCacheEmptiesOnlyIt)
     EXPECT_FALSE(QFile::exists(Own.SongtextDir + "/Band-Song.txt"));
     EXPECT_TRUE(Messages.isEmpty());
 }
-
-// The main window behind the dialog, started in a private home.
-class OptionsInTheWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Home.IsValid());
-        Window = CreateForms(Home.Core);
-        Window->show();
-        QApplication::processEvents();
-        Options = Window->FormConfig;
-        Options->Hosts = Window->Hosts;
-    }
-    void TearDown() override { DestroyForms(); }
-
-    TestHome Home;
-    TForm1 *Window = nullptr;
-    TFormConfig *Options = nullptr;
-};
 
 TEST_F(OptionsInTheWindow, GridFontSizeReachesTheWindowsListsAtOnce)
 {
