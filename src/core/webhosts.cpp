@@ -26,6 +26,8 @@ const HostKey kKeys[] = {
     {"EncyclopediaDomain", &WebHosts::EncyclopediaDomain, false},
     {"ArchiveSite", &WebHosts::ArchiveSite, true},
     {"RadioDirectorySite", &WebHosts::RadioDirectorySite, true},
+    {"MediaPlayerSite", &WebHosts::MediaPlayerSite, true},
+    {"DriveOffsetSite", &WebHosts::DriveOffsetSite, true},
 };
 
 } // namespace

@@ -16,6 +16,8 @@ struct WebHosts {
     QString EncyclopediaDomain;// its domain for the other languages ("host", no scheme)
     QString ArchiveSite;       // the internet archive
     QString RadioDirectorySite;// the radio directory's station lists
+    QString MediaPlayerSite;   // the DVD player's home page (the options dialog's link)
+    QString DriveOffsetSite;   // a page listing CD drives' read offsets (the same)
 
     bool operator==(const WebHosts &) const = default;
 };

@@ -70,12 +70,6 @@ QString ThirdLineValue(const QByteArray &answer) {
     return line;
 }
 
-QString MaskedCredential(const QString &value) {
-    if (value.isEmpty())
-        return {};
-    return value.left(4) + QString(std::max<qsizetype>(value.size() - 4, 4), QChar('*'));
-}
-
 void WebGet(QNetworkAccessManager &network, const QString &url, int timeoutMs, QObject *context,
             std::function<void(bool answered, int status, const QByteArray &body)> done) {
     QNetworkRequest request{QUrl(url)};

@@ -31,8 +31,6 @@ QString LastFMSessionSignature(const QString &apiKey, const QString &token, cons
 // The value of an answer's third line: its first 7 characters (the opening tag) go, then
 // 20 characters from its first "<" (the closing tag).
 QString ThirdLineValue(const QByteArray &answer);
-// A token or session as the window shows it: its first 4 characters, the rest masked.
-QString MaskedCredential(const QString &value);
 
 // One GET on the event loop; done gets whether an HTTP answer came, its status and body.
 // It is not called once the context object is gone.

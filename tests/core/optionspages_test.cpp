@@ -17,6 +17,7 @@
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
+#include "optionswindowfixture.h"
 
 #include <QTableWidget>
 #include <QTimer>
@@ -75,6 +76,8 @@ const BoxCase kBoxes[] = {
     {"CoverAboveLyrics", &TSettings::CoverAboveLyrics, [](TFormConfig &c) { return c.Gui->CB_CDCoverLyrics; }},
     {"ShowAllColumns", &TSettings::ShowAllColumns, [](TFormConfig &c) { return c.Gui->CB_ShowAllColumns; }},
     {"FixCoverHalf", &TSettings::FixCoverHalf, [](TFormConfig &c) { return c.Gui->CB_FixCDCover; }},
+    {"RipUpcase", &TSettings::RipUpcase, [](TFormConfig &c) { return c.CB_Upcase; }},
+    {"RipCheckThe", &TSettings::RipCheckThe, [](TFormConfig &c) { return c.CB_Check_The; }},
 };
 
 TEST_F(OptionsPages, EveryCheckBoxShowsItsSettingAndSaveStoresItInTheFile)
@@ -160,8 +163,40 @@ TEST_F(OptionsPages, DependentBoxesFollowTheirSwitch)
     EXPECT_TRUE(Config.Gui->CB_CDCoverLyrics->isEnabled());
     for (QWidget *fixed : std::initializer_list<QWidget *>{Config.Gui->CB_Tray, Config.Gui->CB_LoadPictureFromFile,
                                                            Config.Cache->CB_SystemSettings, Config.General->CheckBox1,
-                                                           Config.MusicInfo->EditLastFMLogin})
+                                                           Config.MusicInfo->EditLastFMLogin, Config.CB_Optical,
+                                                           Config.SpinEdit1, Config.CB_Mono})
         EXPECT_FALSE(fixed->isEnabled());
+}
+
+// The encoder's options open on the encoder shown in the box, saved or not.
+TEST_F(OptionsPages, EncoderConfigurationOpensTheChosenEncodersPage)
+{
+    Own.Encoder = 0;
+    Config.FormShow();
+    QList<int> opened;
+    Config.ShowEncoderConfig = [&](int encoder) { opened << encoder; };
+    Config.CB_Encoder->setCurrentIndex(3);
+    Config.SpeedButton4->click();
+    EXPECT_EQ(opened, QList<int>{3});
+    EXPECT_EQ(Config.CB_Encoder->itemText(2), "OGG Vorbis");
+}
+
+// The drive cannot be chosen here yet, but one stored by hand outlives a Save.
+TEST_F(OptionsPages, OpticalDriveShowsAndKeepsTheStoredOne)
+{
+    for (const char *drive : {"/dev/dvd", "/dev/sr1"}) {
+        Own.OpticalDevice = drive;
+        Config.FormShow();
+        EXPECT_EQ(Config.CB_Optical->currentText(), drive);
+        Config.SB_SaveClick();
+        EXPECT_EQ(ThroughTheFile().OpticalDevice, drive);
+    }
+    QStringList listed;
+    for (int i = 0; i < Config.CB_Optical->count(); ++i)
+        listed << Config.CB_Optical->itemText(i);
+    EXPECT_EQ(listed, (QStringList{"/dev/sr0", "/dev/dvd", "/dev/cdrom"}));
+    EXPECT_EQ(Config.SpinEdit1->minimum(), -800);
+    EXPECT_EQ(Config.SpinEdit1->maximum(), 1300);
 }
 
 // The sizes reach the grids and memos while the dialog is open; Cancel leaves them on
@@ -259,25 +294,6 @@ TEST_F(OptionsPages, ShowCacheOpensTheFolderAndClearCacheEmptiesOnlyIt)
     EXPECT_FALSE(QFile::exists(Own.SongtextDir + "/Band-Song.txt"));
     EXPECT_TRUE(Messages.isEmpty());
 }
-
-// The main window behind the dialog, started in a private home.
-class OptionsInTheWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Home.IsValid());
-        Window = CreateForms(Home.Core);
-        Window->show();
-        QApplication::processEvents();
-        Options = Window->FormConfig;
-        Options->Hosts = Window->Hosts;
-    }
-    void TearDown() override { DestroyForms(); }
-
-    TestHome Home;
-    TForm1 *Window = nullptr;
-    TFormConfig *Options = nullptr;
-};
 
 TEST_F(OptionsInTheWindow, GridFontSizeReachesTheWindowsListsAtOnce)
 {

@@ -489,7 +489,8 @@ TEST_F(Startup, VertaalForm1TranslatesCaptionsLabelsAndGridTitlesBothWays)
     Start();
     ASSERT_TRUE(WriteBytes(Core.ProgramDir + "/Local/VYKPlayer.NL",
                            "NL - Nederlands\nSearch;Zoeken\nShow All Albums;Toon alle albums\n"
-                           "Tempo;Snelheid\nArtist;Artiest\nTrack;Spoor\nGenre;Soort\nTime;Tijd\n"));
+                           "Tempo;Snelheid\nArtist;Artiest\nTrack;Spoor\nGenre;Soort\nTime;Tijd\n"
+                           "Year;Jaar\nName;Naam\n"));
     LibraryWindow &library = Window->Library();
     PlaybackWindow &playback = Window->Playback();
     playback.LB_Titel->setText("Search"); // a song of that name plays
@@ -497,16 +498,17 @@ TEST_F(Startup, VertaalForm1TranslatesCaptionsLabelsAndGridTitlesBothWays)
         return QStringList{library.SpeedButton7->text(), library.CB_ShowAllThumbs->text(), playback.Label34->text(),
                            playback.LB_Titel->text(), library.SG_CUE->Cells(1, 0),
                            Window->Online().Archive->StringGrid2->Cells(4, 0), Window->Rip().StringGridCD->Cells(0, 0),
-                           Window->Rip().StringGridCD->Cells(4, 0)};
+                           Window->Rip().StringGridCD->Cells(4, 0), Window->Online().SG_Disco->Cells(1, 0),
+                           Window->Online().SG_ListenLive->Cells(1, 0)};
     };
     const QStringList english = texts();
     ASSERT_EQ(english, (QStringList{"Search", "Show All Albums", "Tempo:", "Search", "Artist", "Genre", "Track",
-                                    "Time"}));
+                                    "Time", "Year", "Name"}));
     Settings->Language = "NL";
     Core.Translation.EmptyCache();
     Window->VertaalForm1();
     EXPECT_EQ(texts(), (QStringList{"Zoeken", "Toon alle albums", "Snelheid:", "Search", "Artiest", "Soort",
-                                    "Spoor", "Tijd"}));
+                                    "Spoor", "Tijd", "Jaar", "Naam"}));
     Settings->Language = "EN";
     Core.Translation.EmptyCache();
     Window->VertaalForm1();
@@ -626,7 +628,7 @@ TEST_F(Startup, OptionsSaveStoresTheWebHostsAndCancelKeepsTheLanguage)
     options.HostEdits[0]->setText(" http://127.0.0.1:8080/ ");
     options.HostEdits[4]->setText("the-key");
     options.HostEdits[5]->setText("the-secret");
-    options.Edit_RipTarget->setText(Root.path() + "/Rips");
+    options.Edit_Target->setText(Root.path() + "/Rips");
     options.CB_Encoder->setCurrentIndex(1);
     options.SB_SaveClick();
     const WebHosts stored = LoadWebHosts(Config + "/webhosts.ini");

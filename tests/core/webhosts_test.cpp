@@ -17,6 +17,8 @@ TEST(WebHosts, SavedHostsReadBackAndTheFileIsTheUsersOnly)
     hosts.MusicInfoSecret = "s3cret;=[x]";
     hosts.EncyclopediaSite = "https://en.example.org";
     hosts.EncyclopediaDomain = "example.org";
+    hosts.MediaPlayerSite = "https://player.example";
+    hosts.DriveOffsetSite = "https://drives.example/offsets";
     ASSERT_TRUE(SaveWebHosts(path, hosts));
     EXPECT_EQ(LoadWebHosts(path), hosts);
     EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);

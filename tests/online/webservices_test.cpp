@@ -51,10 +51,4 @@ TEST(WebServices, ValueOfTheThirdLine) {
     EXPECT_EQ(ThirdLineValue("one line only"), "");
 }
 
-TEST(WebServices, CredentialsAreShownMasked) {
-    EXPECT_EQ(MaskedCredential("cf45fe5a3e3cebe168480a086d7fe481"), "cf45" + QString(28, '*'));
-    EXPECT_EQ(MaskedCredential("abc"), "abc****") << "a short value does not show its length";
-    EXPECT_EQ(MaskedCredential(""), "");
-}
-
 } // namespace

@@ -1,5 +1,6 @@
 // The online groups of the options dialog: moving and deleting lyrics sites, the version
 // check against a local update site, and the (disabled) service login against a local API.
+#include "core/debuglog.h"
 #include "core/ui/formconfig.h"
 #include "online/lyricssiteserver.h"
 #include "online/webservices.h"
@@ -127,24 +128,34 @@ TEST_F(LyricsOptions, LoginGroupIsThereButDisabled) {
     EXPECT_FALSE(Online->Button13->isEnabled());
 }
 
-TEST_F(LyricsOptions, TokenAndSessionRequestsAreSignedAndMasked) {
+// The labels beside the login buttons tell whether a credential is held and show none of
+// it; neither the dialog nor the log ever holds a piece of it.
+TEST_F(LyricsOptions, TokenAndSessionRequestsAreSignedAndOnlyTheirStateIsShown) {
     const QByteArray key = "0123456789abcdef0123456789abcdef", token = "cf45fe5a3e3cebe168480a086d7fe481";
     Server.Page("/2.0/?method=auth.gettoken&api_key=" + key,
                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<lfm status=\"ok\">\n<token>" + token + "</token></lfm>\n");
     Server.Page("/2.0/?method=auth.getSession&api_key=" + key + "&token=" + token +
                     "&api_sig=d5ea4b75eb6fbd573db8b22c8b9da487",
                 "<?xml version=\"1.0\"?>\n<lfm status=\"ok\">\n<session>S3ss10nKey0000</session></lfm>\n");
+    QStringList logged;
+    SetDebugLogSink([&](const QString &line, bool) { logged << line; });
     Settings->LastFMPassword = "hunter2";
+    Config.FormShow();
+    EXPECT_EQ(Online->Label41, Config.MusicInfo->Label41) << "the dialog's own label sits in the login group";
+    EXPECT_EQ(Online->Label41->text(), "not authorised");
     Online->Button12Click();
     EXPECT_TRUE(Settings->LastFMPassword.isEmpty()) << "the password does not outlive the login";
     ASSERT_TRUE(PumpUntil([this] { return !Settings->LastFMToken.isEmpty(); }));
     EXPECT_EQ(Settings->LastFMToken, token);
-    EXPECT_EQ(Online->Label41->text(), MaskedCredential(token));
-    EXPECT_FALSE(Online->Label41->text().contains(token.mid(4)));
+    EXPECT_EQ(Online->Label41->text(), "authorised");
 
     Online->Button12Click();
     EXPECT_EQ(Server.Requests.size(), 1) << "a token got before is shown again without a request";
-    EXPECT_EQ(Online->Label41->text(), MaskedCredential(token));
+    EXPECT_EQ(Online->Label41->text(), "authorised");
+    Config.FormShow();
+    EXPECT_EQ(Online->Label41->text(), "authorised") << "the dialog shows the state of the token it holds";
+    Config.SB_SaveClick();
+    EXPECT_EQ(Settings->LastFMToken, token) << "Save keeps the token: it is never read back from the label";
 
     Online->Button13Click();
     ASSERT_TRUE(PumpUntil([this] { return !Settings->LastFMSession.isEmpty(); }));
@@ -154,17 +165,24 @@ TEST_F(LyricsOptions, TokenAndSessionRequestsAreSignedAndMasked) {
     // The cut was made for the token's tag: the session's longer tag leaves "n>" in front
     // (the group stays disabled, so the cut stays as the token's).
     EXPECT_EQ(Settings->LastFMSession, "n>S3ss10nKey0000");
-    EXPECT_EQ(Online->Label46->text(), MaskedCredential("n>S3ss10nKey0000"));
+    EXPECT_EQ(Online->Label46->text(), "authorised");
+    SetDebugLogSink(nullptr);
+    for (QWidget *widget : Config.findChildren<QWidget *>()) {
+        const QString shown = widget->property("text").toString();
+        EXPECT_FALSE(shown.contains(token.left(4)) || shown.contains("S3ss")) << shown.toStdString();
+    }
+    for (const QString &line : logged)
+        EXPECT_FALSE(line.contains(token.left(4)) || line.contains("S3ss")) << line.toStdString();
 }
 
-TEST_F(LyricsOptions, FailedTokenRequestLeavesLabelAndSettingEmpty) {
+TEST_F(LyricsOptions, FailedTokenRequestLeavesTheSettingEmptyAndSaysNotAuthorised) {
     Server.Page("/2.0/?method=auth.gettoken&api_key=0123456789abcdef0123456789abcdef",
                 "<?xml version=\"1.0\"?>\n<lfm status=\"failed\">\n<token>refused</token></lfm>\n", 403);
     Online->Label41->setText("old");
     Online->Button12Click();
     ASSERT_TRUE(PumpUntil([this] { return Online->WebAnswers == 1; }));
     EXPECT_TRUE(Settings->LastFMToken.isEmpty());
-    EXPECT_TRUE(Online->Label41->text().isEmpty());
+    EXPECT_EQ(Online->Label41->text(), "not authorised");
     EXPECT_TRUE(Home.Messages.isEmpty()) << "no message";
 }
 

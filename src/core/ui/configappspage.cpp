@@ -9,7 +9,7 @@
 
 namespace {
 // A flat "download" button that reads like the link it stands for.
-QPushButton *InstallLink(QWidget *parent, void (*hint)())
+QPushButton *DownloadLink(QWidget *parent)
 {
     auto *link = new QPushButton("download", parent);
     link->setFlat(true);
@@ -17,6 +17,12 @@ QPushButton *InstallLink(QWidget *parent, void (*hint)())
     QFont font = link->font();
     font.setUnderline(true);
     link->setFont(font);
+    return link;
+}
+
+QPushButton *InstallLink(QWidget *parent, void (*hint)())
+{
+    QPushButton *link = DownloadLink(parent);
     QObject::connect(link, &QPushButton::clicked, parent, [hint] { hint(); });
     return link;
 }
@@ -31,39 +37,39 @@ ConfigAppsPage::ConfigAppsPage(QWidget *parent)
       Label32(InstallLink(this, &ConfigAppsPage::Label32Click)),
       Label49(InstallLink(this, &ConfigAppsPage::Label49Click)),
       Label52(InstallLink(this, &ConfigAppsPage::Label52Click)),
-      Label55(InstallLink(this, &ConfigAppsPage::Label55Click)),
-      Button11(new QPushButton("Try to find all applications", this))
+      Label55(InstallLink(this, &ConfigAppsPage::Label55Click)), Label35(DownloadLink(this)),
+      Button11(new QPushButton("Try to find all applications", this)),
+      Label_LameInfo(new QLabel("LAME is the application that is needed to encode CD-Tracks to MP3", this)),
+      Label_FlacInfo(new QLabel("FLAC is the application that is needed to encode CD-Tracks to FLAC", this)),
+      Label_MPlayerInfo(new QLabel("mplayer is needed to rip DVD-Tracks", this))
 {
     struct Row {
-        const char *name, *description;
+        const char *name;
+        QLabel *description;
         QLineEdit *edit;
         QToolButton *browse;
         QPushButton *hint;
         void (ConfigAppsPage::*choose)();
     };
     const Row rows[] = {
-        {"LAME", "LAME is the application that is needed to encode CD-Tracks to MP3", Edit_Lame, SpeedButton6,
-         Label29, &ConfigAppsPage::SpeedButton6Click},
-        {"FLAC", "FLAC is the application that is needed to encode CD-Tracks to FLAC", Edit_Flac, SpeedButton7,
-         Label32, &ConfigAppsPage::SpeedButton7Click},
-        {"OGGenc", "", Edit_OGG, SpeedButton3, Label49, &ConfigAppsPage::SpeedButton3Click},
-        {"FDK-AAC", "", Edit_AAC, SpeedButton9, Label52, &ConfigAppsPage::SpeedButton9Click},
-        {"Opusenc", "", Edit_Opus, SpeedButton12, Label55, &ConfigAppsPage::SpeedButton12Click},
-        {"mplayer", "mplayer is needed to rip DVD-Tracks", Edit_mplayer, SpeedButton8, nullptr,
-         &ConfigAppsPage::SpeedButton8Click},
+        {"LAME", Label_LameInfo, Edit_Lame, SpeedButton6, Label29, &ConfigAppsPage::SpeedButton6Click},
+        {"FLAC", Label_FlacInfo, Edit_Flac, SpeedButton7, Label32, &ConfigAppsPage::SpeedButton7Click},
+        {"OGGenc", nullptr, Edit_OGG, SpeedButton3, Label49, &ConfigAppsPage::SpeedButton3Click},
+        {"FDK-AAC", nullptr, Edit_AAC, SpeedButton9, Label52, &ConfigAppsPage::SpeedButton9Click},
+        {"Opusenc", nullptr, Edit_Opus, SpeedButton12, Label55, &ConfigAppsPage::SpeedButton12Click},
+        {"mplayer", Label_MPlayerInfo, Edit_mplayer, SpeedButton8, Label35, &ConfigAppsPage::SpeedButton8Click},
     };
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     int line = 0;
     for (const Row &row : rows) {
-        if (*row.description)
-            grid->addWidget(new QLabel(row.description, this), line++, 1, 1, 3);
+        if (row.description)
+            grid->addWidget(row.description, line++, 1, 1, 3);
         grid->addWidget(new QLabel(row.name, this), line, 0);
         grid->addWidget(row.edit, line, 1);
         row.browse->setText("...");
         grid->addWidget(row.browse, line, 2);
-        if (row.hint)
-            grid->addWidget(row.hint, line, 3);
+        grid->addWidget(row.hint, line, 3);
         connect(row.browse, &QToolButton::clicked, this, row.choose);
         ++line;
     }
@@ -75,6 +81,10 @@ ConfigAppsPage::ConfigAppsPage(QWidget *parent)
     layout->addLayout(find);
     layout->addStretch(1);
     connect(Button11, &QPushButton::clicked, this, &ConfigAppsPage::Button11Click);
+    connect(Label35, &QPushButton::clicked, this, [this] {
+        if (OpenMediaPlayerSite)
+            OpenMediaPlayerSite();
+    });
     ChooseFile = [this] { return QFileDialog::getOpenFileName(this); };
 }
 

@@ -39,11 +39,15 @@ public:
     QLineEdit *Edit_Lame, *Edit_Flac, *Edit_mplayer, *Edit_OGG, *Edit_AAC, *Edit_Opus;
     QToolButton *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton3, *SpeedButton9, *SpeedButton12;
     QPushButton *Label29, *Label32, *Label49, *Label52, *Label55; // the "download" links
+    QPushButton *Label35; // mplayer's: its home page, which the dialog opens
     QPushButton *Button11;
+    // The descriptions above the LAME, FLAC and mplayer rows.
+    QLabel *Label_LameInfo, *Label_FlacInfo, *Label_MPlayerInfo;
 
     // The file chooser OpenDialog1 (empty when cancelled) and the program search, handed in.
     std::function<QString()> ChooseFile;
     std::function<void()> FindExternalApps;
+    std::function<void()> OpenMediaPlayerSite;
 
 private:
     void Choose(QLineEdit *edit);

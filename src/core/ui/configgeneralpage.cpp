@@ -26,19 +26,20 @@ ConfigGeneralPage::ConfigGeneralPage(QWidget *parent)
       CB_RunFromUSB(new QCheckBox("Run from portable USB stick  (needs a restart)", this)),
       CheckBox1(new QCheckBox("Use REPLAY GAIN-metadata when available", this)),
       CB_NoAdvance(new QCheckBox("No Playing Queue advance", this)), TB_Fade(new QSlider(Qt::Horizontal, this)),
-      TrackBar1(new QSlider(Qt::Horizontal, this)), Label92(new QLabel(this)), Label96(new QLabel(this))
+      TrackBar1(new QSlider(Qt::Horizontal, this)), Label92(new QLabel(this)), Label96(new QLabel(this)),
+      Label_FadeTime(new QLabel("Fading Time:", this)),
+      Label_USBNote(new QLabel("When selecting \"Run from portable USB stick\" the config, cache & radiopresets will be "
+                               "saved on the USB stick.",
+                               this))
 {
     TB_Fade->setRange(1, 10);
     TrackBar1->setRange(30, 160);
     Layout->addRow(CB_Fade);
-    Layout->addRow("Fading Time:", SliderRow(this, TB_Fade, Label92));
+    Layout->addRow(Label_FadeTime, SliderRow(this, TB_Fade, Label92));
     Layout->addRow(CB_FadeManual);
     Layout->addRow(CB_RunFromUSB);
-    auto *note = new QLabel("When selecting \"Run from portable USB stick\" the config, cache & radiopresets will be "
-                            "saved on the USB stick.",
-                            this);
-    note->setWordWrap(true);
-    Layout->addRow(note);
+    Label_USBNote->setWordWrap(true);
+    Layout->addRow(Label_USBNote);
     Layout->addRow("Timer response:", SliderRow(this, TrackBar1, Label96));
     CheckBox1->setEnabled(false);
     Layout->addRow(CheckBox1);

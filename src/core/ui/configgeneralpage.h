@@ -24,4 +24,5 @@ public:
     QCheckBox *CB_Fade, *CB_FadeManual, *CB_RunFromUSB, *CheckBox1, *CB_NoAdvance;
     QSlider *TB_Fade, *TrackBar1;
     QLabel *Label92, *Label96;
+    QLabel *Label_FadeTime, *Label_USBNote; // the fade slider's caption, the portable mode's note
 };

@@ -24,6 +24,7 @@ void SelectPosition(QComboBox *combo, int position)
 
 ConfigGuiPage::ConfigGuiPage(QWidget *parent)
     : QWidget(parent), CB_TabArtist(TabPositionCombo(this)), CB_TabPlaylist(TabPositionCombo(this)),
+      Label_TabArtist(new QLabel("Tab Artist:", this)), Label_TabPlaylist(new QLabel("Tab Playlist:", this)),
       CB_Notification(new QCheckBox("Show notification", this)),
       CB_Minimized(new QCheckBox("Only when minimized", this)), CB_Tray(new QCheckBox("Show tray icon", this)),
       SpinEditFontGrids(new QSpinBox(this)), SpinEditFontMemo(new QSpinBox(this)),
@@ -36,8 +37,8 @@ ConfigGuiPage::ConfigGuiPage(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *tabs = new QFormLayout;
-    tabs->addRow("Tab Artist:", CB_TabArtist);
-    tabs->addRow("Tab Playing Queue:", CB_TabPlaylist);
+    tabs->addRow(Label_TabArtist, CB_TabArtist);
+    tabs->addRow(Label_TabPlaylist, CB_TabPlaylist);
     layout->addLayout(tabs);
 
     auto *notices = new QGroupBox(this);

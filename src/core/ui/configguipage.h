@@ -4,6 +4,7 @@
 #pragma once
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -23,6 +24,7 @@ public:
 
     // Item position = the stored tab position: 0 bottom, 1 left, 2 right, 3 top.
     QComboBox *CB_TabArtist, *CB_TabPlaylist;
+    QLabel *Label_TabArtist, *Label_TabPlaylist;
     QCheckBox *CB_Notification, *CB_Minimized, *CB_Tray;
     QSpinBox *SpinEditFontGrids, *SpinEditFontMemo;
     QCheckBox *CB_CDCoverInfo, *CB_CDCoverLyrics, *CB_ShowAllColumns, *CB_FixCDCover, *CB_LoadPictureFromFile;

@@ -6,8 +6,10 @@
 
 ConfigMusicInfoPage::ConfigMusicInfoPage(QWidget *parent)
     : QWidget(parent), EditLastFMLogin(new QLineEdit(this)), EditLastFMPass(new QLineEdit(this)),
-      Layout(new QVBoxLayout(this))
+      Label41(new QLabel(AuthorisationState({}), this)), Layout(new QVBoxLayout(this))
 {
+    Label41->setTextFormat(Qt::PlainText);
+    Label41->setEnabled(false);
     auto *login = new QFormLayout;
     login->addRow("Login:", EditLastFMLogin);
     login->addRow("Password:", EditLastFMPass);

@@ -1,5 +1,7 @@
 #include "core/ui/formabout.h"
 
+#include "core/ui/aboutpicture.h"
+
 
 #include <QGridLayout>
 #include <QPlainTextEdit>
@@ -65,7 +67,12 @@ TFormAbout::TFormAbout(QWidget *parent)
     big.setBold(true);
     title->setFont(big);
     LabelTools->setWordWrap(true);
-    about->addWidget(title);
+    auto *heading = new QHBoxLayout;
+    auto *picture = new QLabel(TabSheet1);
+    picture->setPixmap(AboutPicture(64));
+    heading->addWidget(picture);
+    heading->addWidget(title, 1);
+    about->addLayout(heading);
     about->addWidget(LabelVersion);
     about->addWidget(LabelPlayer);
     about->addWidget(LabelTools);

@@ -2,9 +2,9 @@
 
 #include "core/firstrun.h"
 #include "core/settings.h"
+#include "core/ui/aboutpicture.h"
 
 #include <algorithm>
-#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,16 +14,17 @@
 
 namespace {
 // The hosts in the order of their edit fields.
-std::array<QString WebHosts::*, 10> HostFields()
+std::array<QString WebHosts::*, 12> HostFields()
 {
     return {&WebHosts::ProductSite,      &WebHosts::UpdateSite,         &WebHosts::CoverSite,
             &WebHosts::MusicInfoSite,    &WebHosts::MusicInfoApiKey,    &WebHosts::MusicInfoSecret,
             &WebHosts::EncyclopediaSite, &WebHosts::EncyclopediaDomain, &WebHosts::ArchiveSite,
-            &WebHosts::RadioDirectorySite};
+            &WebHosts::RadioDirectorySite, &WebHosts::MediaPlayerSite,  &WebHosts::DriveOffsetSite};
 }
-constexpr std::array<const char *, 10> kHostCaptions = {
+constexpr std::array<const char *, 12> kHostCaptions = {
     "Product site (station list, covers)", "Update check", "Cover service", "Music information service",
-    "API key", "Signing secret", "Encyclopedia", "Encyclopedia domain", "Internet archive", "Radio directory"};
+    "API key", "Signing secret", "Encyclopedia", "Encyclopedia domain", "Internet archive", "Radio directory",
+    "DVD player's site", "CD drive offsets"};
 constexpr int kApiKeyField = 4, kSecretField = 5, kDomainField = 7;
 } // namespace
 
@@ -34,7 +35,8 @@ TFormConfig::TFormConfig(QWidget *parent)
       CLB_Lyrics(new QListWidget(this)), Cache(new ConfigCachePage(PageControl1)), Gui(new ConfigGuiPage(PageControl1)),
       Apps(new ConfigAppsPage(PageControl1)), MusicInfo(new ConfigMusicInfoPage(PageControl1)),
       Updates(new ConfigUpdatesPage(PageControl1)), SpinEditFontGrids(Gui->SpinEditFontGrids),
-      SpinEditFontMemo(Gui->SpinEditFontMemo), Label48(new QLabel(this))
+      SpinEditFontMemo(Gui->SpinEditFontMemo), Image1(new QLabel(this)), Label48(new QLabel(this)),
+      Label_Language(new QLabel("Language", this))
 {
     setWindowTitle("Configuration");
     resize(860, 600);
@@ -45,24 +47,22 @@ TFormConfig::TFormConfig(QWidget *parent)
     general->setFrameShape(QFrame::NoFrame);
     general->setWidget(General = new ConfigGeneralPage(general));
     GeneralLayout = General->Layout;
-    PageControl1->addTab(general, "General");
+    AddTranslatedPage(general, "General");
     Memo_IP->setReadOnly(true);
-    GeneralLayout->insertRow(0, "Language", CB_Language);
-    connect(CB_Language, &QComboBox::activated, this, [this] {
-        if (Settings)
-            Settings->Language = LanguageOfEntry(CB_Language->currentText());
-    });
+    GeneralLayout->insertRow(0, Label_Language, CB_Language);
+    connect(CB_Language, &QComboBox::activated, this, &TFormConfig::CB_LanguageSelect);
     GeneralLayout->addRow(CB_MinimizeOnClose);
     connect(CB_NetworkControl, &QCheckBox::clicked, this, &TFormConfig::CB_NetworkControlChange);
-    PageControl1->addTab(Cache, "Cache");
-    PageControl1->addTab(Gui, "GUI");
-    PageControl1->addTab(Lyrics = new ConfigLyricsPage(CLB_Lyrics, PageControl1), "Lyrics");
-    PageControl1->addTab(BuildDevicesPage(), "Devices");
-    PageControl1->addTab(BuildRipPage(), "Rip CD");
-    PageControl1->addTab(Apps, "External Apps");
-    PageControl1->addTab(MusicInfo, "LastFM");
-    PageControl1->addTab(Updates, "Updates");
+    AddTranslatedPage(Cache, "Cache");
+    AddTranslatedPage(Gui, "GUI");
+    AddTranslatedPage(Lyrics = new ConfigLyricsPage(CLB_Lyrics, PageControl1), "Lyrics");
+    AddTranslatedPage(BuildDevicesPage(), "Devices");
+    AddTranslatedPage(BuildRipPage(), "Rip CD");
+    AddTranslatedPage(Apps, "External Apps");
+    PageControl1->addTab(MusicInfo, "LastFM"); // the service's name: never translated
+    AddTranslatedPage(Updates, "Updates");
     PageControl1->addTab(BuildHostsPage(), "Web hosts");
+    Apps->OpenMediaPlayerSite = [this] { Label35Click(); };
     connect(SpinEditFontGrids, &QSpinBox::valueChanged, this, &TFormConfig::SpinEditFontGridsChange);
     connect(SpinEditFontMemo, &QSpinBox::valueChanged, this, &TFormConfig::SpinEditFontMemoChange);
     Apps->FindExternalApps = [this] {
@@ -71,6 +71,8 @@ TFormConfig::TFormConfig(QWidget *parent)
     };
 
     auto *buttons = new QHBoxLayout;
+    Image1->setPixmap(AboutPicture(48));
+    buttons->addWidget(Image1);
     Label48->setTextFormat(Qt::PlainText);
     Label48->setCursor(Qt::PointingHandCursor);
     Label48->installEventFilter(this);
@@ -96,26 +98,41 @@ QWidget *TFormConfig::BuildRipPage()
 {
     auto *page = new QWidget(PageControl1);
     auto *layout = new QFormLayout(page);
+    CB_Encoder = new QComboBox(page);
+    CB_Encoder->addItems({"Lame (MP3)", "FLAC", "OGG Vorbis", "AAC", "Opus"});
+    auto *encoder = new QHBoxLayout;
+    encoder->addWidget(CB_Encoder, 1);
+    encoder->addWidget(SpeedButton4 = new QPushButton("Configuration", page));
+    connect(SpeedButton4, &QPushButton::clicked, this, &TFormConfig::SpeedButton4Click);
+    layout->addRow(Label_Encoder = new QLabel("Encoder:", page), encoder);
     auto *target = new QHBoxLayout;
-    target->addWidget(Edit_RipTarget = new QLineEdit(page), 1);
-    target->addWidget(SB_RipTarget = new QPushButton("...", page));
-    connect(SB_RipTarget, &QPushButton::clicked, this, [this] {
+    target->addWidget(Edit_Target = new QLineEdit(page), 1);
+    target->addWidget(SpeedButton5 = new QPushButton("...", page));
+    connect(SpeedButton5, &QPushButton::clicked, this, [this] {
         const QString folder = ChooseFolder ? ChooseFolder() : QString();
         if (!folder.isEmpty())
-            Edit_RipTarget->setText(folder);
+            Edit_Target->setText(folder);
     });
-    layout->addRow("Rip to folder", target);
-    layout->addRow("Single artist CD", Edit_RipFormatSingle = new QLineEdit(page));
-    layout->addRow("Compilation CD", Edit_RipFormatCompilation = new QLineEdit(page));
-    layout->addRow(new QLabel("%a artist, %l album, %n track, %t title, %1 first letter of the artist", page));
-    layout->addRow(CB_RipUpcase = new QCheckBox("First letters in upper case", page));
-    layout->addRow(CB_RipCheckThe = new QCheckBox("Artist \"The X\" becomes \"X, The\"", page));
-    CB_Encoder = new QComboBox(page);
-    CB_Encoder->addItems({"Lame (MP3)", "FLAC", "Ogg Vorbis", "AAC", "Opus"});
-    layout->addRow("Encoder", CB_Encoder);
-    SpeedButton4 = new QPushButton("Configuration", page);
-    layout->addRow("", SpeedButton4);
-    connect(SpeedButton4, &QPushButton::clicked, this, &TFormConfig::SpeedButton4Click);
+    layout->addRow(Label_Target = new QLabel("Select target directory:", page), target);
+    layout->addRow(Label_FormatSingle = new QLabel("Format for Single Artist CD:", page),
+                   Edit_FormatSingle = new QLineEdit(page));
+    layout->addRow(Label_FormatCompilation = new QLabel("Format for Compilation CD:", page),
+                   Edit_FormatCompilation = new QLineEdit(page));
+    auto *legend = new QGridLayout;
+    const std::pair<const char *, const char *> codes[] = {{"%a", "- Artist"},
+                                                           {"%1", "- First letter of Artist"},
+                                                           {"%t", "- Song Title"},
+                                                           {"%l", "- CD (Album)"},
+                                                           {"%n", "- Track number"}};
+    int row = 0;
+    for (const auto &[code, meaning] : codes) {
+        legend->addWidget(new QLabel(code, page), row, 0);
+        legend->addWidget(new QLabel(meaning, page), row++, 1);
+    }
+    legend->setColumnStretch(1, 1);
+    layout->addRow("", legend);
+    layout->addRow(CB_Upcase = new QCheckBox("Upcase first char (Artist - %1)", page));
+    layout->addRow(CB_Check_The = new QCheckBox("Check THE, DE, LES, ...", page));
     return page;
 }
 
@@ -123,11 +140,29 @@ QWidget *TFormConfig::BuildDevicesPage()
 {
     auto *page = new QWidget(PageControl1);
     auto *layout = new QFormLayout(page);
+    CB_Optical = new QComboBox(page);
+    // Editable so that a drive the list lacks, stored by hand, survives a Save.
+    CB_Optical->setEditable(true);
+    CB_Optical->addItems({"/dev/sr0", "/dev/dvd", "/dev/cdrom"});
+    CB_Optical->setEnabled(false);
+    layout->addRow("Optical Drive:", CB_Optical);
+    SpinEdit1 = new QSpinBox(page);
+    SpinEdit1->setRange(-800, 1300);
+    SpinEdit1->setEnabled(false);
+    LB_OffsetInfo = new QLabel("more info about CD Drive Offset", page);
+    LB_OffsetInfo->setCursor(Qt::PointingHandCursor);
+    LB_OffsetInfo->installEventFilter(this);
+    auto *offset = new QHBoxLayout;
+    offset->addWidget(SpinEdit1);
+    offset->addWidget(LB_OffsetInfo, 1);
+    layout->addRow("Offset Correction:", offset);
     layout->addRow("Audio Device:", CB_Device = new QComboBox(page));
     layout->addRow("Buffer:", SE_Buffer = new QSpinBox(page));
     SE_Buffer->setRange(0, 10000);
     SE_Buffer->setSingleStep(25);
     SE_Buffer->setSuffix(" ms");
+    layout->addRow(CB_Mono = new QCheckBox("Play Mono", page));
+    CB_Mono->setEnabled(false);
     layout->addRow(CB_NetworkControl);
     layout->addRow("Addresses", Memo_IP);
     Edit_Port = new QLineEdit("50200", page);
@@ -159,6 +194,7 @@ void TFormConfig::FormShow()
 {
     TSettings &settings = *Settings;
     LanguageAtShow = settings.Language;
+    LoadLanguage();
     MinimizeAtShow = CB_MinimizeOnClose->isChecked();
     CB_Language->clear();
     CB_Language->addItems(WizardLanguages(ProgramDir));
@@ -166,11 +202,14 @@ void TFormConfig::FormShow()
     for (int i = 0; i < CB_Language->count(); ++i)
         if (LanguageOfEntry(CB_Language->itemText(i)) == settings.Language)
             CB_Language->setCurrentIndex(i);
-    Edit_RipTarget->setText(settings.RipTarget);
-    Edit_RipFormatSingle->setText(settings.RipFormatSingle);
-    Edit_RipFormatCompilation->setText(settings.RipFormatCompilation);
-    CB_RipUpcase->setChecked(settings.RipUpcase);
-    CB_RipCheckThe->setChecked(settings.RipCheckThe);
+    Edit_Target->setText(settings.RipTarget);
+    Edit_FormatSingle->setText(settings.RipFormatSingle);
+    Edit_FormatCompilation->setText(settings.RipFormatCompilation);
+    // The name options and the drive show what is stored: a Save must not put their
+    // designed state over the user's choice. Mono lives for the run only and keeps its state.
+    CB_Upcase->setChecked(settings.RipUpcase);
+    CB_Check_The->setChecked(settings.RipCheckThe);
+    CB_Optical->setCurrentText(settings.OpticalDevice);
     CB_Encoder->setCurrentIndex(std::clamp(int(settings.Encoder), 0, CB_Encoder->count() - 1));
     CB_Device->clear();
     if (ListDevices)
@@ -188,6 +227,7 @@ void TFormConfig::FormShow()
     Gui->Load(settings);
     Apps->Load(settings);
     MusicInfo->Load(settings);
+    MusicInfo->Label41->setText(Tr(ConfigMusicInfoPage::AuthorisationState(settings.LastFMToken)));
     Label48->setText(Hosts.ProductSite);
     Label48->setVisible(!Hosts.ProductSite.isEmpty());
     const auto fields = HostFields();
@@ -231,11 +271,14 @@ void TFormConfig::SB_SaveClick()
     Cache->Store(settings);
     Apps->Store(settings);
     MusicInfo->Store(settings);
-    settings.RipTarget = Edit_RipTarget->text();
-    settings.RipFormatSingle = Edit_RipFormatSingle->text();
-    settings.RipFormatCompilation = Edit_RipFormatCompilation->text();
-    settings.RipUpcase = CB_RipUpcase->isChecked();
-    settings.RipCheckThe = CB_RipCheckThe->isChecked();
+    settings.RipTarget = Edit_Target->text();
+    settings.RipFormatSingle = Edit_FormatSingle->text();
+    settings.RipFormatCompilation = Edit_FormatCompilation->text();
+    settings.RipUpcase = CB_Upcase->isChecked();
+    settings.RipCheckThe = CB_Check_The->isChecked();
+    settings.OpticalDevice = CB_Optical->currentText();
+    settings.PlayMono = CB_Mono->isChecked();
+    settings.RemotePort = Edit_Port->text();
     settings.Encoder = static_cast<uint8_t>(std::max(CB_Encoder->currentIndex(), 0));
     settings.DeviceBuffer = SE_Buffer->value();
     Hosts = HostsFromControls();
@@ -256,8 +299,9 @@ void TFormConfig::SB_CancelClick()
 
 void TFormConfig::SpeedButton4Click()
 {
+    // The page of the encoder chosen in the box, which need not be saved yet.
     if (ShowEncoderConfig)
-        ShowEncoderConfig();
+        ShowEncoderConfig(std::max(CB_Encoder->currentIndex(), 0));
 }
 
 void TFormConfig::FindAllApplicationsClick()
@@ -298,13 +342,6 @@ void TFormConfig::SpinEditFontMemoChange()
 {
     if (FontMemos)
         SetPointSize(FontMemos(), SpinEditFontMemo->value());
-}
-
-bool TFormConfig::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Label48 && event->type() == QEvent::MouseButtonRelease && BrowseTo && !Label48->text().isEmpty())
-        BrowseTo(Label48->text());
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFormConfig::AddLyricsSource(const QString &path)

@@ -106,7 +106,8 @@ FoldersPageView::FoldersPageView(Surroundings around, QWidget *parent)
         FolderLists[i] = list;
         AddButtons[i] = add;
         const int row = static_cast<int>(i / 2) * 3, column = static_cast<int>(i % 2);
-        grid->addWidget(Caption(Tr(kListCaptions[i]) + ":", this), row, column);
+        ListCaptions[i] = Caption(Tr(kListCaptions[i]) + ":", this);
+        grid->addWidget(ListCaptions[i], row, column);
         grid->addWidget(list, row + 1, column);
         grid->addWidget(add, row + 2, column, Qt::AlignLeft);
         connect(add, &QPushButton::clicked, this, [this, kind] { AddFolderClick(kind); });
@@ -138,6 +139,14 @@ FoldersPageView::FoldersPageView(Surroundings around, QWidget *parent)
     // Enter in the dialog must not remove a library or add a folder.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
+}
+
+void FoldersPageView::LoadLanguage() {
+    for (std::size_t i = 0; i < kKinds.size(); ++i) {
+        ListCaptions[i]->setText(Tr(kListCaptions[i]) + ":");
+        AddButtons[i]->setText(Tr("Add folder"));
+    }
+    CB_NasBug->setText(Tr("Workaround for SAMBA bug"));
 }
 
 QString FoldersPageView::Tr(const QString &text) const {

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -38,6 +39,9 @@ public:
     // Save, after the settings were written: the library in use reloaded when its
     // folders changed.
     void AfterSave();
+    // The dialog's language changed: the list captions, their "Add folder" buttons and the
+    // SAMBA workaround follow it.
+    void LoadLanguage();
 
     void CB_LibraryChange();
     void SB_NewLibraryClick();
@@ -58,6 +62,7 @@ public:
     // CBL_ExcludeExternal, and their "Add folder" buttons Button7, Button8, Button9, Button10.
     std::array<QListWidget *, 4> FolderLists{};
     std::array<QPushButton *, 4> AddButtons{};
+    std::array<QLabel *, 4> ListCaptions{};
     QCheckBox *CB_NasBug, *CB_SaveOnExternal, *CB_DeleteMacOSFiles;
     LibraryFoldersPage State;
 

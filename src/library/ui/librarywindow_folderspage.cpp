@@ -22,8 +22,10 @@ void LibraryWindow::BuildFoldersPage(TFormConfig *config) {
     around.MainChooser = CB_Library;
     around.ReloadLibraryInUse = [this] { ReloadLibraryInUse(); };
     FoldersPage = new FoldersPageView(std::move(around), config->PageControl1);
-    config->PageControl1->addTab(FoldersPage, Vertaal("Local Folders"));
+    // The folders page follows the lyrics page, as the dialog's pages are ordered.
+    config->AddTranslatedPage(FoldersPage, "Local Folders", config->PageControl1->indexOf(config->Lyrics) + 1);
     config->ShowFoldersPage = [this] { FoldersPage->FormShow(); };
     config->StoreFoldersPage = [this] { FoldersPage->StoreSettings(); };
     config->FoldersPageSaved = [this] { FoldersPage->AfterSave(); };
+    config->LoadLanguageFoldersPage = [this] { FoldersPage->LoadLanguage(); };
 }

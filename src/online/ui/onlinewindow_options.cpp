@@ -82,7 +82,7 @@ void OnlineWindow::BuildConfigControls(TFormConfig *config) {
     auto *login = new QFormLayout(GroupLastFM);
     Button12 = new QPushButton("Get authorisation", GroupLastFM);
     Button13 = new QPushButton("Get Session authorisation", GroupLastFM);
-    Label41 = NewLabel(GroupLastFM);
+    Label41 = config->MusicInfo->Label41;
     Label46 = NewLabel(GroupLastFM);
     login->addRow(Button12, Label41);
     login->addRow(Button13, Label46);
@@ -160,15 +160,15 @@ void OnlineWindow::SpeedButton15Click() {
 
 void OnlineWindow::SpeedButton16Click() { ShowMessage(Vertaal("Not yet implemented - Coming soon")); }
 
-// The value of the answer's third line goes into the setting and, masked, into the label; a
-// failed request leaves both empty, without a message.
+// The value of the answer's third line goes into the setting; the label tells only whether
+// one is held. A failed request leaves the setting empty, without a message.
 void OnlineWindow::AskCredential(const QString &address, QLabel *label, QString TSettings::*setting) {
     WebGet(*Network, address, WebTimeoutMs, this, [this, label, setting](bool answered, int status,
                                                                          const QByteArray &body) {
         const QString value = answered && status >= 200 && status <= 299 ? ThirdLineValue(body) : QString();
         if (Settings)
             Settings->*setting = value;
-        label->setText(MaskedCredential(value));
+        label->setText(Vertaal(ConfigMusicInfoPage::AuthorisationState(value)));
         ++WebAnswers;
     });
 }
@@ -180,11 +180,11 @@ void OnlineWindow::Button12Click() {
         return;
     Settings->ClearLastFMPassword(); // the token login never needs it
     if (!Settings->LastFMToken.isEmpty()) {
-        Label41->setText(MaskedCredential(Settings->LastFMToken));
+        Label41->setText(Vertaal(ConfigMusicInfoPage::AuthorisationState(Settings->LastFMToken)));
         return;
     }
     const QString address = LastFMTokenAddress(LastFMApi, LastFMApiKey);
-    Label41->clear();
+    Label41->setText(Vertaal(ConfigMusicInfoPage::AuthorisationState({})));
     if (address.isEmpty())
         return;
     AskCredential(address, Label41, &TSettings::LastFMToken);
@@ -194,7 +194,7 @@ void OnlineWindow::Button13Click() {
     if (!Settings)
         return;
     const QString address = LastFMSessionAddress(LastFMApi, LastFMApiKey, Settings->LastFMToken, LastFMSigningText);
-    Label46->clear();
+    Label46->setText(Vertaal(ConfigMusicInfoPage::AuthorisationState({})));
     if (address.isEmpty())
         return;
     AskCredential(address, Label46, &TSettings::LastFMSession);

@@ -167,7 +167,8 @@ void TForm1::VertaalForm1() {
     SetGridTitles(library.SG_All, {{1, "Artist"}, {3, "Title"}, {5, "Path"}, {6, "Filename"}}, *this);
     SetGridTitles(library.SG_Play, {{1, "Artist"}, {3, "Title"}, {4, "Album"}, {5, "Year"}}, *this);
     SetGridTitles(library.SG_CUE, {{1, "Artist"}, {2, "Title"}, {3, "Time"}, {4, "Album"}}, *this);
-    for (TStringGrid *stations : {Online().StringGridRadioAir, Online().StringGridPresets})
+    SetGridTitles(Online().SG_Disco, {{0, "Album"}, {1, "Year"}}, *this);
+    for (TStringGrid *stations : {Online().StringGridRadioAir, Online().SG_ListenLive, Online().StringGridPresets})
         SetGridTitles(stations, {{1, "Name"}, {2, "Country"}, {3, "Genres"}}, *this);
     SetGridTitles(Online().StringGridRecorded, {{0, "Date"}, {1, "Radio Station"}}, *this);
     if (Online().Archive)

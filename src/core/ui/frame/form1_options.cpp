@@ -21,6 +21,8 @@ void TForm1::ConnectOptions()
     FormConfig->FontGrids = [this] { return FontSizeGrids(); };
     FormConfig->FontMemos = [this] { return QList<QWidget *>{Online().MemoLyrics}; };
     FormConfig->BrowseTo = [](const QString &url) { BrowseTo(url); };
+    FormConfig->Vertaal = [this](const QString &text) { return Vertaal(text); };
+    FormConfig->EmptyTranslationCache = [this] { Core.Translation.EmptyCache(); };
     FormConfig->ListDevices = [] {
         QStringList names;
         for (int device = 0;; ++device) {

@@ -85,7 +85,7 @@ void TForm1::OpenOptionsForRip(int hint) {
 void TForm1::ConnectRipToCoreForms() {
     auto find = [this] { GetExternalApps(*Settings, SystemSearchPlaces(Core.ProgramDir)); };
     if (FormConfig) {
-        FormConfig->ShowEncoderConfig = [this] { RipPart->ShowEncoderConfig(Settings->Encoder); };
+        FormConfig->ShowEncoderConfig = [this](int encoder) { RipPart->ShowEncoderConfig(encoder); };
         FormConfig->FindExternalApps = find;
     }
     if (FormWizard)
