@@ -82,8 +82,9 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
         return result;
     }
     const qint64 count = file.size() / static_cast<qint64>(kSongRecordSize);
-    // One spare slot: the reader's caller keeps one record past the last.
-    result.Records.reserve(static_cast<std::size_t>(count) + 1);
+    // Two spare slots: the caller keeps one record past the last, and a library made of
+    // these very records (in a hurry) keeps two.
+    result.Records.reserve(static_cast<std::size_t>(count) + 2);
     AdviseLargePages(result.Records.data(), result.Records.capacity() * sizeof(TSong));
     QByteArray block(static_cast<qsizetype>(kRecordsPerReadBlock * kSongRecordSize), Qt::Uninitialized);
     // Decoded in place, so a large library is not copied record by record.

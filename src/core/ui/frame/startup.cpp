@@ -312,7 +312,7 @@ void TForm1::StartLibrary()
     } else {
         library.GetMusicDetails();
     }
-    library.FillVirtualFSTree();
+    library.RefreshVirtualFSTree();
     library.LaadSpeellijsten();
 }
 
