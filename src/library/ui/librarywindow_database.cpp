@@ -77,8 +77,8 @@ void LibraryWindow::ReadDatabase() {
     if (Settings->InAHurry) {
         NameList artists, albums;
         for (int i = 0; i < Lib.max_records; ++i) {
-            artists.Add(Lib.DBSongs[static_cast<std::size_t>(i)].Artist.Text());
-            albums.Add(Lib.DBSongs[static_cast<std::size_t>(i)].Album.Text());
+            artists.AddUtf8(Lib.DBSongs[static_cast<std::size_t>(i)].Artist.View());
+            albums.AddUtf8(Lib.DBSongs[static_cast<std::size_t>(i)].Album.View());
         }
         Lib.ArtistList = artists.Sorted();
         Lib.AlbumList = albums.Sorted();
