@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <string_view>
 
 // A name that differs from one already listed only in letter case (any letters, not only
@@ -18,6 +19,7 @@ public:
     void Clear() {
         Names.clear();
         Spellings.clear();
+        Last.clear();
     }
     int Count() const { return Names.size(); }
     // The names in the order of the user's language (the default QLocale), without regard
@@ -27,6 +29,7 @@ public:
 private:
     QHash<QString, QString> Names; // key: NameKey of the name
     QSet<QByteArray> Spellings;    // every UTF-8 spelling AddUtf8 was given
+    std::string Last;              // the one given last: songs of an album follow each other
 };
 
 // The key under which NameList takes two names for one: the name with its case folded.

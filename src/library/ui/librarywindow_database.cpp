@@ -6,8 +6,8 @@
 #include "core/settings.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
+#include "library/listrefresh.h"
 #include "library/musicdatabase.h"
-#include "library/namelist.h"
 #include "library/pathprefix.h"
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
@@ -75,13 +75,9 @@ void LibraryWindow::ReadDatabase() {
     Lib.DBSongs.resize(Lib.DBSongs.size() + 1);
 
     if (Settings->InAHurry) {
-        NameList artists, albums;
-        for (int i = 0; i < Lib.max_records; ++i) {
-            artists.AddUtf8(Lib.DBSongs[static_cast<std::size_t>(i)].Artist.View());
-            albums.AddUtf8(Lib.DBSongs[static_cast<std::size_t>(i)].Album.View());
-        }
-        Lib.ArtistList = artists.Sorted();
-        Lib.AlbumList = albums.Sorted();
+        BrowseNameLists names = NameListsOf(Lib.DBSongs, static_cast<std::size_t>(Lib.max_records), true);
+        Lib.ArtistList = std::move(names.Artists);
+        Lib.AlbumList = std::move(names.Albums);
     }
     DebugLog("max_records (after External)=" + QString::number(Lib.max_records));
     DebugLog(">>END<< TForm1.ReadDatabase;");
