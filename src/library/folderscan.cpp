@@ -447,8 +447,8 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
             else if (how == FromFileName)
                 observer.Log("ID3 TAG for artist not found, trying to guess from filename:");
         }
-        artists.Add(song.Artist.Text());
-        albums.Add(song.Album.Text());
+        artists.AddUtf8(song.Artist.View());
+        albums.AddUtf8(song.Album.View());
         if (i % 80 == 0) {
             observer.Progress(song.Artist.Text() + " (" + QString::number(i) + "/" +
                                   QString::number(maximum) + ")",

@@ -23,7 +23,8 @@ public:
     // The library in memory: a song number is an index into Songs. After a scan its length is
     // the number of files found plus 2 (at least 2); the records past SongCount are spare.
     std::vector<TSong> Songs = std::vector<TSong>(2);
-    // The records read from the database files, in file order; length max_records + 1.
+    // The records read from the database files, in file order; length max_records + 1 until
+    // a library in a hurry takes them over whole (UseDatabaseAsLibrary), which leaves one.
     std::vector<TSong> DBSongs = std::vector<TSong>(1);
     int LocalSongCount = 0; // songs of the last scan that came from local folders
     TSong FileSong;         // song number -1: a file played from outside the library

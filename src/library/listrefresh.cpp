@@ -29,14 +29,18 @@ ListBoxPlacement RestoreListBoxState(const QStringList &items, const TListBoxSta
 }
 
 BrowseNameLists LibraryNameLists(const std::vector<TSong> &songs) {
+    return NameListsOf(songs, songs.size(), false);
+}
+
+BrowseNameLists NameListsOf(const std::vector<TSong> &songs, std::size_t count, bool withDeleted) {
     NameList artists, albums;
-    for (const TSong &song : songs) {
-        if (song.Deleted)
-            continue;
-        if (!song.Artist.IsEmpty())
-            artists.Add(song.Artist.Text());
-        if (!song.Album.IsEmpty())
-            albums.Add(song.Album.Text());
+    count = std::min(count, songs.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const TSong &song = songs[i];
+        if (withDeleted || !song.Deleted) {
+            artists.AddUtf8(song.Artist.View());
+            albums.AddUtf8(song.Album.View());
+        }
     }
     return {artists.Sorted(), albums.Sorted()};
 }

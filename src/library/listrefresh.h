@@ -38,6 +38,8 @@ struct BrowseNameLists {
     QStringList Artists, Albums;
 };
 BrowseNameLists LibraryNameLists(const std::vector<TSong> &songs);
+// The same lists of songs 0..count-1, deleted ones too when `withDeleted`.
+BrowseNameLists NameListsOf(const std::vector<TSong> &songs, std::size_t count, bool withDeleted);
 
 // One grid row to write again and which of its cells: the tag columns, the file columns.
 struct RowRewrite {

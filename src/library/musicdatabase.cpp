@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+#include <algorithm>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +18,10 @@ namespace {
 constexpr qint64 kRecordsPerBlock = 512; // write in blocks of this many records
 // Read in blocks that stay in the processor's cache while their records are decoded.
 constexpr qint64 kRecordsPerReadBlock = 48;
+// A file is shared among readers from this many records each (about 5.7 MB), by at most
+// kMostReaders of them: more only wait for the same memory.
+constexpr qint64 kRecordsPerReader = 2048;
+constexpr qint64 kMostReaders = 4;
 
 bool LiesUnderOneOf(const TSong &song, const QStringList &folders) {
     if (folders.isEmpty())
@@ -25,6 +31,62 @@ bool LiesUnderOneOf(const TSong &song, const QStringList &folders) {
         if (PathIsUnder(path, QDir::cleanPath(folder)))
             return true;
     return false;
+}
+
+// One reader's stretch of a database file: records First..Last-1.
+struct StretchRead {
+    qint64 First = 0, Last = 0;
+    qint64 Good = 0; // records decoded before a fault (all of them without one)
+    bool Failed = false;
+    QString Error;
+    int Repaired = 0;
+    unsigned Repairs = 0;
+};
+
+// Readers for a file of `count` records: one for a small file, at most four.
+int ReadersFor(qint64 count) {
+    const qint64 processors = std::clamp<qint64>(std::thread::hardware_concurrency(), 1, kMostReaders);
+    return static_cast<int>(std::clamp<qint64>(count / kRecordsPerReader, 1, processors));
+}
+
+// Decodes the stretch's records into their places in `songs`, checks and repairs them,
+// and marks in `keep` the ones that name a file where they may.
+void ReadStretch(const QString &path, const QStringList &under, std::vector<TSong> &songs,
+                 std::vector<unsigned char> &keep, StretchRead &stretch) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        !file.seek(stretch.First * static_cast<qint64>(kSongRecordSize))) {
+        stretch.Failed = true;
+        stretch.Error = file.errorString();
+        return;
+    }
+    QByteArray block(static_cast<qsizetype>(kRecordsPerReadBlock * kSongRecordSize), Qt::Uninitialized);
+    for (qint64 done = stretch.First; done < stretch.Last;) {
+        const qint64 want =
+            std::min(kRecordsPerReadBlock, stretch.Last - done) * static_cast<qint64>(kSongRecordSize);
+        const qint64 got = file.read(block.data(), want);
+        // Whole records read before a fault are still good.
+        const qint64 whole = std::max<qint64>(got, 0) / static_cast<qint64>(kSongRecordSize);
+        for (qint64 i = 0; i < whole; ++i) {
+            const auto at = static_cast<std::size_t>(done + i);
+            TSong &song = songs[at];
+            DecodeSongRecord(block.constData() + i * kSongRecordSize, song);
+            keep[at] = HasValidLocation(song) && LiesUnderOneOf(song, under);
+            if (!keep[at])
+                continue;
+            if (const unsigned repairs = RepairSongRecord(song)) {
+                ++stretch.Repaired;
+                stretch.Repairs |= repairs;
+            }
+        }
+        done += whole;
+        stretch.Good = done - stretch.First;
+        if (got != want) {
+            stretch.Failed = true;
+            stretch.Error = got < 0 ? file.errorString() : QString("the file ended early");
+            return;
+        }
+    }
 }
 
 void LogRepairs(DatabaseRead &into, const SongFileRead &file, const QString &path) {
@@ -82,41 +144,58 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
         return result;
     }
     const qint64 count = file.size() / static_cast<qint64>(kSongRecordSize);
-    // One spare slot: the reader's caller keeps one record past the last.
-    result.Records.reserve(static_cast<std::size_t>(count) + 1);
+    file.close();
+    // Two spare slots: the caller keeps one record past the last, and a library made of
+    // these very records (in a hurry) keeps two.
+    result.Records.reserve(static_cast<std::size_t>(count) + 2);
     AdviseLargePages(result.Records.data(), result.Records.capacity() * sizeof(TSong));
-    QByteArray block(static_cast<qsizetype>(kRecordsPerReadBlock * kSongRecordSize), Qt::Uninitialized);
-    // Decoded in place, so a large library is not copied record by record.
-    auto take = [&](const char *bytes) {
-        TSong &song = result.Records.emplace_back();
-        DecodeSongRecord(bytes, song);
-        if (!HasValidLocation(song) || !LiesUnderOneOf(song, under)) {
-            result.Records.pop_back();
-            ++result.Rejected;
-        } else if (const unsigned repairs = RepairSongRecord(song)) {
-            ++result.Repaired;
-            result.Repairs |= repairs;
-        }
-    };
-    for (qint64 done = 0; done < count;) {
-        const qint64 want =
-            std::min(kRecordsPerReadBlock, count - done) * static_cast<qint64>(kSongRecordSize);
-        const qint64 got = file.read(block.data(), want);
-        if (got != want) {
-            result.Status = FileReadStatus::Failed;
-            result.Error = got < 0 ? file.errorString() : QString("the file ended early");
-            // Whole records read before the fault are still good.
-            const qint64 whole = std::max<qint64>(got, 0) / static_cast<qint64>(kSongRecordSize);
-            for (qint64 i = 0; i < whole; ++i)
-                take(block.constData() + i * kSongRecordSize);
-            return result;
-        }
-        const qint64 records = want / static_cast<qint64>(kSongRecordSize);
-        for (qint64 i = 0; i < records; ++i)
-            take(block.constData() + i * kSongRecordSize);
-        done += records;
+    result.Records.resize(static_cast<std::size_t>(count));
+    std::vector<unsigned char> keep(static_cast<std::size_t>(count), 0);
+
+    // A large file is read by a few readers at once, each its own stretch of records
+    // decoded in place: most of a read is the system copying the file and handing out
+    // fresh memory, which several processors do sooner than one.
+    const int readers = ReadersFor(count);
+    std::vector<StretchRead> stretches(static_cast<std::size_t>(readers));
+    std::vector<std::thread> helpers;
+    for (int r = 0; r < readers; ++r) {
+        StretchRead &stretch = stretches[static_cast<std::size_t>(r)];
+        stretch.First = count * r / readers;
+        stretch.Last = count * (r + 1) / readers;
+        auto work = [&, &stretch = stretch] { ReadStretch(path, under, result.Records, keep, stretch); };
+        if (r + 1 < readers)
+            helpers.emplace_back(work);
+        else
+            work(); // the calling thread reads the last stretch itself
     }
+    for (std::thread &helper : helpers)
+        helper.join();
+
+    // The records before the first fault count; the stretches after it are dropped.
+    qint64 end = count;
     result.Status = FileReadStatus::Read;
+    for (const StretchRead &stretch : stretches) {
+        result.Repaired += stretch.Repaired;
+        result.Repairs |= stretch.Repairs;
+        if (stretch.Failed) {
+            result.Status = FileReadStatus::Failed;
+            result.Error = stretch.Error;
+            end = stretch.First + stretch.Good;
+            break;
+        }
+    }
+    // Records left out close up, in file order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(end); ++i) {
+        if (!keep[i]) {
+            ++result.Rejected;
+            continue;
+        }
+        if (kept != i)
+            result.Records[kept] = std::move(result.Records[i]);
+        ++kept;
+    }
+    result.Records.resize(kept);
     return result;
 }
 

@@ -25,6 +25,17 @@ void NameList::Add(const QString &name) {
     }
 }
 
+void NameList::AddUtf8(std::string_view name) {
+    const auto size = static_cast<qsizetype>(name.size());
+    if (size == 0 || Last == name)
+        return;
+    Last.assign(name);
+    if (Spellings.contains(QByteArray::fromRawData(name.data(), size)))
+        return;
+    Spellings.insert(QByteArray(name.data(), size));
+    Add(QString::fromUtf8(name.data(), size));
+}
+
 QStringList NameList::Sorted() const {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);

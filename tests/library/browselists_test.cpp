@@ -136,6 +136,12 @@ TEST_P(NameOrder, SortsByTheLanguageAndFoldsCaseBeyondAscii) {
         names.Add(name);
     EXPECT_EQ(names.Sorted(), GetParam().listed);
     EXPECT_EQ(names.Count(), GetParam().listed.size());
+    // As stored UTF-8, each spelling twice: the same list.
+    NameList stored;
+    for (int round = 0; round < 2; ++round)
+        for (const QString &name : GetParam().added)
+            stored.AddUtf8(name.toUtf8().toStdString());
+    EXPECT_EQ(stored.Sorted(), GetParam().listed);
 }
 INSTANTIATE_TEST_SUITE_P(
     ArtistLists, NameOrder,

@@ -111,6 +111,37 @@ TEST_F(MusicDatabase, GarbageRecordsAreLeftOutAndTheRestLoads) {
     EXPECT_TRUE(read.LibraryLoaded);
 }
 
+// A large file is read in stretches at once: the records come back whole and in file
+// order, damaged ones left out or repaired wherever they lie, the partial tail ignored.
+TEST_F(MusicDatabase, ALargeFileReadsAsOneInFileOrder) {
+    constexpr int kRecords = 9000; // several readers' stretches
+    std::vector<TSong> songs;
+    for (int i = 0; i < kRecords; ++i) {
+        songs.push_back(SongAt(QString("/m/%1/song %2.mp3").arg(i % 7).arg(i)));
+        songs.back().PlayCount = i;
+        songs.back().Title = QString("A title longer than a short text holds in itself, %1").arg(i);
+    }
+    songs[6000].PlayCount = -1; // repaired
+    QByteArray bytes = RecordsBytes(songs);
+    for (const int damaged : {0, 4500, kRecords - 1}) // left out
+        bytes[static_cast<qsizetype>(damaged) * static_cast<qsizetype>(kSongRecordSize)] = 0;
+    bytes.append(QByteArray(100, 'x'));
+    const QString file = Config() + "/music.db";
+    ASSERT_TRUE(WriteBytes(file, bytes));
+
+    SongFileRead read = ReadSongFile(file);
+    EXPECT_EQ(read.Status, FileReadStatus::Read);
+    EXPECT_EQ(read.Rejected, 3);
+    EXPECT_EQ(read.Repaired, 1);
+    songs[6000].PlayCount = 0;
+    songs.erase(songs.begin() + kRecords - 1);
+    songs.erase(songs.begin() + 4500);
+    songs.erase(songs.begin());
+    ASSERT_EQ(read.Records.size(), songs.size());
+    for (std::size_t i = 0; i < songs.size(); ++i)
+        ASSERT_EQ(read.Records[i], songs[i]) << "record " << i;
+}
+
 TEST_F(MusicDatabase, LibraryThenEachFolderDatabaseInListOrder) {
     const QString a = Folder("ext1"), b = Folder("ext2");
     QDir().mkpath(a);

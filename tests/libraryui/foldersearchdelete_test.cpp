@@ -115,6 +115,31 @@ TEST_F(FoldersSearchDelete, InVirtualFSSelectsTheQueuedSongsFolderNode) {
     EXPECT_EQ(GridSongs(Window->SG_All), Songs({1}));
 }
 
+TEST_F(FoldersSearchDelete, ATreeOutOfViewIsFilledWhenItsPageIsShownOrASongIsLookedUpInIt) {
+    const QString music = Root.path() + "/m/";
+    Lib.Songs[2].Path = music + "c/";
+    Window->RefreshVirtualFSTree(); // the page is not in view: the tree waits
+    EXPECT_TRUE(Window->VirtualFSStale);
+    EXPECT_FALSE(Node("c"));
+    Left.show();
+    Left.setCurrentWidget(Window->TabSheetVirtualFS);
+    EXPECT_TRUE(Node("c"));
+    EXPECT_FALSE(Window->VirtualFSStale);
+    Lib.Songs[2].Path = music + "d/";
+    Window->RefreshVirtualFSTree(); // in view: at once
+    EXPECT_TRUE(Node("d"));
+
+    Left.hide();
+    Lib.Songs[1].Path = music + "e/";
+    Window->RefreshVirtualFSTree();
+    EXPECT_FALSE(Node("e"));
+    Queue({1});
+    Window->SG_Play->SetRow(1);
+    Window->MI_Play_ShowInVFSClick(); // the window out of view shows no page, yet the song is found
+    ASSERT_EQ(Window->TV_VFS->selectedItems().size(), 1);
+    EXPECT_EQ(Window->TV_VFS->selectedItems()[0]->text(0), "e");
+}
+
 TEST_F(FoldersSearchDelete, SearchBarTypesCapitalsFindsRowsAndAsksAtTheEnd) {
     Window->TV_VFS->setCurrentItem(Window->TV_VFS->topLevelItem(0), 0, QItemSelectionModel::ClearAndSelect);
     Window->CB_SubDirs->setChecked(true);

@@ -142,6 +142,10 @@ public:
     void GetAllMusicFiles();
     void GetMusicDetails();
     void FillVirtualFSTree();
+    // The same when the page is in view; else the tree is filled when the page is shown,
+    // so a large library's folders cost nothing until someone looks at them.
+    void RefreshVirtualFSTree();
+    bool VirtualFSStale = false; // the tree does not show the songs yet
     void LaadSpeellijsten();
     void SB_ReloadPlaylistClick();
     void LoadLibraryFolderSet(int libraryIndex);

@@ -5,10 +5,9 @@
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "core/ui/showmessage.h"
-#include "library/largepages.h"
 #include "library/librarystate.h"
+#include "library/listrefresh.h"
 #include "library/musicdatabase.h"
-#include "library/namelist.h"
 #include "library/pathprefix.h"
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
@@ -76,13 +75,9 @@ void LibraryWindow::ReadDatabase() {
     Lib.DBSongs.resize(Lib.DBSongs.size() + 1);
 
     if (Settings->InAHurry) {
-        NameList artists, albums;
-        for (int i = 0; i < Lib.max_records; ++i) {
-            artists.Add(Lib.DBSongs[static_cast<std::size_t>(i)].Artist.Text());
-            albums.Add(Lib.DBSongs[static_cast<std::size_t>(i)].Album.Text());
-        }
-        Lib.ArtistList = artists.Sorted();
-        Lib.AlbumList = albums.Sorted();
+        BrowseNameLists names = NameListsOf(Lib.DBSongs, static_cast<std::size_t>(Lib.max_records), true);
+        Lib.ArtistList = std::move(names.Artists);
+        Lib.AlbumList = std::move(names.Albums);
     }
     DebugLog("max_records (after External)=" + QString::number(Lib.max_records));
     DebugLog(">>END<< TForm1.ReadDatabase;");
@@ -90,14 +85,13 @@ void LibraryWindow::ReadDatabase() {
 
 void LibraryWindow::UseDatabaseAsLibrary() {
     Lib.SongCount = Lib.max_records;
-    // Room for the spare slots first: a large library is copied once, never moved again.
+    // The records become the library as they are: nothing matches files against them in a
+    // hurry, and a large library is neither copied nor held twice. The reader left room for
+    // the two spare slots, so they cost no move either.
     const std::size_t records = static_cast<std::size_t>(Lib.SongCount);
-    std::vector<TSong> songs;
-    songs.reserve(records + 2);
-    AdviseLargePages(songs.data(), songs.capacity() * sizeof(TSong));
-    songs.insert(songs.end(), Lib.DBSongs.begin(), Lib.DBSongs.begin() + static_cast<std::ptrdiff_t>(records));
-    songs.resize(records + 2);
-    Lib.Songs = std::move(songs);
+    Lib.Songs = std::move(Lib.DBSongs);
+    Lib.DBSongs.assign(1, TSong{});
+    Lib.Songs.resize(records + 2);
     Lib.LocalSongCount = 0;
     const QStringList external = Settings->IncludeExternalDirs.List();
     QStringList cleanExternal;

@@ -15,6 +15,20 @@
 
 namespace {
 constexpr int kFolderNodeRole = Qt::UserRole; // the node's index in the folder tree
+
+// Fills a tree left for later when its page comes into view.
+class FillWhenShown : public QObject {
+public:
+    explicit FillWhenShown(LibraryWindow *window) : QObject(window), Window(window) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Show && Window->VirtualFSStale)
+            Window->FillVirtualFSTree();
+        return false;
+    }
+
+private:
+    LibraryWindow *Window;
+};
 } // namespace
 
 void LibraryWindow::BuildVirtualFSPage(QWidget *frame) {
@@ -26,14 +40,18 @@ void LibraryWindow::BuildVirtualFSPage(QWidget *frame) {
     TV_VFS->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TV_VFS->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TV_VFS->setRootIsDecorated(true);
+    // Every row is one line of text: the view need not measure each of them.
+    TV_VFS->setUniformRowHeights(true);
     CB_SubDirs = new QCheckBox("Include subdirectories", TabSheetVirtualFS);
     page->addWidget(TV_VFS, 1);
     page->addWidget(CB_SubDirs);
     connect(TV_VFS, &QTreeWidget::itemSelectionChanged, this, [this] { TV_VFSSelectionChanged(); });
     connect(CB_SubDirs, &QCheckBox::toggled, this, [this] { CB_SubDirsChange(); });
+    TabSheetVirtualFS->installEventFilter(new FillWhenShown(this));
 }
 
 void LibraryWindow::FillVirtualFSTree() {
+    VirtualFSStale = false;
     // Clearing and refilling would otherwise refill the song grid half-way.
     const QSignalBlocker quiet(TV_VFS);
     TV_VFS->setUpdatesEnabled(false);
@@ -42,18 +60,31 @@ void LibraryWindow::FillVirtualFSTree() {
     VirtualFolders = BuildFolderTree(Lib.Songs);
     const std::vector<FolderNode> &nodes = VirtualFolders.Nodes();
     FolderItems.reserve(nodes.size());
+    // The items are made apart from the tree and handed to it at the end: a library of a
+    // hundred thousand folders would otherwise tell the view of every single one.
     // A parent is always made before its children, so one pass in node order suffices.
+    QList<QTreeWidgetItem *> roots;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         auto *item = nodes[i].Parent < 0
-                         ? new QTreeWidgetItem(TV_VFS)
+                         ? new QTreeWidgetItem
                          : new QTreeWidgetItem(FolderItems[static_cast<std::size_t>(nodes[i].Parent)]);
+        if (nodes[i].Parent < 0)
+            roots << item;
         item->setText(0, nodes[i].Text);
         item->setData(0, kFolderNodeRole, static_cast<int>(i));
         FolderItems.push_back(item);
     }
+    TV_VFS->addTopLevelItems(roots);
     if (QTreeWidgetItem *first = TV_VFS->topLevelItem(0))
         TV_VFS->expandRecursively(TV_VFS->indexFromItem(first));
     TV_VFS->setUpdatesEnabled(true);
+}
+
+void LibraryWindow::RefreshVirtualFSTree() {
+    if (TabSheetVirtualFS->isVisible())
+        FillVirtualFSTree();
+    else
+        VirtualFSStale = true; // filled when the page is shown
 }
 
 void LibraryWindow::TV_VFSSelectionChanged() {
@@ -80,6 +111,8 @@ void LibraryWindow::ShowSongInVirtualFS(std::optional<int> number) {
     if (!song)
         return;
     ShowPage(TabSheetVirtualFS);
+    if (VirtualFSStale) // a window out of view shows no page
+        FillVirtualFSTree();
     const int node = FolderNodeOfPath(VirtualFolders, Lib.Songs[static_cast<std::size_t>(*song)].Path.Text());
     if (node < 0 || node >= static_cast<int>(FolderItems.size()))
         return;

@@ -153,7 +153,7 @@ void LibraryWindow::CB_LibraryChange() {
     ReadDatabase();
     GetAllMusicFiles();
     GetMusicDetails();
-    FillVirtualFSTree();
+    RefreshVirtualFSTree();
     remap.Rebuilt(Lib.Songs, Lib.SongCount);
 
     // The playing song whose file is no song of the rebuilt library plays on from the

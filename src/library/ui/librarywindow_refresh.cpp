@@ -149,7 +149,7 @@ void LibraryWindow::RefreshLists(bool rebuildLists, bool rebuildFolders) {
         song.TagsChanged = song.FileChanged = false;
     }
     if (rebuildFolders)
-        FillVirtualFSTree();
+        RefreshVirtualFSTree();
 }
 
 void LibraryWindow::UpdateArtistGrids(int n) {

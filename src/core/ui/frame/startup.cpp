@@ -208,6 +208,8 @@ void TForm1::StartupSequence()
     ShowSplash();
     StartLibraries();
     VertaalForm1();
+    // Before the lists are filled: a font set on a full list lays all of it out again.
+    ApplyFontSizes();
     StartLibrary();
     Playback().LB_ArtiestResize();
     ApplyTabPosition(PageControl1, Settings->ArtistTabPosition);
@@ -221,7 +223,6 @@ void TForm1::StartupSequence()
     FormSplash->hide();
     Library().SB_ReloadPlaylistClick();
     ListLyricsPlugins();
-    ApplyFontSizes();
     StartRemote();
     Playback().StartVuThread();
     Core.StartingUp = false;
@@ -312,7 +313,7 @@ void TForm1::StartLibrary()
     } else {
         library.GetMusicDetails();
     }
-    library.FillVirtualFSTree();
+    library.RefreshVirtualFSTree();
     library.LaadSpeellijsten();
 }
 
