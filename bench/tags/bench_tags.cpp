@@ -271,6 +271,7 @@ int main(int argc, char *argv[]) {
         TOpusTag ogg;
         TAPETag ape;
         TMP4file mp4;
+        ogg.ReadPictures = false; // text only, as the scan reads
         found = 0;
         for (const QString &path : batch) {
             const QString suffix = path.mid(path.lastIndexOf('.') + 1);
@@ -333,6 +334,10 @@ int main(int argc, char *argv[]) {
         const double oursFormat = BestOf(5, [&] { oursOn(batch); });
         const double bareFormat = BestOf(5, [&] { bareOn(nativeBatch); });
         std::printf("tags.read_vs_bare.%s %.2f ratio\n", format.Extension, oursFormat / bareFormat);
+        Note(QString("%1: ours %2 us, bare %3 us a file")
+                 .arg(format.Extension)
+                 .arg(oursFormat * 1e6 / batch.size(), 0, 'f', 1)
+                 .arg(bareFormat * 1e6 / batch.size(), 0, 'f', 1));
     }
     return 0;
 }

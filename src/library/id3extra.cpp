@@ -42,6 +42,7 @@ QString ChannelText(int count) {
 
 void ReadOggOpus(const QString &path, bool opus, TId3Extra &extra) {
     TOpusTag tag;
+    tag.ReadPictures = false;
     tag.LoadFromFile(path);
     extra.Codec = QString(opus ? "Opus Codec (" : "Ogg Codec (") + tag.Vendor + ")";
     extra.Channels = ChannelText(opus ? tag.OpusHead.ChannelCount : tag.VorbisHead.Channels);

@@ -48,6 +48,7 @@ TagFields ReadFlac(const QString &path) {
 // lookup has it.
 TagFields ReadOggOpus(const QString &path) {
     TOpusTag tag;
+    tag.ReadPictures = false; // the scan keeps text only
     TagFields f;
     if (tag.LoadFromFile(path) != TOpusTag::kOk)
         return f;

@@ -328,6 +328,7 @@ QString ReadLyricsFromFile(const QString &path) {
     }
     case TagWriter::OggOpus: {
         TOpusTag tag;
+        tag.ReadPictures = false;
         return tag.LoadFromFile(path) == TOpusTag::kOk ? tag.GetText("LYRICS") : QString();
     }
     case TagWriter::None: break;
