@@ -2,6 +2,7 @@
 
 #include "tags/common/bytes.h"
 #include "tags/common/filecopy.h"
+#include "tags/common/filewindow.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/textencoding.h"
 #include "tags/id3v2/id3v2frames.h"
@@ -26,6 +27,8 @@ using FrameUse = TID3v2::FrameUse;
 constexpr int64_t kMaxTextFrame = 16 * 1024 * 1024;
 constexpr int64_t kMaxSyncSafe = 0x0FFFFFFF;
 constexpr int64_t kMaxCoverBytes = 809999;
+// What a window past the first one loads: the few frames after a picture.
+constexpr int64_t kAfterPicture = 4096;
 
 // A bounded view into `bytes`: positions past the end give an empty view.
 QByteArrayView Slice(const QByteArray &bytes, qsizetype from, qsizetype count = -1) {
@@ -337,13 +340,16 @@ QString TID3v2::GenreFromText(const QString &text) {
 
 bool TID3v2::ReadFromFile(const QString &fileName) {
     ResetData();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // One read of the file's first 64 KiB holds the frames of most tags; frames past a large
+    // picture come through small windows of their own.
+    tagbytes::FileWindow file(fileName);
+    if (!file.IsOpen())
         return false;
-    const QByteArray first = file.read(id3v2::kTagHeaderSize);
-    if (first.size() < id3v2::kTagHeaderSize)
+    const char *start = file.Peek(0, id3v2::kTagHeaderSize);
+    if (!start)
         return false;
-    FileSize = file.size();
+    const QByteArray first(start, id3v2::kTagHeaderSize);
+    FileSize = file.Size();
     const auto header = id3v2::ParseTagHeader(first);
     if (!header)
         return true;
@@ -359,7 +365,10 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
                 return true;
         return false;
     };
-    const std::vector<Frame> frames = id3v2::WalkFrames(file, *header, wanted, kMaxTextFrame);
+    const id3v2::FileReader read = [&file](int64_t offset, int64_t count, QByteArray &out) {
+        return file.Read(offset, count, out, kAfterPicture);
+    };
+    const std::vector<Frame> frames = id3v2::WalkFrames(read, *header, wanted, kMaxTextFrame);
     for (const FieldFrame &row : FrameTable()) {
         if (row.Use == FrameUse::Picture || !(this->*row.Field).isEmpty())
             continue;

@@ -60,6 +60,10 @@ struct Frame {
 // frame that would end past it, or an id that is not a frame id, ends the walk.
 std::vector<Frame> WalkFrames(QIODevice &file, const TagHeader &header,
                               const std::function<bool(const Frame &frame)> &wanted, int64_t maxPayload);
+// The same walk over any reader of `count` bytes at a file offset (false when they are not all there).
+using FileReader = std::function<bool(int64_t offset, int64_t count, QByteArray &out)>;
+std::vector<Frame> WalkFrames(const FileReader &file, const TagHeader &header,
+                              const std::function<bool(const Frame &frame)> &wanted, int64_t maxPayload);
 
 // The frame's content with per-frame unsynchronisation undone and the grouping and
 // data-length bytes removed; nothing for compressed or encrypted frames.
