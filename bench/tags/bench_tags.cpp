@@ -165,6 +165,7 @@ bool MakeFlacTemplate(const QString &path, bool withPicture) {
     flac.Genre = "Rock";
     if (withPicture && !flac.AddPictureFromFile(3, PictureFile(folder)))
         return false;
+    flac.WritePicture = withPicture; // a prepared picture is written only when asked for
     return flac.SaveToFile(path);
 }
 
@@ -271,7 +272,7 @@ int main(int argc, char *argv[]) {
         TOpusTag ogg;
         TAPETag ape;
         TMP4file mp4;
-        ogg.ReadPictures = false; // text only, as the scan reads
+        flac.ReadPictures = ogg.ReadPictures = false; // text only, as the scan reads
         found = 0;
         for (const QString &path : batch) {
             const QString suffix = path.mid(path.lastIndexOf('.') + 1);

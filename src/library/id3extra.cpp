@@ -92,6 +92,7 @@ void ReadMp3(const QString &path, TId3Extra &extra) {
 
 void ReadFlac(const QString &path, TId3Extra &extra) {
     TFLACfile file;
+    file.ReadPictures = false;
     file.ReadFromFile(path);
     extra.Related = file.FieldText("LICENSE");
     extra.TagVersion = 0;

@@ -41,6 +41,7 @@ TagFields ReadId3v2(const QString &path) {
 
 TagFields ReadFlac(const QString &path) {
     TFLACfile file;
+    file.ReadPictures = false;
     return file.ReadFromFile(path) ? NamedFields(file) : TagFields();
 }
 

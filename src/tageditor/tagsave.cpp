@@ -320,6 +320,7 @@ QString ReadLyricsFromFile(const QString &path) {
     }
     case TagWriter::Flac: {
         TFLACfile tag;
+        tag.ReadPictures = false;
         return tag.ReadFromFile(path) ? tag.Lyrics : QString();
     }
     case TagWriter::Ape: {

@@ -7,10 +7,20 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tagbytes {
 
-FileWindow::FileWindow(const QString &path) {
+namespace {
+// The window of the last file read on this thread, kept for the next one. A scan opens one
+// file after another: a fresh 64 KiB buffer each time would be mapped and zero-filled by the
+// system anew, which costs about as much as reading the bytes. A window made while another
+// is open gets a buffer of its own.
+thread_local QByteArray SpareWindow;
+} // namespace
+
+FileWindow::FileWindow(const QString &path) : Window(std::exchange(SpareWindow, QByteArray())) {
+    Window.resize(0); // keeps the buffer, holds no bytes of this file yet
     Fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
     if (Fd >= 0 && (::fstat(Fd, &info) != 0 || !S_ISREG(info.st_mode))) {
@@ -23,6 +33,8 @@ FileWindow::FileWindow(const QString &path) {
 FileWindow::~FileWindow() {
     if (Fd >= 0)
         ::close(Fd);
+    if (Window.capacity() >= SpareWindow.capacity())
+        SpareWindow = std::move(Window);
 }
 
 bool FileWindow::ReadInto(int64_t offset, int64_t length, char *to) {

@@ -10,6 +10,12 @@ namespace tagbytes {
 class FileWindow {
 public:
     static constexpr int64_t kWindow = 64 * 1024;
+    // What a reader loads first: the text of nearly every tag. A tag with a picture goes on
+    // through small windows after the picture; copying the picture's first bytes with the
+    // text would cost more than the extra read.
+    static constexpr int64_t kFirstLook = 16 * 1024;
+    // What a window after a stepped-over value loads: the few fields left.
+    static constexpr int64_t kAfterSkip = 4 * 1024;
 
     // Opens for reading; IsOpen() tells whether that worked.
     explicit FileWindow(const QString &path);
