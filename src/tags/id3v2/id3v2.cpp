@@ -27,8 +27,6 @@ using FrameUse = TID3v2::FrameUse;
 constexpr int64_t kMaxTextFrame = 16 * 1024 * 1024;
 constexpr int64_t kMaxSyncSafe = 0x0FFFFFFF;
 constexpr int64_t kMaxCoverBytes = 809999;
-// What a window past the first one loads: the few frames after a picture.
-constexpr int64_t kAfterPicture = 4096;
 
 // A bounded view into `bytes`: positions past the end give an empty view.
 QByteArrayView Slice(const QByteArray &bytes, qsizetype from, qsizetype count = -1) {
@@ -340,12 +338,12 @@ QString TID3v2::GenreFromText(const QString &text) {
 
 bool TID3v2::ReadFromFile(const QString &fileName) {
     ResetData();
-    // One read of the file's first 64 KiB holds the frames of most tags; frames past a large
+    // One read of the file's first bytes holds the frames of most tags; frames past a large
     // picture come through small windows of their own.
     tagbytes::FileWindow file(fileName);
     if (!file.IsOpen())
         return false;
-    const char *start = file.Peek(0, id3v2::kTagHeaderSize);
+    const char *start = file.Peek(0, id3v2::kTagHeaderSize, tagbytes::FileWindow::kFirstLook);
     if (!start)
         return false;
     const QByteArray first(start, id3v2::kTagHeaderSize);
@@ -366,7 +364,7 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
         return false;
     };
     const id3v2::FileReader read = [&file](int64_t offset, int64_t count, QByteArray &out) {
-        return file.Read(offset, count, out, kAfterPicture);
+        return file.Read(offset, count, out, tagbytes::FileWindow::kAfterSkip);
     };
     const std::vector<Frame> frames = id3v2::WalkFrames(read, *header, wanted, kMaxTextFrame);
     for (const FieldFrame &row : FrameTable()) {

@@ -294,7 +294,7 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
     if (!reader.IsOpen())
         return false;
     FileSize = reader.Size();
-    const char *start = reader.Peek(0, 12);
+    const char *start = reader.Peek(0, 12, tagbytes::FileWindow::kFirstLook);
     if (!start || QByteArray(start + 4, 4) != "ftyp")
         return false;
     const QByteArray brand(start + 8, 4);

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int64_t kFixedHeader = 27;
 constexpr uint8_t kContinued = 0x01, kFirstPage = 0x02;
-// After a step over a long value the few fields left are read through small windows.
-constexpr int64_t kAfterSkip = 4096;
 // The pages passed by one by one are looked at only for their headers.
 constexpr int64_t kHeaderOnly = kFixedHeader + 255;
 
@@ -96,7 +94,7 @@ bool OggPacketReader::Take(int64_t count, QByteArray &out) {
 bool OggPacketReader::Skip(int64_t count) {
     if (!Open)
         return false;
-    ReadAhead = kAfterSkip;
+    ReadAhead = FileWindow::kAfterSkip;
     while (count > 0) {
         const int64_t here = std::min(count, Page.DataStart + Page.PacketBytes - Pos);
         Pos += here;
@@ -125,7 +123,7 @@ bool OggPacketReader::Jump(int64_t count) {
         return false;
     const int64_t target = Page.End + skipped * pageSize;
     OggPageSpan page;
-    if (target >= File.Size() || !ReadPageSpan(File, target, page, kAfterSkip) || page.Serial != Serial ||
+    if (target >= File.Size() || !ReadPageSpan(File, target, page, FileWindow::kAfterSkip) || page.Serial != Serial ||
         !(page.HeaderType & kContinued) || page.Sequence != Page.Sequence + 1 + uint32_t(skipped) ||
         page.PacketBytes < into)
         return false;

@@ -49,5 +49,5 @@ private:
     int64_t FirstPage = 0;
     OggPageSpan Page;
     int64_t Pos = 0;                                   // the next packet byte
-    int64_t ReadAhead = tagbytes::FileWindow::kWindow; // what a new window loads
+    int64_t ReadAhead = tagbytes::FileWindow::kFirstLook; // what a new window loads
 };

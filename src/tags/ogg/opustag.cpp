@@ -183,7 +183,7 @@ int TOpusTag::LoadTextOnly(const QString &fileName) {
         FileSize = TotalSize;
         return kOtherError;
     };
-    ID3Size = ID3SizeOf(file.Peek(0, 10), FileSize);
+    ID3Size = ID3SizeOf(file.Peek(0, 10, FileWindow::kFirstLook), FileSize);
     OggPageSpan first;
     if (!ReadPageSpan(file, ID3Size, first) || !first.PacketEnds || first.PacketBytes != first.End - first.DataStart)
         return fail(); // the identification packet is all of the first page
