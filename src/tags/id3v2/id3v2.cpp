@@ -36,7 +36,7 @@ QByteArrayView Slice(const QByteArray &bytes, qsizetype from, qsizetype count = 
 }
 
 bool RowMatches(const FieldFrame &row, const Frame &frame) {
-    return frame.SavedId == row.Id || (row.AlsoV22 && frame.Id == row.AlsoV22);
+    return frame.SavedKey == id3v2::IdKey(row.Id) || (row.AlsoV22 && frame.StoredKey == id3v2::IdKey(row.AlsoV22));
 }
 
 const FieldFrame *RowNamed(const QString &name) {

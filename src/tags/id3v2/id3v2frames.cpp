@@ -195,6 +195,8 @@ std::vector<Frame> WalkFrames(const FileReader &file, const TagHeader &header,
         Frame frame;
         frame.Id = frameHeader.left(idLength);
         SetSavedId(frame, header.Version);
+        frame.StoredKey = IdKey(frame.Id);
+        frame.SavedKey = IdKey(frame.SavedId);
         frame.Flags = header.Version == 2 ? 0 : uint16_t(tagbytes::UInt16BE(p + 8));
         frame.StoredSize = uint32_t(size);
         if (size <= maxPayload && wanted(frame)) {
