@@ -218,7 +218,7 @@ private:
     }
 };
 
-bool AsciiEqualIgnoringCase(QStringView a, QStringView b) {
+template <typename Text> bool AsciiEqualIgnoringCase(QStringView a, Text b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -321,8 +321,26 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
         Bitrate = s <= 0 ? QString("NA")
                          : QString::number(std::nearbyint(double(FileSize) / 1000 * 8 / double(s)), 'f', 0);
     }
-    for (const ItemField &entry : FieldTable()) {
-        const QString value = ItemValue(entry.Item);
+    // The first line of each name the table reads, found in one pass over the lines.
+    const std::vector<ItemField> &table = FieldTable();
+    std::vector<QStringView> first(2 * table.size());
+    std::vector<bool> found(first.size());
+    for (const QString &line : Items) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QStringView name = QStringView(line).left(equals);
+        for (size_t i = 0; i < first.size(); ++i) {
+            const char *item = i % 2 ? table[i / 2].Fallback : table[i / 2].Item;
+            if (!found[i] && item && AsciiEqualIgnoringCase(name, QLatin1StringView(item))) {
+                first[i] = QStringView(line).sliced(equals + 1);
+                found[i] = true;
+            }
+        }
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        const ItemField &entry = table[i];
+        const QString value = first[2 * i].toString();
         if (!entry.Field) {
             bool isNumber = false;
             const qlonglong track = value.toLongLong(&isNumber);
@@ -330,7 +348,7 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
                 isNumber && track >= 0 && track <= std::numeric_limits<int32_t>::max() ? int32_t(track) : 0;
             continue;
         }
-        this->*entry.Field = value.isEmpty() && entry.Fallback ? ItemValue(entry.Fallback) : value;
+        this->*entry.Field = value.isEmpty() && entry.Fallback ? first[2 * i + 1].toString() : value;
     }
     return true;
 }
