@@ -321,18 +321,23 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
         Bitrate = s <= 0 ? QString("NA")
                          : QString::number(std::nearbyint(double(FileSize) / 1000 * 8 / double(s)), 'f', 0);
     }
-    // The first line of each name the table reads, found in one pass over the lines.
+    // The first line of each name the table reads (item, fallback), found in one pass over the lines.
     const std::vector<ItemField> &table = FieldTable();
-    std::vector<QStringView> first(2 * table.size());
-    std::vector<bool> found(first.size());
+    static const std::vector<QLatin1StringView> names = [&table] {
+        std::vector<QLatin1StringView> list;
+        for (const ItemField &entry : table)
+            list.insert(list.end(), {QLatin1StringView(entry.Item), QLatin1StringView(entry.Fallback)});
+        return list;
+    }();
+    std::vector<QStringView> first(names.size());
+    std::vector<bool> found(names.size());
     for (const QString &line : Items) {
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
             continue;
         const QStringView name = QStringView(line).left(equals);
-        for (size_t i = 0; i < first.size(); ++i) {
-            const char *item = i % 2 ? table[i / 2].Fallback : table[i / 2].Item;
-            if (!found[i] && item && AsciiEqualIgnoringCase(name, QLatin1StringView(item))) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (!found[i] && !names[i].isEmpty() && AsciiEqualIgnoringCase(name, names[i])) {
                 first[i] = QStringView(line).sliced(equals + 1);
                 found[i] = true;
             }
