@@ -134,10 +134,12 @@ bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
     FileWindow file(fileName);
     if (!file.IsOpen())
         return false;
+    const char *first = file.Peek(0, kHeaderSize, FileWindow::kFirstLook);
     FileLength = file.Size();
     FileName = fileName;
-    const char *first = file.Peek(0, std::min<int64_t>(kHeaderSize, FileLength), FileWindow::kFirstLook);
-    Header = first ? QByteArray(first, qsizetype(std::min<int64_t>(kHeaderSize, FileLength))) : QByteArray();
+    Header = first ? QByteArray(first, kHeaderSize) : QByteArray();
+    if (!first)
+        file.Read(0, std::min<int64_t>(kHeaderSize, FileLength), Header); // what a short file has
     const bool complete = Header.size() == kHeaderSize;
     Header.resize(kHeaderSize, '\0');
     if (!complete || !Header.startsWith("fLaC"))

@@ -293,8 +293,8 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
     tagbytes::FileWindow reader(fileName);
     if (!reader.IsOpen())
         return false;
-    FileSize = reader.Size();
     const char *start = reader.Peek(0, 12, tagbytes::FileWindow::kFirstLook);
+    FileSize = reader.Size(); // known from that read for a small file
     if (!start || QByteArray(start + 4, 4) != "ftyp")
         return false;
     const QByteArray brand(start + 8, 4);

@@ -175,15 +175,16 @@ int TOpusTag::LoadFromFile(const QString &fileName) {
 // picture value is stepped over by its length, so its pages are not read.
 int TOpusTag::LoadTextOnly(const QString &fileName) {
     FileWindow file(fileName);
+    const char *head = file.Peek(0, 10, FileWindow::kFirstLook);
+    FileSize = TotalSize = file.Size(); // known from that read for a small file
     if (!file.IsOpen())
         return kFileError;
-    FileSize = TotalSize = file.Size();
     auto fail = [&] {
         Clear();
         FileSize = TotalSize;
         return kOtherError;
     };
-    ID3Size = ID3SizeOf(file.Peek(0, 10, FileWindow::kFirstLook), FileSize);
+    ID3Size = ID3SizeOf(head, FileSize);
     OggPageSpan first;
     if (!ReadPageSpan(file, ID3Size, first) || !first.PacketEnds || first.PacketBytes != first.End - first.DataStart)
         return fail(); // the identification packet is all of the first page
