@@ -300,3 +300,49 @@ print("\n".join(k.upper() + "=" + v for k, v in g.tags if k.lower() != "metadata
         EXPECT_EQ(texts.join('\n'), QString::fromUtf8(written.Out.trimmed()));
     }
 }
+
+// Files without pictures read the same either way, also with an ID3v2 tag in front (large
+// enough to put the pages past the first window) and beside another stream's first page.
+TEST_F(OggSkip, TextReadOfOtherLayoutsMatchesTheWholeRead) {
+    const QByteArray plain = OpusStream(OpusTagsPacket({Field("TITLE=a"), Field("ARTIST=b")}, 2), {17});
+    const QByteArray id3 = QByteArray("ID3\x03\0\0", 6) + IntToSyncSafe(40000) + QByteArray(40000, '\0');
+    OggPageHeader other;
+    other.HeaderType = OggPageHeader::kFirstPage;
+    other.Serial = 99;
+    other.Lacing = QByteArray(1, char(5));
+    QByteArray otherPage = other.Encode() + "other";
+    SetPageCRC(otherPage);
+    QByteArray multiplexed = plain;
+    multiplexed.insert(27 + 1 + 19, otherPage);
+    for (const auto &[name, bytes] : {std::pair{"plain", plain}, std::pair{"ID3v2 in front", id3 + plain},
+                                      std::pair{"multiplexed", multiplexed}}) {
+        SCOPED_TRACE(name);
+        const QString path = Path("layout.opus");
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        ExpectSameComments(path);
+        TOpusTag whole, text;
+        text.ReadPictures = false;
+        ASSERT_EQ(whole.LoadFromFile(path), TOpusTag::kOk);
+        ASSERT_EQ(text.LoadFromFile(path), TOpusTag::kOk);
+        EXPECT_EQ(text.ID3Size, whole.ID3Size);
+        EXPECT_EQ(text.Multiplexed, whole.Multiplexed);
+        EXPECT_EQ(text.FileSize, whole.FileSize);
+        EXPECT_EQ(text.CommentPagesStart, whole.CommentPagesStart);
+        EXPECT_EQ(text.OpusHead.PreSkip, whole.OpusHead.PreSkip);
+    }
+    TOpusTag tag;
+    tag.ReadPictures = false;
+    EXPECT_EQ(tag.LoadFromFile(Path("missing.opus")), TOpusTag::kFileError);
+    EXPECT_EQ(tag.LoadFromFile(Dir.path()), TOpusTag::kFileError);
+}
+
+TEST_F(OggSkip, TextReadOfEncodedFilesMatchesTheWholeRead) {
+    REQUIRE_TOOLS("sox", "oggenc", "opusenc");
+    ExpectSameComments(MakeVorbis(Dir.path(), "e.ogg", {"-c", "TITLE=vorbis", "-c", "ARTIST=x"}));
+    ExpectSameComments(MakeOpus(Dir.path(), "e.opus", {"--title", "opus", "--artist", "y"}));
+    TOpusTag tag;
+    tag.ReadPictures = false;
+    ASSERT_EQ(tag.LoadFromFile(Path("e.ogg")), TOpusTag::kOk);
+    EXPECT_EQ(tag.GetText("TITLE"), "vorbis");
+    EXPECT_EQ(tag.VorbisHead.SampleRate, 44100u);
+}
