@@ -330,7 +330,7 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
         return list;
     }();
     std::vector<QStringView> first(names.size());
-    std::vector<bool> found(names.size());
+    std::vector<uint8_t> found(names.size()); // bytes, not bits: tested once per line and name
     for (const QString &line : Items) {
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
