@@ -35,8 +35,15 @@ QByteArrayView Slice(const QByteArray &bytes, qsizetype from, qsizetype count = 
     return QByteArrayView(bytes).sliced(from, count < 0 || count > left ? left : count);
 }
 
+// A row's ids as IdKey numbers: its saved id, and its version 2.2 id or 0.
+struct RowKeys {
+    uint32_t Saved = 0, V22 = 0;
+    explicit RowKeys(const FieldFrame &row) : Saved(id3v2::IdKey(row.Id)), V22(id3v2::IdKey(row.AlsoV22)) {}
+    bool Match(const Frame &frame) const { return frame.SavedKey == Saved || (V22 && frame.StoredKey == V22); }
+};
+
 bool RowMatches(const FieldFrame &row, const Frame &frame) {
-    return frame.SavedKey == id3v2::IdKey(row.Id) || (row.AlsoV22 && frame.StoredKey == id3v2::IdKey(row.AlsoV22));
+    return RowKeys(row).Match(frame);
 }
 
 const FieldFrame *RowNamed(const QString &name) {
@@ -160,8 +167,9 @@ QString LinkDescription(const std::vector<Frame> &frames, const TagHeader &heade
 // The content of the first frame of a row that holds anything: the one its field is read from.
 std::optional<QByteArray> RowContent(const std::vector<Frame> &frames, const TagHeader &header,
                                      const FieldFrame &row) {
+    const RowKeys keys(row);
     for (const Frame &frame : frames) {
-        if (!RowMatches(row, frame))
+        if (!keys.Match(frame))
             continue;
         const auto content = id3v2::FrameContent(frame, header);
         if (content && !content->isEmpty())
@@ -357,11 +365,15 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
     if (Size == 0 || !id3v2::HasReadableFrames(*header))
         return true;
 
-    auto wanted = [](const Frame &frame) {
+    static const std::vector<RowKeys> textRows = [] {
+        std::vector<RowKeys> rows;
         for (const FieldFrame &row : FrameTable())
-            if (row.Use != FrameUse::Picture && RowMatches(row, frame))
-                return true;
-        return false;
+            if (row.Use != FrameUse::Picture)
+                rows.emplace_back(row);
+        return rows;
+    }();
+    auto wanted = [](const Frame &frame) {
+        return std::any_of(textRows.begin(), textRows.end(), [&frame](const RowKeys &row) { return row.Match(frame); });
     };
     const id3v2::FileReader read = [&file](int64_t offset, int64_t count, QByteArray &out) {
         return file.Read(offset, count, out, tagbytes::FileWindow::kAfterSkip);
