@@ -165,6 +165,7 @@ bool MakeFlacTemplate(const QString &path, bool withPicture) {
     flac.Genre = "Rock";
     if (withPicture && !flac.AddPictureFromFile(3, PictureFile(folder)))
         return false;
+    flac.WritePicture = withPicture; // a prepared picture is written only when asked for
     return flac.SaveToFile(path);
 }
 
@@ -265,14 +266,15 @@ int main(int argc, char *argv[]) {
 
     int found = 0;
     // One reader object per class for the whole batch, as the library scan uses them.
-    auto ours = [&] {
+    auto oursOn = [&](const QStringList &batch) {
         TID3v2 id3v2;
         TFLACfile flac;
         TOpusTag ogg;
         TAPETag ape;
         TMP4file mp4;
+        flac.ReadPictures = ogg.ReadPictures = false; // text only, as the scan reads
         found = 0;
-        for (const QString &path : files) {
+        for (const QString &path : batch) {
             const QString suffix = path.mid(path.lastIndexOf('.') + 1);
             if (suffix == "mp3")
                 found += id3v2.ReadFromFile(path) && !id3v2.Title.isEmpty();
@@ -286,6 +288,7 @@ int main(int argc, char *argv[]) {
                 found += mp4.ReadFromFile(path) && !mp4.Title.isEmpty();
         }
     };
+    auto ours = [&] { oursOn(files); };
     int taglibFound = 0;
     auto taglib = [&] {
         taglibFound = 0;
@@ -294,9 +297,9 @@ int main(int argc, char *argv[]) {
             taglibFound += !file.isNull() && file.tag() && !file.tag()->title().isEmpty();
         }
     };
-    auto bare = [&] {
+    auto bareOn = [&](const QList<QByteArray> &batch) {
         static char buffer[64 * 1024];
-        for (const QByteArray &path : nativePaths) {
+        for (const QByteArray &path : batch) {
             const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0) {
                 [[maybe_unused]] ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -304,6 +307,7 @@ int main(int argc, char *argv[]) {
             }
         }
     };
+    auto bare = [&] { bareOn(nativePaths); };
 
     bare(); // warm the page cache
     ours();
@@ -318,5 +322,23 @@ int main(int argc, char *argv[]) {
     std::printf("tags.read_vs_taglib %.2f ratio\n", (n / oursTime) / (n / taglibTime));
     std::printf("tags.read_vs_bare %.2f ratio\n", oursTime / bareTime);
     std::printf("tags.corpus_formats %d formats\n", int(formats.size()));
+    // Each format on its own, to tell which reader the whole figure waits for.
+    for (const Format &format : formats) {
+        const QString suffix = QString(".") + format.Extension;
+        QStringList batch;
+        QList<QByteArray> nativeBatch;
+        for (const QString &path : files)
+            if (path.endsWith(suffix)) {
+                batch.append(path);
+                nativeBatch.append(QFile::encodeName(path));
+            }
+        const double oursFormat = BestOf(5, [&] { oursOn(batch); });
+        const double bareFormat = BestOf(5, [&] { bareOn(nativeBatch); });
+        std::printf("tags.read_vs_bare.%s %.2f ratio\n", format.Extension, oursFormat / bareFormat);
+        Note(QString("%1: ours %2 us, bare %3 us a file")
+                 .arg(format.Extension)
+                 .arg(oursFormat * 1e6 / batch.size(), 0, 'f', 1)
+                 .arg(bareFormat * 1e6 / batch.size(), 0, 'f', 1));
+    }
     return 0;
 }

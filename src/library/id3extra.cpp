@@ -42,6 +42,7 @@ QString ChannelText(int count) {
 
 void ReadOggOpus(const QString &path, bool opus, TId3Extra &extra) {
     TOpusTag tag;
+    tag.ReadPictures = false;
     tag.LoadFromFile(path);
     extra.Codec = QString(opus ? "Opus Codec (" : "Ogg Codec (") + tag.Vendor + ")";
     extra.Channels = ChannelText(opus ? tag.OpusHead.ChannelCount : tag.VorbisHead.Channels);
@@ -91,6 +92,7 @@ void ReadMp3(const QString &path, TId3Extra &extra) {
 
 void ReadFlac(const QString &path, TId3Extra &extra) {
     TFLACfile file;
+    file.ReadPictures = false;
     file.ReadFromFile(path);
     extra.Related = file.FieldText("LICENSE");
     extra.TagVersion = 0;

@@ -41,6 +41,7 @@ TagFields ReadId3v2(const QString &path) {
 
 TagFields ReadFlac(const QString &path) {
     TFLACfile file;
+    file.ReadPictures = false;
     return file.ReadFromFile(path) ? NamedFields(file) : TagFields();
 }
 
@@ -48,6 +49,7 @@ TagFields ReadFlac(const QString &path) {
 // lookup has it.
 TagFields ReadOggOpus(const QString &path) {
     TOpusTag tag;
+    tag.ReadPictures = false; // the scan keeps text only
     TagFields f;
     if (tag.LoadFromFile(path) != TOpusTag::kOk)
         return f;

@@ -320,6 +320,7 @@ QString ReadLyricsFromFile(const QString &path) {
     }
     case TagWriter::Flac: {
         TFLACfile tag;
+        tag.ReadPictures = false;
         return tag.ReadFromFile(path) ? tag.Lyrics : QString();
     }
     case TagWriter::Ape: {
@@ -328,6 +329,7 @@ QString ReadLyricsFromFile(const QString &path) {
     }
     case TagWriter::OggOpus: {
         TOpusTag tag;
+        tag.ReadPictures = false;
         return tag.LoadFromFile(path) == TOpusTag::kOk ? tag.GetText("LYRICS") : QString();
     }
     case TagWriter::None: break;

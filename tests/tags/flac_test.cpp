@@ -566,3 +566,81 @@ TEST_F(FlacToolsTest, TagLibReadsWhatWeWrite) {
     EXPECT_EQ(file.audioProperties()->sampleRate(), 44100);
 }
 #endif
+
+// A read without pictures steps over PICTURE blocks by their length: the blocks after them
+// (the comment among them) read as in a whole read, and a save carries the pictures through.
+TEST_F(FlacTest, TextReadStepsOverPicturesToTheBlocksAfterThem) {
+    const QByteArray large = PictureData(3, Png(2, 2) + QByteArray(300000, 'x'));
+    const QByteArray small = PictureData(4, Png(3, 3));
+    const QList<QList<QPair<int, QByteArray>>> chains{
+        {{6, large}, {4, Comment("v", {"TITLE=after", "ARTIST=a"})}, {1, QByteArray(100, '\0')}},
+        {{6, large}, {6, small}, {4, Comment("v", {"TITLE=after two", "X=y"})}},
+        {{4, Comment("v", {"TITLE=before"})}, {6, large}, {1, QByteArray(10, '\0')}},
+    };
+    for (const auto &chain : chains) {
+        const QByteArray bytes = FlacBytes(chain);
+        const QString path = Write(bytes);
+        TFLACfile whole, text;
+        text.ReadPictures = false;
+        ASSERT_TRUE(whole.ReadFromFile(path));
+        ASSERT_TRUE(text.ReadFromFile(path));
+        EXPECT_FALSE(whole.Pictures.isEmpty());
+        EXPECT_TRUE(text.Pictures.isEmpty());
+        EXPECT_EQ(text.Title, whole.Title);
+        EXPECT_EQ(text.Artist, whole.Artist);
+        EXPECT_EQ(text.ExtraFields, whole.ExtraFields);
+        EXPECT_EQ(text.Vendor, whole.Vendor);
+        EXPECT_EQ(text.AudioOffset, whole.AudioOffset);
+        EXPECT_EQ(text.Bitrate, whole.Bitrate);
+        EXPECT_EQ(text.Padding, whole.Padding);
+
+        // Saved after either read, the file comes out the same, pictures and all.
+        const QString other = Write(bytes, "other.flac");
+        whole.Title = text.Title = "saved";
+        ASSERT_TRUE(whole.SaveToFile(other));
+        ASSERT_TRUE(text.SaveToFile(path));
+        EXPECT_EQ(ReadBytes(path), ReadBytes(other));
+        EXPECT_TRUE(ChainOf(ReadBytes(path)).Data.contains(large));
+    }
+}
+
+// A picture block whose length runs past the file ends the walk in both kinds of read.
+TEST_F(FlacTest, TextReadRefusesAPictureRunningPastTheFile) {
+    QByteArray bytes = FlacBytes({{6, PictureData(3, Png(2, 2))}, {4, Comment("v", {"TITLE=t"})}});
+    bytes.replace(43, 3, FromUInt24BE(0xFFFFF0));
+    const QString path = Write(bytes);
+    for (bool pictures : {true, false}) {
+        TFLACfile flac;
+        flac.ReadPictures = pictures;
+        EXPECT_FALSE(flac.ReadFromFile(path)) << pictures;
+        EXPECT_TRUE(flac.Title.isEmpty());
+    }
+}
+
+// Some writers put the comment behind the picture; mutagen can lay the chain out so.
+TEST_F(FlacToolsTest, TextReadOfACommentBehindAPictureGivesWhatMutagenReads) {
+    REQUIRE_TOOLS("mutagen");
+    const QString path = MakeFlac(Dir.path(), "m.flac");
+    const char *script = R"(
+import sys, mutagen
+from mutagen.flac import Picture
+f = mutagen.File(sys.argv[1])
+p = Picture(); p.type = 3; p.mime = "image/jpeg"; p.data = b"\xff\xd8\xff" + b"m" * 200000
+f.add_picture(p)
+f["title"] = "Title after the picture"
+f["artist"] = "Someone"
+c = [b for b in f.metadata_blocks if b.code == 4][0]
+f.metadata_blocks.remove(c)
+f.metadata_blocks.insert([b.code for b in f.metadata_blocks].index(6) + 1, c)
+f.save()
+g = mutagen.File(sys.argv[1])
+codes = [b.code for b in g.metadata_blocks]
+print(codes.index(6) < codes.index(4), g["title"][0], g["artist"][0])
+)";
+    const ToolResult written = Mutagen(script, {path});
+    ASSERT_TRUE(written.Ok()) << written.Err.constData();
+    TFLACfile flac;
+    flac.ReadPictures = false;
+    ASSERT_TRUE(flac.ReadFromFile(path));
+    EXPECT_EQ("True " + flac.Title + " " + flac.Artist, QString::fromUtf8(written.Out.trimmed()));
+}

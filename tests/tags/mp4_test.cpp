@@ -267,6 +267,26 @@ TEST_F(Mp4Test, AtomSizesAreCheckedAgainstTheirParent) {
     EXPECT_EQ(Read(Ftyp("qt  ") + quickTime).Title, "QT");
 }
 
+// Pictures are stepped over by their atom's size: the items after a large covr, after
+// several pictures in one covr, and after a covr that is the first thing in a large file all
+// read; a covr claiming more than its list holds ends the list with the items before it.
+TEST_F(Mp4Test, ItemsAfterALargePictureAreRead) {
+    const QByteArray cover = Data(13, Hex("FFD8FFE0") + QByteArray(300000, 'c'));
+    const QByteArray after = Text("\xA9nam", "After") + Atom("trkn", Data(0, Hex("00000003000C0000")));
+    EXPECT_EQ(Read(Ftyp("M4A ") + kMdat + Moov(Atom("covr", cover) + after)).Title, "After");
+    EXPECT_EQ(Read(Ftyp("M4A ") + kMdat + Moov(Atom("covr", cover + cover) + after)).Track, 3);
+    EXPECT_EQ(Read(Ftyp("M4A ") + Moov(Atom("covr", cover) + after) + Atom("mdat", QByteArray(200000, 'm')))
+                  .Title,
+              "After");
+    const TMP4file cut =
+        Read(Ftyp("M4A ") + Moov(Text("\xA9"
+                                      "ART",
+                                      "Before") +
+                                 FromUInt32BE(900000) + "covr" + cover + after));
+    EXPECT_EQ(cut.Artist, "Before");
+    EXPECT_EQ(cut.Title, "");
+}
+
 TEST_F(Mp4Test, DeepNestingStopsAtTheDepthLimit) {
     QByteArray nested = Text("\xA9nam", "Deep");
     for (int i = 0; i < 1000; ++i)

@@ -20,7 +20,7 @@ constexpr int64_t kItemHeaderSize = 8;
 constexpr int kMaxNameLength = 255;
 // A tag larger than the window at the end is read in small steps: after a large picture
 // value the next items are read without pulling in a whole window for each.
-constexpr int64_t kItemReadAhead = 4096;
+constexpr int64_t kItemReadAhead = tagbytes::FileWindow::kAfterSkip;
 constexpr uint32_t kHasHeader = 0x80000000u;
 constexpr uint32_t kIsHeader = 0x20000000u;
 constexpr uint32_t kWrittenVersion = 2000;
@@ -47,7 +47,7 @@ bool IsMagic(const char *p) {
 bool LocateTag(tagbytes::FileWindow &file, TagLayout &layout) {
     layout = TagLayout{};
     layout.FileSize = file.Size();
-    if (!file.Load(std::max<int64_t>(0, layout.FileSize - tagbytes::FileWindow::kWindow)))
+    if (!file.Load(std::max<int64_t>(0, layout.FileSize - tagbytes::FileWindow::kFirstLook)))
         return false;
 
     // A footer right at the end wins over "TAG" 128 bytes before it, which may be item text.

@@ -7,67 +7,103 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tagbytes {
 
-FileWindow::FileWindow(const QString &path) {
+namespace {
+// The window of the last file read on this thread, kept for the next one. A scan opens one
+// file after another: a fresh 64 KiB buffer each time would be mapped and zero-filled by the
+// system anew, which costs about as much as reading the bytes. A window made while another
+// is open gets a buffer of its own.
+thread_local QByteArray SpareWindow;
+} // namespace
+
+FileWindow::FileWindow(const QString &path) : Window(std::exchange(SpareWindow, QByteArray())) {
+    Window.resize(0); // keeps the buffer, holds no bytes of this file yet
     Fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (Fd >= 0 && (::fstat(Fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(Fd);
-        Fd = -1;
-    }
-    FileSize = Fd >= 0 ? int64_t(info.st_size) : 0;
 }
 
 FileWindow::~FileWindow() {
     if (Fd >= 0)
         ::close(Fd);
+    if (Window.capacity() >= SpareWindow.capacity())
+        SpareWindow = std::move(Window);
+}
+
+int64_t FileWindow::Size() {
+    if (FileSize >= 0 || Fd < 0)
+        return std::max<int64_t>(FileSize, 0);
+    struct stat info {};
+    if (::fstat(Fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(Fd); // a folder or a device is no file with tags
+        Fd = -1;
+        Window.resize(0);
+        FileSize = 0;
+        return 0;
+    }
+    FileSize = int64_t(info.st_size);
+    return FileSize;
+}
+
+int64_t FileWindow::ReadUpTo(int64_t offset, int64_t length, char *to) {
+    int64_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(Fd, to + done, size_t(length - done), off_t(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
 }
 
 bool FileWindow::ReadInto(int64_t offset, int64_t length, char *to) {
-    while (length > 0) {
-        const ssize_t got = ::pread(Fd, to, size_t(length), off_t(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        to += got;
-        offset += got;
-        length -= got;
-    }
-    return true;
+    return ReadUpTo(offset, length, to) == length;
 }
 
 bool FileWindow::Load(int64_t start, int64_t length) {
-    if (Fd < 0 || start < 0 || start > FileSize || length < 0)
+    if (Fd < 0 || start < 0 || length < 0 || (FileSize >= 0 && start > FileSize))
         return false;
-    Window.resize(qsizetype(std::min({length, kWindow, FileSize - start})));
+    const bool sizeKnown = FileSize >= 0;
+    const int64_t want = std::min({length, kWindow, sizeKnown ? FileSize - start : kWindow});
+    Window.resize(qsizetype(want));
     WindowStart = start;
-    if (!ReadInto(start, Window.size(), Window.data())) {
-        Window.clear();
-        return false;
+    const int64_t got = ReadUpTo(start, want, Window.data());
+    if (got == want)
+        return true;
+    if (got < 0 || sizeKnown) {
+        Window.resize(0);
+        return false; // a read error, or a file that shrank while it was read
     }
+    Window.resize(qsizetype(got));
+    if (got == 0 && start > 0)
+        return start <= Size(); // the end lies somewhere before: ask where
+    // The read met the end of the file: that tells its length without asking the system.
+    FileSize = start + got;
     return true;
 }
 
 const char *FileWindow::Peek(int64_t offset, int64_t length, int64_t load) {
-    if (offset < 0 || length < 0 || length > kWindow || offset > FileSize || length > FileSize - offset)
+    if (offset < 0 || length < 0 || length > kWindow)
         return nullptr;
     if (offset < WindowStart || offset + length > WindowStart + Window.size()) {
-        if (!Load(offset, std::max(length, load)))
+        if (!Load(offset, std::max(length, load)) || length > Window.size())
             return nullptr;
     }
     return Window.constData() + (offset - WindowStart);
 }
 
 bool FileWindow::Copy(int64_t offset, int64_t length, char *to) {
-    if (Fd < 0 || offset < 0 || length < 0 || offset > FileSize || length > FileSize - offset)
-        return false;
-    if (offset >= WindowStart && offset + length <= WindowStart + Window.size()) {
+    if (offset >= 0 && length >= 0 && offset >= WindowStart && offset + length <= WindowStart + Window.size()) {
         std::memcpy(to, Window.constData() + (offset - WindowStart), size_t(length));
         return true;
     }
+    if (Fd < 0 || offset < 0 || length < 0 || offset > Size() || length > Size() - offset)
+        return false;
     return ReadInto(offset, length, to);
 }
 
@@ -78,7 +114,7 @@ bool FileWindow::Read(int64_t offset, int64_t length, QByteArray &out, int64_t l
             out = QByteArray(p, qsizetype(length));
         return p != nullptr;
     }
-    if (Fd < 0 || offset < 0 || offset > FileSize || length > FileSize - offset)
+    if (Fd < 0 || offset < 0 || offset > Size() || length > Size() - offset)
         return false;
     out.resize(qsizetype(length));
     if (!ReadInto(offset, length, out.data())) {

@@ -1,5 +1,6 @@
 // filewindow.h — reading a tag out of a file with as few system calls as possible: one
-// open, one fstat, reads through a 64 KiB window, and only the bytes that are asked for.
+// open, reads through a window of at most 64 KiB, only the bytes that are asked for, and an
+// fstat only when a read did not already meet the end of the file.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -10,15 +11,23 @@ namespace tagbytes {
 class FileWindow {
 public:
     static constexpr int64_t kWindow = 64 * 1024;
+    // What a reader loads first: the text of nearly every tag. A tag with a picture goes on
+    // through small windows after the picture; copying the picture's first bytes with the
+    // text would cost more than the extra read.
+    static constexpr int64_t kFirstLook = 16 * 1024;
+    // What a window after a stepped-over value loads: the few fields left.
+    static constexpr int64_t kAfterSkip = 4 * 1024;
 
-    // Opens for reading; IsOpen() tells whether that worked.
+    // Opens for reading; IsOpen() tells whether that worked. A folder or a device opens, but
+    // gives no bytes: its first read fails, or Size() finds it is no regular file and closes it.
     explicit FileWindow(const QString &path);
     ~FileWindow();
     FileWindow(const FileWindow &) = delete;
     FileWindow &operator=(const FileWindow &) = delete;
 
     bool IsOpen() const { return Fd >= 0; }
-    int64_t Size() const { return FileSize; }
+    // The file's length, from a read that met its end or else asked of the system once.
+    int64_t Size();
 
     // Reads the window [start, start + kWindow) (clipped to the file), e.g. the end of the
     // file before looking for a footer there. False on a read error.
@@ -36,9 +45,10 @@ public:
 
 private:
     int Fd = -1;
-    int64_t FileSize = 0;
+    int64_t FileSize = -1; // not known yet
     QByteArray Window;
     int64_t WindowStart = 0;
+    int64_t ReadUpTo(int64_t offset, int64_t length, char *to); // the bytes read, -1 on an error
     bool ReadInto(int64_t offset, int64_t length, char *to);
 };
 

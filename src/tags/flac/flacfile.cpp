@@ -2,6 +2,7 @@
 
 #include "tags/common/bytes.h"
 #include "tags/common/filecopy.h"
+#include "tags/common/filewindow.h"
 #include "tags/common/imageheader.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/utf8text.h"
@@ -130,12 +131,15 @@ bool TFLACfile::ReadFromFile(const QString &fileName) {
 
 bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
     ResetData(true, false);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    FileWindow file(fileName);
+    if (!file.IsOpen())
         return false;
-    FileLength = file.size();
+    const char *first = file.Peek(0, kHeaderSize, FileWindow::kFirstLook);
+    FileLength = file.Size();
     FileName = fileName;
-    Header = file.read(kHeaderSize);
+    Header = first ? QByteArray(first, kHeaderSize) : QByteArray();
+    if (!first)
+        file.Read(0, std::min<int64_t>(kHeaderSize, FileLength), Header); // what a short file has
     const bool complete = Header.size() == kHeaderSize;
     Header.resize(kHeaderSize, '\0');
     if (!complete || !Header.startsWith("fLaC"))
@@ -157,11 +161,10 @@ bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
     bool last = (static_cast<uint8_t>(Header[4]) & 0x80) != 0;
     int32_t blockNumber = 0;
     while (!last) {
-        if (!file.seek(pos))
+        const char *headerBytes = file.Peek(pos, 4, FileWindow::kAfterSkip);
+        if (!headerBytes)
             break;
-        const QByteArray header = file.read(4);
-        if (header.size() < 4)
-            break;
+        const QByteArray header(headerBytes, 4);
         ++blockNumber;
         const uint32_t length = UInt24BE(header.constData() + 1);
         const int type = static_cast<uint8_t>(header[0]) & 0x7F;
@@ -181,7 +184,9 @@ bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
             VCommentOffset = dataStart;
             VCommentLength = length;
             VCommentIndex = blockNumber;
-            ReadTag(file.read(length), readAll);
+            QByteArray data;
+            file.Read(dataStart, length, data, FileWindow::kAfterSkip);
+            ReadTag(data, readAll);
             continue;
         }
         if (type == kPadding && PaddingIndex == 0) {
@@ -193,8 +198,10 @@ bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
         if (type == kPadding)
             PaddingFragments = true;
         OtherBlocksBytes += int64_t(length) + 4;
-        TMetaData block{header, file.read(length), {}};
-        if (block.Data.size() != qsizetype(length)) {
+        if (type == kPicture && readAll && !ReadPictures)
+            continue; // a save reads the file again and carries the block through
+        TMetaData block{header, {}, {}};
+        if (!file.Read(dataStart, length, block.Data, FileWindow::kAfterSkip)) {
             Samples = 0;
             break;
         }

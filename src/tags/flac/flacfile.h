@@ -75,6 +75,9 @@ public:
     TFlacTagCoverArtInfo NewPicture;
     // The next save drops every PICTURE block of the file (also cleared by the save).
     bool RemovePictures = false;
+    // Off, a read steps over PICTURE blocks by their length and Pictures stays empty (a
+    // library scan wants the text); a save carries the file's pictures through all the same.
+    bool ReadPictures = true;
 
     void ResetData(bool clearInfo, bool clearTags);
     bool ReadFromFile(const QString &fileName);

@@ -2,6 +2,7 @@
 
 #include "tags/common/bytes.h"
 #include "tags/common/filecopy.h"
+#include "tags/common/filewindow.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/textencoding.h"
 #include "tags/id3v2/id3v2frames.h"
@@ -34,8 +35,15 @@ QByteArrayView Slice(const QByteArray &bytes, qsizetype from, qsizetype count = 
     return QByteArrayView(bytes).sliced(from, count < 0 || count > left ? left : count);
 }
 
+// A row's ids as IdKey numbers: its saved id, and its version 2.2 id or 0.
+struct RowKeys {
+    uint32_t Saved = 0, V22 = 0;
+    explicit RowKeys(const FieldFrame &row) : Saved(id3v2::IdKey(row.Id)), V22(id3v2::IdKey(row.AlsoV22)) {}
+    bool Match(const Frame &frame) const { return frame.SavedKey == Saved || (V22 && frame.StoredKey == V22); }
+};
+
 bool RowMatches(const FieldFrame &row, const Frame &frame) {
-    return frame.SavedId == row.Id || (row.AlsoV22 && frame.Id == row.AlsoV22);
+    return RowKeys(row).Match(frame);
 }
 
 const FieldFrame *RowNamed(const QString &name) {
@@ -159,8 +167,9 @@ QString LinkDescription(const std::vector<Frame> &frames, const TagHeader &heade
 // The content of the first frame of a row that holds anything: the one its field is read from.
 std::optional<QByteArray> RowContent(const std::vector<Frame> &frames, const TagHeader &header,
                                      const FieldFrame &row) {
+    const RowKeys keys(row);
     for (const Frame &frame : frames) {
-        if (!RowMatches(row, frame))
+        if (!keys.Match(frame))
             continue;
         const auto content = id3v2::FrameContent(frame, header);
         if (content && !content->isEmpty())
@@ -337,13 +346,16 @@ QString TID3v2::GenreFromText(const QString &text) {
 
 bool TID3v2::ReadFromFile(const QString &fileName) {
     ResetData();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // One read of the file's first bytes holds the frames of most tags; frames past a large
+    // picture come through small windows of their own.
+    tagbytes::FileWindow file(fileName);
+    if (!file.IsOpen())
         return false;
-    const QByteArray first = file.read(id3v2::kTagHeaderSize);
-    if (first.size() < id3v2::kTagHeaderSize)
+    const char *start = file.Peek(0, id3v2::kTagHeaderSize, tagbytes::FileWindow::kFirstLook);
+    if (!start)
         return false;
-    FileSize = file.size();
+    const QByteArray first(start, id3v2::kTagHeaderSize);
+    FileSize = file.Size();
     const auto header = id3v2::ParseTagHeader(first);
     if (!header)
         return true;
@@ -353,13 +365,20 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
     if (Size == 0 || !id3v2::HasReadableFrames(*header))
         return true;
 
-    auto wanted = [](const Frame &frame) {
+    static const std::vector<RowKeys> textRows = [] {
+        std::vector<RowKeys> rows;
         for (const FieldFrame &row : FrameTable())
-            if (row.Use != FrameUse::Picture && RowMatches(row, frame))
-                return true;
-        return false;
+            if (row.Use != FrameUse::Picture)
+                rows.emplace_back(row);
+        return rows;
+    }();
+    auto wanted = [](const Frame &frame) {
+        return std::any_of(textRows.begin(), textRows.end(), [&frame](const RowKeys &row) { return row.Match(frame); });
     };
-    const std::vector<Frame> frames = id3v2::WalkFrames(file, *header, wanted, kMaxTextFrame);
+    const id3v2::FileReader read = [&file](int64_t offset, int64_t count, QByteArray &out) {
+        return file.Read(offset, count, out, tagbytes::FileWindow::kAfterSkip);
+    };
+    const std::vector<Frame> frames = id3v2::WalkFrames(read, *header, wanted, kMaxTextFrame);
     for (const FieldFrame &row : FrameTable()) {
         if (row.Use == FrameUse::Picture || !(this->*row.Field).isEmpty())
             continue;

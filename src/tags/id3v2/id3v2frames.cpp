@@ -53,7 +53,7 @@ bool IsFrameId(const char *p, int length) {
 // large pictures are skipped by seeking instead of being read.
 class TagBody {
 public:
-    TagBody(QIODevice &file, int64_t length) : Length(length), File(&file) {}
+    TagBody(const FileReader &file, int64_t length) : Length(length), File(&file) {}
     explicit TagBody(QByteArray data) : Length(data.size()), File(nullptr), Data(std::move(data)) {}
 
     const int64_t Length;
@@ -65,14 +65,11 @@ public:
             out = Data.mid(pos, count);
             return true;
         }
-        if (!File->seek(kTagHeaderSize + pos))
-            return false;
-        out = File->read(count);
-        return out.size() == count;
+        return (*File)(kTagHeaderSize + pos, count, out);
     }
 
 private:
-    QIODevice *File;
+    const FileReader *File;
     QByteArray Data;
 };
 
@@ -141,6 +138,17 @@ QByteArray UndoUnsynchronisation(const QByteArray &bytes) {
 
 std::vector<Frame> WalkFrames(QIODevice &file, const TagHeader &header,
                               const std::function<bool(const Frame &frame)> &wanted, int64_t maxPayload) {
+    const FileReader read = [&file](int64_t offset, int64_t count, QByteArray &out) {
+        if (!file.seek(offset))
+            return false;
+        out = file.read(count);
+        return out.size() == count;
+    };
+    return WalkFrames(read, header, wanted, maxPayload);
+}
+
+std::vector<Frame> WalkFrames(const FileReader &file, const TagHeader &header,
+                              const std::function<bool(const Frame &frame)> &wanted, int64_t maxPayload) {
     std::vector<Frame> frames;
     if (!HasReadableFrames(header))
         return frames;
@@ -148,10 +156,8 @@ std::vector<Frame> WalkFrames(QIODevice &file, const TagHeader &header,
     std::optional<TagBody> body;
     if (header.Version <= 3 && (header.Flags & kTagUnsynchronised)) {
         // Versions 2.2 and 2.3 unsynchronise the whole body, so sizes only make sense after undoing it.
-        if (!file.seek(kTagHeaderSize))
-            return frames;
-        QByteArray raw = file.read(bodyLength);
-        if (raw.size() != bodyLength)
+        QByteArray raw;
+        if (!file(kTagHeaderSize, bodyLength, raw))
             return frames;
         body.emplace(UndoUnsynchronisation(raw));
     } else {
@@ -189,6 +195,8 @@ std::vector<Frame> WalkFrames(QIODevice &file, const TagHeader &header,
         Frame frame;
         frame.Id = frameHeader.left(idLength);
         SetSavedId(frame, header.Version);
+        frame.StoredKey = IdKey(frame.Id);
+        frame.SavedKey = IdKey(frame.SavedId);
         frame.Flags = header.Version == 2 ? 0 : uint16_t(tagbytes::UInt16BE(p + 8));
         frame.StoredSize = uint32_t(size);
         if (size <= maxPayload && wanted(frame)) {

@@ -52,13 +52,31 @@ struct Frame {
     // through its 2.4 counterpart (empty when it has none), 2.3's IPLS as TIPL, else the id.
     QByteArray SavedId;
     bool Dropped = false; // a 2.3 frame without a 2.4 counterpart: read, but left out of a save
+    // Id and SavedId as IdKey numbers: a read matches every frame against the whole field
+    // table, and numbers compare without looking at the bytes again.
+    uint32_t StoredKey = 0, SavedKey = 0;
 };
+
+// The characters of an id (up to 4, up to a NUL) packed into one number.
+constexpr uint32_t IdKey(const char *id, qsizetype length = 4) {
+    uint32_t key = 0;
+    for (qsizetype i = 0; i < length && id && id[i]; ++i)
+        key = key << 8 | uint8_t(id[i]);
+    return key;
+}
+inline uint32_t IdKey(const QByteArray &id) {
+    return IdKey(id.constData(), id.size());
+}
 
 // Reads the tag's frames from `file` (positioned anywhere; the tag starts at offset 0).
 // Frames that `wanted` accepts (by their ids) are loaded when they are at most `maxPayload` bytes;
 // the others are only listed. Every size is checked against what is left of the tag; a
 // frame that would end past it, or an id that is not a frame id, ends the walk.
 std::vector<Frame> WalkFrames(QIODevice &file, const TagHeader &header,
+                              const std::function<bool(const Frame &frame)> &wanted, int64_t maxPayload);
+// The same walk over any reader of `count` bytes at a file offset (false when they are not all there).
+using FileReader = std::function<bool(int64_t offset, int64_t count, QByteArray &out)>;
+std::vector<Frame> WalkFrames(const FileReader &file, const TagHeader &header,
                               const std::function<bool(const Frame &frame)> &wanted, int64_t maxPayload);
 
 // The frame's content with per-frame unsynchronisation undone and the grouping and

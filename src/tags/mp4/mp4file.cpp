@@ -218,7 +218,7 @@ private:
     }
 };
 
-bool AsciiEqualIgnoringCase(QStringView a, QStringView b) {
+template <typename Text> bool AsciiEqualIgnoringCase(QStringView a, Text b) {
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -293,8 +293,8 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
     tagbytes::FileWindow reader(fileName);
     if (!reader.IsOpen())
         return false;
-    FileSize = reader.Size();
-    const char *start = reader.Peek(0, 12);
+    const char *start = reader.Peek(0, 12, tagbytes::FileWindow::kFirstLook);
+    FileSize = reader.Size(); // known from that read for a small file
     if (!start || QByteArray(start + 4, 4) != "ftyp")
         return false;
     const QByteArray brand(start + 8, 4);
@@ -321,8 +321,31 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
         Bitrate = s <= 0 ? QString("NA")
                          : QString::number(std::nearbyint(double(FileSize) / 1000 * 8 / double(s)), 'f', 0);
     }
-    for (const ItemField &entry : FieldTable()) {
-        const QString value = ItemValue(entry.Item);
+    // The first line of each name the table reads (item, fallback), found in one pass over the lines.
+    const std::vector<ItemField> &table = FieldTable();
+    static const std::vector<QLatin1StringView> names = [&table] {
+        std::vector<QLatin1StringView> list;
+        for (const ItemField &entry : table)
+            list.insert(list.end(), {QLatin1StringView(entry.Item), QLatin1StringView(entry.Fallback)});
+        return list;
+    }();
+    std::vector<QStringView> first(names.size());
+    std::vector<uint8_t> found(names.size()); // bytes, not bits: tested once per line and name
+    for (const QString &line : Items) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QStringView name = QStringView(line).left(equals);
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (!found[i] && !names[i].isEmpty() && AsciiEqualIgnoringCase(name, names[i])) {
+                first[i] = QStringView(line).sliced(equals + 1);
+                found[i] = true;
+            }
+        }
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        const ItemField &entry = table[i];
+        const QString value = first[2 * i].toString();
         if (!entry.Field) {
             bool isNumber = false;
             const qlonglong track = value.toLongLong(&isNumber);
@@ -330,7 +353,7 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
                 isNumber && track >= 0 && track <= std::numeric_limits<int32_t>::max() ? int32_t(track) : 0;
             continue;
         }
-        this->*entry.Field = value.isEmpty() && entry.Fallback ? ItemValue(entry.Fallback) : value;
+        this->*entry.Field = value.isEmpty() && entry.Fallback ? first[2 * i + 1].toString() : value;
     }
     return true;
 }

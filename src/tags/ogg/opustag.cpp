@@ -6,12 +6,14 @@
 #include "tags/common/vorbiscomment.h"
 #include "tags/flac/flacpicture.h"
 #include "tags/ogg/base64.h"
+#include "tags/ogg/oggpacketreader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace tagbytes;
 
@@ -24,6 +26,7 @@ const QByteArray kVorbisComment("\x03vorbis", 7);
 const QByteArray kTheoraId("\x80theora", 7);
 const QByteArray kTheoraComment("\x81theora", 7);
 const QString kPictureField = QStringLiteral("METADATA_BLOCK_PICTURE");
+const QByteArray kPictureName = kPictureField.toLatin1();
 
 QByteArray CommentMagic(int32_t type) {
     switch (type) {
@@ -49,16 +52,24 @@ bool SameName(const QString &a, const QString &b) {
 // What a scan reads of an Ogg file in one go; see LoadFromFile.
 constexpr int64_t kHeadBytes = 64 * 1024;
 
+// An ID3v2 tag some writers put in front of the first page: its length, 0 without one.
+int64_t ID3SizeOf(const char *header, int64_t fileSize) {
+    if (!header || std::memcmp(header, "ID3", 3) != 0)
+        return 0;
+    int64_t size = 10 + int64_t(SyncSafeToInt(header + 6));
+    if (static_cast<uint8_t>(header[5]) & 0x10)
+        size += 10; // footer
+    return size > fileSize ? 0 : size;
+}
+
 int64_t GetID3Size(QIODevice &in) {
     in.seek(0);
     const QByteArray header = in.read(10);
-    if (header.size() < 10 || !header.startsWith("ID3"))
-        return 0;
-    int64_t size = 10 + int64_t(SyncSafeToInt(header.constData() + 6));
-    if (static_cast<uint8_t>(header[5]) & 0x10)
-        size += 10; // footer
-    return size > in.size() ? 0 : size;
+    return header.size() < 10 ? 0 : ID3SizeOf(header.constData(), in.size());
 }
+
+// A field's first bytes are enough to tell a picture by its name.
+constexpr int64_t kFieldHead = 64;
 
 } // namespace
 
@@ -80,7 +91,7 @@ QString TOpusTagFrame::GetAsText() const {
     case kText:
         return Utf8OrLatin1(Stream);
     case kCoverArt:
-        return "COVER ART BINARY " + ByteSizeText(Stream.size());
+        return "COVER ART BINARY " + ByteSizeText(SkippedBytes ? SkippedBytes : Stream.size());
     case kBinary:
         return "BINARY " + ByteSizeText(Stream.size());
     default:
@@ -90,6 +101,7 @@ QString TOpusTagFrame::GetAsText() const {
 
 bool TOpusTagFrame::SetAsText(const QString &text) {
     Stream = text.toUtf8();
+    SkippedBytes = 0;
     Format = kText;
     return true;
 }
@@ -125,6 +137,8 @@ void TOpusTag::Clear() {
 
 int TOpusTag::LoadFromFile(const QString &fileName) {
     Clear(); // also for a missing file: a batch object must not keep the previous file's tags
+    if (!ReadPictures && !ReadAudioInfo)
+        return LoadTextOnly(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return kFileError;
@@ -157,6 +171,72 @@ int TOpusTag::LoadFromFile(const QString &fileName) {
     return kOk;
 }
 
+// The first page and the comment packet, read through one window from the file's start; a
+// picture value is stepped over by its length, so its pages are not read.
+int TOpusTag::LoadTextOnly(const QString &fileName) {
+    FileWindow file(fileName);
+    const char *head = file.Peek(0, 10, FileWindow::kFirstLook);
+    FileSize = TotalSize = file.Size(); // known from that read for a small file
+    if (!file.IsOpen())
+        return kFileError;
+    auto fail = [&] {
+        Clear();
+        FileSize = TotalSize;
+        return kOtherError;
+    };
+    ID3Size = ID3SizeOf(head, FileSize);
+    OggPageSpan first;
+    if (!ReadPageSpan(file, ID3Size, first) || !first.PacketEnds || first.PacketBytes != first.End - first.DataStart)
+        return fail(); // the identification packet is all of the first page
+    ++PagesRead;
+    FirstPageData = QByteArray(file.Peek(first.DataStart, first.PacketBytes), qsizetype(first.PacketBytes));
+    Serial = first.Serial;
+    FirstSequence = first.Sequence;
+    if (ReadIdentification() == 0)
+        return fail();
+
+    OggPacketReader packet(file, Serial, first.End);
+    const QByteArray magic = CommentMagic(StreamType);
+    QByteArray bytes;
+    if (!packet.IsOpen() || !packet.Take(magic.size(), bytes) || bytes != magic)
+        return fail();
+    CommentPagesStart = CommentPagesEnd = packet.PacketStart();
+    auto number = [&](uint32_t &value) {
+        bytes.clear();
+        if (!packet.Take(4, bytes))
+            return false;
+        value = UInt32LE(bytes.constData());
+        return true;
+    };
+    uint32_t vendorLength = 0;
+    if (!number(vendorLength) || !packet.Take(vendorLength, VendorBytes) || !number(FieldCount))
+        return fail();
+    Vendor = Utf8OrLatin1(VendorBytes);
+    for (uint32_t i = 0; i < FieldCount; ++i) {
+        uint32_t length = 0;
+        QByteArray field;
+        if (!number(length) || !packet.Take(std::min<int64_t>(length, kFieldHead), field))
+            break; // cut off: the comments before it are what the file holds
+        qsizetype equals = field.indexOf('=');
+        if (equals >= 0 && field.first(equals).toUpper() == kPictureName) {
+            if (!packet.Skip(length - field.size()))
+                break;
+            AddComment(field.first(equals).toUpper(), {});
+            Frames.back().SkippedBytes = int64_t(length) - equals - 1;
+            continue;
+        }
+        if (!packet.Take(length - field.size(), field))
+            break;
+        equals = field.indexOf('=');
+        if (equals >= 0)
+            AddComment(field.first(equals).toUpper(), field.sliced(equals + 1));
+    }
+    Multiplexed = packet.Multiplexed();
+    Exists = true;
+    FileName = fileName;
+    return kOk;
+}
+
 bool TOpusTag::ReadStream(QIODevice &in) {
     ID3Size = GetID3Size(in);
     TotalSize = in.size();
@@ -174,41 +254,9 @@ bool TOpusTag::ReadStream(QIODevice &in) {
     FirstSequence = first.Sequence;
     CommentPagesStart = CommentPagesEnd = in.pos();
 
-    ByteReader id(FirstPageData);
-    int needed = 2; // comment and setup packets
-    if (FirstPageData.startsWith(kOpusHead)) {
-        StreamType = kStreamOpus;
-        needed = 1;
-        if (FirstPageData.size() < 19)
-            return false;
-        const char *p = FirstPageData.constData();
-        OpusHead = {uint8_t(p[8]),
-                    uint8_t(p[9]),
-                    uint16_t(UInt16LE(p + 10)),
-                    UInt32LE(p + 12),
-                    int16_t(UInt16LE(p + 16)),
-                    uint8_t(p[18])};
-    } else if (FirstPageData.startsWith(kVorbisId)) {
-        StreamType = kStreamVorbis;
-        uint32_t version, channels, rate, maxRate, nominal, minRate, blocks, framing;
-        if (!id.Skip(7) || !id.U32LE(version) || !id.U8(channels) || !id.U32LE(rate) || !id.U32LE(maxRate) ||
-            !id.U32LE(nominal) || !id.U32LE(minRate) || !id.U8(blocks) || !id.U8(framing))
-            return false;
-        VorbisHead = {1,
-                      version,
-                      uint8_t(channels),
-                      rate,
-                      int32_t(maxRate),
-                      int32_t(nominal),
-                      int32_t(minRate),
-                      uint8_t(blocks),
-                      uint8_t(framing)};
-    } else if (FirstPageData.startsWith(kTheoraId)) {
-        StreamType = kStreamTheora;
-    } else {
-        StreamType = kStreamNone;
+    const int needed = ReadIdentification();
+    if (needed == 0)
         return false;
-    }
 
     // Gather the header packets from this stream's pages only; pages of other streams that
     // start beside it make the file multiplexed.
@@ -273,6 +321,51 @@ bool TOpusTag::ReadStream(QIODevice &in) {
     return true;
 }
 
+// The stream type and the identification values from the first page's packet; the number
+// of header packets that follow it (comment, and setup but for Opus), 0 when it is none.
+int TOpusTag::ReadIdentification() {
+    ByteReader id(FirstPageData);
+    if (FirstPageData.startsWith(kOpusHead)) {
+        StreamType = kStreamOpus;
+        if (FirstPageData.size() < 19)
+            return 0;
+        const char *p = FirstPageData.constData();
+        OpusHead = {uint8_t(p[8]),
+                    uint8_t(p[9]),
+                    uint16_t(UInt16LE(p + 10)),
+                    UInt32LE(p + 12),
+                    int16_t(UInt16LE(p + 16)),
+                    uint8_t(p[18])};
+    } else if (FirstPageData.startsWith(kVorbisId)) {
+        StreamType = kStreamVorbis;
+        uint32_t version, channels, rate, maxRate, nominal, minRate, blocks, framing;
+        if (!id.Skip(7) || !id.U32LE(version) || !id.U8(channels) || !id.U32LE(rate) || !id.U32LE(maxRate) ||
+            !id.U32LE(nominal) || !id.U32LE(minRate) || !id.U8(blocks) || !id.U8(framing))
+            return 0;
+        VorbisHead = {1,
+                      version,
+                      uint8_t(channels),
+                      rate,
+                      int32_t(maxRate),
+                      int32_t(nominal),
+                      int32_t(minRate),
+                      uint8_t(blocks),
+                      uint8_t(framing)};
+    } else if (FirstPageData.startsWith(kTheoraId)) {
+        StreamType = kStreamTheora;
+    } else {
+        StreamType = kStreamNone;
+        return 0;
+    }
+    return StreamType == kStreamOpus ? 1 : 2;
+}
+
+void TOpusTag::AddComment(const QByteArray &name, const QByteArray &value) {
+    TOpusTagFrame &frame = AddFrame(Utf8OrLatin1(name));
+    frame.Stream = value;
+    frame.Format = frame.Name == kPictureField ? TOpusTagFrame::kCoverArt : TOpusTagFrame::kText;
+}
+
 bool TOpusTag::ReadComment(const QByteArray &packet, qsizetype start) {
     VorbisComment comment;
     if (ReadVorbisComment(packet, start, true, comment) != VorbisCommentRead::Complete)
@@ -280,11 +373,8 @@ bool TOpusTag::ReadComment(const QByteArray &packet, qsizetype start) {
     VendorBytes = comment.Vendor;
     Vendor = Utf8OrLatin1(VendorBytes);
     FieldCount = comment.Count;
-    for (const VorbisCommentField &field : comment.Fields) {
-        TOpusTagFrame &frame = AddFrame(Utf8OrLatin1(field.Name));
-        frame.Stream = field.Value;
-        frame.Format = frame.Name == kPictureField ? TOpusTagFrame::kCoverArt : TOpusTagFrame::kText;
-    }
+    for (const VorbisCommentField &field : comment.Fields)
+        AddComment(field.Name, field.Value);
     // Opus editors keep trailing data whose first byte has its lowest bit set.
     const QByteArray rest = packet.mid(comment.End);
     if (StreamType == kStreamOpus && !rest.isEmpty() && (rest[0] & 1))
@@ -363,7 +453,7 @@ bool TOpusTag::DeleteFrameByName(const QString &name) {
 
 void TOpusTag::DeleteEmptyFrames() {
     for (int i = Count() - 1; i >= 0; --i)
-        if (Frames[i].Stream.isEmpty())
+        if (Frames[i].Stream.isEmpty() && Frames[i].SkippedBytes == 0)
             DeleteFrame(i);
 }
 
@@ -405,6 +495,8 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     if (loaded != kOk || onDisk.StreamType == kStreamTheora || onDisk.Multiplexed || !onDisk.HeaderPagesClean)
         return kNoCommentHeader;
 
+    if (!TakeSkippedPictures(fileName, onDisk))
+        return kOtherError;
     StreamType = onDisk.StreamType;
     if (!onDisk.Vendor.isEmpty()) {
         Vendor = onDisk.Vendor;
@@ -466,6 +558,34 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     PagesWritten = *written;
     inPlace = inPlace && pages.data().size() == oldSize && PagesWritten == onDisk.CommentPageCount;
     return WriteNewPages(fileName, pages.data(), inPlace, onDisk, PagesWritten - onDisk.CommentPageCount);
+}
+
+// Pictures a read without pictures left in the file come from the file they were read from,
+// each from the comment of its place there. When that comment is no longer the same picture
+// (the file changed since), the save stops rather than lose it.
+bool TOpusTag::TakeSkippedPictures(const QString &fileName, const TOpusTag &onDisk) {
+    const bool any = std::any_of(Frames.begin(), Frames.end(),
+                                 [](const TOpusTagFrame &frame) { return frame.SkippedBytes > 0; });
+    if (!any)
+        return true;
+    TOpusTag readFrom;
+    const TOpusTag *source = &onDisk;
+    if (FileName != fileName) {
+        if (readFrom.LoadFromFile(FileName) != kOk)
+            return false;
+        source = &readFrom;
+    }
+    for (TOpusTagFrame &frame : Frames) {
+        if (frame.SkippedBytes == 0)
+            continue;
+        const auto index = size_t(frame.Index);
+        if (index >= source->Frames.size() || source->Frames[index].Name != frame.Name ||
+            source->Frames[index].Stream.size() != frame.SkippedBytes)
+            return false;
+        frame.Stream = source->Frames[index].Stream;
+        frame.SkippedBytes = 0;
+    }
+    return true;
 }
 
 // Opus keeps no zero bytes after the fields, so spare room is a PADDING field of "#"
@@ -565,6 +685,7 @@ bool TOpusTag::SetCoverArt(int index, const QByteArray *image, TOpusVorbisCoverA
         return false;
     TOpusTagFrame &frame = Frames[index];
     frame.Format = TOpusTagFrame::kCoverArt;
+    frame.SkippedBytes = 0;
     info.MIMEType = info.MIMEType.toLower();
     FlacPictureBlock block;
     block.PictureType = info.PictureType;

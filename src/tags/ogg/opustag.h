@@ -25,6 +25,9 @@ struct TOpusTagFrame {
     bool SetAsText(const QString &text);
     bool IsCoverArt() const { return Format == kCoverArt; }
     int64_t Size() const { return Name.toUtf8().size() + Stream.size() + 1; }
+    // A picture value left in the file by a read without pictures (TOpusTag::ReadPictures):
+    // its length. Stream is empty then; a save takes the value from the file.
+    int64_t SkippedBytes = 0;
 };
 
 struct TOpusVorbisCoverArtInfo {
@@ -82,6 +85,12 @@ public:
     int32_t PaddingSize = 2048;
     bool UpperCaseNames = true;
     bool ReadAudioInfo = false;
+    // Off, a read steps over the pages of METADATA_BLOCK_PICTURE values instead of reading
+    // them (a library scan wants the text), and stops after the last comment: the setup
+    // header and the page counts a save needs are read again by the save. The pictures
+    // stay as frames without bytes (GetCoverArt refuses them); a save writes them back from
+    // the file. A comment list cut off by the end of the file gives the comments before it.
+    bool ReadPictures = true;
     bool ExactBitrate = false;
     int32_t StreamType = kStreamNone;
     QByteArray HeaderRest; // the Vorbis or Theora setup header
@@ -112,7 +121,11 @@ public:
 
 private:
     bool ReadStream(QIODevice &in);
+    int ReadIdentification();
+    int LoadTextOnly(const QString &fileName);
     bool ReadComment(const QByteArray &packet, qsizetype start);
+    void AddComment(const QByteArray &name, const QByteArray &value);
+    bool TakeSkippedPictures(const QString &fileName, const TOpusTag &onDisk);
     void ReadAudioInformation(QIODevice &in);
     QByteArray BuildCommentPacket(int64_t zeroCount) const;
     bool AdjustPadding(int64_t oldSize, int64_t oldPageCount);
