@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <vector>
 #include <taglib/fileref.h>
 #include <taglib/mp4coverart.h>
 #include <taglib/mp4file.h>
@@ -206,11 +207,14 @@ double Seconds(const std::function<void()> &run) {
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The best of a few rounds, so one scheduling hiccup does not decide the figure.
-double BestOf(int rounds, const std::function<void()> &run) {
-    double best = 1e30;
-    for (int i = 0; i < rounds; ++i)
-        best = std::min(best, Seconds(run));
+// The best of a few rounds of each reader, the readers taking turns within a round: one
+// scheduling hiccup does not decide a figure, and a swing in the machine's load falls on
+// every reader alike instead of on the one that happened to run then.
+std::vector<double> BestInTurns(int rounds, const std::vector<std::function<void()>> &readers) {
+    std::vector<double> best(readers.size(), 1e30);
+    for (int round = 0; round < rounds; ++round)
+        for (size_t i = 0; i < readers.size(); ++i)
+            best[i] = std::min(best[i], Seconds(readers[i]));
     return best;
 }
 
@@ -314,7 +318,8 @@ int main(int argc, char *argv[]) {
     taglib();
     if (found != files.size() || taglibFound != files.size())
         Note(QString("titles found: ours %1, TagLib %2 of %3").arg(found).arg(taglibFound).arg(files.size()));
-    const double oursTime = BestOf(3, ours), taglibTime = BestOf(3, taglib), bareTime = BestOf(3, bare);
+    const std::vector<double> best = BestInTurns(5, {ours, taglib, bare});
+    const double oursTime = best[0], taglibTime = best[1], bareTime = best[2];
     const double n = files.size();
     std::printf("tags.ours_files_per_s %.0f files/s\n", n / oursTime);
     std::printf("tags.taglib_files_per_s %.0f files/s\n", n / taglibTime);
@@ -332,8 +337,9 @@ int main(int argc, char *argv[]) {
                 batch.append(path);
                 nativeBatch.append(QFile::encodeName(path));
             }
-        const double oursFormat = BestOf(5, [&] { oursOn(batch); });
-        const double bareFormat = BestOf(5, [&] { bareOn(nativeBatch); });
+        const std::vector<double> bestFormat =
+            BestInTurns(5, {[&] { oursOn(batch); }, [&] { bareOn(nativeBatch); }});
+        const double oursFormat = bestFormat[0], bareFormat = bestFormat[1];
         std::printf("tags.read_vs_bare.%s %.2f ratio\n", format.Extension, oursFormat / bareFormat);
         Note(QString("%1: ours %2 us, bare %3 us a file")
                  .arg(format.Extension)
