@@ -42,10 +42,6 @@ struct RowKeys {
     bool Match(const Frame &frame) const { return frame.SavedKey == Saved || (V22 && frame.StoredKey == V22); }
 };
 
-bool RowMatches(const FieldFrame &row, const Frame &frame) {
-    return RowKeys(row).Match(frame);
-}
-
 const FieldFrame *RowNamed(const QString &name) {
     for (const FieldFrame &row : TID3v2::FrameTable())
         if (row.Field && name.compare(QLatin1String(row.Name), Qt::CaseInsensitive) == 0)
