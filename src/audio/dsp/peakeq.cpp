@@ -53,16 +53,47 @@ void PeakEq::Design(Band &band) const {
     band.a2 = (1 - alpha / a) / a0;
 }
 
+namespace {
+using Lanes = double __attribute__((vector_size(16)));
+struct Stage {
+    Lanes b0, b1, b2, a1, a2, s0, s1;
+};
+
+// The bands in a row over every frame, one loop per layout so that no frame tests it.
+// Built twice, and the loader picks the build for the processor: with fused multiply-adds
+// each band costs five operations instead of nine.
+__attribute__((target_clones("arch=x86-64-v3", "default"))) void Cascade(Stage *stages, int n, float *frames,
+                                                                        int64_t count, bool stereo) {
+    auto run = [&](auto twoSides) {
+        constexpr int step = twoSides ? 2 : 1;
+        for (int64_t i = 0; i < count; ++i) {
+            float *frame = frames + i * step;
+            Lanes x = {frame[0], twoSides ? frame[1] : 0.0};
+            for (int k = 0; k < n; ++k) {
+                Stage &st = stages[k];
+                Lanes y = st.b0 * x + st.s0;
+                st.s0 = st.b1 * x - st.a1 * y + st.s1;
+                st.s1 = st.b2 * x - st.a2 * y;
+                x = y;
+            }
+            frame[0] = static_cast<float>(x[0]);
+            if constexpr (twoSides)
+                frame[1] = static_cast<float>(x[1]);
+        }
+    };
+    if (stereo)
+        run(std::true_type{});
+    else
+        run(std::false_type{});
+}
+} // namespace
+
 void PeakEq::Process(float *frames, int64_t count) {
     // The active bands run as one cascade per frame (transposed direct form II) with both
     // sides in one pair of lanes, so the samples pass through memory once and each band
     // costs the operations of one side. The coefficients and delays are copied into
     // local lanes for the block and back after it. A side a band leaves alone gets the
     // coefficients of a wire (y = x + 0, delays staying 0), so no lane is chosen per frame.
-    using Lanes = double __attribute__((vector_size(16)));
-    struct Stage {
-        Lanes b0, b1, b2, a1, a2, s0, s1;
-    };
     Stage stages[kMaxBands];
     int n = 0;
     for (Band &band : bands_) {
@@ -83,28 +114,7 @@ void PeakEq::Process(float *frames, int64_t count) {
     }
     if (n == 0)
         return;
-    // One loop per layout, so no frame tests it.
-    auto run = [&](auto stereo) {
-        constexpr int step = stereo ? 2 : 1;
-        for (int64_t i = 0; i < count; ++i) {
-            float *frame = frames + i * step;
-            Lanes x = {frame[0], stereo ? frame[1] : 0.0};
-            for (int k = 0; k < n; ++k) {
-                Stage &st = stages[k];
-                Lanes y = st.b0 * x + st.s0;
-                st.s0 = st.b1 * x - st.a1 * y + st.s1;
-                st.s1 = st.b2 * x - st.a2 * y;
-                x = y;
-            }
-            frame[0] = static_cast<float>(x[0]);
-            if constexpr (stereo)
-                frame[1] = static_cast<float>(x[1]);
-        }
-    };
-    if (channels_ >= 2)
-        run(std::true_type{});
-    else
-        run(std::false_type{});
+    Cascade(stages, n, frames, count, channels_ >= 2);
     n = 0;
     for (Band &band : bands_) {
         if (!band.active)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace Audio {
 namespace {
@@ -21,6 +22,13 @@ bool VolumeFx::Set(const VolumeFxParams &params) {
 void VolumeFx::Process(float *frames, int64_t count) {
     if (params_.Volume == 1.0f)
         return;
+    if (params_.Channel == -1) {
+        // Every side: one flat loop over the samples.
+        const float volume = params_.Volume;
+        for (int64_t i = 0; i < count * channels_; ++i)
+            frames[i] *= volume;
+        return;
+    }
     for (int c = 0; c < channels_; ++c) {
         if (!AppliesToChannel(params_.Channel, c))
             continue;
@@ -97,37 +105,44 @@ void FlangerFx::Process(float *frames, int64_t count) {
     const double minDelay = 0.001 * rate_, depth = 0.004 * rate_;
     const double step = 2.0 * M_PI * params_.Speed * 10.0 / rate_;
     constexpr int kSub = 32; // the sweep is smooth enough to be evaluated every 32 frames
-    bool applies[2];
+    bool applies[2] = {false, false};
     for (int c = 0; c < channels_; ++c)
         applies[c] = AppliesToChannel(params_.Channel, c);
     const float wetDry = params_.WetDry;
     float *line = line_.data();
-    for (int64_t start = 0; start < count; start += kSub) {
-        // Speed 0 rests at the middle of the sweep.
-        const double delay = minDelay + depth * 0.5 * (1.0 + std::sin(phase_));
-        const int64_t end = std::min<int64_t>(count, start + kSub);
-        for (int64_t i = start; i < end; ++i) {
-            double read = static_cast<double>(write_) + static_cast<double>(size_) - delay;
-            size_t r0 = static_cast<size_t>(read);
-            float frac = static_cast<float>(read - static_cast<double>(r0));
-            if (r0 >= size_)
-                r0 -= size_;
-            size_t r1 = r0 + 1 == size_ ? 0 : r0 + 1;
-            for (int c = 0; c < channels_; ++c) {
-                float x = frames[i * channels_ + c];
-                line[write_ * channels_ + c] = x;
-                if (!applies[c])
-                    continue;
-                // Reading behind the write position: r1 is one frame nearer to now than r0.
-                float delayed = line[r0 * channels_ + c] * (1 - frac) + line[r1 * channels_ + c] * frac;
-                frames[i * channels_ + c] = x + wetDry * delayed;
+    // One loop per layout, so that the side loop has a fixed length.
+    auto run = [&](auto sides) {
+        constexpr int kSides = sides;
+        for (int64_t start = 0; start < count; start += kSub) {
+            // Speed 0 rests at the middle of the sweep.
+            const double delay = minDelay + depth * 0.5 * (1.0 + std::sin(phase_));
+            const int64_t end = std::min<int64_t>(count, start + kSub);
+            for (int64_t i = start; i < end; ++i) {
+                double read = static_cast<double>(write_) + static_cast<double>(size_) - delay;
+                size_t r0 = static_cast<size_t>(read);
+                float frac = static_cast<float>(read - static_cast<double>(r0));
+                if (r0 >= size_)
+                    r0 -= size_;
+                size_t r1 = r0 + 1 == size_ ? 0 : r0 + 1;
+                for (int c = 0; c < kSides; ++c) {
+                    float x = frames[i * kSides + c];
+                    line[write_ * kSides + c] = x;
+                    // Reading behind the write position: r1 is one frame nearer to now than r0.
+                    float delayed = line[r0 * kSides + c] * (1 - frac) + line[r1 * kSides + c] * frac;
+                    if (applies[c])
+                        frames[i * kSides + c] = x + wetDry * delayed;
+                }
+                write_ = write_ + 1 == size_ ? 0 : write_ + 1;
+                phase_ += step;
+                if (phase_ > 2.0 * M_PI)
+                    phase_ -= 2.0 * M_PI;
             }
-            write_ = write_ + 1 == size_ ? 0 : write_ + 1;
-            phase_ += step;
-            if (phase_ > 2.0 * M_PI)
-                phase_ -= 2.0 * M_PI;
         }
-    }
+    };
+    if (channels_ >= 2)
+        run(std::integral_constant<int, 2>{});
+    else
+        run(std::integral_constant<int, 1>{});
 }
 
 ReverbFx::ReverbFx(int rate, int channels) : rate_(rate), channels_(channels) {
