@@ -61,8 +61,14 @@ struct Stage {
 
 // The bands in a row over every frame, one loop per layout so that no frame tests it.
 // Built twice, and the loader picks the build for the processor: with fused multiply-adds
-// each band costs five operations instead of nine.
-__attribute__((target_clones("arch=x86-64-v3", "default"))) void Cascade(Stage *stages, int n, float *frames,
+// each band costs five operations instead of nine. The loader's pick runs before a
+// sanitizer's runtime is up, so a sanitized build has the one plain build.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define VYK_CASCADE_BUILDS __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define VYK_CASCADE_BUILDS
+#endif
+VYK_CASCADE_BUILDS void Cascade(Stage *stages, int n, float *frames,
                                                                         int64_t count, bool stereo) {
     auto run = [&](auto twoSides) {
         constexpr int step = twoSides ? 2 : 1;
