@@ -405,18 +405,28 @@ float Channel::SlideStep(SlideState &slide, float &value) {
 
 void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames) {
     const bool mono = ChannelCount() == 1;
-    const bool steady = !volumeSlide_.active && !panSlide_.active;
-    float left = volume_ * std::min(1.0f, 1.0f - pan_), right = volume_ * std::min(1.0f, 1.0f + pan_);
-    for (int64_t i = 0; i < frames; ++i) {
-        if (!steady) {
+    if (volumeSlide_.active || panSlide_.active) {
+        for (int64_t i = 0; i < frames; ++i) {
             float volume = SlideStep(volumeSlide_, volume_);
             float pan = SlideStep(panSlide_, pan_);
-            left = volume * std::min(1.0f, 1.0f - pan);
-            right = volume * std::min(1.0f, 1.0f + pan);
+            float l = mono ? in[i] : in[i * 2], r = mono ? in[i] : in[i * 2 + 1];
+            stereo[i * 2] = l * (volume * std::min(1.0f, 1.0f - pan));
+            stereo[i * 2 + 1] = r * (volume * std::min(1.0f, 1.0f + pan));
         }
-        float l = mono ? in[i] : in[i * 2], r = mono ? in[i] : in[i * 2 + 1];
-        stereo[i * 2] = l * left;
-        stereo[i * 2 + 1] = r * right;
+        return;
+    }
+    // Steady: one loop per layout without a test per frame, which the compiler vectorises.
+    const float left = volume_ * std::min(1.0f, 1.0f - pan_), right = volume_ * std::min(1.0f, 1.0f + pan_);
+    if (mono) {
+        for (int64_t i = 0; i < frames; ++i) {
+            stereo[i * 2] = in[i] * left;
+            stereo[i * 2 + 1] = in[i] * right;
+        }
+        return;
+    }
+    for (int64_t i = 0; i < frames; ++i) {
+        stereo[i * 2] = in[i * 2] * left;
+        stereo[i * 2 + 1] = in[i * 2 + 1] * right;
     }
 }
 
@@ -472,8 +482,9 @@ void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockB
         got = resampler_->Pull(stereo_.data(), frames,
                                [this](float *out, int64_t n) { return Produce(out, n); });
     }
+    const float *mixed = stereo_.data();
     for (int64_t i = 0; i < got * 2; ++i)
-        sum[i] += stereo_[static_cast<size_t>(i)];
+        sum[i] += mixed[i];
     heard_.emplace_back(clockBefore + frames, NextFrame());
     if (heard_.size() > kMaxHeardMarks)
         heard_.pop_front();

@@ -22,6 +22,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Audio {
 namespace {
 
@@ -38,6 +42,30 @@ constexpr int kMinDecodeAheadMs = 100;
 constexpr int64_t kMixBlockFrames = 4096;
 
 thread_local Error lastError = Error::Ok;
+
+// The master volume, then a saturating clip to 16 bits, rounding to nearest (ties to
+// even). Clipped before rounding, which gives the same result and lets the rounding be a
+// single conversion: four samples at a time where SSE2 is there, since this runs over
+// every sample the device takes.
+void ClipTo16(const float *sum, float volume, int16_t *target, int64_t count) {
+    const float scale = volume * 32768.0f;
+    int64_t i = 0;
+#ifdef __SSE2__
+    const __m128 gain = _mm_set1_ps(scale), low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
+    for (; i + 8 <= count; i += 8) {
+        // A NaN (which no stage makes) comes out as the low bound.
+        __m128 a = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(sum + i), gain), low), high);
+        __m128 b = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(sum + i + 4), gain), low), high);
+        // The conversion rounds as lrint does, in the default rounding mode.
+        __m128i packed = _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + i), packed);
+    }
+#endif
+    for (; i < count; ++i) {
+        float v = std::clamp(sum[i] * scale, -32768.0f, 32767.0f);
+        target[i] = static_cast<int16_t>(std::lrint(v));
+    }
+}
 
 struct ProbeState {
     std::atomic<bool> on{false};
@@ -161,14 +189,7 @@ public:
                 if (channel->Device() == device && !channel->IsDecodeOnly())
                     channel->MixInto(slot.sum.data(), block, slot.rate, slot.clock);
             slot.clock += block;
-            // The master volume, then a saturating clip to 16 bits.
-            int16_t *target = out + done * 2;
-            // Clipped before rounding, which gives the same result and lets the rounding
-            // be a single conversion.
-            for (int64_t i = 0; i < block * 2; ++i) {
-                float v = std::clamp(slot.sum[static_cast<size_t>(i)] * masterVolume * 32768.0f, -32768.0f, 32767.0f);
-                target[i] = static_cast<int16_t>(std::lrint(v));
-            }
+            ClipTo16(slot.sum.data(), masterVolume, out + done * 2, block * 2);
             done += block;
             // A stream that ended stops once its last frame has been heard.
             std::vector<std::shared_ptr<Channel>> finished;

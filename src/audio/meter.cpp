@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 
 namespace Audio {
 
@@ -17,11 +18,11 @@ void Meter::Push(const float *stereo, int64_t frames) {
         written_ += frames - kFrames;
         frames = kFrames;
     }
-    for (int64_t i = 0; i < frames; ++i) {
-        size_t slot = static_cast<size_t>((written_ + i) % kFrames) * 2;
-        ring_[slot] = stereo[i * 2];
-        ring_[slot + 1] = stereo[i * 2 + 1];
-    }
+    // At most two runs: up to the ring's end, then from its start.
+    size_t at = static_cast<size_t>(written_ % kFrames);
+    size_t first = std::min(static_cast<size_t>(frames), static_cast<size_t>(kFrames) - at);
+    std::memcpy(ring_.data() + at * 2, stereo, first * 2 * sizeof(float));
+    std::memcpy(ring_.data(), stereo + first * 2, (static_cast<size_t>(frames) - first) * 2 * sizeof(float));
     written_ += frames;
 }
 

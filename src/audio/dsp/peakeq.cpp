@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace Audio {
 
@@ -52,49 +53,74 @@ void PeakEq::Design(Band &band) const {
     band.a2 = (1 - alpha / a) / a0;
 }
 
+namespace {
+using Lanes = double __attribute__((vector_size(16)));
+struct Stage {
+    Lanes b0, b1, b2, a1, a2, s0, s1;
+};
+
+// The bands in a row over every frame, one loop per layout so that no frame tests it.
+// Built twice, and the loader picks the build for the processor: with fused multiply-adds
+// each band costs five operations instead of nine. The loader's pick runs before a
+// sanitizer's runtime is up, so a sanitized build has the one plain build.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define VYK_CASCADE_BUILDS __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define VYK_CASCADE_BUILDS
+#endif
+VYK_CASCADE_BUILDS void Cascade(Stage *stages, int n, float *frames,
+                                                                        int64_t count, bool stereo) {
+    auto run = [&](auto twoSides) {
+        constexpr int step = twoSides ? 2 : 1;
+        for (int64_t i = 0; i < count; ++i) {
+            float *frame = frames + i * step;
+            Lanes x = {frame[0], twoSides ? frame[1] : 0.0};
+            for (int k = 0; k < n; ++k) {
+                Stage &st = stages[k];
+                Lanes y = st.b0 * x + st.s0;
+                st.s0 = st.b1 * x - st.a1 * y + st.s1;
+                st.s1 = st.b2 * x - st.a2 * y;
+                x = y;
+            }
+            frame[0] = static_cast<float>(x[0]);
+            if constexpr (twoSides)
+                frame[1] = static_cast<float>(x[1]);
+        }
+    };
+    if (stereo)
+        run(std::true_type{});
+    else
+        run(std::false_type{});
+}
+} // namespace
+
 void PeakEq::Process(float *frames, int64_t count) {
     // The active bands run as one cascade per frame (transposed direct form II) with both
     // sides in one pair of lanes, so the samples pass through memory once and each band
     // costs the operations of one side. The coefficients and delays are copied into
-    // local lanes for the block and back after it.
-    using Lanes = double __attribute__((vector_size(16)));
-    using Mask = long long __attribute__((vector_size(16)));
-    struct Stage {
-        Lanes b0, b1, b2, a1, a2, s0, s1;
-        Mask apply; // all ones on the sides the band applies to
-    };
+    // local lanes for the block and back after it. A side a band leaves alone gets the
+    // coefficients of a wire (y = x + 0, delays staying 0), so no lane is chosen per frame.
     Stage stages[kMaxBands];
     int n = 0;
     for (Band &band : bands_) {
         if (!band.active)
             continue;
         Stage &st = stages[n++];
-        st.b0 = Lanes{band.b0, band.b0};
-        st.b1 = Lanes{band.b1, band.b1};
-        st.b2 = Lanes{band.b2, band.b2};
-        st.a1 = Lanes{band.a1, band.a1};
-        st.a2 = Lanes{band.a2, band.a2};
-        st.s0 = Lanes{band.state[0][0], band.state[1][0]};
-        st.s1 = Lanes{band.state[0][1], band.state[1][1]};
-        st.apply = Mask{band.left ? -1LL : 0LL, band.right ? -1LL : 0LL};
+        auto lanes = [&](double value, double wire) {
+            return Lanes{band.left ? value : wire, band.right ? value : wire};
+        };
+        st.b0 = lanes(band.b0, 1);
+        st.b1 = lanes(band.b1, 0);
+        st.b2 = lanes(band.b2, 0);
+        st.a1 = lanes(band.a1, 0);
+        st.a2 = lanes(band.a2, 0);
+        // A wire's delays hold nothing that could leak into its output.
+        st.s0 = Lanes{band.left ? band.state[0][0] : 0, band.right ? band.state[1][0] : 0};
+        st.s1 = Lanes{band.left ? band.state[0][1] : 0, band.right ? band.state[1][1] : 0};
     }
     if (n == 0)
         return;
-    const bool stereo = channels_ >= 2;
-    for (int64_t i = 0; i < count; ++i) {
-        float *frame = frames + i * channels_;
-        Lanes x = {frame[0], stereo ? frame[1] : 0.0};
-        for (int k = 0; k < n; ++k) {
-            Stage &st = stages[k];
-            Lanes y = st.b0 * x + st.s0;
-            st.s0 = st.b1 * x - st.a1 * y + st.s1;
-            st.s1 = st.b2 * x - st.a2 * y;
-            x = st.apply ? y : x;
-        }
-        frame[0] = static_cast<float>(x[0]);
-        if (stereo)
-            frame[1] = static_cast<float>(x[1]);
-    }
+    Cascade(stages, n, frames, count, channels_ >= 2);
     n = 0;
     for (Band &band : bands_) {
         if (!band.active)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace Audio {
 namespace {
@@ -21,6 +22,13 @@ bool VolumeFx::Set(const VolumeFxParams &params) {
 void VolumeFx::Process(float *frames, int64_t count) {
     if (params_.Volume == 1.0f)
         return;
+    if (params_.Channel == -1) {
+        // Every side: one flat loop over the samples.
+        const float volume = params_.Volume;
+        for (int64_t i = 0; i < count * channels_; ++i)
+            frames[i] *= volume;
+        return;
+    }
     for (int c = 0; c < channels_; ++c) {
         if (!AppliesToChannel(params_.Channel, c))
             continue;
@@ -59,15 +67,23 @@ void EchoFx::Process(float *frames, int64_t count) {
         }
         return;
     }
-    for (int64_t i = 0; i < count; ++i) {
-        for (int c = 0; c < channels_; ++c) {
-            float &slot = line_[write_ * channels_ + c];
-            float delayed = slot; // the line, one delay ago
-            float x = frames[i * channels_ + c];
-            frames[i * channels_ + c] = x + params_.Level * delayed;
-            slot = x + kRepeat * delayed;
+    // In runs up to the line's end: the line and the frames share their layout, so a run
+    // is one flat loop over samples, each slot read (one delay ago) and then rewritten.
+    const float level = params_.Level;
+    for (int64_t i = 0; i < count;) {
+        int64_t run = std::min<int64_t>(count - i, static_cast<int64_t>(delayFrames_ - write_));
+        float *__restrict line = line_.data() + write_ * channels_;
+        float *__restrict frame = frames + i * channels_;
+        for (int64_t j = 0; j < run * channels_; ++j) {
+            float delayed = line[j];
+            float x = frame[j];
+            frame[j] = x + level * delayed;
+            line[j] = x + kRepeat * delayed;
         }
-        write_ = write_ + 1 == delayFrames_ ? 0 : write_ + 1;
+        write_ += static_cast<size_t>(run);
+        if (write_ == delayFrames_)
+            write_ = 0;
+        i += run;
     }
 }
 
@@ -89,32 +105,44 @@ void FlangerFx::Process(float *frames, int64_t count) {
     const double minDelay = 0.001 * rate_, depth = 0.004 * rate_;
     const double step = 2.0 * M_PI * params_.Speed * 10.0 / rate_;
     constexpr int kSub = 32; // the sweep is smooth enough to be evaluated every 32 frames
-    double delay = minDelay + depth * 0.5 * (1.0 + std::sin(phase_));
-    for (int64_t i = 0; i < count; ++i) {
-        if (i % kSub == 0) {
+    bool applies[2] = {false, false};
+    for (int c = 0; c < channels_; ++c)
+        applies[c] = AppliesToChannel(params_.Channel, c);
+    const float wetDry = params_.WetDry;
+    float *line = line_.data();
+    // One loop per layout, so that the side loop has a fixed length.
+    auto run = [&](auto sides) {
+        constexpr int kSides = sides;
+        for (int64_t start = 0; start < count; start += kSub) {
             // Speed 0 rests at the middle of the sweep.
-            delay = minDelay + depth * 0.5 * (1.0 + std::sin(phase_));
+            const double delay = minDelay + depth * 0.5 * (1.0 + std::sin(phase_));
+            const int64_t end = std::min<int64_t>(count, start + kSub);
+            for (int64_t i = start; i < end; ++i) {
+                double read = static_cast<double>(write_) + static_cast<double>(size_) - delay;
+                size_t r0 = static_cast<size_t>(read);
+                float frac = static_cast<float>(read - static_cast<double>(r0));
+                if (r0 >= size_)
+                    r0 -= size_;
+                size_t r1 = r0 + 1 == size_ ? 0 : r0 + 1;
+                for (int c = 0; c < kSides; ++c) {
+                    float x = frames[i * kSides + c];
+                    line[write_ * kSides + c] = x;
+                    // Reading behind the write position: r1 is one frame nearer to now than r0.
+                    float delayed = line[r0 * kSides + c] * (1 - frac) + line[r1 * kSides + c] * frac;
+                    if (applies[c])
+                        frames[i * kSides + c] = x + wetDry * delayed;
+                }
+                write_ = write_ + 1 == size_ ? 0 : write_ + 1;
+                phase_ += step;
+                if (phase_ > 2.0 * M_PI)
+                    phase_ -= 2.0 * M_PI;
+            }
         }
-        double read = static_cast<double>(write_) + static_cast<double>(size_) - delay;
-        size_t r0 = static_cast<size_t>(read);
-        float frac = static_cast<float>(read - static_cast<double>(r0));
-        if (r0 >= size_)
-            r0 -= size_;
-        size_t r1 = r0 + 1 == size_ ? 0 : r0 + 1;
-        for (int c = 0; c < channels_; ++c) {
-            float x = frames[i * channels_ + c];
-            line_[write_ * channels_ + c] = x;
-            if (!AppliesToChannel(params_.Channel, c))
-                continue;
-            // Reading behind the write position: r1 is one frame nearer to now than r0.
-            float delayed = line_[r0 * channels_ + c] * (1 - frac) + line_[r1 * channels_ + c] * frac;
-            frames[i * channels_ + c] = x + params_.WetDry * delayed;
-        }
-        write_ = write_ + 1 == size_ ? 0 : write_ + 1;
-        phase_ += step;
-        if (phase_ > 2.0 * M_PI)
-            phase_ -= 2.0 * M_PI;
-    }
+    };
+    if (channels_ >= 2)
+        run(std::integral_constant<int, 2>{});
+    else
+        run(std::integral_constant<int, 1>{});
 }
 
 ReverbFx::ReverbFx(int rate, int channels) : rate_(rate), channels_(channels) {
@@ -154,6 +182,7 @@ void ReverbFx::Build() {
 void ReverbFx::Process(float *frames, int64_t count) {
     constexpr float kFeedback = 0.78f, kDamp = 0.25f, kAllpassGain = 0.5f, kInput = 0.25f;
     const int sides = std::min(channels_, 2);
+    const float level = params_.Level;
     // One side at a time with the lines' places in locals: the sides are independent, and
     // the compiler need not reload what the frames cannot alias.
     for (int c = 0; c < sides; ++c) {
@@ -174,25 +203,51 @@ void ReverbFx::Process(float *frames, int64_t count) {
             allpassSize[k] = line.data.size();
             allpassPos[k] = line.pos;
         }
-        for (int64_t i = 0; i < count; ++i) {
-            float &frame = frames[i * channels_ + c];
-            const float x = frame;
-            float wet = 0;
+        // In runs up to the nearest end of a line, so that no position is tested per frame.
+        for (int64_t i = 0; i < count;) {
+            int64_t run = count - i;
+            for (int k = 0; k < 4; ++k)
+                run = std::min<int64_t>(run, static_cast<int64_t>(combSize[k] - combPos[k]));
+            for (int k = 0; k < 2; ++k)
+                run = std::min<int64_t>(run, static_cast<int64_t>(allpassSize[k] - allpassPos[k]));
+            float *c0 = comb[0] + combPos[0], *c1 = comb[1] + combPos[1], *c2 = comb[2] + combPos[2],
+                  *c3 = comb[3] + combPos[3];
+            float *p0 = allpass[0] + allpassPos[0], *p1 = allpass[1] + allpassPos[1];
+            float s0 = store[0], s1 = store[1], s2 = store[2], s3 = store[3];
+            float *frame = frames + i * channels_ + c;
+            for (int64_t j = 0; j < run; ++j) {
+                const float x = frame[j * channels_];
+                const float in = x * kInput;
+                float o0 = c0[j], o1 = c1[j], o2 = c2[j], o3 = c3[j];
+                s0 = o0 * (1 - kDamp) + s0 * kDamp;
+                s1 = o1 * (1 - kDamp) + s1 * kDamp;
+                s2 = o2 * (1 - kDamp) + s2 * kDamp;
+                s3 = o3 * (1 - kDamp) + s3 * kDamp;
+                c0[j] = in + s0 * kFeedback;
+                c1[j] = in + s1 * kFeedback;
+                c2[j] = in + s2 * kFeedback;
+                c3[j] = in + s3 * kFeedback;
+                float wet = ((o0 + o1) + o2) + o3;
+                float b0 = p0[j];
+                p0[j] = wet + b0 * kAllpassGain;
+                wet = b0 - wet;
+                float b1 = p1[j];
+                p1[j] = wet + b1 * kAllpassGain;
+                wet = b1 - wet;
+                frame[j * channels_] = x + level * wet;
+            }
+            store[0] = s0, store[1] = s1, store[2] = s2, store[3] = s3;
             for (int k = 0; k < 4; ++k) {
-                float out = comb[k][combPos[k]];
-                store[k] = out * (1 - kDamp) + store[k] * kDamp;
-                comb[k][combPos[k]] = x * kInput + store[k] * kFeedback;
-                combPos[k] = combPos[k] + 1 == combSize[k] ? 0 : combPos[k] + 1;
-                wet += out;
+                combPos[k] += static_cast<size_t>(run);
+                if (combPos[k] == combSize[k])
+                    combPos[k] = 0;
             }
             for (int k = 0; k < 2; ++k) {
-                float buffered = allpass[k][allpassPos[k]];
-                float out = buffered - wet;
-                allpass[k][allpassPos[k]] = wet + buffered * kAllpassGain;
-                allpassPos[k] = allpassPos[k] + 1 == allpassSize[k] ? 0 : allpassPos[k] + 1;
-                wet = out;
+                allpassPos[k] += static_cast<size_t>(run);
+                if (allpassPos[k] == allpassSize[k])
+                    allpassPos[k] = 0;
             }
-            frame = x + params_.Level * wet;
+            i += run;
         }
         for (int k = 0; k < 4; ++k) {
             combs_[c][k].pos = combPos[k];
