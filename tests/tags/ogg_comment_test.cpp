@@ -5,6 +5,7 @@
 #include "tags/ogg/opustag.h"
 
 #include "flacoggtools.h"
+#include "oggpages.h"
 #include "support/tempdir.h"
 
 #include <QBuffer>
@@ -185,14 +186,8 @@ TEST_F(OggCommentTest, EmptyVendorTakesTheObjectsOwnOrUnknownVendor) {
 
 TEST_F(OggCommentTest, MultiplexedFilesLoadButAreNotSaved) {
     QByteArray bytes = OpusBytes(OpusTags("v", {"TITLE=a"}));
-    OggPageHeader other;
-    other.HeaderType = OggPageHeader::kFirstPage;
-    other.Serial = 99;
-    other.Lacing = QByteArray(1, char(5));
-    QByteArray page = other.Encode() + "other";
-    SetPageCRC(page);
     const qsizetype firstPageSize = 27 + 1 + 19;
-    bytes.insert(firstPageSize, page);
+    bytes.insert(firstPageSize, OtherStreamFirstPage());
     const QString path = Write(bytes);
     TOpusTag tag;
     ASSERT_EQ(tag.LoadFromFile(path), 0);

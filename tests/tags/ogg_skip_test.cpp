@@ -7,6 +7,7 @@
 #include "tags/ogg/opustag.h"
 
 #include "flacoggtools.h"
+#include "oggpages.h"
 #include "support/tempdir.h"
 
 #include <QBuffer>
@@ -306,14 +307,8 @@ print("\n".join(k.upper() + "=" + v for k, v in g.tags if k.lower() != "metadata
 TEST_F(OggSkip, TextReadOfOtherLayoutsMatchesTheWholeRead) {
     const QByteArray plain = OpusStream(OpusTagsPacket({Field("TITLE=a"), Field("ARTIST=b")}, 2), {17});
     const QByteArray id3 = QByteArray("ID3\x03\0\0", 6) + IntToSyncSafe(40000) + QByteArray(40000, '\0');
-    OggPageHeader other;
-    other.HeaderType = OggPageHeader::kFirstPage;
-    other.Serial = 99;
-    other.Lacing = QByteArray(1, char(5));
-    QByteArray otherPage = other.Encode() + "other";
-    SetPageCRC(otherPage);
     QByteArray multiplexed = plain;
-    multiplexed.insert(27 + 1 + 19, otherPage);
+    multiplexed.insert(27 + 1 + 19, OtherStreamFirstPage());
     for (const auto &[name, bytes] : {std::pair{"plain", plain}, std::pair{"ID3v2 in front", id3 + plain},
                                       std::pair{"multiplexed", multiplexed}}) {
         SCOPED_TRACE(name);
