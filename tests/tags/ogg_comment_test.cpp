@@ -52,19 +52,8 @@ QByteArray OpusBytes(const QByteArray &commentPacket) {
     stream.FirstPage.Serial = 77;
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    OggPageHeader first;
-    first.HeaderType = OggPageHeader::kFirstPage;
-    first.Serial = 77;
-    first.Lacing = QByteArray(1, char(19));
-    QByteArray page = first.Encode() + head;
-    SetPageCRC(page);
-    out.write(page);
+    out.write(HandBuiltPage(77, OggPageHeader::kFirstPage, 0, QByteArray(1, char(19)), head));
     stream.WritePackets(commentPacket, out, 1);
-    OggPageHeader audio = first;
-    audio.HeaderType = OggPageHeader::kLastPage;
-    audio.Sequence = uint32_t(TOGGStream::CalculatePagesSize(commentPacket.size(), nullptr) ? 2 : 2);
-    audio.Granule = 960;
-    audio.Lacing = QByteArray(1, char(3));
     QBuffer probe;
     probe.setData(out.data());
     probe.open(QIODevice::ReadOnly);
@@ -72,10 +61,8 @@ QByteArray OpusBytes(const QByteArray &commentPacket) {
     OggPageHeader h;
     while (ReadOggPage(probe, h, nullptr))
         ++pages;
-    audio.Sequence = uint32_t(pages);
-    page = audio.Encode() + "\xFC\xFF\xFE";
-    SetPageCRC(page);
-    out.write(page);
+    out.write(HandBuiltPage(77, OggPageHeader::kLastPage, uint32_t(pages), QByteArray(1, char(3)), "\xFC\xFF\xFE",
+                            960));
     return out.data();
 }
 

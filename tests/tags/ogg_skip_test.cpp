@@ -33,15 +33,7 @@ QByteArray OpusTagsPacket(const QList<QByteArray> &fields, uint32_t count) {
 
 QByteArray Page(uint8_t type, uint32_t sequence, const QByteArray &lacing, const QByteArray &data,
                 int64_t granule = 0) {
-    OggPageHeader header;
-    header.HeaderType = type;
-    header.Serial = kSerial;
-    header.Sequence = sequence;
-    header.Granule = granule;
-    header.Lacing = lacing;
-    QByteArray page = header.Encode() + data;
-    SetPageCRC(page);
-    return page;
+    return HandBuiltPage(kSerial, type, sequence, lacing, data, granule);
 }
 
 // An Opus stream whose comment packet is laid out on pages of the given segment counts in
