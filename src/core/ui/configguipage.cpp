@@ -12,7 +12,8 @@ namespace {
 QComboBox *TabPositionCombo(QWidget *parent)
 {
     auto *combo = new QComboBox(parent);
-    combo->addItems({"Bottom", "Left", "Right", "Top"});
+    for (const char *position : kTabPositions)
+        combo->addItem(position);
     return combo;
 }
 

@@ -8,7 +8,12 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <array>
+
 class TSettings;
+
+// The tab-position combos' entries, in the order of the stored position (0 bottom ... 3 top).
+inline constexpr std::array<const char *, 4> kTabPositions = {"Bottom", "Left", "Right", "Top"};
 
 class ConfigGuiPage : public QWidget {
     Q_OBJECT

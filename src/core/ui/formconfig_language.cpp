@@ -7,10 +7,6 @@
 #include <QAbstractButton>
 #include <QTabBar>
 
-namespace {
-constexpr std::array<const char *, 4> kTabPositions = {"Bottom", "Left", "Right", "Top"};
-} // namespace
-
 void TFormConfig::AddTranslatedPage(QWidget *page, const QString &caption, int position)
 {
     const int index = PageControl1->insertTab(position, page, Tr(caption));
