@@ -87,9 +87,17 @@ void EchoFx::Process(float *frames, int64_t count) {
     }
 }
 
+namespace {
+// The sweep is smooth enough to be evaluated once per stretch of this many frames.
+constexpr int kFlangerStretch = 32;
+} // namespace
+
 FlangerFx::FlangerFx(int rate, int channels) : rate_(rate), channels_(channels) {
-    size_ = static_cast<size_t>(rate * 0.006) + 2;
-    line_.assign(size_ * channels_, 0.0f);
+    // Room for the longest delay and one more frame to interpolate towards, and for a
+    // stretch of frames written ahead of their reads; plus a copy of the first frame
+    // after the last, so that the frame after a read never wraps.
+    size_ = static_cast<size_t>(rate * 0.006) + 2 + kFlangerStretch;
+    line_.assign((size_ + 1) * channels_, 0.0f);
     Set(params_);
 }
 
@@ -104,45 +112,55 @@ bool FlangerFx::Set(const FlangerParams &params) {
 void FlangerFx::Process(float *frames, int64_t count) {
     const double minDelay = 0.001 * rate_, depth = 0.004 * rate_;
     const double step = 2.0 * M_PI * params_.Speed * 10.0 / rate_;
-    constexpr int kSub = 32; // the sweep is smooth enough to be evaluated every 32 frames
-    bool applies[2] = {false, false};
-    for (int c = 0; c < channels_; ++c)
-        applies[c] = AppliesToChannel(params_.Channel, c);
-    const float wetDry = params_.WetDry;
+    const int sides = channels_;
+    float gain[2] = {0, 0};
+    for (int c = 0; c < sides; ++c)
+        gain[c] = AppliesToChannel(params_.Channel, c) ? params_.WetDry : 0.0f;
     float *line = line_.data();
-    // One loop per layout, so that the side loop has a fixed length.
-    auto run = [&](auto sides) {
-        constexpr int kSides = sides;
-        for (int64_t start = 0; start < count; start += kSub) {
-            // Speed 0 rests at the middle of the sweep.
-            const double delay = minDelay + depth * 0.5 * (1.0 + std::sin(phase_));
-            const int64_t end = std::min<int64_t>(count, start + kSub);
-            for (int64_t i = start; i < end; ++i) {
-                double read = static_cast<double>(write_) + static_cast<double>(size_) - delay;
-                size_t r0 = static_cast<size_t>(read);
-                float frac = static_cast<float>(read - static_cast<double>(r0));
-                if (r0 >= size_)
-                    r0 -= size_;
-                size_t r1 = r0 + 1 == size_ ? 0 : r0 + 1;
-                for (int c = 0; c < kSides; ++c) {
-                    float x = frames[i * kSides + c];
-                    line[write_ * kSides + c] = x;
-                    // Reading behind the write position: r1 is one frame nearer to now than r0.
-                    float delayed = line[r0 * kSides + c] * (1 - frac) + line[r1 * kSides + c] * frac;
-                    if (applies[c])
-                        frames[i * kSides + c] = x + wetDry * delayed;
-                }
-                write_ = write_ + 1 == size_ ? 0 : write_ + 1;
-                phase_ += step;
-                if (phase_ > 2.0 * M_PI)
-                    phase_ -= 2.0 * M_PI;
-            }
+    for (int64_t start = 0; start < count; start += kFlangerStretch) {
+        const int64_t n = std::min<int64_t>(count - start, kFlangerStretch);
+        float *stretch = frames + start * sides;
+        // The stretch goes into the line first: the reads lie behind the frame they are
+        // for, and the line is long enough that none reaches the frames written ahead.
+        for (int64_t done = 0; done < n;) {
+            int64_t run = std::min<int64_t>(n - done, static_cast<int64_t>(size_ - write_));
+            std::copy_n(stretch + done * sides, run * sides, line + write_ * sides);
+            if (write_ == 0)
+                std::copy_n(line, sides, line + size_ * sides);
+            write_ += static_cast<size_t>(run);
+            if (write_ == size_)
+                write_ = 0;
+            done += run;
         }
-    };
-    if (channels_ >= 2)
-        run(std::integral_constant<int, 2>{});
-    else
-        run(std::integral_constant<int, 1>{});
+        // Speed 0 rests at the middle of the sweep. Within a stretch the delay holds, so
+        // every frame reads at the same fraction between two frames of the line.
+        const double delay = minDelay + depth * 0.5 * (1.0 + std::sin(phase_));
+        size_t first = (write_ + size_ - static_cast<size_t>(n)) % size_;
+        double read = static_cast<double>(first) + static_cast<double>(size_) - delay;
+        size_t r0 = static_cast<size_t>(read);
+        const float frac = static_cast<float>(read - static_cast<double>(r0));
+        r0 %= size_;
+        for (int64_t done = 0; done < n;) {
+            // Up to the line's end; the copy of its first frame stands after it.
+            int64_t run = std::min<int64_t>(n - done, static_cast<int64_t>(size_ - r0));
+            const float *older = line + r0 * sides;
+            float *out = stretch + done * sides;
+            if (sides == 2) {
+                for (int64_t i = 0; i < run * 2; i += 2) {
+                    out[i] += gain[0] * (older[i] * (1 - frac) + older[i + 2] * frac);
+                    out[i + 1] += gain[1] * (older[i + 1] * (1 - frac) + older[i + 3] * frac);
+                }
+            } else {
+                for (int64_t i = 0; i < run; ++i)
+                    out[i] += gain[0] * (older[i] * (1 - frac) + older[i + 1] * frac);
+            }
+            r0 = (r0 + static_cast<size_t>(run)) % size_;
+            done += run;
+        }
+        phase_ += step * static_cast<double>(n);
+        if (phase_ > 2.0 * M_PI)
+            phase_ -= 2.0 * M_PI;
+    }
 }
 
 ReverbFx::ReverbFx(int rate, int channels) : rate_(rate), channels_(channels) {
