@@ -243,6 +243,61 @@ TEST(EffectBounds, ReverbGivesADecayingTail) {
     EXPECT_LT(energy(1000, 1250), energy(50, 300) * 0.1);
 }
 
+// The reverb's output is the same however the frames come in blocks: one frame at a time
+// against longer blocks, which go eight frames at once.
+TEST(EffectBounds, ReverbIsTheSameInAnyBlocks) {
+    for (int channels : {1, 2})
+        for (int delay : {3000, 12, 1}) {
+            SCOPED_TRACE(testing::Message() << channels << " channels, delay " << delay);
+            std::vector<float> input(static_cast<size_t>(20000 * channels));
+            uint32_t seed = 3;
+            for (float &v : input) {
+                seed = seed * 1664525u + 1013904223u;
+                v = static_cast<float>(seed >> 8) / (1 << 24) - 0.5f;
+            }
+            auto render = [&](int block) {
+                ReverbFx reverb(44100, channels);
+                EXPECT_TRUE(reverb.Set({0.7f, delay}));
+                std::vector<float> data = input;
+                const int frames = static_cast<int>(data.size()) / channels;
+                for (int at = 0; at < frames; at += block)
+                    reverb.Process(data.data() + at * channels, std::min(block, frames - at));
+                return data;
+            };
+            const std::vector<float> one = render(1);
+            for (int block : {5, 8, 100, 4096}) {
+                std::vector<float> out = render(block);
+                float worst = 0;
+                for (size_t i = 0; i < out.size(); ++i)
+                    worst = std::max(worst, std::fabs(out[i] - one[i]));
+                EXPECT_LT(worst, 1e-5f) << block;
+            }
+        }
+}
+
+// At any rate and anywhere in the sweep each impulse is echoed within the longest delay,
+// and nothing sounds between that echo and the next impulse.
+TEST(EffectBounds, FlangerEchoesEveryImpulseWithinTheSweptDelay) {
+    for (int rate : {8000, 22050, 44100, 96000}) {
+        SCOPED_TRACE(rate);
+        FlangerFx flanger(rate, 2);
+        ASSERT_TRUE(flanger.Set({1.0f, 0.09f, -1}));
+        // Over a whole sweep, an impulse every tenth of a second.
+        const size_t every = static_cast<size_t>(rate / 10), frames = every * 12;
+        std::vector<float> data(frames * 2, 0.0f);
+        for (size_t at = every; at < frames; at += every)
+            data[2 * at] = data[2 * at + 1] = 1.0f;
+        flanger.Process(data.data(), static_cast<int64_t>(frames));
+        const size_t longestDelay = static_cast<size_t>(rate * 0.005) + 2;
+        for (size_t at = every; at + every < frames; at += every) {
+            for (size_t i = 2 * (at + longestDelay); i < 2 * (at + every); ++i)
+                ASSERT_EQ(data[i], 0.0f) << i / 2;
+            EXPECT_GT(*std::max_element(data.begin() + 2 * at + 2, data.begin() + 2 * (at + longestDelay)),
+                      0.3f);
+        }
+    }
+}
+
 TEST(EffectBounds, FlangerAtSpeedZeroIsAFixedComb) {
     FlangerFx flanger(44100, 1);
     ASSERT_TRUE(flanger.Set({1.0f, 0.0f, -1}));

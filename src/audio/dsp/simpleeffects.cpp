@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace Audio {
@@ -197,82 +198,201 @@ void ReverbFx::Build() {
     }
 }
 
+namespace {
+constexpr float kReverbFeedback = 0.78f, kReverbDamp = 0.25f, kReverbAllpassGain = 0.5f, kReverbInput = 0.25f;
+
+// One side's lines, with their places, in locals for a block.
+struct ReverbSide {
+    float *comb[4], store[4];
+    size_t combSize[4], combPos[4];
+    float *allpass[2];
+    size_t allpassSize[2], allpassPos[2];
+};
+
+using Oct = float __attribute__((vector_size(32)));
+
+[[gnu::always_inline]] inline void Load(Oct &v, const float *p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+[[gnu::always_inline]] inline void Store(float *p, const Oct &v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The comb's low-pass s[j] = (1 - damp) o[j] + damp s[j - 1] over eight frames at once:
+// the sums of the earlier inputs by powers of `damp` are gathered in three doubling steps,
+// then the low-pass's state before the eight frames is added in by the powers once more.
+// The state after them is taken from the gathered sums, so that from one eight to the
+// next only one multiply-add waits on the one before. (Through references: a function
+// that took or gave these vectors by value would change its calling convention between
+// the builds for two processors.)
+[[gnu::always_inline]] inline void LowPass(const Oct &o, Oct &before, Oct &s) {
+    constexpr float d = kReverbDamp, d2 = d * d, d4 = d2 * d2, d8 = d4 * d4;
+    constexpr Oct by1 = {0, d, d, d, d, d, d, d}, by2 = {0, 0, d2, d2, d2, d2, d2, d2},
+                  by4 = {0, 0, 0, 0, d4, d4, d4, d4},
+                  carry = {d, d2, d2 * d, d4, d4 * d, d4 * d2, d4 * d2 * d, d8};
+    Oct v = o * (1 - d);
+    v += by1 * __builtin_shufflevector(v, v, 0, 0, 1, 2, 3, 4, 5, 6);
+    v += by2 * __builtin_shufflevector(v, v, 0, 0, 0, 1, 2, 3, 4, 5);
+    v += by4 * __builtin_shufflevector(v, v, 0, 0, 0, 0, 0, 1, 2, 3);
+    s = v + carry * before;
+    before = __builtin_shufflevector(v, v, 7, 7, 7, 7, 7, 7, 7, 7) + d8 * before;
+}
+
+// One frame of the combs in parallel and the all-passes in a row, as the reverb is drawn.
+[[gnu::always_inline]] inline float ReverbFrame(float *c[4], float s[4], float *p[2], int64_t j, float x,
+                                                float level) {
+    const float in = x * kReverbInput;
+    float o[4], wet = 0;
+    for (int k = 0; k < 4; ++k) {
+        o[k] = c[k][j];
+        s[k] = o[k] * (1 - kReverbDamp) + s[k] * kReverbDamp;
+        c[k][j] = in + s[k] * kReverbFeedback;
+    }
+    wet = ((o[0] + o[1]) + o[2]) + o[3];
+    for (int k = 0; k < 2; ++k) {
+        float b = p[k][j];
+        p[k][j] = wet + b * kReverbAllpassGain;
+        wet = b - wet;
+    }
+    return x + level * wet;
+}
+
+// `count` frames of one side, in place, in runs up to the nearest end of a line so that no
+// place is tested per frame. Within a run eight frames go at once: every line is then at
+// least eight frames long, so each frame reads what was written a whole line ago, before
+// the eight are written.
+[[gnu::always_inline]] inline void ReverbRuns(ReverbSide &side, float *x, int64_t count, float level) {
+    for (int64_t i = 0; i < count;) {
+        int64_t run = count - i;
+        for (int k = 0; k < 4; ++k)
+            run = std::min<int64_t>(run, static_cast<int64_t>(side.combSize[k] - side.combPos[k]));
+        for (int k = 0; k < 2; ++k)
+            run = std::min<int64_t>(run, static_cast<int64_t>(side.allpassSize[k] - side.allpassPos[k]));
+        float *c[4], *p[2];
+        for (int k = 0; k < 4; ++k)
+            c[k] = side.comb[k] + side.combPos[k];
+        for (int k = 0; k < 2; ++k)
+            p[k] = side.allpass[k] + side.allpassPos[k];
+        float *frame = x + i;
+        int64_t j = 0;
+        if (run >= 8) {
+            Oct before[4];
+            for (int k = 0; k < 4; ++k)
+                before[k] = Oct{} + side.store[k];
+            for (; j + 8 <= run; j += 8) {
+                Oct dry, o[4], lowPass;
+                Load(dry, frame + j);
+                const Oct in = dry * kReverbInput;
+#pragma GCC unroll 4
+                for (int k = 0; k < 4; ++k) {
+                    Load(o[k], c[k] + j);
+                    LowPass(o[k], before[k], lowPass);
+                    Store(c[k] + j, in + lowPass * kReverbFeedback);
+                }
+                Oct wet = ((o[0] + o[1]) + o[2]) + o[3];
+#pragma GCC unroll 2
+                for (int k = 0; k < 2; ++k) {
+                    Oct b;
+                    Load(b, p[k] + j);
+                    Store(p[k] + j, wet + b * kReverbAllpassGain);
+                    wet = b - wet;
+                }
+                Store(frame + j, dry + level * wet);
+            }
+            for (int k = 0; k < 4; ++k)
+                side.store[k] = before[k][0];
+        }
+        for (; j < run; ++j)
+            frame[j] = ReverbFrame(c, side.store, p, j, frame[j], level);
+        for (int k = 0; k < 4; ++k) {
+            side.combPos[k] += static_cast<size_t>(run);
+            if (side.combPos[k] == side.combSize[k])
+                side.combPos[k] = 0;
+        }
+        for (int k = 0; k < 2; ++k) {
+            side.allpassPos[k] += static_cast<size_t>(run);
+            if (side.allpassPos[k] == side.allpassSize[k])
+                side.allpassPos[k] = 0;
+        }
+        i += run;
+    }
+}
+
+
+// Both sides, each in blocks of its own samples side by side. Built twice like the
+// equalizer's cascade, for the same reason.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define VYK_REVERB_BUILDS __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define VYK_REVERB_BUILDS
+#endif
+VYK_REVERB_BUILDS void Reverb(ReverbSide *sides, int channels, float *frames, int64_t count, float level) {
+    if (channels == 1) {
+        ReverbRuns(sides[0], frames, count, level);
+        return;
+    }
+    constexpr int64_t kBlock = 512;
+    float left[kBlock], right[kBlock];
+    for (int64_t i = 0; i < count; i += kBlock) {
+        const int64_t n = std::min(kBlock, count - i);
+        float *block = frames + i * 2;
+        int64_t j = 0;
+        for (; j + 8 <= n; j += 8) {
+            Oct a, b;
+            Load(a, block + 2 * j);
+            Load(b, block + 2 * j + 8);
+            Store(left + j, __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14));
+            Store(right + j, __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15));
+        }
+        for (; j < n; ++j) {
+            left[j] = block[2 * j];
+            right[j] = block[2 * j + 1];
+        }
+        ReverbRuns(sides[0], left, n, level);
+        ReverbRuns(sides[1], right, n, level);
+        for (j = 0; j + 8 <= n; j += 8) {
+            Oct l, r;
+            Load(l, left + j);
+            Load(r, right + j);
+            Store(block + 2 * j, __builtin_shufflevector(l, r, 0, 8, 1, 9, 2, 10, 3, 11));
+            Store(block + 2 * j + 8, __builtin_shufflevector(l, r, 4, 12, 5, 13, 6, 14, 7, 15));
+        }
+        for (; j < n; ++j) {
+            block[2 * j] = left[j];
+            block[2 * j + 1] = right[j];
+        }
+    }
+}
+} // namespace
+
 void ReverbFx::Process(float *frames, int64_t count) {
-    constexpr float kFeedback = 0.78f, kDamp = 0.25f, kAllpassGain = 0.5f, kInput = 0.25f;
+    // The lines' places are held in locals for the whole call.
     const int sides = std::min(channels_, 2);
-    const float level = params_.Level;
-    // One side at a time with the lines' places in locals: the sides are independent, and
-    // the compiler need not reload what the frames cannot alias.
+    ReverbSide side[2];
     for (int c = 0; c < sides; ++c) {
-        float *comb[4], store[4];
-        size_t combSize[4], combPos[4];
         for (int k = 0; k < 4; ++k) {
             Line &line = combs_[c][k];
-            comb[k] = line.data.data();
-            combSize[k] = line.data.size();
-            combPos[k] = line.pos;
-            store[k] = line.store;
+            side[c].comb[k] = line.data.data();
+            side[c].combSize[k] = line.data.size();
+            side[c].combPos[k] = line.pos;
+            side[c].store[k] = line.store;
         }
-        float *allpass[2];
-        size_t allpassSize[2], allpassPos[2];
         for (int k = 0; k < 2; ++k) {
             Line &line = allpasses_[c][k];
-            allpass[k] = line.data.data();
-            allpassSize[k] = line.data.size();
-            allpassPos[k] = line.pos;
+            side[c].allpass[k] = line.data.data();
+            side[c].allpassSize[k] = line.data.size();
+            side[c].allpassPos[k] = line.pos;
         }
-        // In runs up to the nearest end of a line, so that no position is tested per frame.
-        for (int64_t i = 0; i < count;) {
-            int64_t run = count - i;
-            for (int k = 0; k < 4; ++k)
-                run = std::min<int64_t>(run, static_cast<int64_t>(combSize[k] - combPos[k]));
-            for (int k = 0; k < 2; ++k)
-                run = std::min<int64_t>(run, static_cast<int64_t>(allpassSize[k] - allpassPos[k]));
-            float *c0 = comb[0] + combPos[0], *c1 = comb[1] + combPos[1], *c2 = comb[2] + combPos[2],
-                  *c3 = comb[3] + combPos[3];
-            float *p0 = allpass[0] + allpassPos[0], *p1 = allpass[1] + allpassPos[1];
-            float s0 = store[0], s1 = store[1], s2 = store[2], s3 = store[3];
-            float *frame = frames + i * channels_ + c;
-            for (int64_t j = 0; j < run; ++j) {
-                const float x = frame[j * channels_];
-                const float in = x * kInput;
-                float o0 = c0[j], o1 = c1[j], o2 = c2[j], o3 = c3[j];
-                s0 = o0 * (1 - kDamp) + s0 * kDamp;
-                s1 = o1 * (1 - kDamp) + s1 * kDamp;
-                s2 = o2 * (1 - kDamp) + s2 * kDamp;
-                s3 = o3 * (1 - kDamp) + s3 * kDamp;
-                c0[j] = in + s0 * kFeedback;
-                c1[j] = in + s1 * kFeedback;
-                c2[j] = in + s2 * kFeedback;
-                c3[j] = in + s3 * kFeedback;
-                float wet = ((o0 + o1) + o2) + o3;
-                float b0 = p0[j];
-                p0[j] = wet + b0 * kAllpassGain;
-                wet = b0 - wet;
-                float b1 = p1[j];
-                p1[j] = wet + b1 * kAllpassGain;
-                wet = b1 - wet;
-                frame[j * channels_] = x + level * wet;
-            }
-            store[0] = s0, store[1] = s1, store[2] = s2, store[3] = s3;
-            for (int k = 0; k < 4; ++k) {
-                combPos[k] += static_cast<size_t>(run);
-                if (combPos[k] == combSize[k])
-                    combPos[k] = 0;
-            }
-            for (int k = 0; k < 2; ++k) {
-                allpassPos[k] += static_cast<size_t>(run);
-                if (allpassPos[k] == allpassSize[k])
-                    allpassPos[k] = 0;
-            }
-            i += run;
-        }
+    }
+    Reverb(side, sides, frames, count, params_.Level);
+    for (int c = 0; c < sides; ++c) {
         for (int k = 0; k < 4; ++k) {
-            combs_[c][k].pos = combPos[k];
-            combs_[c][k].store = store[k];
+            combs_[c][k].pos = side[c].combPos[k];
+            combs_[c][k].store = side[c].store[k];
         }
         for (int k = 0; k < 2; ++k)
-            allpasses_[c][k].pos = allpassPos[k];
+            allpasses_[c][k].pos = side[c].allpassPos[k];
     }
 }
 
