@@ -177,12 +177,12 @@ VYK_CASCADE_BUILDS void Cascade(StagePair *pairs, int m, float *frames, int64_t 
 } // namespace
 
 void PeakEq::Process(float *frames, int64_t count) {
-    // The active bands run as one cascade per frame (transposed direct form II) with both
-    // sides in one pair of lanes, so the samples pass through memory once and each band
-    // costs the operations of one side. The coefficients and delays are copied into
-    // local lanes for the block and back after it. A side a band leaves alone gets the
-    // coefficients of a wire (y = x + 0, delays staying 0), so no lane is chosen per frame;
-    // an odd count of bands is made even with a wire.
+    // The active bands run as one cascade (transposed direct form II), both sides of a
+    // band in a pair of lanes and two bands to four lanes, so the samples pass through
+    // memory once and each band costs the operations of one side. The coefficients and
+    // delays are copied into lanes for the block and back after it. A side a band leaves
+    // alone gets the coefficients of a wire (y = x + 0, delays staying 0), so no lane is
+    // chosen per frame; an odd count of bands is made even with a wire.
     StagePair pairs[kMaxBands / 2] = {};
     int n = 0;
     for (Band &band : bands_) {

@@ -239,17 +239,18 @@ using Oct = float __attribute__((vector_size(32)));
     before = __builtin_shufflevector(v, v, 7, 7, 7, 7, 7, 7, 7, 7) + d8 * before;
 }
 
-// One frame of the combs in parallel and the all-passes in a row, as the reverb is drawn.
+// One frame: the combs in parallel, then the all-passes in a row. For the frames left over
+// from the eights.
 [[gnu::always_inline]] inline float ReverbFrame(float *c[4], float s[4], float *p[2], int64_t j, float x,
                                                 float level) {
     const float in = x * kReverbInput;
-    float o[4], wet = 0;
+    float o[4];
     for (int k = 0; k < 4; ++k) {
         o[k] = c[k][j];
         s[k] = o[k] * (1 - kReverbDamp) + s[k] * kReverbDamp;
         c[k][j] = in + s[k] * kReverbFeedback;
     }
-    wet = ((o[0] + o[1]) + o[2]) + o[3];
+    float wet = ((o[0] + o[1]) + o[2]) + o[3];
     for (int k = 0; k < 2; ++k) {
         float b = p[k][j];
         p[k][j] = wet + b * kReverbAllpassGain;
