@@ -93,6 +93,26 @@ qint64 ResidentBytes(qint64 pid) {
     return 0;
 }
 
+// Whether something listens on the remote control's port. Asked before connecting: the
+// port lies in the range the system hands out to outgoing connections, so a connect while
+// nothing listens there can be given that very port and reach itself, and a socket left
+// on it keeps the player from listening.
+bool RemoteListening() {
+    const QByteArray port = QByteArray::number(kRemotePort, 16).toUpper().rightJustified(4, '0');
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            // sl local_address rem_address st ...; 0A is LISTEN.
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 3 && fields[1].endsWith(":" + port) && fields[3] == "0A")
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether the running program's artist list holds more than its "All" entry; the list is
 // filled in one go, so its second entry means the library is in it. The remote control
 // paces its answer at an entry every few milliseconds: the first two are enough.
@@ -137,7 +157,7 @@ StartFigures StartOnce(const QString &home) {
         return figures;
     }
     while (timer.elapsed() < kGiveUpMs && player.state() == QProcess::Running) {
-        if (LibraryShown()) {
+        if (RemoteListening() && LibraryShown()) {
             figures.Seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
             figures.Resident = ResidentBytes(player.processId());
             break;
