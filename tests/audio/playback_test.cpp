@@ -220,6 +220,34 @@ TEST_P(Tempo, ReachesTheEndInTheStretchedTimeWithTheSourceLength) {
 INSTANTIATE_TEST_SUITE_P(Speeds, Tempo,
                          ::testing::Values(TempoCase{100, 2.0}, TempoCase{-50, 8.0}, TempoCase{25, 3.2}));
 
+// The position is that of the frame just played, also after a change of tempo. Inside a
+// stretched piece (about 50 ms) the source runs on frame by frame and it jumps between
+// pieces, while the position moves evenly at the tempo: at many points it is compared with
+// the last frame copied whole from the source, which names its place, and stays within a
+// piece's jump of it instead of drifting away.
+TEST_F(Playback, TempoPositionIsThatOfTheFramePlayed) {
+    Pcm ramp = Ramp(44100 * 8);
+    Handle h = TempoCreate(StreamCreateFile(Wav("ramp.wav", 44100, 2, ramp), Flag::Decode), Flag::FreeSource);
+    ASSERT_TRUE(ChannelPlay(h, false));
+    for (float tempo : {30.0f, 60.0f}) {
+        SCOPED_TRACE(tempo);
+        ASSERT_TRUE(ChannelSetAttribute(h, Attribute::Tempo, tempo));
+        Advance(200);
+        for (int step = 0; step < 20; ++step) {
+            auto out = Advance(40);
+            ASSERT_EQ(out.size(), 1764u * 2);
+            auto index = [&](size_t frame) { return RampIndex(out[frame * 2], out[frame * 2 + 1]); };
+            size_t last = out.size() / 2 - 1;
+            while (last > 0 && index(last) != index(last - 1) + 1)
+                --last;
+            ASSERT_GT(last, 0u);
+            const int64_t played = index(last) + static_cast<int64_t>(out.size() / 2 - last);
+            EXPECT_NEAR(static_cast<double>(ChannelGetPosition(h) / 4), static_cast<double>(played), 2000)
+                << step;
+        }
+    }
+}
+
 TEST_F(Playback, TempoZeroPassesTheSourceThroughBitExact) {
     Pcm ramp = Ramp(44100);
     std::string file = Wav("ramp.wav", 44100, 2, ramp);

@@ -3,13 +3,9 @@
 // tempo of 0 % passes the source through untouched.
 #pragma once
 #include "audio/decoders/decoder.h"
+#include "audio/decoders/timestretch.h"
 
-#include <memory>
 #include <vector>
-
-namespace soundtouch {
-class SoundTouch;
-}
 
 namespace Audio {
 
@@ -17,7 +13,6 @@ class TempoDecoder final : public Decoder {
 public:
     // `source` stays owned by the caller and must outlive this decoder.
     explicit TempoDecoder(Decoder *source);
-    ~TempoDecoder() override;
 
     // Percent change, -95..5000.
     bool SetTempo(float percent);
@@ -33,11 +28,21 @@ public:
     std::string Name() const override { return source_->Name(); }
 
 private:
+    void ClearStretcher();
+
     Decoder *source_;
-    std::unique_ptr<soundtouch::SoundTouch> stretcher_;
+    TimeStretch stretcher_;
     float tempo_ = 0;
     double ratio_ = 1.0; // the stretcher's own tempo, kept while it plays out at 0 %
     bool fed_ = false;   // the stretcher holds input since it was last cleared or flushed
+    // Once the stretcher has had input since its last clear: the source frame its next
+    // output frame stands for. Each frame taken moves it on by the ratio it was made at:
+    // the `carried_` frames ready at the last change of tempo by `carriedRatio_`, the
+    // frames after them by `ratio_`.
+    bool anchored_ = false;
+    double heard_ = 0;
+    int64_t carried_ = 0;
+    double carriedRatio_ = 1.0;
     bool sourceEnded_ = false;
     bool flushed_ = false;
     std::vector<float> input_;
