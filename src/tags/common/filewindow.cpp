@@ -46,23 +46,23 @@ int64_t FileWindow::Size() {
     return FileSize;
 }
 
-int64_t FileWindow::ReadUpTo(int64_t offset, int64_t length, char *to) {
-    int64_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(Fd, to + done, size_t(length - done), off_t(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += got;
+int64_t FileWindow::ReadOnce(int64_t offset, int64_t length, char *to) {
+    for (;;) {
+        const ssize_t got = ::pread(Fd, to, size_t(length), off_t(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
     }
-    return done;
 }
 
 bool FileWindow::ReadInto(int64_t offset, int64_t length, char *to) {
-    return ReadUpTo(offset, length, to) == length;
+    int64_t done = 0;
+    while (done < length) {
+        const int64_t got = ReadOnce(offset + done, length - done, to + done);
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
 }
 
 bool FileWindow::Load(int64_t start, int64_t length) {
@@ -72,7 +72,10 @@ bool FileWindow::Load(int64_t start, int64_t length) {
     const int64_t want = std::min({length, kWindow, sizeKnown ? FileSize - start : kWindow});
     Window.resize(qsizetype(want));
     WindowStart = start;
-    const int64_t got = ReadUpTo(start, want, Window.data());
+    // One read: a regular file gives fewer bytes than asked only where it ends, so a second
+    // read to hear that from a zero would cost a system call for every file smaller than the
+    // window, which is most of what a scan sees.
+    const int64_t got = ReadOnce(start, want, Window.data());
     if (got == want)
         return true;
     if (got < 0 || sizeKnown) {
