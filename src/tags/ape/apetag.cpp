@@ -78,8 +78,11 @@ bool LocateTag(tagbytes::FileWindow &file, TagLayout &layout) {
                           layout.Size <= uint32_t(std::numeric_limits<int32_t>::max());
     layout.ItemsStart = layout.TagEnd - layout.Size;
     layout.TagStart = layout.ItemsStart - (hasHeader ? kFooterSize : 0);
+    // The header is only checked: its bytes are copied out so that the window keeps the
+    // items at the end, where a tag with a picture before them has all its text.
+    char headerMagic[8];
     layout.Damaged = !sizeFits || layout.Count > layout.Size / 11 ||
-                     (hasHeader && !IsMagic(file.Peek(layout.TagStart, 8, kItemReadAhead)));
+                     (hasHeader && !(file.Copy(layout.TagStart, 8, headerMagic) && IsMagic(headerMagic)));
     layout.Exists = !layout.Damaged;
     return true;
 }
