@@ -17,11 +17,25 @@ namespace {
 // system anew, which costs about as much as reading the bytes. A window made while another
 // is open gets a buffer of its own.
 thread_local QByteArray SpareWindow;
+
+// The path as the system takes it. File names are UTF-8 here, in which a path of ASCII
+// characters (nearly every one) is the same bytes: those are copied without allocating.
+int OpenForReading(const QString &path) {
+    char ascii[4096];
+    const bool fits = path.size() < qsizetype(sizeof ascii);
+    qsizetype i = 0;
+    for (; fits && i < path.size() && path[i].unicode() < 0x80; ++i)
+        ascii[i] = char(path[i].unicode());
+    if (!fits || i < path.size())
+        return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ascii[i] = '\0';
+    return ::open(ascii, O_RDONLY | O_CLOEXEC);
+}
 } // namespace
 
 FileWindow::FileWindow(const QString &path) : Window(std::exchange(SpareWindow, QByteArray())) {
     Window.resize(0); // keeps the buffer, holds no bytes of this file yet
-    Fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    Fd = OpenForReading(path);
 }
 
 FileWindow::~FileWindow() {
@@ -113,9 +127,13 @@ bool FileWindow::Copy(int64_t offset, int64_t length, char *to) {
 bool FileWindow::Read(int64_t offset, int64_t length, QByteArray &out, int64_t load) {
     if (length <= kWindow) {
         const char *p = Peek(offset, length, load);
-        if (p)
-            out = QByteArray(p, qsizetype(length));
-        return p != nullptr;
+        if (!p)
+            return false;
+        // Into the caller's buffer when it has the room: a walk that reads header after
+        // header into one array then allocates nothing for them.
+        out.resize(qsizetype(length));
+        std::memcpy(out.data(), p, size_t(length));
+        return true;
     }
     if (Fd < 0 || offset < 0 || offset > Size() || length > Size() - offset)
         return false;
