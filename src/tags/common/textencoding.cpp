@@ -45,13 +45,18 @@ QString DecodeUtf16(QByteArrayView bytes, bool bigEndianWithoutMark) {
     return text;
 }
 
-QString TrimControl(const QString &text) {
+QStringView TrimControl(QStringView text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin].unicode() <= 32)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 32)
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+QString TrimControl(const QString &text) {
+    const QStringView trimmed = TrimControl(QStringView(text));
+    return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
 } // namespace tagtext

@@ -19,5 +19,6 @@ QString DecodeUtf16(QByteArrayView bytes, bool bigEndianWithoutMark);
 
 // Drops leading and trailing characters with codes up to 32 (spaces, controls, zeros).
 QString TrimControl(const QString &text);
+QStringView TrimControl(QStringView text); // the same, without making a string
 
 } // namespace tagtext
