@@ -247,21 +247,6 @@ private:
     }
 };
 
-template <typename Text> bool AsciiEqualIgnoringCase(QStringView a, Text b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x -= 32;
-        if (y >= u'a' && y <= u'z')
-            y -= 32;
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 const std::vector<TMP4file::ItemField> &TMP4file::FieldTable() {
@@ -311,7 +296,7 @@ void TMP4file::ResetData() {
 QString TMP4file::ItemValue(const QString &name) const {
     for (const QString &line : Items) {
         const qsizetype equals = line.indexOf('=');
-        if (equals >= 0 && AsciiEqualIgnoringCase(QStringView(line).left(equals), name))
+        if (equals >= 0 && tagtext::SameAsciiName(QStringView(line).left(equals), name))
             return line.mid(equals + 1);
     }
     return {};

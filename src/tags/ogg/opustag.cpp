@@ -2,6 +2,7 @@
 
 #include "tags/common/bytes.h"
 #include "tags/common/safereplace.h"
+#include "tags/common/textencoding.h"
 #include "tags/common/utf8text.h"
 #include "tags/common/vorbiscomment.h"
 #include "tags/flac/flacpicture.h"
@@ -53,25 +54,13 @@ bool SameName(const QString &a, const QString &b) {
     };
     if (hasSurrogate(a) || hasSurrogate(b))
         return AsciiUpper(a) == AsciiUpper(b);
-    auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? char16_t(c.unicode() - 32) : c.unicode(); };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](QChar x, QChar y) { return upper(x) == upper(y); });
+    return tagtext::SameAsciiName(a, b);
 }
 
 // A stored name as the frame holds it: decoded, its ASCII letters in upper case (the same as
 // upper-casing the bytes first, as a read of the whole comment does).
 QString FrameName(QByteArrayView stored) {
-    QString name = Utf8OrLatin1(stored);
-    for (QChar &c : name)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return name;
-}
-
-// Whether a stored name is `upper` in any case of its ASCII letters.
-bool IsNamed(QByteArrayView stored, QByteArrayView upper) {
-    auto same = [](char c, char u) { return (c >= 'a' && c <= 'z' ? char(c - 32) : c) == u; };
-    return stored.size() == upper.size() && std::equal(stored.begin(), stored.end(), upper.begin(), same);
+    return tagtext::AsciiUpper(Utf8OrLatin1(stored));
 }
 
 // What a scan reads of an Ogg file in one go; see LoadFromFile.
@@ -248,7 +237,7 @@ int TOpusTag::LoadTextOnly(const QString &fileName) {
         if (!packet.Take(std::min<int64_t>(length, kFieldHead), field))
             break;
         qsizetype equals = field.indexOf('=');
-        if (equals >= 0 && IsNamed(QByteArrayView(field).first(equals), kPictureName)) {
+        if (equals >= 0 && tagtext::SameAsciiName(QByteArrayView(field).first(equals), kPictureName)) {
             if (!packet.Skip(length - field.size()))
                 break;
             AddComment(kPictureField, {});
