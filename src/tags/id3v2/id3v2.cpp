@@ -354,9 +354,9 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
     const char *start = file.Peek(0, id3v2::kTagHeaderSize, tagbytes::FileWindow::kFirstLook);
     if (!start)
         return false;
-    const QByteArrayView first(start, id3v2::kTagHeaderSize);
+    // Read before asking for the size, which closes a device and empties the window.
+    const auto header = id3v2::ParseTagHeader(QByteArrayView(start, id3v2::kTagHeaderSize));
     FileSize = file.Size();
-    const auto header = id3v2::ParseTagHeader(first);
     if (!header)
         return true;
     Exists = true;

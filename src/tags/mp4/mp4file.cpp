@@ -311,7 +311,8 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
     FileSize = reader.Size(); // known from that read for a small file
     if (!start || std::memcmp(start + 4, "ftyp", 4) != 0)
         return false;
-    const QByteArrayView brand(start + 8, 4);
+    char brand[4]; // copied: the walk moves the window
+    std::memcpy(brand, start + 8, sizeof brand);
 
     AtomWalker walker(reader, Items);
     if (!walker.Walk(0, FileSize, 0)) {
@@ -321,11 +322,12 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
         return false;
     }
 
-    if (brand == "mp41")
+    const QByteArrayView brandName(brand, sizeof brand);
+    if (brandName == "mp41")
         FileFormat = QStringLiteral("MP4 file format version 1");
-    else if (brand == "mp42")
+    else if (brandName == "mp42")
         FileFormat = QStringLiteral("MP4 file format version 2");
-    else if (brand == "M4A ")
+    else if (brandName == "M4A ")
         FileFormat = QStringLiteral("M4A file format");
     if (walker.Movie.Found) {
         const int64_t s = walker.Movie.Seconds;
