@@ -273,7 +273,9 @@ TEST_F(Mp4Test, AtomSizesAreCheckedAgainstTheirParent) {
 TEST_F(Mp4Test, ItemsAfterALargePictureAreRead) {
     const QByteArray cover = Data(13, Hex("FFD8FFE0") + QByteArray(300000, 'c'));
     const QByteArray after = Text("\xA9nam", "After") + Atom("trkn", Data(0, Hex("00000003000C0000")));
-    EXPECT_EQ(Read(Ftyp("M4A ") + kMdat + Moov(Atom("covr", cover) + after)).Title, "After");
+    const TMP4file afterCover = Read(Ftyp("M4A ") + kMdat + Moov(Atom("covr", cover) + after));
+    EXPECT_EQ(afterCover.Title, "After");
+    EXPECT_EQ(afterCover.FileFormat, "M4A file format") << "the brand outlasts the window it was read in";
     EXPECT_EQ(Read(Ftyp("M4A ") + kMdat + Moov(Atom("covr", cover + cover) + after)).Track, 3);
     EXPECT_EQ(Read(Ftyp("M4A ") + Moov(Atom("covr", cover) + after) + Atom("mdat", QByteArray(200000, 'm')))
                   .Title,

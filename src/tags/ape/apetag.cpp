@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 
+using tagtext::AsciiUpper;
+
 namespace {
 
 constexpr int64_t kFooterSize = 32;
@@ -78,8 +80,11 @@ bool LocateTag(tagbytes::FileWindow &file, TagLayout &layout) {
                           layout.Size <= uint32_t(std::numeric_limits<int32_t>::max());
     layout.ItemsStart = layout.TagEnd - layout.Size;
     layout.TagStart = layout.ItemsStart - (hasHeader ? kFooterSize : 0);
+    // The header is only checked: its bytes are copied out so that the window keeps the
+    // items at the end, where a tag with a picture before them has all its text.
+    char headerMagic[8];
     layout.Damaged = !sizeFits || layout.Count > layout.Size / 11 ||
-                     (hasHeader && !IsMagic(file.Peek(layout.TagStart, 8, kItemReadAhead)));
+                     (hasHeader && !(file.Copy(layout.TagStart, 8, headerMagic) && IsMagic(headerMagic)));
     layout.Exists = !layout.Damaged;
     return true;
 }
@@ -88,6 +93,7 @@ bool LocateTag(tagbytes::FileWindow &file, TagLayout &layout) {
 // the items before it are kept.
 QList<RField> ParseItems(tagbytes::FileWindow &file, const TagLayout &layout, bool readBinary) {
     QList<RField> items;
+    items.reserve(std::min<uint32_t>(layout.Count, 32)); // a common tag's; the count is not trusted further
     const int64_t end = layout.TagEnd - kFooterSize;
     int64_t pos = layout.ItemsStart;
     for (uint32_t i = 0; i < layout.Count && end - pos >= kItemHeaderSize + 1; ++i) {
@@ -117,15 +123,6 @@ QList<RField> ParseItems(tagbytes::FileWindow &file, const TagLayout &layout, bo
         items.append(std::move(item));
     }
     return items;
-}
-
-// Letter case is compared for the ASCII letters only, like every name match of the player.
-QString AsciiUpper(const QString &text) {
-    QString upper = text;
-    for (QChar &c : upper)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    return upper;
 }
 
 QByteArray HeaderOrFooter(uint32_t size, uint32_t count, uint32_t flags) {
@@ -172,9 +169,8 @@ bool TAPETag::ReadFromFile(const QString &fileName) {
 }
 
 QString TAPETag::GetField(const QString &name) const {
-    const QString wanted = AsciiUpper(name);
     for (const RField &item : Fields)
-        if (AsciiUpper(item.Name) == wanted)
+        if (tagtext::SameAsciiName(item.Name, name))
             return item.Value;
     return {};
 }

@@ -17,11 +17,25 @@ namespace {
 // system anew, which costs about as much as reading the bytes. A window made while another
 // is open gets a buffer of its own.
 thread_local QByteArray SpareWindow;
+
+// The path as the system takes it. File names are UTF-8 here, in which a path of ASCII
+// characters (nearly every one) is the same bytes: those are copied without allocating.
+int OpenForReading(const QString &path) {
+    char ascii[4096];
+    const bool fits = path.size() < qsizetype(sizeof ascii);
+    qsizetype i = 0;
+    for (; fits && i < path.size() && path[i].unicode() < 0x80; ++i)
+        ascii[i] = char(path[i].unicode());
+    if (!fits || i < path.size())
+        return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ascii[i] = '\0';
+    return ::open(ascii, O_RDONLY | O_CLOEXEC);
+}
 } // namespace
 
 FileWindow::FileWindow(const QString &path) : Window(std::exchange(SpareWindow, QByteArray())) {
     Window.resize(0); // keeps the buffer, holds no bytes of this file yet
-    Fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    Fd = OpenForReading(path);
 }
 
 FileWindow::~FileWindow() {
@@ -46,23 +60,23 @@ int64_t FileWindow::Size() {
     return FileSize;
 }
 
-int64_t FileWindow::ReadUpTo(int64_t offset, int64_t length, char *to) {
-    int64_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(Fd, to + done, size_t(length - done), off_t(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += got;
+int64_t FileWindow::ReadOnce(int64_t offset, int64_t length, char *to) {
+    for (;;) {
+        const ssize_t got = ::pread(Fd, to, size_t(length), off_t(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
     }
-    return done;
 }
 
 bool FileWindow::ReadInto(int64_t offset, int64_t length, char *to) {
-    return ReadUpTo(offset, length, to) == length;
+    int64_t done = 0;
+    while (done < length) {
+        const int64_t got = ReadOnce(offset + done, length - done, to + done);
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
 }
 
 bool FileWindow::Load(int64_t start, int64_t length) {
@@ -72,7 +86,10 @@ bool FileWindow::Load(int64_t start, int64_t length) {
     const int64_t want = std::min({length, kWindow, sizeKnown ? FileSize - start : kWindow});
     Window.resize(qsizetype(want));
     WindowStart = start;
-    const int64_t got = ReadUpTo(start, want, Window.data());
+    // One read: a regular file gives fewer bytes than asked only where it ends, so a second
+    // read to hear that from a zero would cost a system call for every file smaller than the
+    // window, which is most of what a scan sees.
+    const int64_t got = ReadOnce(start, want, Window.data());
     if (got == want)
         return true;
     if (got < 0 || sizeKnown) {
@@ -110,9 +127,13 @@ bool FileWindow::Copy(int64_t offset, int64_t length, char *to) {
 bool FileWindow::Read(int64_t offset, int64_t length, QByteArray &out, int64_t load) {
     if (length <= kWindow) {
         const char *p = Peek(offset, length, load);
-        if (p)
-            out = QByteArray(p, qsizetype(length));
-        return p != nullptr;
+        if (!p)
+            return false;
+        // Into the caller's buffer when it has the room: a walk that reads header after
+        // header into one array then allocates nothing for them.
+        out.resize(qsizetype(length));
+        std::memcpy(out.data(), p, size_t(length));
+        return true;
     }
     if (Fd < 0 || offset < 0 || offset > Size() || length > Size() - offset)
         return false;

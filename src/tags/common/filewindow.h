@@ -48,8 +48,8 @@ private:
     int64_t FileSize = -1; // not known yet
     QByteArray Window;
     int64_t WindowStart = 0;
-    int64_t ReadUpTo(int64_t offset, int64_t length, char *to); // the bytes read, -1 on an error
-    bool ReadInto(int64_t offset, int64_t length, char *to);
+    int64_t ReadOnce(int64_t offset, int64_t length, char *to); // the bytes read, -1 on an error
+    bool ReadInto(int64_t offset, int64_t length, char *to);       // all of them or false
 };
 
 } // namespace tagbytes

@@ -45,13 +45,43 @@ QString DecodeUtf16(QByteArrayView bytes, bool bigEndianWithoutMark) {
     return text;
 }
 
-QString TrimControl(const QString &text) {
+QStringView TrimControl(QStringView text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin].unicode() <= 32)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 32)
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
+}
+
+QString TrimControl(const QString &text) {
+    const QStringView trimmed = TrimControl(QStringView(text));
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+namespace {
+template <typename Unit> bool SameIgnoringAsciiCase(const Unit *a, const Unit *b, qsizetype size) {
+    auto upper = [](Unit c) { return c >= 'a' && c <= 'z' ? Unit(c - 32) : c; };
+    for (qsizetype i = 0; i < size; ++i)
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    return true;
+}
+} // namespace
+
+bool SameAsciiName(QStringView a, QStringView b) {
+    return a.size() == b.size() && SameIgnoringAsciiCase(a.utf16(), b.utf16(), a.size());
+}
+
+bool SameAsciiName(QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() && SameIgnoringAsciiCase(a.data(), b.data(), a.size());
+}
+
+QString AsciiUpper(QString text) {
+    for (QChar &c : text)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return text;
 }
 
 } // namespace tagtext

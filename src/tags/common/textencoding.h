@@ -1,5 +1,5 @@
 // textencoding.h — decoders for the text encodings tag formats store: ISO-8859-1, UTF-16
-// with or without a byte-order mark, and UTF-8; plus the trim rule tag fields share.
+// with or without a byte-order mark, and UTF-8; plus the trim and name rules tag fields share.
 #pragma once
 #include <QByteArrayView>
 #include <QString>
@@ -19,5 +19,14 @@ QString DecodeUtf16(QByteArrayView bytes, bool bigEndianWithoutMark);
 
 // Drops leading and trailing characters with codes up to 32 (spaces, controls, zeros).
 QString TrimControl(const QString &text);
+QStringView TrimControl(QStringView text); // the same, without making a string
+
+// Whether two names are the same, the ASCII letters compared without their case and every
+// other character as it is: how the formats match item and field names. Nothing is copied.
+bool SameAsciiName(QStringView a, QStringView b);
+bool SameAsciiName(QByteArrayView a, QByteArrayView b);
+// The ASCII letters in upper case, every other character as it is; in place for a text
+// handed over that nobody else holds.
+QString AsciiUpper(QString text);
 
 } // namespace tagtext

@@ -2,7 +2,7 @@
 
 namespace tagbytes {
 
-bool IsValidUtf8(const QByteArray &bytes) {
+bool IsValidUtf8(QByteArrayView bytes) {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
     qsizetype i = 0;
@@ -37,7 +37,7 @@ bool IsValidUtf8(const QByteArray &bytes) {
     return true;
 }
 
-QString Utf8OrLatin1(const QByteArray &bytes) {
+QString Utf8OrLatin1(QByteArrayView bytes) {
     return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 

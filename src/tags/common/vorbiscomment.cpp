@@ -3,6 +3,8 @@
 #include "tags/common/bytes.h"
 #include "tags/common/utf8text.h"
 
+#include <algorithm>
+
 namespace tagbytes {
 
 VorbisCommentRead ReadVorbisComment(const QByteArray &data, qsizetype start, bool withFields,
@@ -14,6 +16,8 @@ VorbisCommentRead ReadVorbisComment(const QByteArray &data, qsizetype start, boo
         return VorbisCommentRead::NoVendor;
     if (!reader.U32LE(comment.Count))
         return VorbisCommentRead::NoCount;
+    if (withFields) // room for a common tag's fields; the stored count is not trusted further
+        comment.Fields.reserve(std::min<uint32_t>(comment.Count, 32));
     for (uint32_t i = 0; withFields && i < comment.Count; ++i) {
         uint32_t length = 0;
         const qsizetype at = reader.Pos + 4;
@@ -48,9 +52,10 @@ bool IsValidVorbisFieldName(const QByteArray &name) {
 }
 
 QString VorbisRawTexts::Read(const QByteArray &bytes) {
-    const QString text = Utf8OrLatin1(bytes);
-    if (!IsValidUtf8(bytes))
-        Raw.insert(text, bytes);
+    if (IsValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    const QString text = QString::fromLatin1(bytes); // as Utf8OrLatin1 reads it
+    Raw.insert(text, bytes);
     return text;
 }
 

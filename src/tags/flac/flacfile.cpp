@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace tagbytes;
 
@@ -101,7 +104,7 @@ bool TFLACfile::SetFieldText(const QString &name, const QString &value) {
 
 void TFLACfile::ResetData(bool clearInfo, bool clearTags) {
     if (clearInfo) {
-        Header = QByteArray(kHeaderSize, '\0');
+        Header.fill('\0', kHeaderSize); // in place: a batch object reads one file after another
         FileName.clear();
         Padding = 0;
         PaddingLast = PaddingFragments = CommentFragments = false;
@@ -164,9 +167,10 @@ bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
         const char *headerBytes = file.Peek(pos, 4, FileWindow::kAfterSkip);
         if (!headerBytes)
             break;
-        const QByteArray header(headerBytes, 4);
+        char header[4]; // kept as an array only by the blocks that are kept
+        std::memcpy(header, headerBytes, sizeof header);
         ++blockNumber;
-        const uint32_t length = UInt24BE(header.constData() + 1);
+        const uint32_t length = UInt24BE(header + 1);
         const int type = static_cast<uint8_t>(header[0]) & 0x7F;
         last = (static_cast<uint8_t>(header[0]) & 0x80) != 0;
         const int64_t dataStart = pos + 4;
@@ -200,7 +204,7 @@ bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
         OtherBlocksBytes += int64_t(length) + 4;
         if (type == kPicture && readAll && !ReadPictures)
             continue; // a save reads the file again and carries the block through
-        TMetaData block{header, {}, {}};
+        TMetaData block{QByteArray(header, sizeof header), {}, {}};
         if (!file.Read(dataStart, length, block.Data, FileWindow::kAfterSkip)) {
             Samples = 0;
             break;
@@ -224,6 +228,23 @@ bool TFLACfile::GetInfo(const QString &fileName, bool readAll) {
     return true;
 }
 
+namespace {
+// Each comment name the table reads, aliases too, with the field it fills; the names are
+// measured once, not for every comment of every file.
+const std::vector<std::pair<QByteArrayView, QString TFLACfile::*>> &ReadNames() {
+    static const auto names = [] {
+        std::vector<std::pair<QByteArrayView, QString TFLACfile::*>> list;
+        for (const TFLACfile::FieldName &entry : TFLACfile::FieldTable()) {
+            list.emplace_back(entry.Name, entry.Field);
+            if (entry.ReadAlias)
+                list.emplace_back(entry.ReadAlias, entry.Field);
+        }
+        return list;
+    }();
+    return names;
+}
+} // namespace
+
 bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
     VorbisComment comment;
     const VorbisCommentRead read = ReadVorbisComment(data, 0, parseFields, comment);
@@ -241,17 +262,17 @@ bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
         // so it is no field of the tag, like one without "=".
         if (field.Name.isEmpty())
             continue;
-        const QString name = QString::fromLatin1(field.Name);
         const QString value = RawValues.Read(field.Value);
         QString *target = nullptr;
-        for (const FieldName &entry : FieldTable())
-            if (name == QLatin1String(entry.Name) ||
-                (entry.ReadAlias && name == QLatin1String(entry.ReadAlias)))
-                target = &(this->*entry.Field);
+        for (const auto &[name, member] : ReadNames())
+            if (field.Name == name) {
+                target = &(this->*member);
+                break;
+            }
         if (target && target->isEmpty())
             *target = value;
         else
-            AddExtraField(name, value);
+            AddExtraField(QString::fromLatin1(field.Name), value);
     }
     return true;
 }

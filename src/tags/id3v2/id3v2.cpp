@@ -108,13 +108,13 @@ struct Selection {
     // that would otherwise be read in its place.
     const QSet<int> &Replaced(const QString &value) const { return value.isEmpty() ? Choosable : Edited; }
 };
-Selection SelectDescribed(const std::vector<Frame> &frames, const TagHeader &header,
-                          const QByteArray &savedId) {
+Selection SelectDescribed(const std::vector<Frame> &frames, const TagHeader &header, const char *savedId) {
     Selection selection;
-    const bool hasLanguage = savedId != "WXXX";
+    const uint32_t savedKey = id3v2::IdKey(savedId);
+    const bool hasLanguage = savedKey != id3v2::IdKey("WXXX");
     int fallback = -1;
     for (int i = 0; i < int(frames.size()); ++i) {
-        if (frames[i].SavedId != savedId)
+        if (frames[i].SavedKey != savedKey)
             continue;
         const auto content = id3v2::FrameContent(frames[i], header);
         const auto parsed = content ? ParseDescribed(*content, hasLanguage) : std::nullopt;
@@ -131,7 +131,7 @@ Selection SelectDescribed(const std::vector<Frame> &frames, const TagHeader &hea
                 selection.Chosen = i;
             selection.Edited.insert(i);
             selection.Choosable.insert(i);
-        } else if (!parsed->Description.startsWith("iTun")) {
+        } else if (!parsed->Description.startsWith(QLatin1StringView("iTun"))) {
             if (fallback < 0)
                 fallback = i;
             selection.Choosable.insert(i);
@@ -153,7 +153,7 @@ QString DescribedTextOf(const std::vector<Frame> &frames, const TagHeader &heade
     return parsed ? parsed->Text : QString();
 }
 
-QString LinkDescription(const std::vector<Frame> &frames, const TagHeader &header, const QByteArray &id) {
+QString LinkDescription(const std::vector<Frame> &frames, const TagHeader &header, const char *id) {
     const int index = SelectDescribed(frames, header, id).Chosen;
     const auto content = index >= 0 ? id3v2::FrameContent(frames[index], header) : std::nullopt;
     const auto parsed = content ? ParseDescribed(*content, false) : std::nullopt;
@@ -285,23 +285,27 @@ QString TID3v2::DecodeFrameText(const QByteArray &content) {
     const auto encoding = static_cast<uint8_t>(content[0]);
     if (encoding > 3) // no encoding byte at all: some writers store bare text
         return TrimControl(tagtext::DecodeUtf8(content));
-    // Version 2.4 frames may hold several values, each ended by a terminator.
-    QStringList values;
+    // Version 2.4 frames may hold several values, each ended by a terminator. Nearly every
+    // frame holds one, which is then the text itself, with no list to join.
+    QString joined;
     qsizetype start = 1;
     while (start < content.size()) {
         qsizetype end = FindTerminator(content, start, encoding);
         if (end < 0)
             end = content.size();
         const QString value = TrimControl(DecodeText(Slice(content, start, end - start), encoding));
-        if (!value.isEmpty())
-            values.append(value);
+        if (joined.isEmpty())
+            joined = value;
+        else if (!value.isEmpty())
+            joined += u'/' + value;
         start = end + TerminatorLength(encoding);
     }
-    return values.join('/');
+    return joined;
 }
 
 int TID3v2::TrackFromText(const QString &text) {
-    const QString number = TrimControl(TrimControl(text).section('/', 0, 0));
+    const QStringView trimmed = TrimControl(QStringView(text));
+    const QStringView number = TrimControl(trimmed.left(trimmed.indexOf(u'/')));
     if (number.isEmpty())
         return 0;
     for (const QChar c : number)
@@ -316,7 +320,7 @@ QString TID3v2::GenreFromText(const QString &text) {
     QString rest = TrimControl(text);
     QString firstNumber, firstWord;
     // Version 2.3 references: "(13)", "(RX)" remix, "(CR)" cover, and "((" for a literal "(".
-    while (rest.startsWith('(') && !rest.startsWith("((")) {
+    while (rest.startsWith('(') && !rest.startsWith(QLatin1StringView("(("))) {
         const qsizetype close = rest.indexOf(')');
         if (close < 0)
             break;
@@ -332,7 +336,7 @@ QString TID3v2::GenreFromText(const QString &text) {
             firstWord = reference == "RX" ? "Remix" : "Cover";
         rest = rest.mid(close + 1);
     }
-    if (rest.startsWith("(("))
+    if (rest.startsWith(QLatin1StringView("((")))
         rest.remove(0, 1);
     rest = TrimControl(rest);
     if (!rest.isEmpty())
@@ -350,9 +354,9 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
     const char *start = file.Peek(0, id3v2::kTagHeaderSize, tagbytes::FileWindow::kFirstLook);
     if (!start)
         return false;
-    const QByteArray first(start, id3v2::kTagHeaderSize);
+    // Read before asking for the size, which closes a device and empties the window.
+    const auto header = id3v2::ParseTagHeader(QByteArrayView(start, id3v2::kTagHeaderSize));
     FileSize = file.Size();
-    const auto header = id3v2::ParseTagHeader(first);
     if (!header)
         return true;
     Exists = true;
@@ -390,7 +394,7 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
         if (row.Use == FrameUse::Track)
             Track = TrackFromText(field);
     }
-    if (Encoder.startsWith("iTunes"))
+    if (Encoder.startsWith(QLatin1StringView("iTunes")))
         Software = "iTunes";
     return true;
 }

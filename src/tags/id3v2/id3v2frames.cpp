@@ -35,6 +35,34 @@ void SetSavedId(Frame &frame, int version) {
     }
 }
 
+// Room for the frames of a common tag at once, so that the list does not grow frame by frame.
+constexpr size_t kFramesOfATag = 16;
+
+// The ids that nearly every tag holds, made once and shared: a scan would otherwise
+// allocate the same few bytes for every frame of every file.
+QByteArray FrameId(const char *p, int length) {
+    static const std::vector<QByteArray> kCommon = [] {
+        std::vector<QByteArray> ids;
+        for (const char *id : {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TDRC", "TCON", "COMM", "APIC", "TPE2",
+                               "TPOS", "TCOM", "TENC", "TSSE", "TXXX", "PRIV", "USLT", "TLEN", "TIT1", "TIT3",
+                               "TCOP", "TLAN", "WXXX", "TOPE", "TOAL", "TORY", "TDOR", "TPE3", "TPE4", "TBPM",
+                               "TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM", "PIC", "TEN", "TSS"})
+            ids.emplace_back(id);
+        return ids;
+    }();
+    static const std::vector<uint32_t> kCommonKeys = [] {
+        std::vector<uint32_t> keys;
+        for (const QByteArray &id : kCommon)
+            keys.push_back(IdKey(id));
+        return keys;
+    }();
+    const uint32_t key = IdKey(p, length);
+    for (size_t i = 0; i < kCommonKeys.size(); ++i)
+        if (kCommonKeys[i] == key)
+            return kCommon[i];
+    return QByteArray(p, length);
+}
+
 bool IsIdChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -103,7 +131,7 @@ bool EndsWell(const TagBody &body, int64_t pos, int idLength) {
 
 } // namespace
 
-std::optional<TagHeader> ParseTagHeader(const QByteArray &first10) {
+std::optional<TagHeader> ParseTagHeader(QByteArrayView first10) {
     if (first10.size() < kTagHeaderSize || !first10.startsWith("ID3"))
         return std::nullopt;
     TagHeader header;
@@ -169,8 +197,9 @@ std::vector<Frame> WalkFrames(const FileReader &file, const TagHeader &header,
     int64_t pos = FirstFramePos(*body, header);
     if (pos < 0)
         return frames;
+    frames.reserve(kFramesOfATag);
+    QByteArray frameHeader; // one buffer for every header: a reader may fill it in place
     while (pos + headerLength <= body->Length) {
-        QByteArray frameHeader;
         if (!body->Read(pos, headerLength, frameHeader) || !IsFrameId(frameHeader.constData(), idLength))
             break;
         const char *p = frameHeader.constData();
@@ -193,7 +222,7 @@ std::vector<Frame> WalkFrames(const FileReader &file, const TagHeader &header,
         if (size > left)
             break; // a frame cannot end past its tag
         Frame frame;
-        frame.Id = frameHeader.left(idLength);
+        frame.Id = FrameId(p, idLength);
         SetSavedId(frame, header.Version);
         frame.StoredKey = IdKey(frame.Id);
         frame.SavedKey = IdKey(frame.SavedId);

@@ -29,7 +29,7 @@ struct TagHeader {
 };
 
 // Nothing when the bytes are not an "ID3" header.
-std::optional<TagHeader> ParseTagHeader(const QByteArray &first10);
+std::optional<TagHeader> ParseTagHeader(QByteArrayView first10);
 
 // The whole tag's length, or 0 when it claims more bytes than the file has.
 int64_t TagSizeOf(const TagHeader &header, int64_t fileSize);

@@ -4,7 +4,11 @@
 #include "tags/common/filewindow.h"
 #include "tags/common/textencoding.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -30,33 +34,50 @@ constexpr uint32_t Key(const char *name) {
     return key;
 }
 
-QString KeyName(uint32_t key) {
-    QString name;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        if (const char c = char(key >> shift))
-            name += QChar(c);
-    return name;
+// The letters of a normalised key, as an item line names it.
+struct KeyName {
+    char Letters[4];
+    qsizetype Length = 0;
+    explicit KeyName(uint32_t key) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            if (const char c = char(key >> shift))
+                Letters[Length++] = c;
+    }
+    QLatin1StringView View() const { return QLatin1StringView(Letters, Length); }
+};
+
+// One line NAME=value, made at its full length at once.
+QString ItemLine(QLatin1StringView name, QStringView value) {
+    QString line;
+    line.reserve(name.size() + 1 + value.size());
+    line.append(name).append(u'=').append(value);
+    return line;
 }
 
+// An item's value by the key its line is named with: the fields take theirs from here
+// and share the text instead of cutting it out of the lines again.
+struct ItemText {
+    uint32_t Key;
+    QString Value;
+};
+
+// Sorted by number (so the three-letter names first), for a binary search: the walk asks
+// both of every atom it meets.
+constexpr std::array kItemKeys = std::to_array<uint32_t>(
+    {Key("ALB"),  Key("ART"),  Key("CMT"),  Key("DAY"),  Key("GEN"),  Key("GRP"),  Key("NAM"),  Key("TOO"),
+     Key("WRT"),  Key("AART"), Key("AKID"), Key("APID"), Key("ATID"), Key("CNID"), Key("COVR"), Key("CPIL"),
+     Key("CPRT"), Key("DISK"), Key("GEID"), Key("GNRE"), Key("PLID"), Key("RTNG"), Key("TMPO"), Key("TRKN")});
+constexpr std::array kContainerKeys = std::to_array<uint32_t>(
+    {Key("ILST"), Key("MDIA"), Key("MINF"), Key("MOOV"), Key("STBL"), Key("TRAK"), Key("UDTA")});
+static_assert(std::is_sorted(kItemKeys.begin(), kItemKeys.end()) &&
+              std::is_sorted(kContainerKeys.begin(), kContainerKeys.end()));
+
 bool IsItemKey(uint32_t key) {
-    static constexpr uint32_t kItems[] = {Key("AART"), Key("AKID"), Key("ALB"),  Key("APID"), Key("ATID"),
-                                          Key("ART"),  Key("CMT"),  Key("CNID"), Key("COVR"), Key("CPIL"),
-                                          Key("CPRT"), Key("DAY"),  Key("DISK"), Key("GEID"), Key("GEN"),
-                                          Key("GNRE"), Key("GRP"),  Key("NAM"),  Key("PLID"), Key("RTNG"),
-                                          Key("TMPO"), Key("TOO"),  Key("TRKN"), Key("WRT")};
-    for (uint32_t item : kItems)
-        if (item == key)
-            return true;
-    return false;
+    return std::binary_search(kItemKeys.begin(), kItemKeys.end(), key);
 }
 
 bool IsContainerKey(uint32_t key) {
-    static constexpr uint32_t kContainers[] = {Key("ILST"), Key("MDIA"), Key("MINF"), Key("MOOV"),
-                                               Key("STBL"), Key("TRAK"), Key("UDTA")};
-    for (uint32_t container : kContainers)
-        if (container == key)
-            return true;
-    return false;
+    return std::binary_search(kContainerKeys.begin(), kContainerKeys.end(), key);
 }
 
 // The number of an implicit (type 0) value: the first byte, the 16-bit number, or the 32-bit
@@ -95,8 +116,11 @@ struct MovieTime {
 
 class AtomWalker {
 public:
-    AtomWalker(tagbytes::FileWindow &reader, QStringList &items) : Reader(reader), Items(items) {}
+    AtomWalker(tagbytes::FileWindow &reader, QStringList &items) : Reader(reader), Items(items) {
+        Texts.reserve(16); // the items of a common tag, without growing item by item
+    }
     MovieTime Movie;
+    std::vector<ItemText> Texts; // in line order
 
     // Reads the atoms in [start, end). False only for a damaged atom header (a truncated or
     // impossible size); an atom claiming more than its parent holds ends the parent's walk,
@@ -136,6 +160,12 @@ public:
 private:
     tagbytes::FileWindow &Reader;
     QStringList &Items;
+    QByteArray Value; // every item's value bytes in turn, read into the one buffer
+
+    void AddItem(uint32_t key, const QString &value) {
+        Items.append(ItemLine(KeyName(key).View(), value));
+        Texts.push_back({key, value});
+    }
 
     bool Dispatch(uint32_t key, int64_t payload, int64_t payloadEnd, int depth) {
         if (IsItemKey(key)) {
@@ -155,7 +185,7 @@ private:
         if (isMeta) {
             // iTunes-style meta is a full box with 4 version/flag bytes; QuickTime-style is not.
             const char *next = Reader.Peek(payload + 4, 4);
-            if (!(next && QByteArray(next, 4) == "hdlr"))
+            if (!(next && std::memcmp(next, "hdlr", 4) == 0))
                 childStart += 4;
         }
         return Walk(childStart, payloadEnd, depth + 1);
@@ -171,19 +201,18 @@ private:
         const uint32_t dataType = tagbytes::UInt32BE(data + 8) & 0xFF;
         if (dataSize < 16 || dataSize > length || (dataType != 0 && dataType != 1 && dataType != 21))
             return;
-        const QString name = KeyName(key);
-        QByteArray value;
-        if (dataSize == 16 || !Reader.Read(payload + 16, dataSize - 16, value))
+        if (dataSize == 16 || !Reader.Read(payload + 16, dataSize - 16, Value))
             return;
+        const QByteArray &value = Value;
         if (dataType == 1) {
-            Items.append(name + '=' + tagtext::DecodeUtf8(value));
+            AddItem(key, tagtext::DecodeUtf8(value));
         } else if (dataType == 21) {
-            Items.append(name + '=' + QString::number(SignedNumber(value)));
+            AddItem(key, QString::number(SignedNumber(value)));
         } else if (key == Key("GNRE") || key == Key("GEN")) {
             // The stored number is the ID3v1 genre plus one; outside the list there is no genre.
             const int64_t n = value.size() >= 2 ? tagbytes::UInt16BE(value.constData()) : uint8_t(value[0]);
             if (n >= 1 && n <= 148)
-                Items.append("GNRE=" + QString::number(n - 1));
+                AddItem(Key("GNRE"), QString::number(n - 1));
         } else if (key == Key("TRKN")) {
             int64_t track = 0, count = 0;
             if (value.size() == 8) {
@@ -194,10 +223,10 @@ private:
             } else {
                 track = uint8_t(value[0]);
             }
-            Items.append("TRKN=" + QString::number(track));
-            Items.append("TrackCount=" + QString::number(count));
+            AddItem(key, QString::number(track));
+            Items.append(ItemLine(QLatin1StringView("TrackCount"), QString::number(count)));
         } else {
-            Items.append(name + '=' + QString::number(UnsignedNumber(value)));
+            AddItem(key, QString::number(UnsignedNumber(value)));
         }
     }
 
@@ -211,27 +240,12 @@ private:
             return;
         Movie.Found = true;
         Movie.Seconds = RoundedQuotient(duration, timeScale);
-        Items.append("SECS=" + QString::number(Movie.Seconds));
-        Items.append("MM=" + QString::number(Movie.Seconds / 60));
-        Items.append("SS=" + QString::number(Movie.Seconds % 60));
-        Items.append("MS=0");
+        Items.append(ItemLine(QLatin1StringView("SECS"), QString::number(Movie.Seconds)));
+        Items.append(ItemLine(QLatin1StringView("MM"), QString::number(Movie.Seconds / 60)));
+        Items.append(ItemLine(QLatin1StringView("SS"), QString::number(Movie.Seconds % 60)));
+        Items.append(QStringLiteral("MS=0"));
     }
 };
-
-template <typename Text> bool AsciiEqualIgnoringCase(QStringView a, Text b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x -= 32;
-        if (y >= u'a' && y <= u'z')
-            y -= 32;
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -282,7 +296,7 @@ void TMP4file::ResetData() {
 QString TMP4file::ItemValue(const QString &name) const {
     for (const QString &line : Items) {
         const qsizetype equals = line.indexOf('=');
-        if (equals >= 0 && AsciiEqualIgnoringCase(QStringView(line).left(equals), name))
+        if (equals >= 0 && tagtext::SameAsciiName(QStringView(line).left(equals), name))
             return line.mid(equals + 1);
     }
     return {};
@@ -295,9 +309,10 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
         return false;
     const char *start = reader.Peek(0, 12, tagbytes::FileWindow::kFirstLook);
     FileSize = reader.Size(); // known from that read for a small file
-    if (!start || QByteArray(start + 4, 4) != "ftyp")
+    if (!start || std::memcmp(start + 4, "ftyp", 4) != 0)
         return false;
-    const QByteArray brand(start + 8, 4);
+    char brand[4]; // copied: the walk moves the window
+    std::memcpy(brand, start + 8, sizeof brand);
 
     AtomWalker walker(reader, Items);
     if (!walker.Walk(0, FileSize, 0)) {
@@ -307,45 +322,35 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
         return false;
     }
 
-    if (brand == "mp41")
-        FileFormat = "MP4 file format version 1";
-    else if (brand == "mp42")
-        FileFormat = "MP4 file format version 2";
-    else if (brand == "M4A ")
-        FileFormat = "M4A file format";
+    const QByteArrayView brandName(brand, sizeof brand);
+    if (brandName == "mp41")
+        FileFormat = QStringLiteral("MP4 file format version 1");
+    else if (brandName == "mp42")
+        FileFormat = QStringLiteral("MP4 file format version 2");
+    else if (brandName == "M4A ")
+        FileFormat = QStringLiteral("M4A file format");
     if (walker.Movie.Found) {
         const int64_t s = walker.Movie.Seconds;
         Duration = double(s);
-        Time = QString::asprintf("%02lld:%02lld", static_cast<long long>(s / 60),
-                                 static_cast<long long>(s % 60));
-        Bitrate = s <= 0 ? QString("NA")
+        char time[48];
+        std::snprintf(time, sizeof time, "%02lld:%02lld", static_cast<long long>(s / 60),
+                      static_cast<long long>(s % 60));
+        Time = QString::fromLatin1(time);
+        Bitrate = s <= 0 ? QStringLiteral("NA")
                          : QString::number(std::nearbyint(double(FileSize) / 1000 * 8 / double(s)), 'f', 0);
     }
-    // The first line of each name the table reads (item, fallback), found in one pass over the lines.
-    const std::vector<ItemField> &table = FieldTable();
-    static const std::vector<QLatin1StringView> names = [&table] {
-        std::vector<QLatin1StringView> list;
-        for (const ItemField &entry : table)
-            list.insert(list.end(), {QLatin1StringView(entry.Item), QLatin1StringView(entry.Fallback)});
-        return list;
-    }();
-    std::vector<QStringView> first(names.size());
-    std::vector<uint8_t> found(names.size()); // bytes, not bits: tested once per line and name
-    for (const QString &line : Items) {
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0)
-            continue;
-        const QStringView name = QStringView(line).left(equals);
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (!found[i] && !names[i].isEmpty() && AsciiEqualIgnoringCase(name, names[i])) {
-                first[i] = QStringView(line).sliced(equals + 1);
-                found[i] = true;
-            }
-        }
-    }
-    for (size_t i = 0; i < table.size(); ++i) {
-        const ItemField &entry = table[i];
-        const QString value = first[2 * i].toString();
+    // The first value of each item the table reads, or of its fallback item.
+    auto firstValue = [&walker](const char *item) -> QString {
+        if (!item)
+            return {};
+        const uint32_t key = Key(item);
+        for (const ItemText &text : walker.Texts)
+            if (text.Key == key)
+                return text.Value;
+        return {};
+    };
+    for (const ItemField &entry : FieldTable()) {
+        const QString value = firstValue(entry.Item);
         if (!entry.Field) {
             bool isNumber = false;
             const qlonglong track = value.toLongLong(&isNumber);
@@ -353,7 +358,7 @@ bool TMP4file::ReadFromFile(const QString &fileName) {
                 isNumber && track >= 0 && track <= std::numeric_limits<int32_t>::max() ? int32_t(track) : 0;
             continue;
         }
-        this->*entry.Field = value.isEmpty() && entry.Fallback ? first[2 * i + 1].toString() : value;
+        this->*entry.Field = value.isEmpty() && entry.Fallback ? firstValue(entry.Fallback) : value;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "tags/common/bytes.h"
 #include "tags/common/safereplace.h"
+#include "tags/common/textencoding.h"
 #include "tags/common/utf8text.h"
 #include "tags/common/vorbiscomment.h"
 #include "tags/flac/flacpicture.h"
@@ -45,8 +46,21 @@ QByteArray AsciiUpper(const QString &name) {
     return name.toUtf8().toUpper();
 }
 
+// Names compare as their UTF-8 bytes with the ASCII letters in upper case. For text without
+// surrogates that is the same as comparing the UTF-16 units so, which needs no conversion.
 bool SameName(const QString &a, const QString &b) {
-    return AsciiUpper(a) == AsciiUpper(b);
+    auto hasSurrogate = [](const QString &text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    };
+    if (hasSurrogate(a) || hasSurrogate(b))
+        return AsciiUpper(a) == AsciiUpper(b);
+    return tagtext::SameAsciiName(a, b);
+}
+
+// A stored name as the frame holds it: decoded, its ASCII letters in upper case (the same as
+// upper-casing the bytes first, as a read of the whole comment does).
+QString FrameName(QByteArrayView stored) {
+    return tagtext::AsciiUpper(Utf8OrLatin1(stored));
 }
 
 // What a scan reads of an Ogg file in one go; see LoadFromFile.
@@ -202,7 +216,7 @@ int TOpusTag::LoadTextOnly(const QString &fileName) {
         return fail();
     CommentPagesStart = CommentPagesEnd = packet.PacketStart();
     auto number = [&](uint32_t &value) {
-        bytes.clear();
+        bytes.resize(0); // keeps the buffer for the next number
         if (!packet.Take(4, bytes))
             return false;
         value = UInt32LE(bytes.constData());
@@ -214,22 +228,30 @@ int TOpusTag::LoadTextOnly(const QString &fileName) {
     Vendor = Utf8OrLatin1(VendorBytes);
     for (uint32_t i = 0; i < FieldCount; ++i) {
         uint32_t length = 0;
-        QByteArray field;
-        if (!number(length) || !packet.Take(std::min<int64_t>(length, kFieldHead), field))
+        if (!number(length))
             break; // cut off: the comments before it are what the file holds
+        // The room a text field needs, at once; a larger length (a picture, or a damaged
+        // one) grows the array only as its bytes really come.
+        QByteArray field;
+        field.reserve(qsizetype(std::min<int64_t>(length, FileWindow::kWindow)));
+        if (!packet.Take(std::min<int64_t>(length, kFieldHead), field))
+            break;
         qsizetype equals = field.indexOf('=');
-        if (equals >= 0 && field.first(equals).toUpper() == kPictureName) {
+        if (equals >= 0 && tagtext::SameAsciiName(QByteArrayView(field).first(equals), kPictureName)) {
             if (!packet.Skip(length - field.size()))
                 break;
-            AddComment(field.first(equals).toUpper(), {});
+            AddComment(kPictureField, {});
             Frames.back().SkippedBytes = int64_t(length) - equals - 1;
             continue;
         }
         if (!packet.Take(length - field.size(), field))
             break;
         equals = field.indexOf('=');
-        if (equals >= 0)
-            AddComment(field.first(equals).toUpper(), field.sliced(equals + 1));
+        if (equals < 0)
+            continue;
+        QString name = FrameName(QByteArrayView(field).first(equals));
+        field.remove(0, equals + 1); // the value, kept in the field's own array
+        AddComment(std::move(name), std::move(field));
     }
     Multiplexed = packet.Multiplexed();
     Exists = true;
@@ -360,8 +382,8 @@ int TOpusTag::ReadIdentification() {
     return StreamType == kStreamOpus ? 1 : 2;
 }
 
-void TOpusTag::AddComment(const QByteArray &name, const QByteArray &value) {
-    TOpusTagFrame &frame = AddFrame(Utf8OrLatin1(name));
+void TOpusTag::AddComment(const QString &name, const QByteArray &value) {
+    TOpusTagFrame &frame = AddFrame(name);
     frame.Stream = value;
     frame.Format = frame.Name == kPictureField ? TOpusTagFrame::kCoverArt : TOpusTagFrame::kText;
 }
@@ -374,7 +396,7 @@ bool TOpusTag::ReadComment(const QByteArray &packet, qsizetype start) {
     Vendor = Utf8OrLatin1(VendorBytes);
     FieldCount = comment.Count;
     for (const VorbisCommentField &field : comment.Fields)
-        AddComment(field.Name, field.Value);
+        AddComment(Utf8OrLatin1(field.Name), field.Value);
     // Opus editors keep trailing data whose first byte has its lowest bit set.
     const QByteArray rest = packet.mid(comment.End);
     if (StreamType == kStreamOpus && !rest.isEmpty() && (rest[0] & 1))

@@ -124,7 +124,7 @@ private:
     int ReadIdentification();
     int LoadTextOnly(const QString &fileName);
     bool ReadComment(const QByteArray &packet, qsizetype start);
-    void AddComment(const QByteArray &name, const QByteArray &value);
+    void AddComment(const QString &name, const QByteArray &value); // the name as the frame holds it
     bool TakeSkippedPictures(const QString &fileName, const TOpusTag &onDisk);
     void ReadAudioInformation(QIODevice &in);
     QByteArray BuildCommentPacket(int64_t zeroCount) const;
