@@ -21,9 +21,8 @@ bool TempoDecoder::SetTempo(float percent) {
         // The frames already stretched were made at the old tempo; the stretcher makes
         // the next ones at the new.
         carried_ = stretcher_.Ready();
-        carriedRatio_ = ratio_;
-        ratio_ = 1.0 + percent / 100.0;
-        stretcher_.SetTempo(ratio_);
+        carriedRatio_ = stretcher_.Tempo();
+        stretcher_.SetTempo(1.0 + percent / 100.0);
     }
     return true;
 }
@@ -48,7 +47,7 @@ int64_t TempoDecoder::Read(float *out, int64_t frames) {
             int64_t got = stretcher_.Receive(out + done * channels, frames - done);
             const int64_t old = std::min(got, carried_);
             carried_ -= old;
-            heard_ += static_cast<double>(old) * carriedRatio_ + static_cast<double>(got - old) * ratio_;
+            heard_ += static_cast<double>(old) * carriedRatio_ + static_cast<double>(got - old) * stretcher_.Tempo();
             done += got;
             continue;
         }
@@ -60,8 +59,10 @@ int64_t TempoDecoder::Read(float *out, int64_t frames) {
                 fed_ = false;
                 continue;
             }
-            // From here the source passes straight through.
-            ClearStretcher();
+            // From here the source passes straight through; a stretcher that had input since
+            // its last clear is cleared once.
+            if (anchored_)
+                ClearStretcher();
             int64_t got = source_->Read(out + done * channels, frames - done);
             done += got;
             if (done < frames)

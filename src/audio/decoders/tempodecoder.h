@@ -32,13 +32,12 @@ private:
 
     Decoder *source_;
     TimeStretch stretcher_;
-    float tempo_ = 0;
-    double ratio_ = 1.0; // the stretcher's own tempo, kept while it plays out at 0 %
+    float tempo_ = 0; // the stretcher keeps its own while it plays out at 0 %
     bool fed_ = false;   // the stretcher holds input since it was last cleared or flushed
-    // Once the stretcher has had input since its last clear: the source frame its next
-    // output frame stands for. Each frame taken moves it on by the ratio it was made at:
-    // the `carried_` frames ready at the last change of tempo by `carriedRatio_`, the
-    // frames after them by `ratio_`.
+    // Once the stretcher has had input since its last clear (before, it holds nothing): the
+    // source frame its next output frame stands for. Each frame taken moves it on by the
+    // tempo it was made at: the `carried_` frames ready at the last change of tempo by
+    // `carriedRatio_`, the frames after them by the stretcher's tempo.
     bool anchored_ = false;
     double heard_ = 0;
     int64_t carried_ = 0;

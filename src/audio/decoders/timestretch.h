@@ -22,6 +22,7 @@ public:
 
     // Source frames per output frame: 1.1 plays 10 % faster.
     void SetTempo(double ratio);
+    double Tempo() const { return ratio_; }
     void Put(const float *frames, int64_t count);
     // Stretched frames ready to be taken.
     int64_t Ready() const;
