@@ -41,25 +41,19 @@ constexpr size_t kFramesOfATag = 16;
 // The ids that nearly every tag holds, made once and shared: a scan would otherwise
 // allocate the same few bytes for every frame of every file.
 QByteArray FrameId(const char *p, int length) {
-    static const std::vector<QByteArray> kCommon = [] {
-        std::vector<QByteArray> ids;
+    static const std::vector<std::pair<uint32_t, QByteArray>> kCommon = [] {
+        std::vector<std::pair<uint32_t, QByteArray>> ids;
         for (const char *id : {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TDRC", "TCON", "COMM", "APIC", "TPE2",
                                "TPOS", "TCOM", "TENC", "TSSE", "TXXX", "PRIV", "USLT", "TLEN", "TIT1", "TIT3",
                                "TCOP", "TLAN", "WXXX", "TOPE", "TOAL", "TORY", "TDOR", "TPE3", "TPE4", "TBPM",
                                "TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM", "PIC", "TEN", "TSS"})
-            ids.emplace_back(id);
+            ids.emplace_back(IdKey(id), id);
         return ids;
     }();
-    static const std::vector<uint32_t> kCommonKeys = [] {
-        std::vector<uint32_t> keys;
-        for (const QByteArray &id : kCommon)
-            keys.push_back(IdKey(id));
-        return keys;
-    }();
     const uint32_t key = IdKey(p, length);
-    for (size_t i = 0; i < kCommonKeys.size(); ++i)
-        if (kCommonKeys[i] == key)
-            return kCommon[i];
+    for (const auto &[commonKey, id] : kCommon)
+        if (commonKey == key)
+            return id;
     return QByteArray(p, length);
 }
 
