@@ -42,7 +42,8 @@ QByteArray CommentMagic(int32_t type) {
     }
 }
 
-QByteArray AsciiUpper(const QString &name) {
+// A name as it is stored: its UTF-8 bytes with the ASCII letters in upper case.
+QByteArray StoredUpperName(const QString &name) {
     return name.toUtf8().toUpper();
 }
 
@@ -53,7 +54,7 @@ bool SameName(const QString &a, const QString &b) {
         return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
     };
     if (hasSurrogate(a) || hasSurrogate(b))
-        return AsciiUpper(a) == AsciiUpper(b);
+        return StoredUpperName(a) == StoredUpperName(b);
     return tagtext::SameAsciiName(a, b);
 }
 
@@ -490,7 +491,7 @@ QByteArray TOpusTag::BuildCommentPacket(int64_t zeroCount) const {
     std::vector<VorbisCommentField> fields;
     fields.reserve(Frames.size());
     for (const TOpusTagFrame &frame : Frames)
-        fields.push_back({UpperCaseNames ? AsciiUpper(frame.Name) : frame.Name.toUtf8(), frame.Stream});
+        fields.push_back({UpperCaseNames ? StoredUpperName(frame.Name) : frame.Name.toUtf8(), frame.Stream});
     QByteArray packet = CommentMagic(StreamType) + BuildVorbisComment(VendorBytes, fields);
     if (StreamType == kStreamOpus)
         packet += TrailingData;
@@ -533,7 +534,7 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     if (StreamType != kStreamOpus)
         DeleteFrameByName(QStringLiteral("PADDING")); // Opus: AdjustPadding decides
     for (const TOpusTagFrame &frame : Frames)
-        if (!IsValidVorbisFieldName(UpperCaseNames ? AsciiUpper(frame.Name) : frame.Name.toUtf8()))
+        if (!IsValidVorbisFieldName(UpperCaseNames ? StoredUpperName(frame.Name) : frame.Name.toUtf8()))
             return kOtherError; // such a name would be read back as another field
 
     const int64_t oldSize = onDisk.CommentPagesEnd - onDisk.CommentPagesStart;
