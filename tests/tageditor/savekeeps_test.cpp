@@ -1,9 +1,13 @@
-// The tag editor's save as the window runs it, on real files tagged by another program:
-// the row is read by the library's own reader, one field is edited through the editor's
-// model, the save service writes it. mutagen then reads every item: only the edited one
+// The saves as the windows run them, on real files tagged by another program: the song is
+// read by the library's own reader, one field is edited through the tag editor's model (by
+// hand or by a mask), the song details window or the rename window, and their save writes
+// it. mutagen then reads every item: only the edited one
 // differs, and the audio is byte for byte what it was.
+#include "library/detailsedits.h"
 #include "library/songdetails.h"
 #include "support/tempdir.h"
+#include "tageditor/detailssave.h"
+#include "tageditor/renamesong.h"
 #include "tageditor/taggermodel.h"
 #include "tageditor/tagsaveservice.h"
 #include "tags/flacoggtools.h"
@@ -117,7 +121,11 @@ FileDump Dump(const QString &path) {
     return dump;
 }
 
+// The window the edit is made in.
+enum class Through { Editor, Mask, Details, Rename };
+
 struct KeepCase {
+    Through Path;
     const char *Kind;   // mp3, flac, ogg, opus, ape
     const char *Layout; // long, two, datetime, track312, trackA1
     TTagItem Edited;    // the one field the user changes
@@ -126,7 +134,8 @@ struct KeepCase {
 };
 
 std::string CaseName(const ::testing::TestParamInfo<KeepCase> &info) {
-    return std::string(info.param.Kind) + "_" + info.param.Layout + "_" + TagDisplayName(info.param.Edited).toStdString();
+    static const char *paths[] = {"Editor", "Mask", "Details", "Rename"};
+    return std::string(paths[int(info.param.Path)]) + "_" + info.param.Kind + "_" + info.param.Layout + "_" + TagDisplayName(info.param.Edited).toStdString();
 }
 
 class EditorSaveKeeps : public ::testing::TestWithParam<KeepCase> {
@@ -159,6 +168,50 @@ protected:
     }
 };
 
+// The edit of the case in its window, then that window's save; true when it wrote the file.
+bool Save(const KeepCase &c, std::vector<TSong> &library) {
+    TSong &record = library[0];
+    if (c.Path == Through::Details) {
+        // The window shows the record; only the comment is typed.
+        TDetailsEdits edits;
+        edits.Artist = record.Artist.Text(), edits.Title = record.Title.Text();
+        edits.SubTitle = record.SubTitle.Text(), edits.GroupTitle = record.GroupTitle.Text();
+        edits.OrigTitle = record.OrigTitle.Text(), edits.Album = record.Album.Text();
+        edits.Year = record.Year.Text(), edits.OrigYear = record.OrigYear.Text();
+        edits.Comment = c.Want, edits.Genre = record.Genre.Text();
+        edits.Track = record.Track ? QString::number(record.Track) : QString();
+        edits.TotalTracks = record.TotalTracks.Text(), edits.Composer = record.Composer.Text();
+        edits.OrigArtist = record.OrigArtist.Text(), edits.Copyright = record.Copyright.Text();
+        edits.Orchestra = record.Orchestra.Text(), edits.Conductor = record.Conductor.Text();
+        edits.Remixer = record.Interpreted.Text();
+        edits.NoFade = record.Fade == 0;
+        bool changed = false;
+        DetailsSavePorts ports;
+        ports.AskSave = [] { return true; };
+        return SaveSongDetails(record, edits, true, changed, ports) == DetailsSaveResult::TagsWritten;
+    }
+    if (c.Path == Through::Rename) {
+        RenameSongEdit edit;
+        edit.FileName = record.FileName.Text(), edit.Artist = record.Artist.Text();
+        edit.Title = record.Title.Text(), edit.Album = record.Album.Text(), edit.Year = record.Year.Text();
+        edit.Comment = c.Want, edit.Genre = record.Genre.Text(), edit.Composer = record.Composer.Text();
+        edit.Copyright = record.Copyright.Text(), edit.OrigArtist = record.OrigArtist.Text();
+        edit.Track = record.Track;
+        edit.WriteTags = true;
+        return SaveRenamedSong(record, edit).Tags == TagSaveResult::Written;
+    }
+    TaggerModel model;
+    model.Load(library, {0});
+    model.Begin(false);
+    if (c.Path == Through::Mask)
+        model.FillFromFileNames({0}, "%c"); // the file name "song" becomes the comment
+    else if (model.ApplyToSong(0, c.Edited, opSetFromEditor, c.Want) != ApplyResult::Changed)
+        return false;
+    TagSaveService saver;
+    bool changed = false;
+    return saver.Save(model, library, changed).Written == 1;
+}
+
 TEST_P(EditorSaveKeeps, OnlyTheEditedItemChanges) {
     REQUIRE_TOOLS("mutagen", "sox", "lame", "flac", "oggenc", "opusenc");
     const KeepCase c = GetParam();
@@ -170,18 +223,7 @@ TEST_P(EditorSaveKeeps, OnlyTheEditedItemChanges) {
     std::vector<TSong> library(1);
     library[0].SetFullPath(path);
     GetId3FromFilename(library[0], BuiltInTagReaders());
-    TaggerModel model;
-    model.Load(library, {0});
-    model.Begin(false);
-    ASSERT_EQ(model.ApplyToSong(0, c.Edited, opSetFromEditor, c.Want), ApplyResult::Changed);
-
-    TagSaveService saver;
-    QStringList log;
-    saver.Log = [&log](const QString &line) { log << line; };
-    bool changed = false;
-    const TagSaveSummary summary = saver.Save(model, library, changed);
-    ASSERT_EQ(summary.Written, 1) << log.join("\n").toStdString();
-
+    ASSERT_TRUE(Save(c, library));
     const FileDump after = Dump(path);
     EXPECT_EQ(after.Audio, before.Audio) << "the audio is not touched";
     ASSERT_TRUE(after.Items.count(c.Key)) << c.Key;
@@ -200,36 +242,55 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A comment edit leaves a long artist, a date with a time and tracks such as "3/12"
         // and "A1" as the file has them, in every format.
-        KeepCase{"mp3", "long", taComment, "COMM::ENG", "New Value"},
-        KeepCase{"mp3", "two", taComment, "COMM::ENG", "New Value"},
-        KeepCase{"mp3", "track312", taComment, "COMM::ENG", "New Value"},
-        KeepCase{"mp3", "trackA1", taTitel, "TIT2", "New Value"},
-        KeepCase{"flac", "long", taComment, "COMMENT", "New Value"},
-        KeepCase{"flac", "two", taComment, "COMMENT", "New Value"},
-        KeepCase{"flac", "track312", taComment, "COMMENT", "New Value"},
-        KeepCase{"flac", "trackA1", taTitel, "TITLE", "New Value"},
-        KeepCase{"ogg", "long", taComment, "COMMENT", "New Value"},
-        KeepCase{"ogg", "two", taComment, "COMMENT", "New Value"},
-        KeepCase{"ogg", "track312", taComment, "COMMENT", "New Value"},
-        KeepCase{"ogg", "trackA1", taTitel, "TITLE", "New Value"},
-        KeepCase{"opus", "long", taComment, "COMMENT", "New Value"},
-        KeepCase{"opus", "two", taComment, "COMMENT", "New Value"},
-        KeepCase{"opus", "track312", taComment, "COMMENT", "New Value"},
-        KeepCase{"opus", "trackA1", taTitel, "TITLE", "New Value"},
-        KeepCase{"ape", "long", taComment, "COMMENT", "New Value"},
-        KeepCase{"ape", "two", taComment, "COMMENT", "New Value"},
-        KeepCase{"ape", "track312", taComment, "COMMENT", "New Value"},
-        KeepCase{"ape", "trackA1", taTitel, "TITLE", "New Value"},
+        KeepCase{Through::Editor, "mp3", "long", taComment, "COMM::ENG", "New Value"},
+        KeepCase{Through::Editor, "mp3", "two", taComment, "COMM::ENG", "New Value"},
+        KeepCase{Through::Editor, "mp3", "track312", taComment, "COMM::ENG", "New Value"},
+        KeepCase{Through::Editor, "mp3", "trackA1", taTitel, "TIT2", "New Value"},
+        KeepCase{Through::Editor, "flac", "long", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "flac", "two", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "flac", "track312", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "flac", "trackA1", taTitel, "TITLE", "New Value"},
+        KeepCase{Through::Editor, "ogg", "long", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "ogg", "two", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "ogg", "track312", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "ogg", "trackA1", taTitel, "TITLE", "New Value"},
+        KeepCase{Through::Editor, "opus", "long", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "opus", "two", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "opus", "track312", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "opus", "trackA1", taTitel, "TITLE", "New Value"},
+        KeepCase{Through::Editor, "ape", "long", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "ape", "two", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "ape", "track312", taComment, "COMMENT", "New Value"},
+        KeepCase{Through::Editor, "ape", "trackA1", taTitel, "TITLE", "New Value"},
         // An edited field of several values holds the one value the user gave it.
-        KeepCase{"mp3", "two", taArtiest, "TPE1", "New Value"},
-        KeepCase{"flac", "two", taArtiest, "ARTIST", "New Value"},
-        KeepCase{"ogg", "two", taArtiest, "ARTIST", "New Value"},
-        KeepCase{"opus", "two", taArtiest, "ARTIST", "New Value"},
-        KeepCase{"ape", "two", taArtiest, "ARTIST", "New Value"},
+        KeepCase{Through::Editor, "mp3", "two", taArtiest, "TPE1", "New Value"},
+        KeepCase{Through::Editor, "flac", "two", taArtiest, "ARTIST", "New Value"},
+        KeepCase{Through::Editor, "ogg", "two", taArtiest, "ARTIST", "New Value"},
+        KeepCase{Through::Editor, "opus", "two", taArtiest, "ARTIST", "New Value"},
+        KeepCase{Through::Editor, "ape", "two", taArtiest, "ARTIST", "New Value"},
         // An edited year replaces the date with its time; APE's YEAR gives way to DATE.
-        KeepCase{"mp3", "datetime", taJaartal, "TDRC", "2011"},
-        KeepCase{"ogg", "datetime", taJaartal, "DATE", "2011"},
-        KeepCase{"ape", "datetime", taJaartal, "DATE", "2011"}),
+        KeepCase{Through::Editor, "mp3", "datetime", taJaartal, "TDRC", "2011"},
+        KeepCase{Through::Editor, "ogg", "datetime", taJaartal, "DATE", "2011"},
+        KeepCase{Through::Editor, "ape", "datetime", taJaartal, "DATE", "2011"}),
+    CaseName);
+
+// The same through the other windows that save tags: a mask, the song details window and the
+// rename window each change the comment only.
+INSTANTIATE_TEST_SUITE_P(
+    OtherWindows, EditorSaveKeeps,
+    ::testing::Values(KeepCase{Through::Mask, "mp3", "long", taComment, "COMM::ENG", "song"},
+                      KeepCase{Through::Mask, "ogg", "two", taComment, "COMMENT", "song"},
+                      KeepCase{Through::Mask, "ape", "track312", taComment, "COMMENT", "song"},
+                      KeepCase{Through::Details, "mp3", "long", taComment, "COMM::ENG", "New Value"},
+                      KeepCase{Through::Details, "flac", "two", taComment, "COMMENT", "New Value"},
+                      KeepCase{Through::Details, "ogg", "track312", taComment, "COMMENT", "New Value"},
+                      KeepCase{Through::Details, "opus", "trackA1", taComment, "COMMENT", "New Value"},
+                      KeepCase{Through::Details, "ape", "datetime", taComment, "COMMENT", "New Value"},
+                      KeepCase{Through::Rename, "mp3", "trackA1", taComment, "COMM::ENG", "New Value"},
+                      KeepCase{Through::Rename, "flac", "long", taComment, "COMMENT", "New Value"},
+                      KeepCase{Through::Rename, "ogg", "datetime", taComment, "COMMENT", "New Value"},
+                      KeepCase{Through::Rename, "opus", "two", taComment, "COMMENT", "New Value"},
+                      KeepCase{Through::Rename, "ape", "track312", taComment, "COMMENT", "New Value"}),
     CaseName);
 
 } // namespace
