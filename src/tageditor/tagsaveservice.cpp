@@ -32,6 +32,7 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
             } else {
                 const RenameOutcome moved = MoveSongFile(record.FullPath(), copy.Path.Text(), copy.FileName.Text());
                 if (moved.Result == RenameResult::Renamed) {
+                    ++summary.Renamed;
                     songsChanged = true;
                     record.Path = copy.Path;
                     record.FileName = copy.FileName;

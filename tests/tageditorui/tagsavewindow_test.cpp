@@ -28,6 +28,7 @@ protected:
         Library[1].Path = root;
         Library[1].FileName = "tone.wav";
         Window->SongsChanged = [this] { Changed << "songs"; };
+        Window->FilesMoved = [this] { Changed << "files moved"; };
         Window->LinkForms();
     }
     QString Mp3Frame(const QString &frame) {
@@ -99,6 +100,9 @@ TEST_F(TaggerSave, FileNameEditorPlansARenameOnlyForAChangedName) {
     EXPECT_FALSE(QFile::exists(Dir.path() + "/SONG.MP3"));
     EXPECT_EQ(Tagger->ListBox1->item(0)->text(), "Renamed.MP3");
     EXPECT_TRUE(Tagger->Model.TaggerSongs[0].FileChanged);
+    // The database on disk is written at once: a crash now must not part the song's data
+    // from its renamed file.
+    EXPECT_EQ(Changed, (QStringList{"songs", "files moved"}));
 }
 
 TEST_F(TaggerSave, RenameFromTagsMovesTheFileIntoTheSongsOwnFolder) {

@@ -693,6 +693,8 @@ void TFormID3Tagger::MI_SaveClick() {
     const TagSaveSummary summary = Saver.Save(Model, *LibrarySongs, changed);
     if (changed && SongsChanged)
         SongsChanged();
+    if (summary.Renamed > 0 && FilesMoved)
+        FilesMoved();
     // The user's selection is as it was before the save.
     ListBox1->setCurrentRow(current);
     ListBox1->clearSelection();
