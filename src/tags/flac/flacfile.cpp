@@ -469,6 +469,7 @@ bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentDa
         });
     }
 
+    RemoveStaleTemporariesOf(fileName); // a rebuild does so itself
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite) || file.size() != FileLength)
         return false;

@@ -684,6 +684,7 @@ int TOpusTag::WriteNewPages(const QString &fileName, const QByteArray &pages, bo
         return kFileError;
     if (inPlace) {
         // Same bytes and same page count: nothing after the header pages moves or changes.
+        RemoveStaleTemporariesOf(fileName); // a rebuild does so itself
         QFile file(fileName);
         if (!file.open(QIODevice::ReadWrite) || file.size() != onDisk.FileSize ||
             !file.seek(onDisk.CommentPagesStart) || file.write(pages) != pages.size() || !file.flush())
