@@ -8,15 +8,13 @@ if(VYK_SANITIZE)
   add_link_options(-fsanitize=${VYK_SANITIZE})
 endif()
 
-# vyk_subsystem(NAME [QT Core Network ...] [DEPS other-targets ...] [PKG pkgconfig-targets ...]
-#               [UI_EXCLUDE files-in-ui ...])
+# vyk_subsystem(NAME [QT Core Network ...] [DEPS other-targets ...] [PKG pkgconfig-targets ...])
 # Builds every .cpp directly in the folder (and its format sub-folders, but not ui/) into
-# the library vyk_NAME. The window code in ui/ (but not ui/frame/, nor the UI_EXCLUDE files)
-# becomes the library vyk_NAME_ui, which links vyk_NAME and the core's shared widgets
-# vyk_core_ui. While TForm1's methods still live in the subsystem folders the window
-# libraries are object libraries that the app folds into one library, vyk_ui.
+# the library vyk_NAME. The window code in ui/ becomes the library vyk_NAME_ui, which links
+# vyk_NAME and the core's shared widgets vyk_core_ui; the program's top (src/app) links
+# every window library.
 function(vyk_subsystem name)
-  cmake_parse_arguments(ARG "" "" "QT;DEPS;PKG;UI_EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "QT;DEPS;PKG" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/ui/")
   set(target vyk_${name})
@@ -35,12 +33,8 @@ function(vyk_subsystem name)
 
   file(GLOB_RECURSE ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
-  list(FILTER ui_sources EXCLUDE REGEX "/ui/frame/")
-  foreach(excluded ${ARG_UI_EXCLUDE})
-    list(REMOVE_ITEM ui_sources ${CMAKE_CURRENT_SOURCE_DIR}/ui/${excluded})
-  endforeach()
   if(ui_sources)
-    add_library(${target}_ui OBJECT ${ui_sources})
+    add_library(${target}_ui STATIC ${ui_sources})
     target_include_directories(${target}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target}_ui PUBLIC ${target} Qt6::Widgets Qt6::Network)
     if(NOT name STREQUAL "core")
@@ -65,7 +59,7 @@ function(vyk_tests)
     set(target ${folder}_${test_name})
     add_executable(${target} ${test_source})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} Qt6::Test GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target} PRIVATE VYK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_dependencies(tests_${folder} ${target})
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60

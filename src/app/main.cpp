@@ -1,7 +1,7 @@
 // The program body: creates the application and the forms and runs the event loop.
+#include "app/programbody.h"
 #include "core/corestate.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
+#include "core/folders.h"
 
 #include <QApplication>
 
@@ -16,10 +16,6 @@ int main(int argc, char *argv[])
     // The run's state outlives every window.
     CoreState core(CommandLine(OwnProgramPath(startedAs), arguments));
 
-    TForm1 *mainWindow = CreateForms(core);
-    mainWindow->OnClosed = [] { QApplication::quit(); };
-    mainWindow->show();
-    int result = QApplication::exec();
-    DestroyForms();
-    return result;
+    ProgramBody body(core, [] { QApplication::quit(); });
+    return QApplication::exec();
 }

@@ -1,12 +1,12 @@
 // Media mode in the whole main window: a double-click on either cover opens it, the meters
 // light its lamps while it shows, it shows the captions of what plays, and the pictures of
 // single files, podcasts and archive tracks reach both covers.
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "artwork/coverstate.h"
 #include "artwork/ui/artworkwindow.h"
 #include "artwork/ui/formcoverplayer.h"
 #include "artwork/unknowncover.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
 #include "core/ui/stringgrid.h"
 #include "online/ui/onlinewindow.h"
 #include "online/ui/podcastpage.h"

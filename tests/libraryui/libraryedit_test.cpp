@@ -1,8 +1,8 @@
 // Editing the library in the real main window: a folder added from the file browser, the
 // options dialog's folders page and its Save, and the tags of every song read again. A
 // rebuild of the song array leaves every held song number naming the same file.
+#include "app/form1.h"
 #include "core/settings.h"
-#include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/stringgrid.h"

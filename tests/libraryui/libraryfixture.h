@@ -2,10 +2,10 @@
 // tests of the library; and the real main window started and closed on a private home, for
 // the tests that need the whole window: the start-up loads a library, the close writes it.
 #pragma once
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "core/commandline.h"
 #include "core/settings.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "library/detailsedits.h"
 #include "library/librarystate.h"

@@ -1,10 +1,10 @@
 // The real main window keeping what it could not load: a start-up that finds a library's
 // folders absent, switched off, empty or not configured, or its database unreadable, must
 // not cost the database at close what it held.
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "core/commandline.h"
 #include "core/configfile.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
 #include "library/librarystate.h"
 #include "library/songrecord.h"
 #include "libraryui/libraryfixture.h"

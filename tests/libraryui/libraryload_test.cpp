@@ -1,17 +1,17 @@
 // The real main window loading a library at start-up and writing its database at close.
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "core/commandline.h"
 #include "core/folders.h"
 #include "core/settings.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
+#include "library/ui/librarywindow.h"
 #include "libraryui/libraryfixture.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
-#include "library/ui/librarywindow.h"
 
 #include <gtest/gtest.h>
 

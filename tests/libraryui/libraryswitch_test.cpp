@@ -1,23 +1,23 @@
 // Switching the music library in the real main window, with a private home: the playing
 // song stays alone in the queue and playable, a damaged folder set or a failed save of the
 // library being left never costs that library anything.
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "audio/engine.h"
 #include "audio/fixtures.h"
 #include "core/commandline.h"
 #include "core/folders.h"
 #include "core/settings.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
-#include "playback/ui/playbackwindow.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/stringgrid.h"
 #include "library/librarystate.h"
+#include "library/ui/librarywindow.h"
 #include "library/ui/queueview.h"
 #include "libraryui/libraryfixture.h"
+#include "playback/ui/playbackwindow.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
-#include "library/ui/librarywindow.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,14 +1,14 @@
 // The station-list update against a local web server: a sound list replaces the old one,
 // every kind of bad answer leaves the list, the table and the grid as they were.
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "core/commandline.h"
 #include "core/settings.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
 #include "core/ui/showmessage.h"
 #include "core/webhosts.h"
-#include "online/ui/onlinewindow.h"
 #include "online/radiostation.h"
 #include "online/stationfiles.h"
+#include "online/ui/onlinewindow.h"
 #include "stationlistserver.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"

@@ -1,17 +1,17 @@
 // Artist names for the encyclopedia and the music-information service, and the commands
 // that open an artist's article.
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "core/commandline.h"
 #include "core/settings.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
-#include "online/ui/onlinewindow.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
+#include "library/ui/librarywindow.h"
+#include "online/ui/onlinewindow.h"
 #include "online/wikiartist.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
-#include "library/ui/librarywindow.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,17 +1,17 @@
 // A stream title holding markup and an image tag, sent by a real icecast2 on 127.0.0.1,
 // shows as those characters in the title, artist and stream-title labels.
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "audio/engine.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
-#include "playback/ui/playbackwindow.h"
-#include "online/ui/onlinewindow.h"
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
+#include "online/ui/onlinewindow.h"
 #include "playback/playbackstate.h"
+#include "playback/ui/playbackwindow.h"
+#include "radiopump.h"
 #include "support/icecastserver.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
-#include "radiopump.h"
 
 #include <QTemporaryDir>
 #include <chrono>

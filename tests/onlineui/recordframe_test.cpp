@@ -2,10 +2,10 @@
 // the timer starts it at its minute (the clock is the test's), the transport's stop asks
 // about it, a lost connection is reconnected into the same file without a question, and
 // at the end minute the recording stops, decodes, holds no stream metadata and is copied.
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "audio/engine.h"
 #include "core/settings.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
 #include "online/radiostate.h"
 #include "online/radiostation.h"
 #include "online/ui/formplanrecording.h"

@@ -1,19 +1,19 @@
 // The equalizer window's controls carry into the sound of the playing channel, and the
 // main window gives every song it starts the window's effect chain.
+#include "app/form1.h"
 #include "audio/fixtures.h"
 #include "core/corestate.h"
 #include "core/settings.h"
-#include "core/ui/form1.h"
-#include "playback/ui/playbackwindow.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
+#include "library/ui/librarywindow.h"
 #include "library/ui/queueview.h"
 #include "playback/fxrecorder.h"
 #include "playback/playbackstate.h"
 #include "playback/ui/formeq.h"
+#include "playback/ui/playbackwindow.h"
 #include "support/qtapp.h"
-#include "library/ui/librarywindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // Outside texts in the window show as the characters they are: a song whose tags hold
 // markup and an image tag plays with those characters in the captions, the tray tip and
 // the messages, and no label of any form reads its text as markup.
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "audio/fixtures.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
-#include "playback/ui/playbackwindow.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
+#include "library/ui/librarywindow.h"
 #include "library/ui/queueview.h"
 #include "playback/playbackstate.h"
+#include "playback/ui/playbackwindow.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
-#include "library/ui/librarywindow.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,21 +1,21 @@
 // The main window's transport: a double-clicked queue row plays and shows its captions,
 // Stop resets them and switches the heartbeat off; the transport's own controls work on
 // the playback object alone.
+#include "app/form1.h"
 #include "audio/fixtures.h"
 #include "core/corestate.h"
 #include "core/settings.h"
-#include "core/ui/form1.h"
-#include "playback/ui/playbackwindow.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/gridselection.h"
 #include "library/librarystate.h"
-#include "library/ui/queueview.h"
-#include "playback/playercore.h"
-#include "playback/playbackstate.h"
-#include "support/qtapp.h"
 #include "library/ui/librarywindow.h"
+#include "library/ui/queueview.h"
+#include "playback/playbackstate.h"
+#include "playback/playercore.h"
+#include "playback/ui/playbackwindow.h"
 #include "playbackui/playbackfixture.h"
+#include "support/qtapp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
 // The remote control in the real main window, over loopback: replies read the window's
 // data, select commands act on its lists, and the options switch starts and stops the
 // listener.
+#include "app/createforms.h"
+#include "app/form1.h"
 #include "core/commandline.h"
 #include "core/settings.h"
-#include "core/ui/createforms.h"
-#include "core/ui/form1.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
+#include "library/ui/librarywindow.h"
 #include "playback/playbackstate.h"
 #include "remote/ui/remotewindow.h"
 #include "remotefixture.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
-#include "library/ui/librarywindow.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

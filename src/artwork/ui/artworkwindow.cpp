@@ -1,6 +1,7 @@
 // The main window's part of the cover search: starting it when a song plays, and showing
 // or clearing its result on the main thread.
 #include "artwork/ui/artworkwindow.h"
+#include "core/ui/named.h"
 
 #include "artwork/coverstate.h"
 #include "artwork/coverworker.h"
@@ -46,15 +47,15 @@ ArtworkWindow::~ArtworkWindow() {
 }
 
 void ArtworkWindow::BuildCoverWorker() {
-    CoverWorker = new TCoverLookupWorker(Covers.CoverBusy, this);
+    CoverWorker = Named("CoverWorker", new TCoverLookupWorker(Covers.CoverBusy, this));
     connect(CoverWorker, &TCoverLookupWorker::EarlyClear, this, &ArtworkWindow::CoverSearchCleared);
     connect(CoverWorker, &TCoverLookupWorker::Finished, this, &ArtworkWindow::CoverSearchFinished);
     connect(CoverWorker, &TCoverLookupWorker::LogLine, this, [](const QString &line) { DebugLogAlways(line); });
 }
 
 void ArtworkWindow::BuildCoverPicture(QWidget *coverParent) {
-    ImageCDCover = new QLabel(coverParent);
-    ImageCDCoverLyric = new QLabel(coverParent);
+    ImageCDCover = Named("ImageCDCover", new QLabel(coverParent));
+    ImageCDCoverLyric = Named("ImageCDCoverLyric", new QLabel(coverParent));
     for (QLabel *image : {ImageCDCover, ImageCDCoverLyric}) {
         image->setAlignment(Qt::AlignCenter);
         image->setTextFormat(Qt::PlainText);

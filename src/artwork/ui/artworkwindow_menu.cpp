@@ -2,6 +2,7 @@
 // picture, hiding the artwork, and the pictures of the song's file and of the
 // music-information service. Everything runs on the main thread.
 #include "artwork/ui/artworkwindow.h"
+#include "core/ui/named.h"
 
 #include "core/coverfiles.h"
 #include "artwork/coverstate.h"
@@ -16,7 +17,7 @@ const char *const ArtworkWindow::PictureFilter =
     "All supported Graphics files (*.jpg *.jpeg *.png);;JPEG files (*.jpg *.jpeg);;PNG files (*.png)";
 
 void ArtworkWindow::BuildCoverMenu() {
-    PM_CDCover = new QMenu(ImageCDCover);
+    PM_CDCover = Named("PM_CDCover", new QMenu(ImageCDCover));
     MI_CDCover_ChooseNewFile = PM_CDCover->addAction("Choose other CD artwork");
     PM_CDCover->addSeparator();
     MI_CDCover_RemoveCDCover = PM_CDCover->addAction("Remove CD Artwork from cache");

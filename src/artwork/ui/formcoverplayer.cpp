@@ -1,4 +1,5 @@
 #include "artwork/ui/formcoverplayer.h"
+#include "core/ui/named.h"
 
 #include "artwork/coverstate.h"
 #include "artwork/songchooser.h"
@@ -82,31 +83,31 @@ void TFormCoverPlayer::OnClick(QWidget *widget, std::function<void()> action) {
 }
 
 void TFormCoverPlayer::BuildControls() {
-    ImageBottom = new QLabel(this);
-    LabelNowPlaying = NewLabel(120, true);
+    ImageBottom = Named("ImageBottom", new QLabel(this));
+    LabelNowPlaying = Named("LabelNowPlaying", NewLabel(120, true));
     LabelNowPlaying->setText("NOW PLAYING");
     LabelNowPlaying->setAlignment(Qt::AlignCenter);
     SetColour(LabelNowPlaying, QColor(0x80, 0x80, 0x80));
-    ImageCDCover = new QLabel(this);
-    ImageCDCoverReflection = new QLabel(this);
+    ImageCDCover = Named("ImageCDCover", new QLabel(this));
+    ImageCDCoverReflection = Named("ImageCDCoverReflection", new QLabel(this));
     for (QLabel *image : {ImageCDCover, ImageCDCoverReflection})
         image->setScaledContents(true);
-    PaintBox1 = new QWidget(this);
+    PaintBox1 = Named("PaintBox1", new QWidget(this));
     PaintBox1->installEventFilter(this);
     PaintBox1->setMouseTracking(false);
-    BCLabel1 = NewLabel(24, true);
-    BCLabel2 = NewLabel(24, true);
+    BCLabel1 = Named("BCLabel1", NewLabel(24, true));
+    BCLabel2 = Named("BCLabel2", NewLabel(24, true));
     BCLabel2->setWordWrap(true);
-    Label2 = NewLabel(12, true);
+    Label2 = Named("Label2", NewLabel(12, true));
     Label2->setText("from the album");
-    Label9 = NewLabel(12, true);
-    Label11 = NewLabel(12, true);
+    Label9 = Named("Label9", NewLabel(12, true));
+    Label11 = Named("Label11", NewLabel(12, true));
     Label11->setText("Copyright:");
-    Label12 = NewLabel(12, true);
-    Label3 = NewLabel(16, false);
-    Label4 = NewLabel(16, false);
-    Label5 = NewLabel(16, false);
-    Label6 = NewLabel(16, false);
+    Label12 = Named("Label12", NewLabel(12, true));
+    Label3 = Named("Label3", NewLabel(16, false));
+    Label4 = Named("Label4", NewLabel(16, false));
+    Label5 = Named("Label5", NewLabel(16, false));
+    Label6 = Named("Label6", NewLabel(16, false));
     for (QLabel *label : {Label3, Label4})
         OnClick(label, [this] { Call(Ports.Previous); });
     for (QLabel *label : {Label5, Label6})
@@ -114,17 +115,17 @@ void TFormCoverPlayer::BuildControls() {
     OnClick(BCLabel1, [this] { BCLabel1Click(); });
     OnClick(Label9, [this] { ImageCDCoverClick(); });
     OnClick(ImageCDCover, [this] { ImageCDCoverClick(); });
-    ImagePrevious = new QLabel(this);
-    ImageNext = new QLabel(this);
+    ImagePrevious = Named("ImagePrevious", new QLabel(this));
+    ImageNext = Named("ImageNext", new QLabel(this));
     OnClick(ImagePrevious, [this] { Call(Ports.Previous); });
     OnClick(ImageNext, [this] { Call(Ports.Next); });
     for (QLabel *edge : {ImagePrevious, ImageNext})
         edge->setAlignment(Qt::AlignCenter);
-    ImagePauze = NewLabel(90, true);
+    ImagePauze = Named("ImagePauze", NewLabel(90, true));
     ImagePauze->setText("II");
     ImagePauze->setAlignment(Qt::AlignCenter);
     ImagePauze->hide();
-    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1 = Named("ProgressBar1", new QProgressBar(this));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setCursor(Qt::PointingHandCursor);
@@ -132,9 +133,9 @@ void TFormCoverPlayer::BuildControls() {
     QPalette bar = ProgressBar1->palette();
     bar.setColor(QPalette::Highlight, QColor(0x66, 0xA3, 0xE2));
     ProgressBar1->setPalette(bar);
-    BCLabelTime = NewLabel(14, false);
-    BCLabelTotalTime = NewLabel(14, false);
-    LabelLyrics = NewLabel(10, false);
+    BCLabelTime = Named("BCLabelTime", NewLabel(14, false));
+    BCLabelTotalTime = Named("BCLabelTotalTime", NewLabel(14, false));
+    LabelLyrics = Named("LabelLyrics", NewLabel(10, false));
     LabelLyrics->setWordWrap(true);
     LabelLyrics->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetPointFont(LabelLyrics, 10);
@@ -146,7 +147,7 @@ void TFormCoverPlayer::BuildControls() {
 }
 
 void TFormCoverPlayer::BuildMenu() {
-    PopupMenu1 = new QMenu("Coverplayer", this);
+    PopupMenu1 = Named("PopupMenu1", new QMenu("Coverplayer", this));
     MenuItem2 = PopupMenu1->addAction("Now Playing", this, &TFormCoverPlayer::MenuItem2Click);
     MenuItem3 = PopupMenu1->addAction("Cover Play", this, &TFormCoverPlayer::MenuItem3Click);
     MenuItem4 = PopupMenu1->addAction("CoverPlayer", this, &TFormCoverPlayer::MenuItem4Click);
@@ -366,7 +367,7 @@ void TFormCoverPlayer::BuildWallButtons() {
         spec.Button = button;
     }
     PlayButton->SetKind(Ports.Paused && Ports.Paused() ? 0 : 1);
-    MenuButtonSongList = new QToolButton(this);
+    MenuButtonSongList = Named("MenuButtonSongList", new QToolButton(this));
     MenuButtonSongList->setObjectName("MenuButtonSongList");
     MenuButtonSongList->setAutoRaise(true);
     MenuButtonSongList->setFocusPolicy(Qt::NoFocus); // the window keeps the keys (Space pauses)

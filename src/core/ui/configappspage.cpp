@@ -1,4 +1,5 @@
 #include "core/ui/configappspage.h"
+#include "core/ui/named.h"
 
 #include "core/settings.h"
 #include "core/ui/showmessage.h"
@@ -29,20 +30,30 @@ QPushButton *InstallLink(QWidget *parent, void (*hint)())
 } // namespace
 
 ConfigAppsPage::ConfigAppsPage(QWidget *parent)
-    : QWidget(parent), Edit_Lame(new QLineEdit(this)), Edit_Flac(new QLineEdit(this)),
-      Edit_mplayer(new QLineEdit(this)), Edit_OGG(new QLineEdit(this)), Edit_AAC(new QLineEdit(this)),
-      Edit_Opus(new QLineEdit(this)), SpeedButton6(new QToolButton(this)), SpeedButton7(new QToolButton(this)),
-      SpeedButton8(new QToolButton(this)), SpeedButton3(new QToolButton(this)), SpeedButton9(new QToolButton(this)),
-      SpeedButton12(new QToolButton(this)), Label29(InstallLink(this, &ConfigAppsPage::Label29Click)),
+    : QWidget(parent), Edit_Lame(Named("Edit_Lame", new QLineEdit(this))),
+      Edit_Flac(Named("Edit_Flac", new QLineEdit(this))),
+      Edit_mplayer(Named("Edit_mplayer", new QLineEdit(this))),
+      Edit_OGG(Named("Edit_OGG", new QLineEdit(this))), Edit_AAC(Named("Edit_AAC", new QLineEdit(this))),
+      Edit_Opus(Named("Edit_Opus", new QLineEdit(this))),
+      SpeedButton6(Named("SpeedButton6", new QToolButton(this))),
+      SpeedButton7(Named("SpeedButton7", new QToolButton(this))),
+      SpeedButton8(Named("SpeedButton8", new QToolButton(this))),
+      SpeedButton3(Named("SpeedButton3", new QToolButton(this))),
+      SpeedButton9(Named("SpeedButton9", new QToolButton(this))),
+      SpeedButton12(Named("SpeedButton12", new QToolButton(this))),
+      Label29(InstallLink(this, &ConfigAppsPage::Label29Click)),
       Label32(InstallLink(this, &ConfigAppsPage::Label32Click)),
       Label49(InstallLink(this, &ConfigAppsPage::Label49Click)),
       Label52(InstallLink(this, &ConfigAppsPage::Label52Click)),
       Label55(InstallLink(this, &ConfigAppsPage::Label55Click)), Label35(DownloadLink(this)),
-      Button11(new QPushButton("Try to find all applications", this)),
-      Label_LameInfo(new QLabel("LAME is the application that is needed to encode CD-Tracks to MP3", this)),
-      Label_FlacInfo(new QLabel("FLAC is the application that is needed to encode CD-Tracks to FLAC", this)),
-      Label_MPlayerInfo(new QLabel("mplayer is needed to rip DVD-Tracks", this))
-{
+      Button11(Named("Button11", new QPushButton("Try to find all applications", this))),
+      Label_LameInfo(
+          Named("Label_LameInfo",
+                new QLabel("LAME is the application that is needed to encode CD-Tracks to MP3", this))),
+      Label_FlacInfo(
+          Named("Label_FlacInfo",
+                new QLabel("FLAC is the application that is needed to encode CD-Tracks to FLAC", this))),
+      Label_MPlayerInfo(Named("Label_MPlayerInfo", new QLabel("mplayer is needed to rip DVD-Tracks", this))) {
     struct Row {
         const char *name;
         QLabel *description;

@@ -1,4 +1,5 @@
 #include "core/ui/configcachepage.h"
+#include "core/ui/named.h"
 
 #include "core/cachefolder.h"
 #include "core/settings.h"
@@ -25,14 +26,18 @@ QGroupBox *CacheGroup(QWidget *parent, const QString &title, QCheckBox *use, QPu
 } // namespace
 
 ConfigCachePage::ConfigCachePage(QWidget *parent)
-    : QWidget(parent), CB_CacheCDImages(new QCheckBox("Use cache for CD Cover images", this)),
-      CB_CacheSongtext(new QCheckBox("Use cache for songtext", this)),
-      CB_SystemSettings(new QCheckBox("Use system settings", this)),
-      CB_SaveExternalOnInternal(new QCheckBox("Use a copy (cache) of the external folders.  [EXPERIMENTAL]", this)),
-      Button1(new QPushButton("Show cache", this)), Button2(new QPushButton("Clear cache", this)),
-      Button3(new QPushButton("Show cache", this)), Button4(new QPushButton("Clear cache", this)),
-      Button14(new QPushButton("Rescan ID3-Tag", this))
-{
+    : QWidget(parent),
+      CB_CacheCDImages(Named("CB_CacheCDImages", new QCheckBox("Use cache for CD Cover images", this))),
+      CB_CacheSongtext(Named("CB_CacheSongtext", new QCheckBox("Use cache for songtext", this))),
+      CB_SystemSettings(Named("CB_SystemSettings", new QCheckBox("Use system settings", this))),
+      CB_SaveExternalOnInternal(
+          Named("CB_SaveExternalOnInternal",
+                new QCheckBox("Use a copy (cache) of the external folders.  [EXPERIMENTAL]", this))),
+      Button1(Named("Button1", new QPushButton("Show cache", this))),
+      Button2(Named("Button2", new QPushButton("Clear cache", this))),
+      Button3(Named("Button3", new QPushButton("Show cache", this))),
+      Button4(Named("Button4", new QPushButton("Clear cache", this))),
+      Button14(Named("Button14", new QPushButton("Rescan ID3-Tag", this))) {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(CacheGroup(this, "CD Cover", CB_CacheCDImages, Button1, Button2));
     layout->addWidget(CacheGroup(this, "Songtext", CB_CacheSongtext, Button3, Button4));

@@ -1,4 +1,5 @@
 #include "core/ui/configgeneralpage.h"
+#include "core/ui/named.h"
 
 #include "core/settings.h"
 
@@ -20,18 +21,23 @@ QWidget *SliderRow(QWidget *parent, QSlider *slider, QLabel *value)
 } // namespace
 
 ConfigGeneralPage::ConfigGeneralPage(QWidget *parent)
-    : QWidget(parent), Layout(new QFormLayout(this)),
-      CB_Fade(new QCheckBox("Use crossfading between 2 songs", this)),
-      CB_FadeManual(new QCheckBox("Fade on manual selection", this)),
-      CB_RunFromUSB(new QCheckBox("Run from portable USB stick  (needs a restart)", this)),
-      CheckBox1(new QCheckBox("Use REPLAY GAIN-metadata when available", this)),
-      CB_NoAdvance(new QCheckBox("No Playing Queue advance", this)), TB_Fade(new QSlider(Qt::Horizontal, this)),
-      TrackBar1(new QSlider(Qt::Horizontal, this)), Label92(new QLabel(this)), Label96(new QLabel(this)),
-      Label_FadeTime(new QLabel("Fading Time:", this)),
-      Label_USBNote(new QLabel("When selecting \"Run from portable USB stick\" the config, cache & radiopresets will be "
-                               "saved on the USB stick.",
-                               this))
-{
+    : QWidget(parent), Layout(Named("Layout", new QFormLayout(this))),
+      CB_Fade(Named("CB_Fade", new QCheckBox("Use crossfading between 2 songs", this))),
+      CB_FadeManual(Named("CB_FadeManual", new QCheckBox("Fade on manual selection", this))),
+      CB_RunFromUSB(
+          Named("CB_RunFromUSB", new QCheckBox("Run from portable USB stick  (needs a restart)", this))),
+      CheckBox1(Named("CheckBox1", new QCheckBox("Use REPLAY GAIN-metadata when available", this))),
+      CB_NoAdvance(Named("CB_NoAdvance", new QCheckBox("No Playing Queue advance", this))),
+      TB_Fade(Named("TB_Fade", new QSlider(Qt::Horizontal, this))),
+      TrackBar1(Named("TrackBar1", new QSlider(Qt::Horizontal, this))),
+      Label92(Named("Label92", new QLabel(this))), Label96(Named("Label96", new QLabel(this))),
+      Label_FadeTime(Named("Label_FadeTime", new QLabel("Fading Time:", this))),
+      Label_USBNote(
+          Named("Label_USBNote",
+                new QLabel(
+                    "When selecting \"Run from portable USB stick\" the config, cache & radiopresets will be "
+                    "saved on the USB stick.",
+                    this))) {
     TB_Fade->setRange(1, 10);
     TrackBar1->setRange(30, 160);
     Layout->addRow(CB_Fade);

@@ -1,4 +1,5 @@
 #include "core/ui/configguipage.h"
+#include "core/ui/named.h"
 
 #include "core/settings.h"
 
@@ -25,17 +26,19 @@ void SelectPosition(QComboBox *combo, int position)
 
 ConfigGuiPage::ConfigGuiPage(QWidget *parent)
     : QWidget(parent), CB_TabArtist(TabPositionCombo(this)), CB_TabPlaylist(TabPositionCombo(this)),
-      Label_TabArtist(new QLabel("Tab Artist:", this)), Label_TabPlaylist(new QLabel("Tab Playlist:", this)),
-      CB_Notification(new QCheckBox("Show notification", this)),
-      CB_Minimized(new QCheckBox("Only when minimized", this)), CB_Tray(new QCheckBox("Show tray icon", this)),
-      SpinEditFontGrids(new QSpinBox(this)), SpinEditFontMemo(new QSpinBox(this)),
-      CB_CDCoverInfo(new QCheckBox("Show CD Cover", this)),
-      CB_CDCoverLyrics(new QCheckBox("Show CD Cover abvove Lyrics", this)),
-      CB_ShowAllColumns(new QCheckBox("Try to show all columns", this)),
-      CB_FixCDCover(new QCheckBox("Fix CD Cover at max 50%", this)),
-      CB_LoadPictureFromFile(
-          new QCheckBox("Load the CD Cover from the song file before asking the music information service", this))
-{
+      Label_TabArtist(Named("Label_TabArtist", new QLabel("Tab Artist:", this))),
+      Label_TabPlaylist(Named("Label_TabPlaylist", new QLabel("Tab Playlist:", this))),
+      CB_Notification(Named("CB_Notification", new QCheckBox("Show notification", this))),
+      CB_Minimized(Named("CB_Minimized", new QCheckBox("Only when minimized", this))),
+      CB_Tray(Named("CB_Tray", new QCheckBox("Show tray icon", this))),
+      SpinEditFontGrids(Named("SpinEditFontGrids", new QSpinBox(this))),
+      SpinEditFontMemo(Named("SpinEditFontMemo", new QSpinBox(this))),
+      CB_CDCoverInfo(Named("CB_CDCoverInfo", new QCheckBox("Show CD Cover", this))),
+      CB_CDCoverLyrics(Named("CB_CDCoverLyrics", new QCheckBox("Show CD Cover abvove Lyrics", this))),
+      CB_ShowAllColumns(Named("CB_ShowAllColumns", new QCheckBox("Try to show all columns", this))),
+      CB_FixCDCover(Named("CB_FixCDCover", new QCheckBox("Fix CD Cover at max 50%", this))),
+      CB_LoadPictureFromFile(Named("CB_LoadPictureFromFile", new QCheckBox(
+          "Load the CD Cover from the song file before asking the music information service", this))) {
     auto *layout = new QVBoxLayout(this);
     auto *tabs = new QFormLayout;
     tabs->addRow(Label_TabArtist, CB_TabArtist);

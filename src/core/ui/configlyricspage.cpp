@@ -1,14 +1,17 @@
 #include "core/ui/configlyricspage.h"
+#include "core/ui/named.h"
 
 #include "core/settings.h"
 
 ConfigLyricsPage::ConfigLyricsPage(QListWidget *sources, QWidget *parent)
-    : QWidget(parent), Layout(new QVBoxLayout(this)), Label106(new QLabel(this)), Label107(new QLabel(this)),
-      Label108(new QLabel(this)),
-      CB_SaveLyricsInID3Tag(new QCheckBox("Save Lyrics in ID3-Tag by default (this setting has no influence on "
-                                          "lyrics already in ID3-Tag)",
-                                          this))
-{
+    : QWidget(parent), Layout(Named("Layout", new QVBoxLayout(this))),
+      Label106(Named("Label106", new QLabel(this))), Label107(Named("Label107", new QLabel(this))),
+      Label108(Named("Label108", new QLabel(this))),
+      CB_SaveLyricsInID3Tag(
+          Named("CB_SaveLyricsInID3Tag",
+                new QCheckBox("Save Lyrics in ID3-Tag by default (this setting has no influence on "
+                              "lyrics already in ID3-Tag)",
+                              this))) {
     sources->setParent(this);
     Layout->addWidget(sources, 1);
     for (QLabel *folder : {Label106, Label107, Label108}) {

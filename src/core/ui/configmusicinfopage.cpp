@@ -1,13 +1,15 @@
 #include "core/ui/configmusicinfopage.h"
+#include "core/ui/named.h"
 
 #include "core/settings.h"
 
 #include <QFormLayout>
 
 ConfigMusicInfoPage::ConfigMusicInfoPage(QWidget *parent)
-    : QWidget(parent), EditLastFMLogin(new QLineEdit(this)), EditLastFMPass(new QLineEdit(this)),
-      Label41(new QLabel(AuthorisationState({}), this)), Layout(new QVBoxLayout(this))
-{
+    : QWidget(parent), EditLastFMLogin(Named("EditLastFMLogin", new QLineEdit(this))),
+      EditLastFMPass(Named("EditLastFMPass", new QLineEdit(this))),
+      Label41(Named("Label41", new QLabel(AuthorisationState({}), this))),
+      Layout(Named("Layout", new QVBoxLayout(this))) {
     Label41->setTextFormat(Qt::PlainText);
     Label41->setEnabled(false);
     auto *login = new QFormLayout;

@@ -1,4 +1,5 @@
 #include "core/ui/formabout.h"
+#include "core/ui/named.h"
 
 #include "core/ui/aboutpicture.h"
 
@@ -50,13 +51,19 @@ void AddKeys(QGridLayout *grid, int &row, const char *heading,
 } // namespace
 
 TFormAbout::TFormAbout(QWidget *parent)
-    : QDialog(parent), PageControl1(new QTabWidget(this)), TabSheet1(new QWidget), TabSheet2(new QWidget),
-      TabSheet3(new QWidget), TabSheet4(new QWidget), LabelVersion(new QLabel(TabSheet1)),
-      LabelPlayer(new QLabel(TabSheet1)), LabelTools(new QLabel(TabSheet1)),
-      LabelThanks(new QLabel(TabSheet1)), LabelVisit(new QLabel(TabSheet1)), LabelHelp(new QLabel(TabSheet3)),
-      LabelTranslations(new QLabel(TabSheet4)), Image2(new QPushButton("Qt", TabSheet1)),
-      Image3(new QPushButton("FFmpeg", TabSheet1)), Image5(new QPushButton("libzip", TabSheet1)),
-      Button1(new QPushButton(this)) {
+    : QDialog(parent), PageControl1(Named("PageControl1", new QTabWidget(this))), TabSheet1(new QWidget),
+      TabSheet2(new QWidget), TabSheet3(new QWidget), TabSheet4(new QWidget),
+      LabelVersion(Named("LabelVersion", new QLabel(TabSheet1))),
+      LabelPlayer(Named("LabelPlayer", new QLabel(TabSheet1))),
+      LabelTools(Named("LabelTools", new QLabel(TabSheet1))),
+      LabelThanks(Named("LabelThanks", new QLabel(TabSheet1))),
+      LabelVisit(Named("LabelVisit", new QLabel(TabSheet1))),
+      LabelHelp(Named("LabelHelp", new QLabel(TabSheet3))),
+      LabelTranslations(Named("LabelTranslations", new QLabel(TabSheet4))),
+      Image2(Named("Image2", new QPushButton("Qt", TabSheet1))),
+      Image3(Named("Image3", new QPushButton("FFmpeg", TabSheet1))),
+      Image5(Named("Image5", new QPushButton("libzip", TabSheet1))),
+      Button1(Named("Button1", new QPushButton(this))) {
     setWindowTitle("About VykMusicPlayer");
     resize(900, 340);
 

@@ -1,4 +1,5 @@
 #include "core/ui/formconfig.h"
+#include "core/ui/named.h"
 
 #include "core/firstrun.h"
 #include "core/settings.h"
@@ -29,15 +30,17 @@ constexpr int kApiKeyField = 4, kSecretField = 5, kDomainField = 7;
 } // namespace
 
 TFormConfig::TFormConfig(QWidget *parent)
-    : QDialog(parent), PageControl1(new QTabWidget(this)), CB_Language(new QComboBox(this)),
-      CB_MinimizeOnClose(new QCheckBox("Minimize On Close", this)),
-      CB_NetworkControl(new QCheckBox("Enable external network control", this)), Memo_IP(new QPlainTextEdit(this)),
-      CLB_Lyrics(new QListWidget(this)), Cache(new ConfigCachePage(PageControl1)), Gui(new ConfigGuiPage(PageControl1)),
-      Apps(new ConfigAppsPage(PageControl1)), MusicInfo(new ConfigMusicInfoPage(PageControl1)),
-      Updates(new ConfigUpdatesPage(PageControl1)), SpinEditFontGrids(Gui->SpinEditFontGrids),
-      SpinEditFontMemo(Gui->SpinEditFontMemo), Image1(new QLabel(this)), Label48(new QLabel(this)),
-      Label_Language(new QLabel("Language", this))
-{
+    : QDialog(parent), PageControl1(Named("PageControl1", new QTabWidget(this))),
+      CB_Language(Named("CB_Language", new QComboBox(this))),
+      CB_MinimizeOnClose(Named("CB_MinimizeOnClose", new QCheckBox("Minimize On Close", this))),
+      CB_NetworkControl(Named("CB_NetworkControl", new QCheckBox("Enable external network control", this))),
+      Memo_IP(Named("Memo_IP", new QPlainTextEdit(this))),
+      CLB_Lyrics(Named("CLB_Lyrics", new QListWidget(this))), Cache(new ConfigCachePage(PageControl1)),
+      Gui(new ConfigGuiPage(PageControl1)), Apps(new ConfigAppsPage(PageControl1)),
+      MusicInfo(new ConfigMusicInfoPage(PageControl1)), Updates(new ConfigUpdatesPage(PageControl1)),
+      SpinEditFontGrids(Gui->SpinEditFontGrids), SpinEditFontMemo(Gui->SpinEditFontMemo),
+      Image1(Named("Image1", new QLabel(this))), Label48(Named("Label48", new QLabel(this))),
+      Label_Language(Named("Label_Language", new QLabel("Language", this))) {
     setWindowTitle("Configuration");
     resize(860, 600);
     auto *outer = new QVBoxLayout(this);
@@ -78,8 +81,8 @@ TFormConfig::TFormConfig(QWidget *parent)
     Label48->installEventFilter(this);
     buttons->addWidget(Label48);
     buttons->addStretch(1);
-    SB_Save = new QPushButton("Save", this);
-    SB_Cancel = new QPushButton("Cancel", this);
+    SB_Save = Named("SB_Save", new QPushButton("Save", this));
+    SB_Cancel = Named("SB_Cancel", new QPushButton("Cancel", this));
     buttons->addWidget(SB_Save);
     buttons->addWidget(SB_Cancel);
     outer->addLayout(buttons);
@@ -98,26 +101,29 @@ QWidget *TFormConfig::BuildRipPage()
 {
     auto *page = new QWidget(PageControl1);
     auto *layout = new QFormLayout(page);
-    CB_Encoder = new QComboBox(page);
+    CB_Encoder = Named("CB_Encoder", new QComboBox(page));
     CB_Encoder->addItems({"Lame (MP3)", "FLAC", "OGG Vorbis", "AAC", "Opus"});
     auto *encoder = new QHBoxLayout;
     encoder->addWidget(CB_Encoder, 1);
-    encoder->addWidget(SpeedButton4 = new QPushButton("Configuration", page));
+    encoder->addWidget(SpeedButton4 = Named("SpeedButton4", new QPushButton("Configuration", page)));
     connect(SpeedButton4, &QPushButton::clicked, this, &TFormConfig::SpeedButton4Click);
-    layout->addRow(Label_Encoder = new QLabel("Encoder:", page), encoder);
+    layout->addRow(Label_Encoder = Named("Label_Encoder", new QLabel("Encoder:", page)), encoder);
     auto *target = new QHBoxLayout;
-    target->addWidget(Edit_Target = new QLineEdit(page), 1);
-    target->addWidget(SpeedButton5 = new QPushButton("...", page));
+    target->addWidget(Edit_Target = Named("Edit_Target", new QLineEdit(page)), 1);
+    target->addWidget(SpeedButton5 = Named("SpeedButton5", new QPushButton("...", page)));
     connect(SpeedButton5, &QPushButton::clicked, this, [this] {
         const QString folder = ChooseFolder ? ChooseFolder() : QString();
         if (!folder.isEmpty())
             Edit_Target->setText(folder);
     });
-    layout->addRow(Label_Target = new QLabel("Select target directory:", page), target);
-    layout->addRow(Label_FormatSingle = new QLabel("Format for Single Artist CD:", page),
-                   Edit_FormatSingle = new QLineEdit(page));
-    layout->addRow(Label_FormatCompilation = new QLabel("Format for Compilation CD:", page),
-                   Edit_FormatCompilation = new QLineEdit(page));
+    layout->addRow(Label_Target = Named("Label_Target", new QLabel("Select target directory:", page)),
+                   target);
+    layout->addRow(Label_FormatSingle =
+                       Named("Label_FormatSingle", new QLabel("Format for Single Artist CD:", page)),
+                   Edit_FormatSingle = Named("Edit_FormatSingle", new QLineEdit(page)));
+    layout->addRow(Label_FormatCompilation =
+                       Named("Label_FormatCompilation", new QLabel("Format for Compilation CD:", page)),
+                   Edit_FormatCompilation = Named("Edit_FormatCompilation", new QLineEdit(page)));
     auto *legend = new QGridLayout;
     const std::pair<const char *, const char *> codes[] = {{"%a", "- Artist"},
                                                            {"%1", "- First letter of Artist"},
@@ -131,8 +137,8 @@ QWidget *TFormConfig::BuildRipPage()
     }
     legend->setColumnStretch(1, 1);
     layout->addRow("", legend);
-    layout->addRow(CB_Upcase = new QCheckBox("Upcase first char (Artist - %1)", page));
-    layout->addRow(CB_Check_The = new QCheckBox("Check THE, DE, LES, ...", page));
+    layout->addRow(CB_Upcase = Named("CB_Upcase", new QCheckBox("Upcase first char (Artist - %1)", page)));
+    layout->addRow(CB_Check_The = Named("CB_Check_The", new QCheckBox("Check THE, DE, LES, ...", page)));
     return page;
 }
 
@@ -140,32 +146,32 @@ QWidget *TFormConfig::BuildDevicesPage()
 {
     auto *page = new QWidget(PageControl1);
     auto *layout = new QFormLayout(page);
-    CB_Optical = new QComboBox(page);
+    CB_Optical = Named("CB_Optical", new QComboBox(page));
     // Editable so that a drive the list lacks, stored by hand, survives a Save.
     CB_Optical->setEditable(true);
     CB_Optical->addItems({"/dev/sr0", "/dev/dvd", "/dev/cdrom"});
     CB_Optical->setEnabled(false);
     layout->addRow("Optical Drive:", CB_Optical);
-    SpinEdit1 = new QSpinBox(page);
+    SpinEdit1 = Named("SpinEdit1", new QSpinBox(page));
     SpinEdit1->setRange(-800, 1300);
     SpinEdit1->setEnabled(false);
-    LB_OffsetInfo = new QLabel("more info about CD Drive Offset", page);
+    LB_OffsetInfo = Named("LB_OffsetInfo", new QLabel("more info about CD Drive Offset", page));
     LB_OffsetInfo->setCursor(Qt::PointingHandCursor);
     LB_OffsetInfo->installEventFilter(this);
     auto *offset = new QHBoxLayout;
     offset->addWidget(SpinEdit1);
     offset->addWidget(LB_OffsetInfo, 1);
     layout->addRow("Offset Correction:", offset);
-    layout->addRow("Audio Device:", CB_Device = new QComboBox(page));
-    layout->addRow("Buffer:", SE_Buffer = new QSpinBox(page));
+    layout->addRow("Audio Device:", CB_Device = Named("CB_Device", new QComboBox(page)));
+    layout->addRow("Buffer:", SE_Buffer = Named("SE_Buffer", new QSpinBox(page)));
     SE_Buffer->setRange(0, 10000);
     SE_Buffer->setSingleStep(25);
     SE_Buffer->setSuffix(" ms");
-    layout->addRow(CB_Mono = new QCheckBox("Play Mono", page));
+    layout->addRow(CB_Mono = Named("CB_Mono", new QCheckBox("Play Mono", page)));
     CB_Mono->setEnabled(false);
     layout->addRow(CB_NetworkControl);
     layout->addRow("Addresses", Memo_IP);
-    Edit_Port = new QLineEdit("50200", page);
+    Edit_Port = Named("Edit_Port", new QLineEdit("50200", page));
     Edit_Port->setReadOnly(true);
     Edit_Port->setEnabled(false);
     layout->addRow("Port:", Edit_Port);

@@ -1,11 +1,14 @@
 #include "core/ui/formdownloadoverview.h"
+#include "core/ui/named.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 TFormDownLoadOverView::TFormDownLoadOverView(QWidget *parent)
-    : QDialog(parent), ListBox1(new QListWidget(this)), SpeedButton1(new QPushButton("UP", this)),
-      SpeedButton2(new QPushButton("DOWN", this)), SpeedButton3(new QPushButton("REMOVE", this)) {
+    : QDialog(parent), ListBox1(Named("ListBox1", new QListWidget(this))),
+      SpeedButton1(Named("SpeedButton1", new QPushButton("UP", this))),
+      SpeedButton2(Named("SpeedButton2", new QPushButton("DOWN", this))),
+      SpeedButton3(Named("SpeedButton3", new QPushButton("REMOVE", this))) {
     setWindowTitle("Downloads & File Operations");
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);

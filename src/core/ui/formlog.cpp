@@ -1,4 +1,5 @@
 #include "core/ui/formlog.h"
+#include "core/ui/named.h"
 
 #include "core/debuglog.h"
 
@@ -7,8 +8,9 @@
 #include <QVBoxLayout>
 
 TFormLog::TFormLog(QWidget *parent)
-    : QDialog(parent), MemoDebugLog(new QPlainTextEdit(this)), CB_Log(new QCheckBox("Log", this)),
-      Button1(new QPushButton("Clear", this)) {
+    : QDialog(parent), MemoDebugLog(Named("MemoDebugLog", new QPlainTextEdit(this))),
+      CB_Log(Named("CB_Log", new QCheckBox("Log", this))),
+      Button1(Named("Button1", new QPushButton("Clear", this))) {
     setWindowTitle("Debug Log");
     MemoDebugLog->setReadOnly(true);
     MemoDebugLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

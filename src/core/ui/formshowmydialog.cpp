@@ -1,4 +1,5 @@
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/named.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -16,8 +17,9 @@ void TFormShowMyDialog::SetAnswerer(Answerer answerer) {
 }
 
 TFormShowMyDialog::TFormShowMyDialog(QWidget *parent)
-    : QDialog(parent), Label1(new QLabel(this)), Label2(new QLabel(this)), Label3(new QLabel(this)),
-      CheckListBox1(new QListWidget(this)), Panel1(new QWidget(this)), ButtonRow(new QGridLayout(Panel1)) {
+    : QDialog(parent), Label1(Named("Label1", new QLabel(this))), Label2(Named("Label2", new QLabel(this))),
+      Label3(Named("Label3", new QLabel(this))), CheckListBox1(Named("CheckListBox1", new QListWidget(this))),
+      Panel1(Named("Panel1", new QWidget(this))), ButtonRow(Named("ButtonRow", new QGridLayout(Panel1))) {
     setWindowTitle("Dialog");
     setMinimumSize(400, kHeightWithoutList);
     resize(592, kHeightWithoutList);

@@ -1,11 +1,14 @@
 #include "core/ui/formsplash.h"
+#include "core/ui/named.h"
 
 #include <QVBoxLayout>
 
 TFormSplash::TFormSplash(QWidget *parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), Label1(new QLabel(this)),
-      Label2(new QLabel(this)), Label3(new QLabel("VYK Music Player", this)),
-      LabelVersie(new QLabel("Alpha v0.01a", this)), ProgressBar1(new QProgressBar(this)) {
+    : QDialog(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), Label1(Named("Label1", new QLabel(this))),
+      Label2(Named("Label2", new QLabel(this))),
+      Label3(Named("Label3", new QLabel("VYK Music Player", this))),
+      LabelVersie(Named("LabelVersie", new QLabel("Alpha v0.01a", this))),
+      ProgressBar1(Named("ProgressBar1", new QProgressBar(this))) {
     setWindowTitle("Vyk Music Player");
     auto *layout = new QVBoxLayout(this);
     QFont big = Label3->font();

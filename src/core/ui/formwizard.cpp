@@ -1,4 +1,5 @@
 #include "core/ui/formwizard.h"
+#include "core/ui/named.h"
 
 #include "core/firstrun.h"
 
@@ -75,8 +76,8 @@ QWidget *TFormWizard::BuildPage(const QString &title, const QString &text)
     return page;
 }
 
-TFormWizard::TFormWizard(QWidget *parent) : QDialog(parent), PageControl1(new QStackedWidget(this))
-{
+TFormWizard::TFormWizard(QWidget *parent)
+    : QDialog(parent), PageControl1(Named("PageControl1", new QStackedWidget(this))) {
     setWindowTitle("Welcome to Vyk Music Player");
     resize(793, 400);
     auto *outer = new QVBoxLayout(this);
@@ -105,8 +106,10 @@ TFormWizard::TFormWizard(QWidget *parent) : QDialog(parent), PageControl1(new QS
                               "automaticly at first run, but you can always start the application with the "
                               "''-startwizard'' parameter or chose ''Start Wizard'' in the configuration screen.");
     page->layout()->addWidget(new QLabel("Language - Sprache - Taal", page));
-    page->layout()->addWidget(CB_Language = new QComboBox(page));
-    page->layout()->addWidget(CB_RunFromUSB = new QCheckBox("Run from USB stick (Run as portable APP)", page));
+    page->layout()->addWidget(CB_Language = Named("CB_Language", new QComboBox(page)));
+    page->layout()->addWidget(
+        CB_RunFromUSB =
+            Named("CB_RunFromUSB", new QCheckBox("Run from USB stick (Run as portable APP)", page)));
     connect(CB_Language, &QComboBox::activated, this, &TFormWizard::CB_LanguageSelect);
     buttonRow(page, 0);
 
@@ -140,8 +143,9 @@ TFormWizard::TFormWizard(QWidget *parent) : QDialog(parent), PageControl1(new QS
         connect(AddFolderButtons[list], &QPushButton::clicked, this, [this, list] { AddFolderClick(list); });
         page->layout()->addWidget(AddFolderButtons[list]);
         if (list == 2) {
-            page->layout()->addWidget(CB_NASBug = new QCheckBox("SAMBA NAS Bug", page));
-            page->layout()->addWidget(CB_SaveOnExternal = new QCheckBox("Save On External", page));
+            page->layout()->addWidget(CB_NASBug = Named("CB_NASBug", new QCheckBox("SAMBA NAS Bug", page)));
+            page->layout()->addWidget(
+                CB_SaveOnExternal = Named("CB_SaveOnExternal", new QCheckBox("Save On External", page)));
             CB_NASBug->setChecked(true);
             CB_SaveOnExternal->setChecked(true);
         }
@@ -150,17 +154,22 @@ TFormWizard::TFormWizard(QWidget *parent) : QDialog(parent), PageControl1(new QS
 
     page = BuildPage("Options", {});
     OptionsHeading = page->findChild<QLabel *>();
-    page->layout()->addWidget(CB_Fade = new QCheckBox("Use crossfading between 2 songs", page));
+    page->layout()->addWidget(CB_Fade =
+                                  Named("CB_Fade", new QCheckBox("Use crossfading between 2 songs", page)));
     auto *fadeRow = new QHBoxLayout;
-    fadeRow->addWidget(TrackBar_Fade = new QSlider(Qt::Horizontal, page));
-    fadeRow->addWidget(Label16 = new QLabel("3", page));
+    fadeRow->addWidget(TrackBar_Fade = Named("TrackBar_Fade", new QSlider(Qt::Horizontal, page)));
+    fadeRow->addWidget(Label16 = Named("Label16", new QLabel("3", page)));
     static_cast<QVBoxLayout *>(page->layout())->addLayout(fadeRow);
     TrackBar_Fade->setRange(0, 10);
     TrackBar_Fade->setValue(3);
     connect(TrackBar_Fade, &QSlider::valueChanged, this, &TFormWizard::TrackBar_FadeChange);
-    page->layout()->addWidget(CB_FadeManual = new QCheckBox("Fade on manual selection", page));
-    page->layout()->addWidget(CB_ScanDetails = new QCheckBox("Scan song details in the background", page));
-    page->layout()->addWidget(CB_ScanFirst = new QCheckBox("Scan all songs on first use (after closing wizard)", page));
+    page->layout()->addWidget(CB_FadeManual =
+                                  Named("CB_FadeManual", new QCheckBox("Fade on manual selection", page)));
+    page->layout()->addWidget(
+        CB_ScanDetails = Named("CB_ScanDetails", new QCheckBox("Scan song details in the background", page)));
+    page->layout()->addWidget(
+        CB_ScanFirst =
+            Named("CB_ScanFirst", new QCheckBox("Scan all songs on first use (after closing wizard)", page)));
     auto *scanNote = new QLabel("All songs are scanned for ID3-Tags.  Takes more time on first start, but is more "
                                 "accurate and saves time in  future use.",
                                 page);
@@ -189,7 +198,7 @@ TFormWizard::TFormWizard(QWidget *parent) : QDialog(parent), PageControl1(new QS
         static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
     }
     buttonRow(page, 6);
-    SB_Save = new QPushButton("Save", page);
+    SB_Save = Named("SB_Save", new QPushButton("Save", page));
     connect(SB_Save, &QPushButton::clicked, this, &TFormWizard::SB_SaveClick);
     page->layout()->itemAt(page->layout()->count() - 1)->layout()->addWidget(SB_Save);
 

@@ -1,4 +1,5 @@
 #include "library/ui/folderspageview.h"
+#include "core/ui/named.h"
 
 #include "core/settings.h"
 #include "core/ui/formshowmydialog.h"
@@ -74,11 +75,14 @@ QLabel *Caption(const QString &text, QWidget *parent) {
 } // namespace
 
 FoldersPageView::FoldersPageView(Surroundings around, QWidget *parent)
-    : QWidget(parent), CB_Library(new QComboBox(this)), SB_NewLibrary(new QToolButton(this)),
-      Edit_Library(new QLineEdit(this)), Button15(new QPushButton("Remove Library", this)),
-      CB_NasBug(new QCheckBox(this)),
-      CB_SaveOnExternal(new QCheckBox(this)), CB_DeleteMacOSFiles(new QCheckBox(this)),
-      State(around.ConfigDir, *this), Around(std::move(around)) {
+    : QWidget(parent), CB_Library(Named("CB_Library", new QComboBox(this))),
+      SB_NewLibrary(Named("SB_NewLibrary", new QToolButton(this))),
+      Edit_Library(Named("Edit_Library", new QLineEdit(this))),
+      Button15(Named("Button15", new QPushButton("Remove Library", this))),
+      CB_NasBug(Named("CB_NasBug", new QCheckBox(this))),
+      CB_SaveOnExternal(Named("CB_SaveOnExternal", new QCheckBox(this))),
+      CB_DeleteMacOSFiles(Named("CB_DeleteMacOSFiles", new QCheckBox(this))), State(around.ConfigDir, *this),
+      Around(std::move(around)) {
     auto *outer = new QVBoxLayout(this);
     auto *libraryRow = new QHBoxLayout;
     libraryRow->addWidget(Caption(Tr("Library") + ":", this));

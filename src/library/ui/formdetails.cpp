@@ -1,4 +1,5 @@
 #include "library/ui/formdetails.h"
+#include "core/ui/named.h"
 
 #include "tags/genres.h"
 
@@ -37,7 +38,7 @@ TFormDetails::TFormDetails(QWidget *parent) : QDialog(parent) {
     EditYear = edit("Year:");
     Edit_Nr = edit("Track:");
     EditTotalTracks = edit("Tracks:");
-    CB_Genre = new QComboBox(this);
+    CB_Genre = Named("CB_Genre", new QComboBox(this));
     CB_Genre->setEditable(true);
     for (const char *name : ID3v1Genres)
         CB_Genre->addItem(QString::fromLatin1(name));
@@ -83,14 +84,14 @@ TFormDetails::TFormDetails(QWidget *parent) : QDialog(parent) {
     LB_Index = label("");
     LB_Index->setEnabled(false);
     right->addLayout(info);
-    CB_id3 = new QCheckBox("Save info as ID3-tag", this);
+    CB_id3 = Named("CB_id3", new QCheckBox("Save info as ID3-tag", this));
     right->addWidget(CB_id3);
 
-    CB_EQ = new QCheckBox("Custom EQ-Settings for this song", this);
+    CB_EQ = Named("CB_EQ", new QCheckBox("Custom EQ-Settings for this song", this));
     right->addWidget(CB_EQ);
-    Panel3 = new QWidget(this);
+    Panel3 = Named("Panel3", new QWidget(this));
     auto *eq = new QGridLayout(Panel3);
-    ComboBox2 = new QComboBox(Panel3);
+    ComboBox2 = Named("ComboBox2", new QComboBox(Panel3));
     for (const char *name : kPresetNames)
         ComboBox2->addItem(name);
     eq->addWidget(ComboBox2, 0, 0, 1, 10);
@@ -102,26 +103,26 @@ TFormDetails::TFormDetails(QWidget *parent) : QDialog(parent) {
         connect(bar, &QSlider::valueChanged, this, &TFormDetails::MarkChanged);
     }
     right->addWidget(Panel3);
-    Label4 = new QLabel("Change in EQ only applied when reloading the song", this);
+    Label4 = Named("Label4", new QLabel("Change in EQ only applied when reloading the song", this));
     right->addWidget(Label4);
     auto *volume = new QHBoxLayout;
     volume->addWidget(new QLabel("Pre-volume:", this));
-    TB_PreVolume = new QSlider(Qt::Horizontal, this);
+    TB_PreVolume = Named("TB_PreVolume", new QSlider(Qt::Horizontal, this));
     TB_PreVolume->setRange(0, 200);
     volume->addWidget(TB_PreVolume);
-    SB_PreVolume = new QToolButton(this);
+    SB_PreVolume = Named("SB_PreVolume", new QToolButton(this));
     SB_PreVolume->setText("=");
     volume->addWidget(SB_PreVolume);
     right->addLayout(volume);
-    CB_Mono = new QCheckBox("Play as MONO", this);
-    CB_NoFade = new QCheckBox("Do NOT fade (overrides FADE SELECTION)", this);
+    CB_Mono = Named("CB_Mono", new QCheckBox("Play as MONO", this));
+    CB_NoFade = Named("CB_NoFade", new QCheckBox("Do NOT fade (overrides FADE SELECTION)", this));
     right->addWidget(CB_Mono);
     right->addWidget(CB_NoFade);
     auto *trims = new QGridLayout;
-    CB_Begin = new QCheckBox("Start time:", this);
-    CB_End = new QCheckBox("End time:", this);
-    MaskEdit1 = new QLineEdit(this);
-    MaskEdit2 = new QLineEdit(this);
+    CB_Begin = Named("CB_Begin", new QCheckBox("Start time:", this));
+    CB_End = Named("CB_End", new QCheckBox("End time:", this));
+    MaskEdit1 = Named("MaskEdit1", new QLineEdit(this));
+    MaskEdit2 = Named("MaskEdit2", new QLineEdit(this));
     for (QLineEdit *mask : {MaskEdit1, MaskEdit2})
         mask->setInputMask("99:99");
     trims->addWidget(CB_Begin, 0, 0);

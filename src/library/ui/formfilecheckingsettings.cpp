@@ -1,4 +1,5 @@
 #include "library/ui/formfilecheckingsettings.h"
+#include "core/ui/named.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ TFormFileCheckingSettings::TFormFileCheckingSettings(QWidget *parent) : QDialog(
     setWindowTitle("File Checking Settings");
     const FileCheckLists designed = DesignedFileCheckLists();
     auto *layout = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = Named("PageControl1", new QTabWidget(this));
     layout->addWidget(PageControl1);
 
     auto *caps = new QWidget(PageControl1);
@@ -65,7 +66,8 @@ TFormFileCheckingSettings::TFormFileCheckingSettings(QWidget *parent) : QDialog(
 
     auto *errors = new QWidget(PageControl1);
     auto *errorsLayout = new QVBoxLayout(errors);
-    StringGrid1 = new QTableWidget(static_cast<int>(designed.CommonErrors.size()), 2, errors);
+    StringGrid1 =
+        Named("StringGrid1", new QTableWidget(static_cast<int>(designed.CommonErrors.size()), 2, errors));
     StringGrid1->setHorizontalHeaderLabels({"Correct Name", "Possible Wrong Values"});
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     for (std::size_t r = 0; r < designed.CommonErrors.size(); ++r) {

@@ -1,4 +1,5 @@
 #include "library/ui/formfiletools.h"
+#include "core/ui/named.h"
 
 #include "library/librarystate.h"
 #include "library/ui/formfilecheckingsettings.h"
@@ -35,20 +36,20 @@ TFormFileTools::TFormFileTools(QWidget *parent) : QDialog(parent) {
 
     auto *filter = new QHBoxLayout;
     filter->addWidget(new QLabel("Filter errors/hints on:", this));
-    CB_Errors = new QComboBox(this);
+    CB_Errors = Named("CB_Errors", new QComboBox(this));
     filter->addWidget(CB_Errors, 1);
     layout->addLayout(filter);
     layout->addWidget(new QLabel("Overview:", this));
-    StringGrid1 = new QTableWidget(0, static_cast<int>(kTitles.size()), this);
+    StringGrid1 = Named("StringGrid1", new QTableWidget(0, static_cast<int>(kTitles.size()), this));
     StringGrid1->setHorizontalHeaderLabels(kTitles);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->verticalHeader()->hide();
     layout->addWidget(StringGrid1, 1);
     auto *status = new QStatusBar(this);
-    StatusPanel0 = new QLabel(status);
+    StatusPanel0 = Named("StatusPanel0", new QLabel(status));
     StatusPanel0->setMinimumWidth(150);
-    StatusPanel1 = new QLabel(status);
+    StatusPanel1 = Named("StatusPanel1", new QLabel(status));
     StatusPanel1->setMinimumWidth(50);
     status->addWidget(StatusPanel0);
     status->addWidget(StatusPanel1);

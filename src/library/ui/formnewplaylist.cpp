@@ -1,4 +1,5 @@
 #include "library/ui/formnewplaylist.h"
+#include "core/ui/named.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -24,15 +25,15 @@ TFormNewPlaylist::TFormNewPlaylist(QWidget *parent) : QDialog(parent) {
     panel->setPalette(colours);
     outer->addWidget(panel);
     auto *row = new QHBoxLayout(panel);
-    Label1 = new QLabel("Name:", panel);
+    Label1 = Named("Label1", new QLabel("Name:", panel));
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    Edit1 = new QLineEdit(panel);
-    SpeedButton1 = new QToolButton(panel);
+    Edit1 = Named("Edit1", new QLineEdit(panel));
+    SpeedButton1 = Named("SpeedButton1", new QToolButton(panel));
     SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     SpeedButton1->setToolTip("OK");
-    SpeedButton2 = new QToolButton(panel);
+    SpeedButton2 = Named("SpeedButton2", new QToolButton(panel));
     SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     SpeedButton2->setToolTip("Cancel");
     row->addWidget(Label1);

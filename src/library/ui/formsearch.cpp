@@ -1,4 +1,5 @@
 #include "library/ui/formsearch.h"
+#include "core/ui/named.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -24,22 +25,25 @@ const std::pair<SearchField, const char *> kTranslatedCaptions[] = {
 TFormSearch::TFormSearch(QWidget *parent) : QDialog(parent) {
     setWindowTitle("Search");
     auto *layout = new QVBoxLayout(this);
-    Label1 = new QLabel("Fast Search:  Show the songs where the search string is found in one of the following "
-                        "fields: Artist, Title, Album, Genre, Year, Comment.\n\nDetail Search:  Fill in the fields "
-                        "that need to be found.",
-                        this);
+    Label1 =
+        Named("Label1",
+              new QLabel(
+                  "Fast Search:  Show the songs where the search string is found in one of the following "
+                  "fields: Artist, Title, Album, Genre, Year, Comment.\n\nDetail Search:  Fill in the fields "
+                  "that need to be found.",
+                  this));
     Label1->setWordWrap(true);
     Label1->setStyleSheet("background: navy; color: white; padding: 6px;");
     layout->addWidget(Label1);
     auto *fast = new QHBoxLayout;
-    Label2 = new QLabel("Fast Search:", this);
-    Edit1 = new QLineEdit(this);
+    Label2 = Named("Label2", new QLabel("Fast Search:", this));
+    Edit1 = Named("Edit1", new QLineEdit(this));
     fast->addWidget(Label2);
     fast->addWidget(Edit1, 1);
     layout->addLayout(fast);
     auto *panel = new QWidget(this);
     auto *boxes = new QGridLayout(panel);
-    Label3 = new QLabel("INCLUDE:", panel);
+    Label3 = Named("Label3", new QLabel("INCLUDE:", panel));
     boxes->addWidget(Label3, 0, 0, 1, 3);
     const SearchFieldTicks ticks = DefaultSearchFields();
     for (int i = 0; i < kSearchFieldCount; ++i) {
@@ -47,16 +51,16 @@ TFormSearch::TFormSearch(QWidget *parent) : QDialog(parent) {
         FieldBoxes[static_cast<std::size_t>(i)]->setChecked(ticks[static_cast<std::size_t>(i)]);
         boxes->addWidget(FieldBoxes[static_cast<std::size_t>(i)], 1 + i / 3, i % 3);
     }
-    CB_Lyrics = new QCheckBox("Lyrics", panel);
+    CB_Lyrics = Named("CB_Lyrics", new QCheckBox("Lyrics", panel));
     CB_Lyrics->setEnabled(false);
     boxes->addWidget(CB_Lyrics, 1 + kSearchFieldCount / 3, kSearchFieldCount % 3);
     layout->addWidget(panel);
-    CheckBox1 = new QCheckBox("Case sensitive", this);
+    CheckBox1 = Named("CheckBox1", new QCheckBox("Case sensitive", this));
     layout->addWidget(CheckBox1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    SpeedButton2 = new QPushButton("Cancel", this);
-    SpeedButton1 = new QPushButton("Search", this);
+    SpeedButton2 = Named("SpeedButton2", new QPushButton("Cancel", this));
+    SpeedButton1 = Named("SpeedButton1", new QPushButton("Search", this));
     SpeedButton1->setAutoDefault(false);
     SpeedButton2->setAutoDefault(false);
     buttons->addWidget(SpeedButton2);

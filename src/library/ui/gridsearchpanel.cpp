@@ -1,4 +1,5 @@
 #include "library/ui/gridsearchpanel.h"
+#include "core/ui/named.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -8,12 +9,12 @@
 GridSearchPanel::GridSearchPanel(QWidget *parent) : QWidget(parent) {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
-    Edit = new QLineEdit(this);
-    Previous = new QToolButton(this);
+    Edit = Named("Edit", new QLineEdit(this));
+    Previous = Named("Previous", new QToolButton(this));
     Previous->setText("<");
-    Next = new QToolButton(this);
+    Next = Named("Next", new QToolButton(this));
     Next->setText(">");
-    Close = new QToolButton(this);
+    Close = Named("Close", new QToolButton(this));
     Close->setText("X");
     Close->setStyleSheet("color: red; font-weight: bold;");
     row->addWidget(Edit, 1);

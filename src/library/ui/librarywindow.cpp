@@ -2,6 +2,7 @@
 // buttons and menus (built from tables), and the routing of the widgets' mouse, key and
 // row-drag events to its handlers.
 #include "library/ui/librarywindow.h"
+#include "core/ui/named.h"
 
 #include "core/corestate.h"
 #include "core/debuglog.h"
@@ -459,13 +460,13 @@ void LibraryWindow::CreateGridSelections() {
 
 // The song grid on the "Browser" page and the queue grid, which is its page itself.
 void LibraryWindow::BuildGrids(QWidget *frame) {
-    TabSheetBrowser = new QWidget(frame);
+    TabSheetBrowser = Named("TabSheetBrowser", new QWidget(frame));
     auto *browserLayout = new QVBoxLayout(TabSheetBrowser);
     browserLayout->setContentsMargins(0, 0, 0, 0);
-    SG_All = new TStringGrid(7, TabSheetBrowser);
+    SG_All = Named("SG_All", new TStringGrid(7, TabSheetBrowser));
     SG_All->Grid()->SetNumberColumn(0); // each row's song number
     browserLayout->addWidget(SG_All);
-    SG_Play = new TStringGrid(7, frame);
+    SG_Play = Named("SG_Play", new TStringGrid(7, frame));
     SG_Play->Grid()->SetNumberColumn(6);
     SetTitles(SG_All, {"Nr", "Artist", "Track", "Title", "CD", "Pad", "Filename"});
     SetTitles(SG_Play, {"", "Artist", "Track", "Title", "Album", "Year", "Nr"});
@@ -488,22 +489,22 @@ void LibraryWindow::BuildGrids(QWidget *frame) {
 
 // The artist and album lists with their sub-lists, the library chooser and the genre box.
 void LibraryWindow::BuildLists(QWidget *frame) {
-    LB_Artist1 = new QListWidget(frame);
-    LB_Albums1 = new QListWidget(frame);
-    LB_Albums2 = new QListWidget(frame);
-    LB_Artists2 = new QListWidget(frame);
+    LB_Artist1 = Named("LB_Artist1", new QListWidget(frame));
+    LB_Albums1 = Named("LB_Albums1", new QListWidget(frame));
+    LB_Albums2 = Named("LB_Albums2", new QListWidget(frame));
+    LB_Artists2 = Named("LB_Artists2", new QListWidget(frame));
     LB_Artist1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    CB_Library = new QComboBox(frame);
+    CB_Library = Named("CB_Library", new QComboBox(frame));
     CB_Library->addItems({"Default", "Check out"});
-    CB_Genre = new QComboBox(frame);
+    CB_Genre = Named("CB_Genre", new QComboBox(frame));
 }
 
 void LibraryWindow::BuildCoverBrowser(QWidget *frame) {
-    TabSheetCovers = new QWidget(frame);
+    TabSheetCovers = Named("TabSheetCovers", new QWidget(frame));
     auto *coverLayout = new QVBoxLayout(TabSheetCovers);
-    CB_ShowAllThumbs = new QCheckBox("Show All Albums", TabSheetCovers);
-    ThumbControl1 = new QListWidget(TabSheetCovers);
-    TB_ThumbSize = new QSlider(Qt::Horizontal, TabSheetCovers);
+    CB_ShowAllThumbs = Named("CB_ShowAllThumbs", new QCheckBox("Show All Albums", TabSheetCovers));
+    ThumbControl1 = Named("ThumbControl1", new QListWidget(TabSheetCovers));
+    TB_ThumbSize = Named("TB_ThumbSize", new QSlider(Qt::Horizontal, TabSheetCovers));
     auto *controls = new QHBoxLayout;
     controls->addWidget(CB_ShowAllThumbs);
     controls->addStretch(1);
@@ -516,22 +517,24 @@ void LibraryWindow::BuildCoverBrowser(QWidget *frame) {
 
 // The Playlists page: the buttons above the list.
 void LibraryWindow::BuildPlaylistPage(QWidget *frame) {
-    TabSheetPlaylists = new QWidget(frame);
+    TabSheetPlaylists = Named("TabSheetPlaylists", new QWidget(frame));
     auto *page = new QVBoxLayout(TabSheetPlaylists);
     page->setContentsMargins(0, 0, 0, 0);
     auto *buttons = new QHBoxLayout;
-    const std::pair<QToolButton *LibraryWindow::*, const char *> captions[] = {
-        {&LibraryWindow::SB_New, "New"},
-        {&LibraryWindow::SB_Save, "Save"},
-        {&LibraryWindow::SB_Rename, "Rename"},
-        {&LibraryWindow::SB_Copy, "Copy"},
-        {&LibraryWindow::SB_Delete, "Delete"}};
-    for (auto [button, caption] : captions)
-        buttons->addWidget(this->*button = NewButton(TabSheetPlaylists, caption));
+    const struct {
+        QToolButton *LibraryWindow::*Button;
+        const char *Caption, *Name;
+    } captions[] = {{&LibraryWindow::SB_New, "New", "SB_New"},
+                    {&LibraryWindow::SB_Save, "Save", "SB_Save"},
+                    {&LibraryWindow::SB_Rename, "Rename", "SB_Rename"},
+                    {&LibraryWindow::SB_Copy, "Copy", "SB_Copy"},
+                    {&LibraryWindow::SB_Delete, "Delete", "SB_Delete"}};
+    for (const auto &entry : captions)
+        buttons->addWidget(this->*entry.Button = Named(entry.Name, NewButton(TabSheetPlaylists, entry.Caption)));
     buttons->addStretch(1);
     SB_Save->setEnabled(false);
     page->addLayout(buttons);
-    LB_Playlist = new QListWidget(TabSheetPlaylists);
+    LB_Playlist = Named("LB_Playlist", new QListWidget(TabSheetPlaylists));
     page->addWidget(LB_Playlist, 1);
     connect(SB_New, &QToolButton::clicked, this, [this] { SB_NewClick(); });
     connect(SB_Save, &QToolButton::clicked, this, [this] { SB_SaveClick(); });
@@ -540,11 +543,11 @@ void LibraryWindow::BuildPlaylistPage(QWidget *frame) {
     connect(SB_Delete, &QToolButton::clicked, this, [this] { SB_DeleteClick(); });
     connect(LB_Playlist, &QListWidget::itemClicked, this, [this] { LB_PlaylistClick(); });
     connect(LB_Playlist, &QListWidget::itemDoubleClicked, this, [this] { LB_PlaylistDblClick(); });
-    PM_Playlist1 = NewMenu(*this, LB_Playlist,
+    PM_Playlist1 = Named("PM_Playlist1", NewMenu(*this, LB_Playlist,
                            {Item("Create New Playlist", &LibraryWindow::SB_NewClick),
                             Item("Duplicate Playlist", &LibraryWindow::SB_CopyClick),
                             Item("Rename Playlist", &LibraryWindow::SB_RenameClick),
-                            Item("Delete Playlist", &LibraryWindow::SB_DeleteClick)});
+                            Item("Delete Playlist", &LibraryWindow::SB_DeleteClick)}));
     PopUpOnRightClick(this, LB_Playlist, PM_Playlist1);
     BuildM3UControls();
     BuildRatings(frame, page);
@@ -552,13 +555,13 @@ void LibraryWindow::BuildPlaylistPage(QWidget *frame) {
 
 // The shuffle and repeat buttons and the reshuffle item, which the frame's menu shows too.
 void LibraryWindow::BuildQueueControls(QWidget *frame) {
-    SB_Shuffle = NewButton(frame, "Shuffle");
+    SB_Shuffle = Named("SB_Shuffle", NewButton(frame, "Shuffle"));
     SB_Shuffle->setToolTip("SHUFFLE: Off");
-    SB_Repeat = NewButton(frame, "Repeat");
-    SpeedButton7 = NewButton(frame, "Search");
+    SB_Repeat = Named("SB_Repeat", NewButton(frame, "Repeat"));
+    SpeedButton7 = Named("SpeedButton7", NewButton(frame, "Search"));
     SpeedButton7->setToolTip("Open Search Dialog");
     connect(SpeedButton7, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
-    Mi_ReShuffle = new QAction("Reshuffle", this);
+    Mi_ReShuffle = Named("Mi_ReShuffle", new QAction("Reshuffle", this));
     Mi_ReShuffle->setEnabled(false);
     ShowQueueModePictures();
     connect(SB_Shuffle, &QToolButton::clicked, this, [this] { SB_ShuffleClick(); });
@@ -598,7 +601,7 @@ void LibraryWindow::ConnectLists() {
 // The song grid's menu, in its order.
 void LibraryWindow::BuildSongGridMenu() {
     using W = LibraryWindow;
-    PM_SGAll = NewMenu(
+    PM_SGAll = Named("PM_SGAll", NewMenu(
         *this, SG_All,
         {Item("Play (add to Playing Queue)", &W::MI_SGAll_Play1Click),
          Item("Play (do not add to Playing Queue)", &W::MI_SGAll_Play2Click),
@@ -634,13 +637,13 @@ void LibraryWindow::BuildSongGridMenu() {
          Item("Open folder", &W::MI_SGALL_OpenFolderClick),
          Separator(),
          Item("About", &W::MI_SGALL_AboutClick),
-         Item("Show Log", &W::MI_SGALL_ShowLogClick)});
+         Item("Show Log", &W::MI_SGALL_ShowLogClick)}));
 }
 
 // The queue's menu, in its order.
 void LibraryWindow::BuildQueueMenu() {
     using W = LibraryWindow;
-    PM_Play = NewMenu(
+    PM_Play = Named("PM_Play", NewMenu(
         *this, SG_Play,
         {Item("Play", &W::MenuItem55Click),
          Shared(&W::Mi_ReShuffle),
@@ -663,17 +666,17 @@ void LibraryWindow::BuildQueueMenu() {
                           Item("in VirtualFS", &W::MI_Play_ShowInVFSClick),
                           Item("Wikipedia info artist (EN)", Port(&LibraryPorts::QueueWiki))}),
          Item("Open Folder", &W::MenuItem73Click),
-         Item("About", &W::MI_AboutClick)});
+         Item("About", &W::MI_AboutClick)}));
 }
 
 // The album lists' menus and the cover browser's.
 void LibraryWindow::BuildAlbumMenus() {
     using W = LibraryWindow;
-    PM_Albums = NewMenu(*this, LB_Albums1,
+    PM_Albums = Named("PM_Albums", NewMenu(*this, LB_Albums1,
                         {Item("Play Album", &W::MI_PlayAlbum2Click), Item("Tag Album", &W::MI_TagAlbum2Click),
-                         Separator(), Item("Add Album to Playing Queue", &W::MenuItem102Click)});
+                         Separator(), Item("Add Album to Playing Queue", &W::MenuItem102Click)}));
     PopUpOnRightClick(this, LB_Albums1, PM_Albums);
-    PM_Albums2 = NewMenu(*this, LB_Albums2,
+    PM_Albums2 = Named("PM_Albums2", NewMenu(*this, LB_Albums2,
                          {Item("Go to album", &W::MI_GoToAlbumClick),
                           Item("Play complete album", &W::MI_PlayAlbumClick),
                           Separator(),
@@ -683,12 +686,12 @@ void LibraryWindow::BuildAlbumMenus() {
                                   {Item("Folder", &W::MI_CopyToFolder1Click), Separator(),
                                    Submenu("Local folders", {}, &W::MI_CopyToLocal1, Never),
                                    Submenu("External Folders", {}, &W::MI_CopyToExternal1, Never), Separator(),
-                                   Item("Devices", nullptr, nullptr, Never)})});
+                                   Item("Devices", nullptr, nullptr, Never)})}));
     for (QMenu *targets : {MI_CopyToLocal1, MI_CopyToExternal1})
         connect(targets, &QMenu::triggered, this,
                 [this](QAction *target) { OnCopyToHasClick(target->data().toString()); });
     PopUpOnRightClick(this, LB_Albums2, PM_Albums2);
-    PM_CDCoverBrowser = NewMenu(*this, ThumbControl1,
+    PM_CDCoverBrowser = Named("PM_CDCoverBrowser", NewMenu(*this, ThumbControl1,
                                 {Item("Play CD", &W::MI_PlayCDfromCoverClick),
                                  Submenu("Add CD To Playing Queue",
                                          {Item("At beginning of the Queue", &W::Mi_AddBeginQueueClick),
@@ -704,7 +707,7 @@ void LibraryWindow::BuildAlbumMenus() {
                                  Separator(), Item("Delete CD", &W::MI_DeleteAlbumClick), Separator(),
                                  Item("Tag CD", &W::MI_TagCDFromCoverClick), Separator(),
                                  Item("Choose other CD artwork", &W::MenuItem90Click),
-                                 Item("Get CD Cover Image", &W::MenuItem129Click)});
+                                 Item("Get CD Cover Image", &W::MenuItem129Click)}));
     // A right click pops the menu up itself, over the thumbnail it makes current.
     ThumbControl1->setContextMenuPolicy(Qt::PreventContextMenu);
 }
@@ -712,11 +715,11 @@ void LibraryWindow::BuildAlbumMenus() {
 // The artist list's menu; a right click has made the item under the pointer current.
 void LibraryWindow::BuildArtistMenu() {
     using W = LibraryWindow;
-    PM_Artists1 = NewMenu(*this, LB_Artist1,
+    PM_Artists1 = Named("PM_Artists1", NewMenu(*this, LB_Artist1,
                           {Item("Play Artist", &W::MI_PlayArtist1Click),
                            Item("Tag songs from this artist", &W::MI_TagArtist1Click), Separator(),
                            Submenu("Show", {Item("Info on Wikipedia (EN)", Port(&LibraryPorts::ArtistListWikiEN)),
-                                            Item("Info on Wikipedia", Port(&LibraryPorts::ArtistListWiki))})});
+                                            Item("Info on Wikipedia", Port(&LibraryPorts::ArtistListWiki))})}));
     PopUpOnRightClick(this, LB_Artist1, PM_Artists1);
 }
 

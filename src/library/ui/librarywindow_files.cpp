@@ -1,5 +1,6 @@
 // The Files tab: a folder tree and a file list of the whole disk, the CUE sheet of the
 // clicked file, playing a file as a single file and jumping to one of its CUE tracks.
+#include "core/ui/named.h"
 #include "library/ui/librarywindow.h"
 
 #include "core/corestate.h"
@@ -68,14 +69,14 @@ void LibraryWindow::BuildFileBrowser(QWidget *frame) {
     FilesSource = std::make_shared<BrowserFiles>(*this);
     CueSource = std::make_shared<CueRows>(*this);
 
-    TabSheetFiles = new QWidget(frame);
+    TabSheetFiles = Named("TabSheetFiles", new QWidget(frame));
     auto *left = new QVBoxLayout(TabSheetFiles);
     left->setContentsMargins(0, 0, 0, 0);
-    FolderModel = new QFileSystemModel(TabSheetFiles);
+    FolderModel = Named("FolderModel", new QFileSystemModel(TabSheetFiles));
     FolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     FolderModel->setReadOnly(true);
     FolderModel->setRootPath("/");
-    ShellTreeView1 = new QTreeView(TabSheetFiles);
+    ShellTreeView1 = Named("ShellTreeView1", new QTreeView(TabSheetFiles));
     ShellTreeView1->setModel(FolderModel);
     for (int column = 1; column < FolderModel->columnCount(); ++column)
         ShellTreeView1->hideColumn(column);
@@ -83,24 +84,24 @@ void LibraryWindow::BuildFileBrowser(QWidget *frame) {
     ShellTreeView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ShellTreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     left->addWidget(ShellTreeView1, 1);
-    CB_UseCue = new QCheckBox("Use CUE info", TabSheetFiles);
+    CB_UseCue = Named("CB_UseCue", new QCheckBox("Use CUE info", TabSheetFiles));
     CB_UseCue->setChecked(true);
     CB_UseCue->setEnabled(false);
-    CheckBox4 = new QCheckBox("Show hidden folders", TabSheetFiles);
+    CheckBox4 = Named("CheckBox4", new QCheckBox("Show hidden folders", TabSheetFiles));
     CheckBox4->setEnabled(false);
     left->addWidget(CB_UseCue);
     left->addWidget(CheckBox4);
 
-    TabSheetFiles2 = new QWidget(frame);
+    TabSheetFiles2 = Named("TabSheetFiles2", new QWidget(frame));
     auto *right = new QVBoxLayout(TabSheetFiles2);
     right->setContentsMargins(0, 0, 0, 0);
     auto *split = new QSplitter(Qt::Vertical, TabSheetFiles2);
-    FileModel = new QStringListModel(TabSheetFiles2);
-    ShellListView1 = new QListView(split);
+    FileModel = Named("FileModel", new QStringListModel(TabSheetFiles2));
+    ShellListView1 = Named("ShellListView1", new QListView(split));
     ShellListView1->setModel(FileModel);
     ShellListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ShellListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SG_CUE = new TStringGrid(5, split);
+    SG_CUE = Named("SG_CUE", new TStringGrid(5, split));
     const QStringList titles{"Tr", "Artist", "Title", "Time", "Album"};
     for (int column = 0; column < titles.size(); ++column)
         SG_CUE->SetCells(column, 0, titles[column]);

@@ -1,5 +1,6 @@
 // The "Virtual FS" page: the folder tree of the library's songs, the song grid filled from
 // the chosen folders, and "in VirtualFS", which finds a song's folder in the tree.
+#include "core/ui/named.h"
 #include "library/ui/librarywindow.h"
 
 #include "library/gridselection.h"
@@ -32,17 +33,17 @@ private:
 } // namespace
 
 void LibraryWindow::BuildVirtualFSPage(QWidget *frame) {
-    TabSheetVirtualFS = new QWidget(frame);
+    TabSheetVirtualFS = Named("TabSheetVirtualFS", new QWidget(frame));
     auto *page = new QVBoxLayout(TabSheetVirtualFS);
     page->setContentsMargins(0, 0, 0, 0);
-    TV_VFS = new QTreeWidget(TabSheetVirtualFS);
+    TV_VFS = Named("TV_VFS", new QTreeWidget(TabSheetVirtualFS));
     TV_VFS->setHeaderHidden(true);
     TV_VFS->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TV_VFS->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TV_VFS->setRootIsDecorated(true);
     // Every row is one line of text: the view need not measure each of them.
     TV_VFS->setUniformRowHeights(true);
-    CB_SubDirs = new QCheckBox("Include subdirectories", TabSheetVirtualFS);
+    CB_SubDirs = Named("CB_SubDirs", new QCheckBox("Include subdirectories", TabSheetVirtualFS));
     page->addWidget(TV_VFS, 1);
     page->addWidget(CB_SubDirs);
     connect(TV_VFS, &QTreeWidget::itemSelectionChanged, this, [this] { TV_VFSSelectionChanged(); });

@@ -1,5 +1,6 @@
 // Editing the library in use from the main window: a folder of the file browser added to
 // it, and the tags of every song read again.
+#include "core/ui/named.h"
 #include "library/ui/librarywindow.h"
 
 #include "core/corestate.h"
@@ -27,7 +28,7 @@
 #include <algorithm>
 
 void LibraryWindow::BuildFolderMenu() {
-    PM_Folder = new QMenu(ShellTreeView1);
+    PM_Folder = Named("PM_Folder", new QMenu(ShellTreeView1));
     MI_AddFolderToConfig = PM_Folder->addAction("Add selected folder to locale VykMusicPlayer folders");
     connect(MI_AddFolderToConfig, &QAction::triggered, this, [this] { MI_AddFolderToConfigClick(); });
     ShellTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,5 +1,6 @@
 // The M3U playlists below the music folders: the search on its own thread, the list on the
 // Playlists page, opening one into the song grid, playing and deleting it.
+#include "core/ui/named.h"
 #include "library/ui/librarywindow.h"
 
 #include "core/corestate.h"
@@ -54,15 +55,15 @@ private:
 void LibraryWindow::BuildM3UControls() {
     auto *page = static_cast<QBoxLayout *>(TabSheetPlaylists->layout());
     auto *buttons = new QHBoxLayout;
-    SB_ReloadPlaylist = new QToolButton(TabSheetPlaylists);
+    SB_ReloadPlaylist = Named("SB_ReloadPlaylist", new QToolButton(TabSheetPlaylists));
     SB_ReloadPlaylist->setText("Reload M3U playlists");
-    SpeedButton16 = new QToolButton(TabSheetPlaylists);
+    SpeedButton16 = Named("SpeedButton16", new QToolButton(TabSheetPlaylists));
     SpeedButton16->setText("Delete");
     buttons->addWidget(SB_ReloadPlaylist);
     buttons->addWidget(SpeedButton16);
     buttons->addStretch(1);
     page->addLayout(buttons);
-    LB_M3U = new QListWidget(TabSheetPlaylists);
+    LB_M3U = Named("LB_M3U", new QListWidget(TabSheetPlaylists));
     page->addWidget(LB_M3U, 1);
     connect(SB_ReloadPlaylist, &QToolButton::clicked, this, [this] { SB_ReloadPlaylistClick(); });
     connect(SpeedButton16, &QToolButton::clicked, this, [this] { SpeedButton16Click(); });

@@ -1,6 +1,7 @@
 // The playing song's rating stars and the title caption's way into the song details, and
 // the Build Playlist panel of the Playlists page: minimum stars, years and genres. The
 // filter lives in library/songfilters.
+#include "core/ui/named.h"
 #include "library/ui/librarywindow.h"
 
 #include "core/ui/showmessage.h"
@@ -48,25 +49,25 @@ void LibraryWindow::BuildRatings(QWidget *frame, QVBoxLayout *playlistPage) {
         VulSterren(Lib.Songs[static_cast<std::size_t>(song)].Rating);
     });
 
-    Panel5 = new QWidget(TabSheetPlaylists);
+    Panel5 = Named("Panel5", new QWidget(TabSheetPlaylists));
     Panel5->setFixedHeight(160);
     auto *grid = new QGridLayout(Panel5);
-    CheckBox1 = new QCheckBox("Genre", Panel5);
+    CheckBox1 = Named("CheckBox1", new QCheckBox("Genre", Panel5));
     CB_Genre->setParent(Panel5);
     CB_Genre->setEditable(true);
     CB_Genre->setEnabled(false);
     CB_Genre->setToolTip("You can specify different genre's, seperated with a comma (eg: Rock, Metal, Punk)");
-    CB_Year = new QCheckBox("From year", Panel5);
-    SE_Jaar1 = new QSpinBox(Panel5);
+    CB_Year = Named("CB_Year", new QCheckBox("From year", Panel5));
+    SE_Jaar1 = Named("SE_Jaar1", new QSpinBox(Panel5));
     SE_Jaar1->setRange(1, 3000);
     SE_Jaar1->setValue(1900);
-    SE_Jaar2 = new QSpinBox(Panel5);
+    SE_Jaar2 = Named("SE_Jaar2", new QSpinBox(Panel5));
     SE_Jaar2->setRange(1900, 3000);
     SE_Jaar2->setValue(2013);
     SE_Jaar1->setEnabled(false);
     SE_Jaar2->setEnabled(false);
     PlaylistStars = new RatingStars("Stars:", Panel5);
-    SpeedButton17 = new QToolButton(Panel5);
+    SpeedButton17 = Named("SpeedButton17", new QToolButton(Panel5));
     SpeedButton17->setText("Build Playlist");
     grid->addWidget(CheckBox1, 0, 0);
     grid->addWidget(CB_Genre, 0, 1, 1, 3);

@@ -1,4 +1,5 @@
 #include "library/ui/ratingstars.h"
+#include "core/ui/named.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ RatingStars::RatingStars(const QString &zeroCaption, QWidget *parent) : QWidget(
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    ZeroArea = new QLabel(zeroCaption, this);
+    ZeroArea = Named("ZeroArea", new QLabel(zeroCaption, this));
     if (zeroCaption.isEmpty())
         ZeroArea->setFixedSize(18, 18);
     layout->addWidget(ZeroArea);

@@ -1,4 +1,5 @@
 #include "online/ui/archivepage.h"
+#include "core/ui/named.h"
 
 #include "core/debuglog.h"
 #include "core/download.h"
@@ -37,12 +38,12 @@ private:
 };
 
 ArchivePage::ArchivePage(OnlineWindow &online, QWidget *frame) : QObject(&online), Online(online) {
-    Page = new QWidget(frame);
+    Page = Named("Page", new QWidget(frame));
     auto *layout = new QVBoxLayout(Page);
     auto *row = new QHBoxLayout;
-    SpeedButton33 = new QToolButton(Page);
+    SpeedButton33 = Named("SpeedButton33", new QToolButton(Page));
     SpeedButton33->setText("Check for online updates");
-    SB_DownLoadFromArchive = new QToolButton(Page);
+    SB_DownLoadFromArchive = Named("SB_DownLoadFromArchive", new QToolButton(Page));
     SB_DownLoadFromArchive->setText("Download selected items from the Internet Archive");
     auto *logo = new ClickLabel("Internet Archive", Page);
     logo->Clicked = [this] { Image17Click(); };
@@ -54,18 +55,18 @@ ArchivePage::ArchivePage(OnlineWindow &online, QWidget *frame) : QObject(&online
     row->addWidget(Image17);
     layout->addLayout(row);
     auto *splitter = new QSplitter(Qt::Horizontal, Page);
-    ListBox3 = new QListWidget(splitter);
+    ListBox3 = Named("ListBox3", new QListWidget(splitter));
     for (const ArchiveCategory &category : kArchiveCategories)
         ListBox3->addItem(category.Caption);
-    ListBox4 = new QListWidget(splitter);
-    StringGrid2 = new TStringGrid(5, splitter);
+    ListBox4 = Named("ListBox4", new QListWidget(splitter));
+    StringGrid2 = Named("StringGrid2", new TStringGrid(5, splitter));
     const char *const titles[5] = {"Nr", "Artist", "Title", "Year", "Genre"};
     for (int col = 0; col < 5; ++col)
         StringGrid2->SetCells(col, 0, titles[col]);
     StringGrid2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     StringGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(splitter, 1);
-    Label25 = new QLabel(Page);
+    Label25 = Named("Label25", new QLabel(Page));
     Label25->setTextFormat(Qt::PlainText);
     Label25->setWordWrap(true);
     layout->addWidget(Label25);

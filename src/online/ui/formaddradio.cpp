@@ -1,4 +1,5 @@
 #include "online/ui/formaddradio.h"
+#include "core/ui/named.h"
 
 #include "core/ui/showmessage.h"
 #include "online/radioplayer.h"
@@ -25,7 +26,7 @@ TFormAddRadio::TFormAddRadio(QWidget *parent) : QDialog(parent) {
         line->addWidget(beside);
         fields->addRow(label, line);
     };
-    Button3 = new QPushButton(this);
+    Button3 = Named("Button3", new QPushButton(this));
     row(Label1, Edit1);
     row(Label2, Edit2);
     row(Label3, Edit3);
@@ -33,17 +34,17 @@ TFormAddRadio::TFormAddRadio(QWidget *parent) : QDialog(parent) {
     row(Label5, Edit5);
     row(Label7, Edit7, Button3);
     layout->addLayout(fields);
-    RadioButton1 = new QRadioButton(this);
-    RadioButton2 = new QRadioButton(this);
+    RadioButton1 = Named("RadioButton1", new QRadioButton(this));
+    RadioButton2 = Named("RadioButton2", new QRadioButton(this));
     RadioButton1->setChecked(true);
-    LabelNote = new QLabel(this);
+    LabelNote = Named("LabelNote", new QLabel(this));
     LabelNote->setWordWrap(true);
     layout->addWidget(RadioButton1);
     layout->addWidget(RadioButton2);
     layout->addWidget(LabelNote);
     auto *buttons = new QHBoxLayout;
-    SpeedButton1 = new QPushButton(this);
-    SpeedButton2 = new QPushButton(this);
+    SpeedButton1 = Named("SpeedButton1", new QPushButton(this));
+    SpeedButton2 = Named("SpeedButton2", new QPushButton(this));
     buttons->addStretch(1);
     buttons->addWidget(SpeedButton1);
     buttons->addWidget(SpeedButton2);

@@ -1,4 +1,5 @@
 #include "online/ui/formnieuwepodcast.h"
+#include "core/ui/named.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -6,8 +7,9 @@
 #include <QVBoxLayout>
 
 TFormnieuwepodcast::TFormnieuwepodcast(QWidget *parent)
-    : QDialog(parent), Edit1(new QLineEdit(this)), SpeedButton1(new QToolButton(this)),
-      SpeedButton2(new QToolButton(this)) {
+    : QDialog(parent), Edit1(Named("Edit1", new QLineEdit(this))),
+      SpeedButton1(Named("SpeedButton1", new QToolButton(this))),
+      SpeedButton2(Named("SpeedButton2", new QToolButton(this))) {
     setWindowTitle("New Podcast");
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Podcast URL:", this));

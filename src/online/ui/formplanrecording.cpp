@@ -1,4 +1,5 @@
 #include "online/ui/formplanrecording.h"
+#include "core/ui/named.h"
 
 #include "online/ui/clicklabel.h"
 
@@ -41,9 +42,9 @@ QString TwoDigits(int n) {
 TFormPlanRecording::TFormPlanRecording(QWidget *parent) : QDialog(parent) {
     setWindowTitle("Schedule");
     auto *layout = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = Named("PageControl1", new QTabWidget(this));
     layout->addWidget(PageControl1);
-    ComboBoxTemp = new QComboBox(this);
+    ComboBoxTemp = Named("ComboBoxTemp", new QComboBox(this));
     ComboBoxTemp->hide(); // the station numbers of the name lists, item for item
     PageControl1->addTab(TabSheet1 = BuildOverview(), "Overview");
     PageControl1->addTab(TabSheet2 = BuildJobTab(false), "Add Recording");
@@ -59,12 +60,12 @@ TFormPlanRecording::TFormPlanRecording(QWidget *parent) : QDialog(parent) {
 QWidget *TFormPlanRecording::BuildOverview() {
     auto *tab = new QWidget(PageControl1);
     auto *layout = new QVBoxLayout(tab);
-    Label1 = new QLabel("No recordings planned", tab);
-    StringGrid1 = new TStringGrid(kPlanColumns, tab);
+    Label1 = Named("Label1", new QLabel("No recordings planned", tab));
+    StringGrid1 = Named("StringGrid1", new TStringGrid(kPlanColumns, tab));
     for (int col = 0; col < kPlanColumns; ++col)
         StringGrid1->SetCells(col, 0, kTitles[col]);
     StringGrid1->Grid()->SetNumberColumn(0, StationNumberFromText); // each job's station
-    SpeedButton5 = new QToolButton(tab);
+    SpeedButton5 = Named("SpeedButton5", new QToolButton(tab));
     SpeedButton5->setText("Remove");
     layout->addWidget(Label1);
     layout->addWidget(StringGrid1, 1);
@@ -160,19 +161,22 @@ QWidget *TFormPlanRecording::BuildJobTab(bool modify) {
 QWidget *TFormPlanRecording::BuildSettings() {
     auto *tab = new QWidget(PageControl1);
     auto *grid = new QGridLayout(tab);
-    CB_CopyFolder = new QCheckBox("After recording has finished, copy recording to:", tab);
-    Edit_Copy = new QLineEdit(tab);
-    SpeedButton6 = new QToolButton(tab);
+    CB_CopyFolder =
+        Named("CB_CopyFolder", new QCheckBox("After recording has finished, copy recording to:", tab));
+    Edit_Copy = Named("Edit_Copy", new QLineEdit(tab));
+    SpeedButton6 = Named("SpeedButton6", new QToolButton(tab));
     SpeedButton6->setText("...");
-    CB_RenameFile = new QCheckBox("Rename file to:", tab);
-    Label_Rename = new QLabel("Example:", tab);
-    Edit_Rename = new QLineEdit(tab);
-    Label32 = new QLabel(tab);
+    CB_RenameFile = Named("CB_RenameFile", new QCheckBox("Rename file to:", tab));
+    Label_Rename = Named("Label_Rename", new QLabel("Example:", tab));
+    Edit_Rename = Named("Edit_Rename", new QLineEdit(tab));
+    Label32 = Named("Label32", new QLabel(tab));
     Label32->setTextFormat(Qt::PlainText);
-    CB_Overwrite = new QCheckBox("Overwrite the file if it already exists", tab);
-    CB_DeleteAfterCopy = new QCheckBox("Delete recording after copy", tab);
-    CB_WarnBusy = new QCheckBox("Warn if a recording is busy when a schedule should start", tab);
-    CB_HideIcon = new QCheckBox("Hide Schedule icon when no recordings are planned", tab);
+    CB_Overwrite = Named("CB_Overwrite", new QCheckBox("Overwrite the file if it already exists", tab));
+    CB_DeleteAfterCopy = Named("CB_DeleteAfterCopy", new QCheckBox("Delete recording after copy", tab));
+    CB_WarnBusy =
+        Named("CB_WarnBusy", new QCheckBox("Warn if a recording is busy when a schedule should start", tab));
+    CB_HideIcon =
+        Named("CB_HideIcon", new QCheckBox("Hide Schedule icon when no recordings are planned", tab));
     CB_WarnBusy->setEnabled(false);
     CB_HideIcon->setEnabled(false);
     grid->addWidget(CB_CopyFolder, 0, 0, 1, 3);

@@ -2,9 +2,10 @@
 // the station menu and the labels of the station that plays; and what a song's start asks
 // of the online side.
 #include "online/ui/onlinewindow.h"
+#include "core/ui/named.h"
+#include "online/ui/archivepage.h"
 #include "online/ui/clicklabel.h"
 #include "online/ui/podcastpage.h"
-#include "online/ui/archivepage.h"
 
 #include "core/debuglog.h"
 #include "online/radiocountries.h"
@@ -93,7 +94,7 @@ private:
 
 OnlineWindow::OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *frame, OnlinePorts ports)
     : Radio(radio), Ports(std::move(ports)), Playback(playback) {
-    TimerSchedule = new QTimer(this);
+    TimerSchedule = Named("TimerSchedule", new QTimer(this));
     BuildRadioPage(frame);
     BuildLyricsMenu(frame);
     BuildArtistInfoPages(frame);
@@ -108,11 +109,11 @@ OnlineWindow::OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *
 OnlineWindow::~OnlineWindow() = default;
 
 void OnlineWindow::BuildRadioPage(QWidget *frame) {
-    RadioPage = new QWidget(frame);
+    RadioPage = Named("RadioPage", new QWidget(frame));
     auto *layout = new QVBoxLayout(RadioPage);
-    PageControl4 = new QTabWidget(RadioPage);
+    PageControl4 = Named("PageControl4", new QTabWidget(RadioPage));
     // The radio directory's country box, first country chosen.
-    LB_land1 = new QListWidget(RadioPage);
+    LB_land1 = Named("LB_land1", new QListWidget(RadioPage));
     LB_land1->addItems(RadioDirectoryCountries());
     LB_land1->setCurrentRow(0);
     PageControl4->addTab(BuildAirTab(), "Air");
@@ -162,7 +163,7 @@ void OnlineWindow::BuildRadioMenu() {
         {"Update Radio Listing (Internet update)", &OnlineWindow::MI_UpdateRadio,
          &OnlineWindow::SB_RadioUpdateClick, nullptr},
     };
-    PM_Radio = new QMenu(RadioPage);
+    PM_Radio = Named("PM_Radio", new QMenu(RadioPage));
     std::vector<std::pair<QAction *, std::function<bool(const OnlineWindow &)>>> rules;
     for (const MenuEntry &entry : entries) {
         if (!entry.Caption) {
@@ -186,15 +187,15 @@ void OnlineWindow::BuildRadioMenu() {
 void OnlineWindow::BuildRadioPlayControls() {
     auto *pane = new QWidget(RadioPage);
     auto *layout = new QVBoxLayout(pane);
-    LB_RadioNaam = NewPlainLabel(pane);
+    LB_RadioNaam = Named("LB_RadioNaam", NewPlainLabel(pane));
     auto *website = new ClickLabel(pane);
     website->Clicked = [this] { LB_RadioWebsiteClick(); };
-    LB_RadioWebsite = NewPlainLabel(pane, website);
+    LB_RadioWebsite = Named("LB_RadioWebsite", NewPlainLabel(pane, website));
     LB_RadioWebsite->setCursor(Qt::PointingHandCursor);
-    Label18 = NewPlainLabel(pane);
-    LabelProgram = NewPlainLabel(pane);
-    LabelBitrate = NewPlainLabel(pane);
-    LB_Filename = NewPlainLabel(pane);
+    Label18 = Named("Label18", NewPlainLabel(pane));
+    LabelProgram = Named("LabelProgram", NewPlainLabel(pane));
+    LabelBitrate = Named("LabelBitrate", NewPlainLabel(pane));
+    LB_Filename = Named("LB_Filename", NewPlainLabel(pane));
     for (QLabel *label :
          {LB_RadioNaam, LB_RadioWebsite, Label18, LabelProgram, LabelBitrate, LB_Filename})
         layout->addWidget(label);
@@ -202,7 +203,7 @@ void OnlineWindow::BuildRadioPlayControls() {
     BuildRecordControls(pane);
     Image15 = QPixmap(96, 96);
     Image15.fill(QColor(0x30, 0x30, 0x40));
-    RadioReconnectTimer = new QTimer(this);
+    RadioReconnectTimer = Named("RadioReconnectTimer", new QTimer(this));
     RadioReconnectTimer->setSingleShot(true);
     connect(RadioReconnectTimer, &QTimer::timeout, this, [this] {
         if (Playback.Stream == kStreamRadio && Radio.RadioConnectionLost)

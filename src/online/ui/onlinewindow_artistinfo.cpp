@@ -1,5 +1,6 @@
 // The "Artist Info" and "Discography" pages: the biography, similar artists and genres of
 // the artist that plays, its albums, and on request its most played tracks.
+#include "core/ui/named.h"
 #include "online/ui/clicklabel.h"
 #include "online/ui/onlinewindow.h"
 
@@ -31,7 +32,7 @@ void SetBold(QLabel *label, bool bold) {
 } // namespace
 
 void OnlineWindow::BuildArtistInfoPages(QWidget *frame) {
-    ArtistInfoPage = new QWidget(frame);
+    ArtistInfoPage = Named("ArtistInfoPage", new QWidget(frame));
     auto *layout = new QVBoxLayout(ArtistInfoPage);
     auto *tabs = new QHBoxLayout;
     auto *vykInfo = new ClickLabel("  Artist Info  ", ArtistInfoPage);
@@ -49,11 +50,11 @@ void OnlineWindow::BuildArtistInfoPages(QWidget *frame) {
     tabs->addStretch(1);
     layout->addLayout(tabs);
 
-    PanelVykInfo = new QWidget(ArtistInfoPage);
+    PanelVykInfo = Named("PanelVykInfo", new QWidget(ArtistInfoPage));
     auto *info = new QVBoxLayout(PanelVykInfo);
     info->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
-    SpeedButton5 = new QToolButton(PanelVykInfo);
+    SpeedButton5 = Named("SpeedButton5", new QToolButton(PanelVykInfo));
     SpeedButton5->setText("Info");
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
     LabelSimilar = PlainLabel("-", PanelVykInfo);
@@ -62,35 +63,35 @@ void OnlineWindow::BuildArtistInfoPages(QWidget *frame) {
     top->addWidget(LabelSimilar, 1);
     LB_Genre = PlainLabel("-", PanelVykInfo);
     LB_Genre->setToolTip("Genre");
-    MemoArtiest = new QPlainTextEdit(PanelVykInfo);
+    MemoArtiest = Named("MemoArtiest", new QPlainTextEdit(PanelVykInfo));
     MemoArtiest->setReadOnly(true);
     info->addLayout(top);
     info->addWidget(LB_Genre);
     info->addWidget(MemoArtiest, 1);
     layout->addWidget(PanelVykInfo, 1);
 
-    PanelLastFM = new QWidget(ArtistInfoPage);
+    PanelLastFM = Named("PanelLastFM", new QWidget(ArtistInfoPage));
     auto *lastFM = new QVBoxLayout(PanelLastFM);
     lastFM->setContentsMargins(0, 0, 0, 0);
-    SB_LastFM = new QToolButton(PanelLastFM);
+    SB_LastFM = Named("SB_LastFM", new QToolButton(PanelLastFM));
     SB_LastFM->setText("@");
     SB_LastFM->setToolTip("Most played tracks of the artist");
     connect(SB_LastFM, &QToolButton::clicked, this, [this] { SB_LastFMClick(); });
-    LB_MostPlayed = new QListWidget(PanelLastFM);
+    LB_MostPlayed = Named("LB_MostPlayed", new QListWidget(PanelLastFM));
     lastFM->addWidget(SB_LastFM, 0, Qt::AlignLeft);
     lastFM->addWidget(LB_MostPlayed, 1);
     layout->addWidget(PanelLastFM, 1);
     PanelLastFM->hide();
 
-    PM_Information = new QMenu(ArtistInfoPage);
+    PM_Information = Named("PM_Information", new QMenu(ArtistInfoPage));
     MI_ReloadArtistInfo = PM_Information->addAction("Reload Artist Info");
     MI_DeleteArtistInfo = PM_Information->addAction("Delete Artist Info");
     connect(MI_ReloadArtistInfo, &QAction::triggered, this, [this] { MI_ReloadArtistInfoClick(); });
     connect(MI_DeleteArtistInfo, &QAction::triggered, this, [this] { MI_DeleteArtistInfoClick(); });
 
-    DiscographyPage = new QWidget(frame);
+    DiscographyPage = Named("DiscographyPage", new QWidget(frame));
     auto *disco = new QVBoxLayout(DiscographyPage);
-    SG_Disco = new TStringGrid(2, DiscographyPage);
+    SG_Disco = Named("SG_Disco", new TStringGrid(2, DiscographyPage));
     SG_Disco->SetCells(0, 0, "Album");
     SG_Disco->SetCells(1, 0, "Year");
     disco->addWidget(SG_Disco);
@@ -99,7 +100,7 @@ void OnlineWindow::BuildArtistInfoPages(QWidget *frame) {
     connect(ArtistInfoThread, &ArtistInfoSearch::Cleared, this, [this] { ClearArtistInfo(); });
     connect(ArtistInfoThread, &ArtistInfoSearch::Shown, this,
             [this](const ArtistInfo &shown, const QString &file) { ShowArtistInfo(shown, file); });
-    TopTracksThread = new TopTracksSearch(this);
+    TopTracksThread = Named("TopTracksThread", new TopTracksSearch(this));
     connect(TopTracksThread, &TopTracksSearch::Finished, this,
             [this](bool ok, const QStringList &tracks) { ShowTopTracks(ok, tracks); });
 }

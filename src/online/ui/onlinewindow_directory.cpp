@@ -4,6 +4,7 @@
 #include "core/debuglog.h"
 #include "core/download.h"
 #include "core/settings.h"
+#include "core/ui/named.h"
 #include "core/ui/showmessage.h"
 #include "online/radiocountries.h"
 #include "online/radiodirectory.h"
@@ -94,17 +95,17 @@ void OnlineWindow::ShowPanelLines(QWidget *panel, bool shown) {
 }
 
 void OnlineWindow::BuildAirFilter(QWidget *tab) {
-    Panel7 = new QWidget(tab);
+    Panel7 = Named("Panel7", new QWidget(tab));
     auto *grid = new QGridLayout(Panel7);
     grid->setContentsMargins(0, 0, 0, 0); // closed, the panel shows its first line only
-    Label13 = new QLabel("Filter", Panel7);
+    Label13 = Named("Label13", new QLabel("Filter", Panel7));
     SpeedButton19 = NewPanelToggle(Panel7);
     LB_land = NewList(Panel7, kAirCountries, 0);
     LB_GenreRadio = NewList(Panel7, kAirGenres, 0);
     CB_Land = NewFilterSwitch(Panel7, "Country:", LB_land);
     CB_GenreRadio = NewFilterSwitch(Panel7, "Genre:", LB_GenreRadio);
-    Edit1 = new QLineEdit(Panel7);
-    SpeedButton18 = new QToolButton(Panel7);
+    Edit1 = Named("Edit1", new QLineEdit(Panel7));
+    SpeedButton18 = Named("SpeedButton18", new QToolButton(Panel7));
     SpeedButton18->setText("Filter");
     grid->addWidget(Label13, 0, 0);
     grid->addWidget(SpeedButton19, 0, 2);
@@ -146,25 +147,25 @@ void OnlineWindow::SpeedButton18Click() {
 }
 
 QWidget *OnlineWindow::BuildDirectoryTab() {
-    TabSheet1 = new QWidget(PageControl4);
+    TabSheet1 = Named("TabSheet1", new QWidget(PageControl4));
     auto *layout = new QVBoxLayout(TabSheet1);
-    Panel13 = new QWidget(TabSheet1);
+    Panel13 = Named("Panel13", new QWidget(TabSheet1));
     auto *grid = new QGridLayout(Panel13);
     grid->setContentsMargins(0, 0, 0, 0);
-    Label31 = new QLabel("Radio directory", Panel13);
+    Label31 = Named("Label31", new QLabel("Radio directory", Panel13));
     SpeedButton35 = NewPanelToggle(Panel13);
     LB_land1->setParent(Panel13);
     LB_land1->show();
     LB_land1->setMaximumHeight(60);
-    CB_Land1 = new QCheckBox("Country:", Panel13);
+    CB_Land1 = Named("CB_Land1", new QCheckBox("Country:", Panel13));
     CB_Land1->setChecked(true);
     CB_Land1->setEnabled(false); // the list is always one country's
     LB_GenreRadio1 = NewList(Panel13, kDirectoryGenres, kDirectoryBluesItem);
     CB_GenreRadio1 = NewFilterSwitch(Panel13, "Genre:", LB_GenreRadio1);
-    Edit3 = new QLineEdit(Panel13);
-    SpeedButton34 = new QToolButton(Panel13);
+    Edit3 = Named("Edit3", new QLineEdit(Panel13));
+    SpeedButton34 = Named("SpeedButton34", new QToolButton(Panel13));
     SpeedButton34->setText("Filter");
-    SpeedButton9 = new QToolButton(Panel13);
+    SpeedButton9 = Named("SpeedButton9", new QToolButton(Panel13));
     SpeedButton9->setText("@");
     SpeedButton9->setToolTip("Update Radiolisting for chosen country");
     auto *site = new ClickLabel(Panel13);
@@ -184,13 +185,13 @@ QWidget *OnlineWindow::BuildDirectoryTab() {
     grid->addWidget(Edit3, 3, 1);
     grid->addWidget(SpeedButton34, 3, 2);
     Panel13->setFixedHeight(132);
-    SG_ListenLive = new TStringGrid(6, TabSheet1);
+    SG_ListenLive = Named("SG_ListenLive", new TStringGrid(6, TabSheet1));
     SG_ListenLive->Grid()->SetNumberColumn(0);
     const char *const titles[6] = {"", "Name", "Country", "Genres", "Weblink", "Streamlink"};
     for (int col = 0; col < 6; ++col)
         SG_ListenLive->SetCells(col, 0, titles[col]);
     SG_ListenLive->setContextMenuPolicy(Qt::CustomContextMenu);
-    PM_ListenLive = new QMenu(SG_ListenLive);
+    PM_ListenLive = Named("PM_ListenLive", new QMenu(SG_ListenLive));
     MenuItem120 = PM_ListenLive->addAction("Add Station to online list");
     layout->addWidget(Panel13);
     layout->addWidget(SG_ListenLive, 1);

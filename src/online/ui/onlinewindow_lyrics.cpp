@@ -5,6 +5,7 @@
 #include "core/safefile.h"
 #include "core/settings.h"
 #include "core/ui/formconfig.h"
+#include "core/ui/named.h"
 #include "online/lyricsplugins.h"
 #include "online/lyricssearch.h"
 #include "online/radiostate.h"
@@ -66,7 +67,7 @@ void OnlineWindow::ListLyricsPlugins(const QString &pluginDir, TFormConfig *conf
 }
 
 void OnlineWindow::BuildLyricsMenu(QWidget *frame) {
-    PM_Songtext = new QMenu("Songtext", frame);
+    PM_Songtext = Named("PM_Songtext", new QMenu("Songtext", frame));
     MenuItem93 = PM_Songtext->addAction("Save Songtext");
     PM_Songtext->addSeparator();
     MI_ReloadSongtext = PM_Songtext->addAction("Reload Songtext");
@@ -83,10 +84,10 @@ void OnlineWindow::BuildLyricsMenu(QWidget *frame) {
 }
 
 void OnlineWindow::BuildLyricsPane(QWidget *frame) {
-    LyricsPane = new QWidget(frame);
+    LyricsPane = Named("LyricsPane", new QWidget(frame));
     auto *layout = new QVBoxLayout(LyricsPane);
     auto *top = new QHBoxLayout;
-    SpeedButton2 = new QToolButton(LyricsPane);
+    SpeedButton2 = Named("SpeedButton2", new QToolButton(LyricsPane));
     SpeedButton2->setText("Lyrics");
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     auto *source = new ClickLabel("-", LyricsPane); // opens where the lyrics came from
@@ -96,7 +97,7 @@ void OnlineWindow::BuildLyricsPane(QWidget *frame) {
     LabelLyricSource = source;
     top->addWidget(SpeedButton2);
     top->addWidget(LabelLyricSource, 1);
-    MemoLyrics = new QPlainTextEdit(LyricsPane);
+    MemoLyrics = Named("MemoLyrics", new QPlainTextEdit(LyricsPane));
     MemoLyrics->setReadOnly(true);
     layout->addLayout(top);
     layout->addWidget(MemoLyrics, 1);

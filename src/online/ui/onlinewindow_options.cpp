@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/named.h"
 #include "core/ui/showmessage.h"
 #include "online/radiostate.h"
 #include "online/ui/clicklabel.h"
@@ -50,10 +51,10 @@ void OnlineWindow::BuildConfigControls(TFormConfig *config) {
     auto *lyricsButtons = new QWidget(config);
     auto *row = new QHBoxLayout(lyricsButtons);
     row->setContentsMargins(0, 0, 0, 0);
-    SpeedButton13 = NewButton(lyricsButtons, "Up", "Move Up");
-    SpeedButton14 = NewButton(lyricsButtons, "Down", "Move Down");
-    SpeedButton15 = NewButton(lyricsButtons, "Delete", "Delete Lyric Plugin");
-    SpeedButton16 = NewButton(lyricsButtons, "Add", "Add a Lyric Plugin");
+    SpeedButton13 = Named("SpeedButton13", NewButton(lyricsButtons, "Up", "Move Up"));
+    SpeedButton14 = Named("SpeedButton14", NewButton(lyricsButtons, "Down", "Move Down"));
+    SpeedButton15 = Named("SpeedButton15", NewButton(lyricsButtons, "Delete", "Delete Lyric Plugin"));
+    SpeedButton16 = Named("SpeedButton16", NewButton(lyricsButtons, "Add", "Add a Lyric Plugin"));
     for (QToolButton *button : {SpeedButton13, SpeedButton14, SpeedButton15, SpeedButton16})
         row->addWidget(button);
     row->addStretch(1);
@@ -65,11 +66,11 @@ void OnlineWindow::BuildConfigControls(TFormConfig *config) {
     auto *update = new QWidget(config);
     auto *updateRow = new QHBoxLayout(update);
     updateRow->setContentsMargins(0, 0, 0, 0);
-    SB_Update = NewButton(update, "Check for update", "Check for update");
-    Label_UpdateInfo = NewLabel(update);
+    SB_Update = Named("SB_Update", NewButton(update, "Check for update", "Check for update"));
+    Label_UpdateInfo = Named("Label_UpdateInfo", NewLabel(update));
     auto *website = new ClickLabel(update);
     website->Clicked = [this] { Browse(Label_Website->text()); }; // only web addresses open
-    Label_Website = NewLabel(update, website);
+    Label_Website = Named("Label_Website", NewLabel(update, website));
     Label_Website->setCursor(Qt::PointingHandCursor);
     Label_UpdateInfo->hide();
     Label_Website->hide();
@@ -78,12 +79,12 @@ void OnlineWindow::BuildConfigControls(TFormConfig *config) {
     updateRow->addWidget(Label_Website, 1);
     connect(SB_Update, &QToolButton::clicked, this, [this] { SB_UpdateClick(); });
 
-    GroupLastFM = new QGroupBox("LastFM", config);
+    GroupLastFM = Named("GroupLastFM", new QGroupBox("LastFM", config));
     auto *login = new QFormLayout(GroupLastFM);
-    Button12 = new QPushButton("Get authorisation", GroupLastFM);
-    Button13 = new QPushButton("Get Session authorisation", GroupLastFM);
+    Button12 = Named("Button12", new QPushButton("Get authorisation", GroupLastFM));
+    Button13 = Named("Button13", new QPushButton("Get Session authorisation", GroupLastFM));
     Label41 = config->MusicInfo->Label41;
-    Label46 = NewLabel(GroupLastFM);
+    Label46 = Named("Label46", NewLabel(GroupLastFM));
     login->addRow(Button12, Label41);
     login->addRow(Button13, Label46);
     connect(Button12, &QPushButton::clicked, this, [this] { Button12Click(); });

@@ -4,6 +4,7 @@
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/named.h"
 #include "core/ui/showmessage.h"
 #include "online/radiostate.h"
 #include "online/radiostation.h"
@@ -45,13 +46,13 @@ bool AskQuitScheduledRecording(TFormShowMyDialog *dialog, const std::function<QS
 
 void OnlineWindow::BuildRecordControls(QWidget *pane) {
     auto *row = new QHBoxLayout;
-    SB_RadioRecord = new QToolButton(pane);
+    SB_RadioRecord = Named("SB_RadioRecord", new QToolButton(pane));
     SB_RadioRecord->setText("Record");
     SB_RadioRecord->setToolTip("Record from Radiostation");
     SB_RadioRecord->setEnabled(false); // a station must play
-    SB_RadioPlan = new QToolButton(pane);
+    SB_RadioPlan = Named("SB_RadioPlan", new QToolButton(pane));
     SB_RadioPlan->setText("Plan");
-    LabelRecordings = new QLabel("0", pane);
+    LabelRecordings = Named("LabelRecordings", new QLabel("0", pane));
     LabelRecordings->setCursor(Qt::PointingHandCursor);
     row->addWidget(SB_RadioRecord);
     row->addWidget(SB_RadioPlan);
@@ -86,17 +87,17 @@ bool OnlineWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void OnlineWindow::BuildRecordedTab() {
-    TabSheetRecorded = new QWidget(PageControl4);
+    TabSheetRecorded = Named("TabSheetRecorded", new QWidget(PageControl4));
     auto *layout = new QVBoxLayout(TabSheetRecorded);
     BuildRecordedSearch(TabSheetRecorded);
-    StringGridRecorded = new TStringGrid(2, TabSheetRecorded);
+    StringGridRecorded = Named("StringGridRecorded", new TStringGrid(2, TabSheetRecorded));
     StringGridRecorded->SetCells(0, 0, "Date");
     StringGridRecorded->SetCells(1, 0, "Radio Station");
     StringGridRecorded->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(Panel9);
     layout->addWidget(StringGridRecorded, 1);
     PageControl4->insertTab(2, TabSheetRecorded, "Recorded");
-    PM_RecordedRadio = new QMenu(StringGridRecorded);
+    PM_RecordedRadio = Named("PM_RecordedRadio", new QMenu(StringGridRecorded));
     MI_CopyRecording = PM_RecordedRadio->addAction("Copy recording to ...");
     PM_RecordedRadio->addSeparator();
     MI_DeleteRecording = PM_RecordedRadio->addAction("Delete recording");
@@ -115,11 +116,11 @@ void OnlineWindow::BuildRecordedTab() {
 // The search panel over the recordings: its fields and buttons are there to be seen and
 // do nothing yet; only the small "..." button works, opening and closing the panel.
 void OnlineWindow::BuildRecordedSearch(QWidget *tab) {
-    Panel9 = new QWidget(tab);
+    Panel9 = Named("Panel9", new QWidget(tab));
     auto *grid = new QGridLayout(Panel9);
     grid->setContentsMargins(0, 0, 0, 0); // closed, the panel shows its first line only
-    LB_Search1 = new QLabel("Search", Panel9);
-    SpeedButton22 = new QToolButton(Panel9);
+    LB_Search1 = Named("LB_Search1", new QLabel("Search", Panel9));
+    SpeedButton22 = Named("SpeedButton22", new QToolButton(Panel9));
     SpeedButton22->setText("...");
     grid->addWidget(LB_Search1, 0, 0);
     grid->addWidget(SpeedButton22, 0, 3);

@@ -1,4 +1,5 @@
 #include "online/ui/podcastpage.h"
+#include "core/ui/named.h"
 
 #include "core/debuglog.h"
 #include "core/download.h"
@@ -54,14 +55,14 @@ private:
 };
 
 PodcastPage::PodcastPage(OnlineWindow &online, QWidget *frame) : QObject(&online), Online(online) {
-    Page = new QWidget(frame);
+    Page = Named("Page", new QWidget(frame));
     auto *layout = new QVBoxLayout(Page);
     BuildButtons(Page);
     auto *splitter = new QSplitter(Qt::Vertical, Page);
-    SG_Podcast = new TStringGrid(2, splitter);
+    SG_Podcast = Named("SG_Podcast", new TStringGrid(2, splitter));
     SG_Podcast->SetCells(0, 0, "Podcast Name");
     SG_Podcast->SetCells(1, 0, "Podcast URL");
-    StringGrid1 = new TStringGrid(2, splitter);
+    StringGrid1 = Named("StringGrid1", new TStringGrid(2, splitter));
     StringGrid1->SetCells(0, 0, "Date");
     StringGrid1->SetCells(1, 0, "Title");
     layout->addWidget(splitter, 1);
@@ -77,17 +78,22 @@ PodcastPage::~PodcastPage() = default;
 
 void PodcastPage::BuildButtons(QWidget *page) {
     auto *row = new QHBoxLayout;
-    const std::pair<QToolButton *PodcastPage::*, const char *> buttons[] = {
-        {&PodcastPage::SpeedButton14, "Add"},   {&PodcastPage::SpeedButton26, "Delete"},
-        {&PodcastPage::SB_PodcastUp, "Up"},     {&PodcastPage::SB_PodcastDown, "Down"},
-        {&PodcastPage::SB_PodcastSave, "Save"}, {&PodcastPage::SpeedButton27, "Download Podcast"}};
-    for (const auto &[member, caption] : buttons) {
-        auto *button = new QToolButton(page);
-        button->setText(caption);
-        this->*member = button;
+    const struct {
+        QToolButton *PodcastPage::*Member;
+        const char *Caption, *Name;
+    } buttons[] = {{&PodcastPage::SpeedButton14, "Add", "SpeedButton14"},
+                   {&PodcastPage::SpeedButton26, "Delete", "SpeedButton26"},
+                   {&PodcastPage::SB_PodcastUp, "Up", "SB_PodcastUp"},
+                   {&PodcastPage::SB_PodcastDown, "Down", "SB_PodcastDown"},
+                   {&PodcastPage::SB_PodcastSave, "Save", "SB_PodcastSave"},
+                   {&PodcastPage::SpeedButton27, "Download Podcast", "SpeedButton27"}};
+    for (const auto &entry : buttons) {
+        auto *button = Named(entry.Name, new QToolButton(page));
+        button->setText(entry.Caption);
+        this->*entry.Member = button;
         row->addWidget(button);
     }
-    BitBtn1 = new QPushButton("Search for podcasts", page);
+    BitBtn1 = Named("BitBtn1", new QPushButton("Search for podcasts", page));
     row->addWidget(BitBtn1);
     row->addStretch(1);
     static_cast<QVBoxLayout *>(page->layout())->addLayout(row);
@@ -108,12 +114,12 @@ void PodcastPage::BuildLabels(QWidget *page) {
     auto *enclosure = new ClickLabel(page);
     enclosure->Clicked = [this] { SpeedButton27Click(); };
     enclosure->setCursor(Qt::PointingHandCursor);
-    Label19 = NewPlainLabel(page);
-    Label20 = NewPlainLabel(page, link);
-    Label21 = NewPlainLabel(page);
-    Label22 = NewPlainLabel(page);
-    Label23 = NewPlainLabel(page);
-    Label24 = NewPlainLabel(page, enclosure);
+    Label19 = Named("Label19", NewPlainLabel(page));
+    Label20 = Named("Label20", NewPlainLabel(page, link));
+    Label21 = Named("Label21", NewPlainLabel(page));
+    Label22 = Named("Label22", NewPlainLabel(page));
+    Label23 = Named("Label23", NewPlainLabel(page));
+    Label24 = Named("Label24", NewPlainLabel(page, enclosure));
     int row = 0;
     for (QLabel *label : {Label19, Label20, Label21, Label23, Label22, Label24})
         details->addWidget(label, row++, 0);

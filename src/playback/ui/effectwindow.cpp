@@ -1,4 +1,5 @@
 #include "playback/ui/effectwindow.h"
+#include "core/ui/named.h"
 
 #include "playback/fxengine.h"
 #include "playback/playbackstate.h"
@@ -45,11 +46,16 @@ QImage KnobPicture(int turn, int valueFrame) {
 }
 
 EffectWindow::EffectWindow(const EffectSpec &effect, PlaybackState &state, QWidget *parent)
-    : QDialog(parent), Effect(effect), ImageOff(new QLabel("off", this)), ImageOn(new QLabel("on", this)),
-      LabelOnOff(new QLabel("OFF", this)), Image2(new QLabel(this)), Image3(new QLabel(this)),
-      Label1(new QLabel(effect.Knobs[0].Caption, this)), Label2(new QLabel(effect.Knobs[1].Caption, this)),
-      SpeedButton1(new QToolButton(this)), SpeedButton2(new QToolButton(this)), SpeedButton3(new QToolButton(this)),
-      SpeedButton4(new QToolButton(this)), State(state) {
+    : QDialog(parent), Effect(effect), ImageOff(Named("ImageOff", new QLabel("off", this))),
+      ImageOn(Named("ImageOn", new QLabel("on", this))),
+      LabelOnOff(Named("LabelOnOff", new QLabel("OFF", this))), Image2(Named("Image2", new QLabel(this))),
+      Image3(Named("Image3", new QLabel(this))),
+      Label1(Named("Label1", new QLabel(effect.Knobs[0].Caption, this))),
+      Label2(Named("Label2", new QLabel(effect.Knobs[1].Caption, this))),
+      SpeedButton1(Named("SpeedButton1", new QToolButton(this))),
+      SpeedButton2(Named("SpeedButton2", new QToolButton(this))),
+      SpeedButton3(Named("SpeedButton3", new QToolButton(this))),
+      SpeedButton4(Named("SpeedButton4", new QToolButton(this))), State(state) {
     setWindowTitle(effect.Caption);
     for (size_t knob = 0; knob < 2; ++knob) {
         ValueLabels[knob] = new QLabel(this);

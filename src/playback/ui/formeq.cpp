@@ -1,4 +1,5 @@
 #include "playback/ui/formeq.h"
+#include "core/ui/named.h"
 
 #include "core/settings.h"
 #include "playback/soundeffects.h"
@@ -11,11 +12,16 @@ const char *const kBandNames[kEQBands] = {"32", "64", "125", "250", "500", "1K",
 }
 
 TFormEQ::TFormEQ(PlaybackState &state, QWidget *parent)
-    : QDialog(parent), CB_EQ(new QCheckBox("On", this)), ComboBox1(new QComboBox(this)),
-      TrackBar1(new QSlider(Qt::Vertical, this)), TB_Balance(new QSlider(Qt::Horizontal, this)),
-      PopupMenu1(new QMenu(this)), PopupMenu2(new QMenu(this)), LabelLeft(new QLabel("Left", this)),
-      LabelRight(new QLabel("Right", this)), LabelSilent(new QLabel("silent", this)),
-      LabelDouble(new QLabel("double", this)), LabelPresets(new QLabel("Presets:", this)), State(state), Chain(state) {
+    : QDialog(parent), CB_EQ(Named("CB_EQ", new QCheckBox("On", this))),
+      ComboBox1(Named("ComboBox1", new QComboBox(this))),
+      TrackBar1(Named("TrackBar1", new QSlider(Qt::Vertical, this))),
+      TB_Balance(Named("TB_Balance", new QSlider(Qt::Horizontal, this))),
+      PopupMenu1(Named("PopupMenu1", new QMenu(this))), PopupMenu2(Named("PopupMenu2", new QMenu(this))),
+      LabelLeft(Named("LabelLeft", new QLabel("Left", this))),
+      LabelRight(Named("LabelRight", new QLabel("Right", this))),
+      LabelSilent(Named("LabelSilent", new QLabel("silent", this))),
+      LabelDouble(Named("LabelDouble", new QLabel("double", this))),
+      LabelPresets(Named("LabelPresets", new QLabel("Presets:", this))), State(state), Chain(state) {
     setWindowTitle("EQ");
     TrackBar1->setRange(0, 200);
     TrackBar1->setValue(100);

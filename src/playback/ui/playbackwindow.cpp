@@ -1,6 +1,7 @@
 // The playback object's construction, the transport buttons and shortcuts, the position
 // bar and the captions, bound to the window-free PlayerCore.
 #include "playback/ui/playbackwindow.h"
+#include "core/ui/named.h"
 
 #include "core/debuglog.h"
 #include "core/settings.h"
@@ -29,6 +30,7 @@ struct TransportEntry {
     const char *Caption;
     QToolButton *PlaybackWindow::*Button;
     Handler Clicked;
+    const char *Name;
 };
 struct ShortcutEntry {
     const char *Caption;
@@ -50,7 +52,7 @@ PlaybackWindow::PlaybackWindow(PlaybackState &state, LibraryState &library, Queu
     : QObject(frame), PlayState(state), Ports(std::move(ports)), Frame(frame), Lib(library),
       Core(std::make_unique<PlayerCore>(state, queue, library, queueData)) {
     Player = Core.get();
-    Timer1 = new QTimer(this);
+    Timer1 = Named("Timer1", new QTimer(this));
     BuildTransport();
     BuildShortcuts();
     ConnectPlayer();
@@ -67,43 +69,43 @@ QString PlaybackWindow::Vertaal(const QString &text) const {
 
 // The caption line (artist, "on", album) floats centred over the bar row below it.
 void PlaybackWindow::BuildTransport() {
-    QWidget *bar = TransportBar = new QWidget(Frame);
+    QWidget *bar = TransportBar = Named("TransportBar", new QWidget(Frame));
     auto *outer = new QVBoxLayout(bar);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    CaptionLine = new QWidget(bar);
+    CaptionLine = Named("CaptionLine", new QWidget(bar));
     CaptionLine->setMinimumHeight(QFontMetrics(CaptionLine->font()).height() + 4);
     outer->addWidget(CaptionLine);
     auto *row = new QHBoxLayout;
     row->setObjectName("PlaybackRow");
     outer->addLayout(row);
     static const TransportEntry buttons[] = {
-        {"Previous", &PlaybackWindow::SB_Previous, &PlaybackWindow::SB_PreviousClick},
-        {"Play", &PlaybackWindow::SB_Play, &PlaybackWindow::SB_PlayClick},
-        {"Pause", &PlaybackWindow::SB_Pauze, &PlaybackWindow::SB_PauzeClick},
-        {"Stop", &PlaybackWindow::SB_Stop, &PlaybackWindow::SB_StopClick},
-        {"Next", &PlaybackWindow::SB_Next, &PlaybackWindow::SB_NextClick},
-        {"Reverse", &PlaybackWindow::SB_Reverse, &PlaybackWindow::SB_ReverseClick}};
+        {"Previous", &PlaybackWindow::SB_Previous, &PlaybackWindow::SB_PreviousClick, "SB_Previous"},
+        {"Play", &PlaybackWindow::SB_Play, &PlaybackWindow::SB_PlayClick, "SB_Play"},
+        {"Pause", &PlaybackWindow::SB_Pauze, &PlaybackWindow::SB_PauzeClick, "SB_Pauze"},
+        {"Stop", &PlaybackWindow::SB_Stop, &PlaybackWindow::SB_StopClick, "SB_Stop"},
+        {"Next", &PlaybackWindow::SB_Next, &PlaybackWindow::SB_NextClick, "SB_Next"},
+        {"Reverse", &PlaybackWindow::SB_Reverse, &PlaybackWindow::SB_ReverseClick, "SB_Reverse"}};
     for (const TransportEntry &entry : buttons) {
-        auto *b = new QToolButton(bar);
+        auto *b = Named(entry.Name, new QToolButton(bar));
         b->setText(entry.Caption);
         connect(b, &QToolButton::clicked, this, [this, clicked = entry.Clicked] { (this->*clicked)(); });
         row->addWidget(b);
         this->*entry.Button = b;
     }
-    LabelElapsedTime = new QLabel("00:00", bar);
-    TrackBar2 = new QSlider(Qt::Horizontal, bar);
+    LabelElapsedTime = Named("LabelElapsedTime", new QLabel("00:00", bar));
+    TrackBar2 = Named("TrackBar2", new QSlider(Qt::Horizontal, bar));
     TrackBar2->setRange(0, kSeekScale);
     TrackBar2->setSingleStep(kSeekScale / 100);
     TrackBar2->setPageStep(kSeekScale / 100);
-    LabelTime = new QLabel("--:--:--", bar);
-    LB_Artiest = new QLabel(CaptionLine);
-    LB_Titel = new QLabel(Frame); // the frame places it in its top row
-    LB_on = new QLabel("on", CaptionLine);
+    LabelTime = Named("LabelTime", new QLabel("--:--:--", bar));
+    LB_Artiest = Named("LB_Artiest", new QLabel(CaptionLine));
+    LB_Titel = Named("LB_Titel", new QLabel(Frame)); // the frame places it in its top row
+    LB_on = Named("LB_on", new QLabel("on", CaptionLine));
     LB_on->hide();
-    LB_CD = new QLabel(CaptionLine);
-    Label_Extra = new QLabel(bar);
-    LB_Trimmed = new QLabel("Trimmed", bar);
+    LB_CD = Named("LB_CD", new QLabel(CaptionLine));
+    Label_Extra = Named("Label_Extra", new QLabel(bar));
+    LB_Trimmed = Named("LB_Trimmed", new QLabel("Trimmed", bar));
     LB_Trimmed->hide();
     for (QWidget *w :
          std::initializer_list<QWidget *>{LabelElapsedTime, TrackBar2, LabelTime, Label_Extra, LB_Trimmed})

@@ -1,6 +1,7 @@
 // The small controls around what plays: the volume panel, the tempo control, the seek
 // bar's mouse and wheel, the elapsed/remaining switch, the caption line over the seek bar,
 // the per-song crossfade flag and the tray notice.
+#include "core/ui/named.h"
 #include "playback/ui/playbackwindow.h"
 
 #include "audio/engine.h"
@@ -63,19 +64,19 @@ void PlaybackWindow::BuildPlaybackExtras() {
 
 // Volume: a panel with "+", the bar and "-", opened by SpeedButton3.
 void PlaybackWindow::BuildVolumePanel(QWidget *bar) {
-    SpeedButton3 = new QToolButton(bar);
+    SpeedButton3 = Named("SpeedButton3", new QToolButton(bar));
     SpeedButton3->setText("Volume");
     connect(SpeedButton3, &QToolButton::clicked, this, &PlaybackWindow::SpeedButton3Click);
-    PanelVolume = new QFrame(Frame); // floats over the window, above its button
+    PanelVolume = Named("PanelVolume", new QFrame(Frame)); // floats over the window, above its button
     static_cast<QFrame *>(PanelVolume)->setFrameShape(QFrame::Box);
     PanelVolume->setAutoFillBackground(true);
     PanelVolume->hide();
     auto *column = new QVBoxLayout(PanelVolume);
-    SpeedButton10 = new QToolButton(PanelVolume);
+    SpeedButton10 = Named("SpeedButton10", new QToolButton(PanelVolume));
     SpeedButton10->setText("+");
-    SpeedButton11 = new QToolButton(PanelVolume);
+    SpeedButton11 = Named("SpeedButton11", new QToolButton(PanelVolume));
     SpeedButton11->setText("-");
-    VolumeBar = new QSlider(Qt::Vertical, PanelVolume); // up is louder
+    VolumeBar = Named("VolumeBar", new QSlider(Qt::Vertical, PanelVolume)); // up is louder
     VolumeBar->setRange(0, 100);
     VolumeBar->setSingleStep(1);
     column->addWidget(SpeedButton10);
@@ -92,13 +93,13 @@ void PlaybackWindow::BuildVolumePanel(QWidget *bar) {
 // its top row) shows on hover.
 void PlaybackWindow::BuildTempoControl(QWidget *bar) {
     auto *row = bar->findChild<QBoxLayout *>("PlaybackRow");
-    ProgressBarSpeed = new QProgressBar(Frame);
+    ProgressBarSpeed = Named("ProgressBarSpeed", new QProgressBar(Frame));
     ProgressBarSpeed->setRange(-50, 100);
     ProgressBarSpeed->setValue(0);
     ProgressBarSpeed->setFormat("%v");
-    Label34 = new QLabel("Tempo:", bar);
-    Label35 = new QLabel("100", bar);
-    Label36 = new QLabel("%", bar);
+    Label34 = Named("Label34", new QLabel("Tempo:", bar));
+    Label35 = Named("Label35", new QLabel("100", bar));
+    Label36 = Named("Label36", new QLabel("%", bar));
     for (QLabel *label : {Label34, Label35, Label36}) {
         label->setAutoFillBackground(false);
         SetFontColour(label, QColor(0x80, 0x80, 0x80));
@@ -181,8 +182,8 @@ void PlaybackWindow::HookSeekBarAndCaptions() {
 
 // The tray: its menu forwards to the transport; the balloon tells the new song.
 void PlaybackWindow::BuildTrayMenu() {
-    TrayIcon1 = new QSystemTrayIcon(this);
-    PM_Panel = new QMenu(Frame);
+    TrayIcon1 = Named("TrayIcon1", new QSystemTrayIcon(this));
+    PM_Panel = Named("PM_Panel", new QMenu(Frame));
     static const TransportItem items[] = {
         {"Play", &PlaybackWindow::MI_Play, &PlaybackWindow::SB_PlayClick},
         {"Pause", &PlaybackWindow::MI_Pauze, &PlaybackWindow::SB_PauzeClick},

@@ -1,5 +1,6 @@
 // The equalizer button, the "FX" button with its menu of the three effect windows, and the
 // ties between the equalizer and effect windows and the main window.
+#include "core/ui/named.h"
 #include "playback/ui/playbackwindow.h"
 
 #include "playback/soundeffects.h"
@@ -9,13 +10,14 @@
 #include "playback/ui/formreverb.h"
 
 void PlaybackWindow::BuildEqualizerButton() {
-    SpeedButton8 = new QToolButton(Frame); // the frame places it in its status bar
+    SpeedButton8 = Named("SpeedButton8", new QToolButton(Frame)); // the frame places it in its status bar
     connect(SpeedButton8, &QToolButton::clicked, this, &PlaybackWindow::SpeedButton8Click);
     ShowEqualizerSwitch(false);
 
-    SpeedButton6 = new QToolButton(Frame); // the frame places it beside the equalizer button
+    SpeedButton6 =
+        Named("SpeedButton6", new QToolButton(Frame)); // the frame places it beside the equalizer button
     SpeedButton6->setText("FX");
-    PM_FX = new QMenu(Frame);
+    PM_FX = Named("PM_FX", new QMenu(Frame));
     MenuItem95 = PM_FX->addAction("FX Echo");
     MenuItem107 = PM_FX->addAction("FX Reverb");
     MenuItem99 = PM_FX->addAction("FX Flanger");

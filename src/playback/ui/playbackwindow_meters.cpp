@@ -2,6 +2,7 @@
 // panel's menu, the mode chosen at start-up, and the meter timer. The timer runs on the
 // main thread: it reads the spectrum and draws in one step, so nothing waits for another
 // thread and nothing is left to join when the program ends.
+#include "core/ui/named.h"
 #include "playback/ui/playbackwindow.h"
 
 #include "audio/engine.h"
@@ -26,7 +27,7 @@ void PlaybackWindow::BuildMeterPanel() {
     Panel_VU = new VuPanel(Frame); // the frame places it
     connect(Panel_VU, &VuPanel::Clicked, this, &PlaybackWindow::Panel_VUClick);
     Panel_VU->setContextMenuPolicy(Qt::CustomContextMenu);
-    PopupMenu2 = new QMenu("VU", Frame);
+    PopupMenu2 = Named("PopupMenu2", new QMenu("VU", Frame));
     connect(Panel_VU, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu2->popup(Panel_VU->mapToGlobal(at)); });
 
@@ -57,7 +58,7 @@ void PlaybackWindow::BuildMeterPanel() {
     add(spectrum, {"Show peaks", &PlaybackWindow::MI_VU_showpeaks, &PlaybackWindow::MI_VU_showpeaksClick}, nullptr);
     add(PopupMenu2, {"Disable VU", &PlaybackWindow::MI_VU_Active4, &PlaybackWindow::MI_VU_Active4Click}, nullptr);
 
-    VuTimer = new QTimer(this);
+    VuTimer = Named("VuTimer", new QTimer(this));
     VuTimer->setInterval(kMeterIntervalMs);
     connect(VuTimer, &QTimer::timeout, this, &PlaybackWindow::DrawMeters);
     PanelVUClickLayOut();

@@ -1,4 +1,5 @@
 #include "remote/ui/remotewindow.h"
+#include "core/ui/named.h"
 
 #include "core/debuglog.h"
 #include "playback/playbackstate.h"
@@ -35,7 +36,7 @@ void RemoteWindow::SongStarted(int song) {
 void RemoteWindow::StartListener() {
     // A second listener could not bind while the first runs; the first goes.
     StopListener();
-    ListenDaemon = new TTCPListenDaemon(Clients, this);
+    ListenDaemon = Named("ListenDaemon", new TTCPListenDaemon(Clients, this));
     if (!ListenDaemon->Listen(ListenAddress, ListenPort))
         DebugLog("Remote control: could not listen on port " + QString::number(ListenPort));
 }

@@ -1,4 +1,5 @@
 #include "rip/ui/formfillincd.h"
+#include "core/ui/named.h"
 
 #include "core/ui/stringgrid.h"
 #include "rip/ui/formrip.h"
@@ -43,12 +44,12 @@ TFormFillInCD::TFormFillInCD(QWidget *parent) : QDialog(parent) {
     setModal(true);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto *layout = new QVBoxLayout(this);
-    Label1 = new QLabel(this);
+    Label1 = Named("Label1", new QLabel(this));
     Label1->setTextFormat(Qt::PlainText);
-    Edit1 = new QLineEdit(this);
-    MaskEdit1 = new QLineEdit(this);
+    Edit1 = Named("Edit1", new QLineEdit(this));
+    MaskEdit1 = Named("MaskEdit1", new QLineEdit(this));
     MaskEdit1->setInputMask("0000;_");
-    ComboBox1 = new QComboBox(this);
+    ComboBox1 = Named("ComboBox1", new QComboBox(this));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     layout->addWidget(Label1);
@@ -56,9 +57,9 @@ TFormFillInCD::TFormFillInCD(QWidget *parent) : QDialog(parent) {
     layout->addWidget(MaskEdit1);
     layout->addWidget(ComboBox1);
     auto *buttons = new QHBoxLayout;
-    SpeedButton1 = new QToolButton(this);
+    SpeedButton1 = Named("SpeedButton1", new QToolButton(this));
     SpeedButton1->setText("Cancel");
-    SpeedButton2 = new QToolButton(this);
+    SpeedButton2 = Named("SpeedButton2", new QToolButton(this));
     SpeedButton2->setText("OK");
     buttons->addStretch();
     buttons->addWidget(SpeedButton1);

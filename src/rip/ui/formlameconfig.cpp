@@ -1,4 +1,5 @@
 #include "rip/ui/formlameconfig.h"
+#include "core/ui/named.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,7 +38,7 @@ TFormLameConfig::TFormLameConfig(EncoderOptionRecords records, QWidget *parent)
     setWindowTitle("Encoder configuration");
     setModal(true);
     auto *layout = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = Named("PageControl1", new QTabWidget(this));
     layout->addWidget(PageControl1);
     PageControl1->addTab(BuildLameTab(), "Lame");
     auto *flac = new QLabel("NO SETTINGS NEEDED");
@@ -46,7 +47,7 @@ TFormLameConfig::TFormLameConfig(EncoderOptionRecords records, QWidget *parent)
     PageControl1->addTab(BuildOggTab(), "OGG Vorbis");
     PageControl1->addTab(BuildAacTab(), "AAC");
     PageControl1->addTab(BuildOpusTab(), "Opus");
-    Button1 = new QPushButton("Save", this);
+    Button1 = Named("Button1", new QPushButton("Save", this));
     layout->addWidget(Button1, 0, Qt::AlignRight);
     connect(Button1, &QPushButton::clicked, this, &TFormLameConfig::Button1Click);
     for (QLabel *label : findChildren<QLabel *>())
@@ -68,41 +69,41 @@ QWidget *TFormLameConfig::BuildLameTab() {
     auto *tab = new QWidget;
     auto *layout = new QVBoxLayout(tab);
     auto *modes = new QHBoxLayout;
-    RB_Bitrate = new QRadioButton("Bitrate", tab);
-    RB_Quality = new QRadioButton("Quality", tab);
-    RB_Presets = new QRadioButton("Presets", tab);
-    CB_Mono = new QCheckBox("Mono", tab);
+    RB_Bitrate = Named("RB_Bitrate", new QRadioButton("Bitrate", tab));
+    RB_Quality = Named("RB_Quality", new QRadioButton("Quality", tab));
+    RB_Presets = Named("RB_Presets", new QRadioButton("Presets", tab));
+    CB_Mono = Named("CB_Mono", new QCheckBox("Mono", tab));
     for (QWidget *w : {static_cast<QWidget *>(RB_Bitrate), static_cast<QWidget *>(RB_Quality),
                        static_cast<QWidget *>(RB_Presets), static_cast<QWidget *>(CB_Mono)})
         modes->addWidget(w);
     layout->addLayout(modes);
 
-    GroupPresets = new QGroupBox("Presets:", tab);
+    GroupPresets = Named("GroupPresets", new QGroupBox("Presets:", tab));
     auto *presets = new QFormLayout(GroupPresets);
-    CB_EncQuality = new QComboBox(GroupPresets);
+    CB_EncQuality = Named("CB_EncQuality", new QComboBox(GroupPresets));
     CB_EncQuality->addItems(LamePresets());
     presets->addRow("Encoding Quality:", CB_EncQuality);
     layout->addWidget(GroupPresets);
 
-    GroupQuality = new QGroupBox("Quality Setting", tab);
+    GroupQuality = Named("GroupQuality", new QGroupBox("Quality Setting", tab));
     auto *quality = new QVBoxLayout(GroupQuality);
-    TB_Quality = Bar(0, 9, Label9, GroupQuality);
+    TB_Quality = Named("TB_Quality", Bar(0, 9, Label9, GroupQuality));
     TB_Quality->setInvertedAppearance(true); // 0 is the best quality, at the right end
     quality->addLayout(Row(TB_Quality, Label9, "Quality:"));
-    ComboBox1 = new QComboBox(GroupQuality);
+    ComboBox1 = Named("ComboBox1", new QComboBox(GroupQuality));
     ComboBox1->addItems(LameQualityBitrates());
     quality->addWidget(ComboBox1);
     layout->addWidget(GroupQuality);
 
-    GroupBitrate = new QGroupBox("Bitrate Setting", tab);
+    GroupBitrate = Named("GroupBitrate", new QGroupBox("Bitrate Setting", tab));
     auto *bitrate = new QVBoxLayout(GroupBitrate);
-    TB_Bitrate_min = Bar(8, 320, Label5, GroupBitrate);
+    TB_Bitrate_min = Named("TB_Bitrate_min", Bar(8, 320, Label5, GroupBitrate));
     TB_Bitrate_min->setSingleStep(8);
     TB_Bitrate_min->setPageStep(8);
-    TB_BitRate_max = Bar(192, 320, Label7, GroupBitrate);
+    TB_BitRate_max = Named("TB_BitRate_max", Bar(192, 320, Label7, GroupBitrate));
     bitrate->addLayout(Row(TB_Bitrate_min, Label5, "Minimum:"));
     bitrate->addLayout(Row(TB_BitRate_max, Label7, "Maximum:"));
-    CB_CBR = new QCheckBox("Restrict encoder to constant bitrate", GroupBitrate);
+    CB_CBR = Named("CB_CBR", new QCheckBox("Restrict encoder to constant bitrate", GroupBitrate));
     bitrate->addWidget(CB_CBR);
     layout->addWidget(GroupBitrate);
 
@@ -117,22 +118,23 @@ QWidget *TFormLameConfig::BuildLameTab() {
 QWidget *TFormLameConfig::BuildOggTab() {
     auto *tab = new QWidget;
     auto *layout = new QVBoxLayout(tab);
-    GroupBox4 = new QGroupBox("Bitrate Settings:", tab);
+    GroupBox4 = Named("GroupBox4", new QGroupBox("Bitrate Settings:", tab));
     auto *bitrate = new QVBoxLayout(GroupBox4);
-    TB_OGG_Min = Bar(10, 320, Label20, GroupBox4);
-    TB_OGG_Max = Bar(128, 320, Label23, GroupBox4);
+    TB_OGG_Min = Named("TB_OGG_Min", Bar(10, 320, Label20, GroupBox4));
+    TB_OGG_Max = Named("TB_OGG_Max", Bar(128, 320, Label23, GroupBox4));
     bitrate->addLayout(Row(TB_OGG_Min, Label20, "Minimum:"));
     bitrate->addLayout(Row(TB_OGG_Max, Label23, "Maximum:"));
-    RB_OGG_VBR = new QRadioButton("VBR (default)", GroupBox4);
-    RB_OGG_CVBR = new QRadioButton("CVBR", GroupBox4);
-    CB_OGG_Managed = new QCheckBox("Managed Mode", GroupBox4);
+    RB_OGG_VBR = Named("RB_OGG_VBR", new QRadioButton("VBR (default)", GroupBox4));
+    RB_OGG_CVBR = Named("RB_OGG_CVBR", new QRadioButton("CVBR", GroupBox4));
+    CB_OGG_Managed = Named("CB_OGG_Managed", new QCheckBox("Managed Mode", GroupBox4));
     for (QWidget *w : {static_cast<QWidget *>(RB_OGG_VBR), static_cast<QWidget *>(RB_OGG_CVBR),
                        static_cast<QWidget *>(CB_OGG_Managed)})
         bitrate->addWidget(w);
     layout->addWidget(GroupBox4);
-    TB_OGG_Quality = Bar(0, 10, Label25, tab);
+    TB_OGG_Quality = Named("TB_OGG_Quality", Bar(0, 10, Label25, tab));
     layout->addLayout(Row(TB_OGG_Quality, Label25, "Quality:"));
-    CB_OGG_ForceQuality = new QCheckBox("Use Quality Settings rather than specifying bitrates", tab);
+    CB_OGG_ForceQuality = Named("CB_OGG_ForceQuality",
+                                new QCheckBox("Use Quality Settings rather than specifying bitrates", tab));
     layout->addWidget(CB_OGG_ForceQuality);
     layout->addStretch();
 
@@ -145,10 +147,10 @@ QWidget *TFormLameConfig::BuildOggTab() {
 QWidget *TFormLameConfig::BuildAacTab() {
     auto *tab = new QWidget;
     auto *layout = new QVBoxLayout(tab);
-    RB_AAC_CBR = new QRadioButton("CBR", tab);
-    TB_AAC_Bitrate = Bar(10, 320, Label27, tab);
-    RB_AAC_VBR = new QRadioButton("VBR", tab);
-    CB_AAC_VBR = new QComboBox(tab);
+    RB_AAC_CBR = Named("RB_AAC_CBR", new QRadioButton("CBR", tab));
+    TB_AAC_Bitrate = Named("TB_AAC_Bitrate", Bar(10, 320, Label27, tab));
+    RB_AAC_VBR = Named("RB_AAC_VBR", new QRadioButton("VBR", tab));
+    CB_AAC_VBR = Named("CB_AAC_VBR", new QComboBox(tab));
     CB_AAC_VBR->addItems(AacVbrModes());
     layout->addWidget(RB_AAC_CBR);
     layout->addLayout(Row(TB_AAC_Bitrate, Label27, "Bitrate:"));
@@ -162,23 +164,23 @@ QWidget *TFormLameConfig::BuildAacTab() {
 QWidget *TFormLameConfig::BuildOpusTab() {
     auto *tab = new QWidget;
     auto *layout = new QVBoxLayout(tab);
-    TB_Opus_Bitrate = Bar(6, 256, Label12, tab);
+    TB_Opus_Bitrate = Named("TB_Opus_Bitrate", Bar(6, 256, Label12, tab));
     auto *bitrate = Row(TB_Opus_Bitrate, Label12, "Bitrate:");
     bitrate->addWidget(new QLabel("Kbps / channel", tab));
     layout->addLayout(bitrate);
-    TB_Opus_Quality = Bar(0, 10, Label14, tab);
+    TB_Opus_Quality = Named("TB_Opus_Quality", Bar(0, 10, Label14, tab));
     layout->addLayout(Row(TB_Opus_Quality, Label14, "Quality:"));
-    RB_Opus_VBR = new QRadioButton("VBR (default)", tab);
-    RB_Opus_CVBR = new QRadioButton("CVBR", tab);
-    RB_Opus_CBR = new QRadioButton("Hard CBR", tab);
+    RB_Opus_VBR = Named("RB_Opus_VBR", new QRadioButton("VBR (default)", tab));
+    RB_Opus_CVBR = Named("RB_Opus_CVBR", new QRadioButton("CVBR", tab));
+    RB_Opus_CBR = Named("RB_Opus_CBR", new QRadioButton("Hard CBR", tab));
     for (QRadioButton *mode : {RB_Opus_VBR, RB_Opus_CVBR, RB_Opus_CBR})
         layout->addWidget(mode);
-    CB_Opus_Framesize = new QComboBox(tab);
+    CB_Opus_Framesize = Named("CB_Opus_Framesize", new QComboBox(tab));
     CB_Opus_Framesize->addItems(OpusFrameSizes());
     auto *frame = new QFormLayout;
     frame->addRow("Frame size (ms):", CB_Opus_Framesize);
     layout->addLayout(frame);
-    CB_Opus_Mono = new QCheckBox("Encode as mono", tab);
+    CB_Opus_Mono = Named("CB_Opus_Mono", new QCheckBox("Encode as mono", tab));
     CB_Opus_Mono->setEnabled(false);
     layout->addWidget(CB_Opus_Mono);
     layout->addStretch();

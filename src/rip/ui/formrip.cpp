@@ -1,4 +1,5 @@
 #include "rip/ui/formrip.h"
+#include "core/ui/named.h"
 
 #include "core/settings.h"
 #include "core/slugs.h"
@@ -54,32 +55,32 @@ QString TFormRip::Tr(const QString &text) const {
 }
 
 void TFormRip::Build() {
-    Image1 = new QLabel(this); // the main window's background behind everything
+    Image1 = Named("Image1", new QLabel(this)); // the main window's background behind everything
     Image1->setScaledContents(true);
     auto *outer = new QVBoxLayout(this);
-    Controls = new QWidget(this);
+    Controls = Named("Controls", new QWidget(this));
     outer->addWidget(Controls, 1);
     auto *layout = new QVBoxLayout(Controls);
 
     auto *top = new QHBoxLayout;
     auto *labels = new QGridLayout;
-    LB_Artist = Label({}, Controls);
-    LB_Album = Label({}, Controls);
+    LB_Artist = Named("LB_Artist", Label({}, Controls));
+    LB_Album = Named("LB_Album", Label({}, Controls));
     QFont big = LB_Artist->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
     LB_Artist->setFont(big);
     LB_Album->setFont(big);
-    LB_Released = Label({}, Controls);
-    LB_Year = Label({}, Controls);
-    LB_Genre2 = Label({}, Controls);
-    LB_Genre = Label({}, Controls);
-    Label18 = Label({}, Controls);
-    LB_cddb = Label({}, Controls);
-    Edit1 = new QLineEdit(Controls);
-    Edit2 = new QLineEdit(Controls);
-    Edit3 = new QLineEdit(Controls);
-    Edit4 = new QLineEdit(Controls);
+    LB_Released = Named("LB_Released", Label({}, Controls));
+    LB_Year = Named("LB_Year", Label({}, Controls));
+    LB_Genre2 = Named("LB_Genre2", Label({}, Controls));
+    LB_Genre = Named("LB_Genre", Label({}, Controls));
+    Label18 = Named("Label18", Label({}, Controls));
+    LB_cddb = Named("LB_cddb", Label({}, Controls));
+    Edit1 = Named("Edit1", new QLineEdit(Controls));
+    Edit2 = Named("Edit2", new QLineEdit(Controls));
+    Edit3 = Named("Edit3", new QLineEdit(Controls));
+    Edit4 = Named("Edit4", new QLineEdit(Controls));
     labels->addWidget(LB_Artist, 0, 0, 1, 2);
     labels->addWidget(Edit1, 0, 0, 1, 2);
     labels->addWidget(LB_Album, 1, 0, 1, 2);
@@ -92,13 +93,13 @@ void TFormRip::Build() {
     labels->addWidget(Edit3, 3, 1);
     labels->addWidget(Label18, 4, 0);
     labels->addWidget(LB_cddb, 4, 1);
-    CB_Various = new QCheckBox(Controls);
-    SB_SearchCDCover = Button({}, Controls);
-    CB_NoFade = new QCheckBox(Controls);
-    CB_CopyCDCover = new QCheckBox(Controls);
-    CB_Include = new QCheckBox(Controls);
-    CheckBox1 = new QCheckBox(Controls);
-    CB_MakePDF = new QCheckBox(Controls);
+    CB_Various = Named("CB_Various", new QCheckBox(Controls));
+    SB_SearchCDCover = Named("SB_SearchCDCover", Button({}, Controls));
+    CB_NoFade = Named("CB_NoFade", new QCheckBox(Controls));
+    CB_CopyCDCover = Named("CB_CopyCDCover", new QCheckBox(Controls));
+    CB_Include = Named("CB_Include", new QCheckBox(Controls));
+    CheckBox1 = Named("CheckBox1", new QCheckBox(Controls));
+    CB_MakePDF = Named("CB_MakePDF", new QCheckBox(Controls));
     CheckBox1->setEnabled(false);
     CB_MakePDF->setEnabled(false);
     labels->addWidget(CB_Various, 5, 0, 1, 2);
@@ -109,34 +110,34 @@ void TFormRip::Build() {
     labels->addWidget(CB_MakePDF, 10, 0, 1, 2);
     labels->addWidget(SB_SearchCDCover, 11, 0, 1, 2);
     top->addLayout(labels, 1);
-    Image2 = new QLabel(Controls);
+    Image2 = Named("Image2", new QLabel(Controls));
     Image2->setFixedSize(200, 200);
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setFrameShape(QFrame::Box);
     top->addWidget(Image2);
     layout->addLayout(top);
 
-    StringGrid1 = new TStringGrid(kRipGridColumns, Controls);
+    StringGrid1 = Named("StringGrid1", new TStringGrid(kRipGridColumns, Controls));
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(StringGrid1, 1);
 
     auto *encoder = new QHBoxLayout;
-    LB_Encodewith = Label({}, Controls);
-    CB_Encoder = new QComboBox(Controls);
+    LB_Encodewith = Named("LB_Encodewith", Label({}, Controls));
+    CB_Encoder = Named("CB_Encoder", new QComboBox(Controls));
     CB_Encoder->addItems({"Lame", "Flac", "OGG", "AAC", "Opus"});
-    Label3 = Label({}, Controls);
+    Label3 = Named("Label3", Label({}, Controls));
     encoder->addWidget(LB_Encodewith);
     encoder->addWidget(CB_Encoder);
     encoder->addWidget(Label3, 1);
     layout->addLayout(encoder);
 
     auto *patterns = new QGridLayout;
-    RB_Artist = new QRadioButton(Controls);
-    RB_Varia = new QRadioButton(Controls);
-    EditRipArtist = new QLineEdit(Controls);
-    EditRipVarious = new QLineEdit(Controls);
-    SpeedButton3 = Button("<", Controls);
-    SpeedButton4 = Button("<", Controls);
+    RB_Artist = Named("RB_Artist", new QRadioButton(Controls));
+    RB_Varia = Named("RB_Varia", new QRadioButton(Controls));
+    EditRipArtist = Named("EditRipArtist", new QLineEdit(Controls));
+    EditRipVarious = Named("EditRipVarious", new QLineEdit(Controls));
+    SpeedButton3 = Named("SpeedButton3", Button("<", Controls));
+    SpeedButton4 = Named("SpeedButton4", Button("<", Controls));
     patterns->addWidget(RB_Artist, 0, 0);
     patterns->addWidget(EditRipArtist, 0, 1);
     patterns->addWidget(SpeedButton3, 0, 2);
@@ -155,20 +156,20 @@ void TFormRip::Build() {
     legend->addStretch();
     layout->addLayout(legend);
 
-    ProgressBarRip = new QProgressBar(this);
-    ProgressBarTracks = new QProgressBar(this);
+    ProgressBarRip = Named("ProgressBarRip", new QProgressBar(this));
+    ProgressBarTracks = Named("ProgressBarTracks", new QProgressBar(this));
     ProgressBarTracks->setMaximum(99);
     outer->addWidget(ProgressBarRip);
     outer->addWidget(ProgressBarTracks);
     auto *buttons = new QHBoxLayout;
-    SpeedButton1 = Button({}, this);
-    SpeedButton2 = Button({}, this);
+    SpeedButton1 = Named("SpeedButton1", Button({}, this));
+    SpeedButton2 = Named("SpeedButton2", Button({}, this));
     buttons->addStretch();
     buttons->addWidget(SpeedButton1);
     buttons->addWidget(SpeedButton2);
     outer->addLayout(buttons);
 
-    PopupMenu1 = new QMenu(this);
+    PopupMenu1 = Named("PopupMenu1", new QMenu(this));
     PopupMenu1->addAction(Tr("Load new CD Cover"), this, &TFormRip::Image2Click)
         ->setObjectName("MI_NewCDCover");
     PopupMenu1->addAction(Tr("Clear CD Cover"), this, &TFormRip::MI_ClearCoverClick)
@@ -190,7 +191,7 @@ void TFormRip::Build() {
                                  {"Fill in Original Artist", "MI_FillOrigArtist", "Original Artist:", 0, 8},
                                  {"Fill in Copyright", "MI_FillCopyRight", "Copyright:", 0, 9},
                                  {"Fill in Comment", "MI_FillComment", "Comment:", 0, 10}};
-    PopupMenu2 = new QMenu(this);
+    PopupMenu2 = Named("PopupMenu2", new QMenu(this));
     for (const Fill &fill : fills)
         PopupMenu2
             ->addAction(Tr(fill.Caption), this,
@@ -397,7 +398,7 @@ void TFormRip::EditCell(int col, int row) {
     EditRow = row;
     EditCol = col;
     if (!CellEditor) {
-        CellEditor = new QLineEdit(StringGrid1->viewport());
+        CellEditor = Named("CellEditor", new QLineEdit(StringGrid1->viewport()));
         connect(CellEditor, &QLineEdit::editingFinished, this, [this] {
             if (CellEditor->isHidden())
                 return;

@@ -1,4 +1,5 @@
 #include "rip/ui/ripwindow.h"
+#include "core/ui/named.h"
 
 #include "core/debuglog.h"
 #include "core/settings.h"
@@ -76,7 +77,7 @@ RipWindow::RipWindow(RipState &state, TSettings &settings, EncoderOptionRecords 
     FormFillInCD = std::make_unique<TFormFillInCD>(frame);
     FormLameConfig = std::make_unique<TFormLameConfig>(records, frame);
     Records = std::make_unique<EncoderOptionRecords>(records);
-    Ripper = new TrackRipper(this);
+    Ripper = Named("Ripper", new TrackRipper(this));
     Jobs = new EncoderJobs(state, settings, this);
     Rip = new RipLoop(*this, this);
     FormRip->Loop = Rip;
@@ -209,24 +210,24 @@ void RipWindow::BuildReadPage() {
     TabSheetCD = new QWidget;
     TabSheetCD->setObjectName("TabSheetCD");
     auto *layout = new QVBoxLayout(TabSheetCD);
-    Memo1 = new QPlainTextEdit(TabSheetCD);
+    Memo1 = Named("Memo1", new QPlainTextEdit(TabSheetCD));
     Memo1->setReadOnly(true);
     layout->addWidget(Memo1, 1);
 
     auto *buttons = new QHBoxLayout;
-    SB_ReadCD = Button(Tr("Read CD"), Tr("Read CD Info"), TabSheetCD);
-    SB_ReadDVD = Button(Tr("Read DVD"), {}, TabSheetCD);
-    SpeedButton12 = Button(Tr("Eject"), {}, TabSheetCD);
-    SB_CDText = Button(Tr("CDText"), Tr("Try to read CD-text"), TabSheetCD);
-    SB_RipCD = Button(Tr("Rip"), Tr("Rip Tracks from the CD to MP3 or FLAC"), TabSheetCD);
+    SB_ReadCD = Named("SB_ReadCD", Button(Tr("Read CD"), Tr("Read CD Info"), TabSheetCD));
+    SB_ReadDVD = Named("SB_ReadDVD", Button(Tr("Read DVD"), {}, TabSheetCD));
+    SpeedButton12 = Named("SpeedButton12", Button(Tr("Eject"), {}, TabSheetCD));
+    SB_CDText = Named("SB_CDText", Button(Tr("CDText"), Tr("Try to read CD-text"), TabSheetCD));
+    SB_RipCD = Named("SB_RipCD", Button(Tr("Rip"), Tr("Rip Tracks from the CD to MP3 or FLAC"), TabSheetCD));
     for (QToolButton *button : {SB_ReadCD, SB_ReadDVD, SpeedButton12, SB_CDText, SB_RipCD})
         buttons->addWidget(button);
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    LabelCDEntry = new QLabel(Tr("Choose the CD entry:"), TabSheetCD);
+    LabelCDEntry = Named("LabelCDEntry", new QLabel(Tr("Choose the CD entry:"), TabSheetCD));
     LabelCDEntry->setTextFormat(Qt::PlainText);
-    ComboBox1 = new QComboBox(TabSheetCD);
+    ComboBox1 = Named("ComboBox1", new QComboBox(TabSheetCD));
     layout->addWidget(LabelCDEntry);
     layout->addWidget(ComboBox1);
 
@@ -243,7 +244,7 @@ void RipWindow::BuildGridPage() {
     TabSheetCD2->setObjectName("TabSheetCD2");
     auto *layout = new QVBoxLayout(TabSheetCD2);
     layout->setContentsMargins(0, 0, 0, 0);
-    StringGridCD = new TStringGrid(kCDGridColumns, TabSheetCD2);
+    StringGridCD = Named("StringGridCD", new TStringGrid(kCDGridColumns, TabSheetCD2));
     StringGridCD->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(StringGridCD);
     connect(StringGridCD, &QAbstractItemView::clicked, this, &RipWindow::StringGridCDClick);
@@ -257,7 +258,7 @@ void RipWindow::BuildGridPage() {
     };
     static const Entry entries[] = {
         {"Fill in Artist", 1}, {"Fill in Album", 3}, {"Fill in Year", 5}, {"Fill in Genre", 6}};
-    PM_CD = new QMenu(StringGridCD);
+    PM_CD = Named("PM_CD", new QMenu(StringGridCD));
     for (const Entry &entry : entries)
         PM_CD->addAction(Tr(entry.Caption), this, [this, entry] { FillIn(entry.Column); });
     StringGridCD->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -431,7 +432,7 @@ void RipWindow::EditCurrentCell() {
     EditRow = current.row() + 1;
     EditCol = current.column();
     if (!CellEditor) {
-        CellEditor = new QLineEdit(StringGridCD->viewport());
+        CellEditor = Named("CellEditor", new QLineEdit(StringGridCD->viewport()));
         connect(CellEditor, &QLineEdit::editingFinished, this, [this] {
             if (!Editing)
                 return; // focus left after the edit was taken

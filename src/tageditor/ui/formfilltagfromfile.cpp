@@ -1,4 +1,5 @@
 #include "tageditor/ui/formfilltagfromfile.h"
+#include "core/ui/named.h"
 
 #include "core/folders.h"
 #include "core/settings.h"
@@ -31,19 +32,19 @@ TFormFillTagFromFile::TFormFillTagFromFile(QWidget *parent) : QDialog(parent) {
     setObjectName("FormFillTagFromFile");
     setWindowTitle("Tagger");
     auto *outer = new QVBoxLayout(this);
-    GroupBox1 = new QGroupBox("TAG/RENAME mask", this);
+    GroupBox1 = Named("GroupBox1", new QGroupBox("TAG/RENAME mask", this));
     auto *maskLayout = new QVBoxLayout(GroupBox1);
     auto *maskRow = new QHBoxLayout;
-    ComboBox1 = new QComboBox(GroupBox1);
+    ComboBox1 = Named("ComboBox1", new QComboBox(GroupBox1));
     ComboBox1->addItems({"Fill Tags", "Rename Files"});
     ComboBox1->setCurrentIndex(1);
-    ComboBox2 = new QComboBox(GroupBox1);
+    ComboBox2 = Named("ComboBox2", new QComboBox(GroupBox1));
     ComboBox2->setEditable(true);
     ComboBox2->setEditText(kFirstMask);
-    SpeedButton5 = new QToolButton(GroupBox1);
+    SpeedButton5 = Named("SpeedButton5", new QToolButton(GroupBox1));
     SpeedButton5->setText("Apply");
     SpeedButton5->setToolTip("Perform action ...");
-    SpeedButton6 = new QToolButton(GroupBox1);
+    SpeedButton6 = Named("SpeedButton6", new QToolButton(GroupBox1));
     SpeedButton6->setText("+");
     SpeedButton6->setToolTip("Copy to the MASK EDITOR");
     maskRow->addWidget(ComboBox1);
@@ -51,13 +52,13 @@ TFormFillTagFromFile::TFormFillTagFromFile(QWidget *parent) : QDialog(parent) {
     maskRow->addWidget(SpeedButton6);
     maskRow->addWidget(SpeedButton5);
     maskLayout->addLayout(maskRow);
-    LB_Example = new QLabel(GroupBox1);
+    LB_Example = Named("LB_Example", new QLabel(GroupBox1));
     LB_Example->setTextFormat(Qt::PlainText);
     maskLayout->addWidget(LB_Example);
     outer->addWidget(GroupBox1);
 
     auto *middle = new QHBoxLayout;
-    GroupBox2 = new QGroupBox("Legend", this);
+    GroupBox2 = Named("GroupBox2", new QGroupBox("Legend", this));
     auto *legendLayout = new QGridLayout(GroupBox2);
     int line = 0;
     for (const LegendText &entry : kLegend) {
@@ -70,19 +71,19 @@ TFormFillTagFromFile::TFormFillTagFromFile(QWidget *parent) : QDialog(parent) {
         ++line;
     }
     middle->addWidget(GroupBox2, 1);
-    GroupBox3 = new QGroupBox("Mask Editor", this);
+    GroupBox3 = Named("GroupBox3", new QGroupBox("Mask Editor", this));
     auto *storedLayout = new QVBoxLayout(GroupBox3);
-    ListBox1 = new QListWidget(GroupBox3);
+    ListBox1 = Named("ListBox1", new QListWidget(GroupBox3));
     storedLayout->addWidget(ListBox1);
     auto *storedButtons = new QHBoxLayout;
-    SpeedButton2 = new QToolButton(GroupBox3);
+    SpeedButton2 = Named("SpeedButton2", new QToolButton(GroupBox3));
     SpeedButton2->setText("-");
     SpeedButton2->setToolTip("Remove MASK from MASK EDITOR");
-    SpeedButton3 = new QToolButton(GroupBox3);
+    SpeedButton3 = Named("SpeedButton3", new QToolButton(GroupBox3));
     SpeedButton3->setText("Up");
     SpeedButton3->setToolTip("Move item up");
     SpeedButton3->setEnabled(false);
-    SpeedButton4 = new QToolButton(GroupBox3);
+    SpeedButton4 = Named("SpeedButton4", new QToolButton(GroupBox3));
     SpeedButton4->setText("Down");
     SpeedButton4->setToolTip("Move item down");
     SpeedButton4->setEnabled(false);
@@ -91,7 +92,7 @@ TFormFillTagFromFile::TFormFillTagFromFile(QWidget *parent) : QDialog(parent) {
     storedLayout->addLayout(storedButtons);
     middle->addWidget(GroupBox3, 1);
     outer->addLayout(middle, 1);
-    Button1 = new QPushButton("Close", this);
+    Button1 = Named("Button1", new QPushButton("Close", this));
     outer->addWidget(Button1, 0, Qt::AlignRight);
 
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Select(); });

@@ -1,4 +1,5 @@
 #include "tageditor/ui/formid3tagger.h"
+#include "core/ui/named.h"
 
 #include "core/debuglog.h"
 #include "core/folders.h"
@@ -136,10 +137,10 @@ void TFormID3Tagger::BuildControls() {
     tool(SB_Stop, "Stop");
     tool(SB_Save, "Save");
     tool(SB_ActionDialog, "Actions");
-    LB_MaskFiletoTag = new QLabel(this);
+    LB_MaskFiletoTag = Named("LB_MaskFiletoTag", new QLabel(this));
     toolbar->addWidget(LB_MaskFiletoTag);
     tool(SB_FileToTag, "File > Tag");
-    LB_MaskTagToFile = new QLabel(this);
+    LB_MaskTagToFile = Named("LB_MaskTagToFile", new QLabel(this));
     toolbar->addWidget(LB_MaskTagToFile);
     tool(SB_TagToFile, "Tag > File");
     toolbar->addStretch(1);
@@ -147,43 +148,43 @@ void TFormID3Tagger::BuildControls() {
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     auto *left = new QSplitter(Qt::Vertical, split);
-    PageControl1 = new QTabWidget(left);
-    Selected = new QWidget(PageControl1);
+    PageControl1 = Named("PageControl1", new QTabWidget(left));
+    Selected = Named("Selected", new QWidget(PageControl1));
     auto *selectedLayout = new QVBoxLayout(Selected);
-    ListBox1 = new QListWidget(Selected);
+    ListBox1 = Named("ListBox1", new QListWidget(Selected));
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     selectedLayout->addWidget(ListBox1);
     PageControl1->addTab(Selected, "Selected");
-    Browser = new QWidget(PageControl1);
+    Browser = Named("Browser", new QWidget(PageControl1));
     auto *browserLayout = new QVBoxLayout(Browser);
     auto *wip = new QLabel("WORK IN PROGRESS - INCOMPLETE", Browser);
     wip->setStyleSheet("color: red");
     browserLayout->addWidget(wip);
     PageControl1->addTab(Browser, "Browser");
-    GroupBox3 = new QGroupBox("Log:", left);
+    GroupBox3 = Named("GroupBox3", new QGroupBox("Log:", left));
     auto *logLayout = new QVBoxLayout(GroupBox3);
-    Memo1 = new QPlainTextEdit(GroupBox3);
+    Memo1 = Named("Memo1", new QPlainTextEdit(GroupBox3));
     Memo1->setReadOnly(true);
     Memo1->setStyleSheet("color: lime; background: black");
     logLayout->addWidget(Memo1);
 
     auto *right = new QWidget(split);
     auto *rightLayout = new QVBoxLayout(right);
-    GroupBoxFileInfo = new QGroupBox("File information:", right);
+    GroupBoxFileInfo = Named("GroupBoxFileInfo", new QGroupBox("File information:", right));
     auto *fileLayout = new QHBoxLayout(GroupBoxFileInfo);
-    Label1 = new QLabel(GroupBoxFileInfo);
-    Edit_File = new QLineEdit(GroupBoxFileInfo);
-    Label16 = new QLabel(GroupBoxFileInfo);
-    LB_Size = new QLabel("Filesize:", GroupBoxFileInfo);
+    Label1 = Named("Label1", new QLabel(GroupBoxFileInfo));
+    Edit_File = Named("Edit_File", new QLineEdit(GroupBoxFileInfo));
+    Label16 = Named("Label16", new QLabel(GroupBoxFileInfo));
+    LB_Size = Named("LB_Size", new QLabel("Filesize:", GroupBoxFileInfo));
     fileLayout->addWidget(Label1);
     fileLayout->addWidget(Edit_File, 1);
     fileLayout->addWidget(Label16);
     fileLayout->addWidget(LB_Size);
     rightLayout->addWidget(GroupBoxFileInfo);
 
-    PageControl2 = new QTabWidget(right);
-    TabSheet1 = new QWidget(PageControl2);
+    PageControl2 = Named("PageControl2", new QTabWidget(right));
+    TabSheet1 = Named("TabSheet1", new QWidget(PageControl2));
     auto *fields = new QGridLayout(TabSheet1);
     int line = 0;
     for (const FieldRow &row : FieldRows()) {
@@ -203,26 +204,26 @@ void TFormID3Tagger::BuildControls() {
         }
         ++line;
     }
-    LB_Album2 = new QLabel(TabSheet1);
+    LB_Album2 = Named("LB_Album2", new QLabel(TabSheet1));
     LB_Album2->hide();
-    SB_Reload1 = new QToolButton(TabSheet1);
+    SB_Reload1 = Named("SB_Reload1", new QToolButton(TabSheet1));
     SB_Reload1->setText("Reload ID3 information");
     fields->addWidget(SB_Reload1, line, 1);
     PageControl2->addTab(TabSheet1, "ID3 Tags");
-    TabSheet2 = new QWidget(PageControl2);
+    TabSheet2 = Named("TabSheet2", new QWidget(PageControl2));
     BuildPictureTab();
     PageControl2->addTab(TabSheet2, "Pictures");
-    TabSheet3 = new QWidget(PageControl2);
+    TabSheet3 = Named("TabSheet3", new QWidget(PageControl2));
     BuildCueTab();
     PageControl2->addTab(TabSheet3, "CUE Sheet");
-    TabSheet4 = new QWidget(PageControl2);
+    TabSheet4 = Named("TabSheet4", new QWidget(PageControl2));
     BuildLyricsTab();
     PageControl2->addTab(TabSheet4, "Lyrics");
-    TabSheet5 = new QWidget(PageControl2);
+    TabSheet5 = Named("TabSheet5", new QWidget(PageControl2));
     auto *toolsLayout = new QVBoxLayout(TabSheet5);
     auto *resaveRow = new QHBoxLayout;
     resaveRow->addWidget(new QLabel("Resave tags for selected songs (Include Lyric settings)", TabSheet5));
-    Button12 = new QPushButton("Resave", TabSheet5);
+    Button12 = Named("Button12", new QPushButton("Resave", TabSheet5));
     resaveRow->addWidget(Button12);
     toolsLayout->addLayout(resaveRow);
     auto *toolsWip = new QLabel("WORK IN PROGRESS - INCOMPLETE", TabSheet5);
@@ -232,7 +233,7 @@ void TFormID3Tagger::BuildControls() {
     PageControl2->addTab(TabSheet5, "Tools");
     rightLayout->addWidget(PageControl2, 1);
     outer->addWidget(split, 1);
-    StatusBar1 = new QStatusBar(this);
+    StatusBar1 = Named("StatusBar1", new QStatusBar(this));
     outer->addWidget(StatusBar1);
 
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
@@ -261,8 +262,8 @@ void TFormID3Tagger::BuildControls() {
 }
 
 void TFormID3Tagger::BuildMenus() {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu2 = new QMenu(this);
+    PopupMenu1 = Named("PopupMenu1", new QMenu(this));
+    PopupMenu2 = Named("PopupMenu2", new QMenu(this));
     struct Item {
         QMenu *TFormID3Tagger::*Menu;
         QAction *TFormID3Tagger::*Action;

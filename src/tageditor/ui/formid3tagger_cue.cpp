@@ -1,5 +1,6 @@
 // The tag editor's CUE sheet tab: the sheet beside a single song's file read into the grid,
 // written back under a name of its own, and the song played from the tab.
+#include "core/ui/named.h"
 #include "core/ui/showmessage.h"
 #include "tageditor/cuesheet.h"
 #include "tageditor/tagmasks.h"
@@ -21,14 +22,14 @@ QString CellText(const QTableWidget *grid, int row, int col) {
 
 void TFormID3Tagger::BuildCueTab() {
     auto *layout = new QVBoxLayout(TabSheet3);
-    Label_CUE = new QLabel("No CUE Sheet found", TabSheet3);
+    Label_CUE = Named("Label_CUE", new QLabel("No CUE Sheet found", TabSheet3));
     layout->addWidget(Label_CUE);
     auto *albumRow = new QHBoxLayout;
     albumRow->addWidget(new QLabel("Album:", TabSheet3));
-    Edit_AlbumCUE = new QLineEdit(TabSheet3);
+    Edit_AlbumCUE = Named("Edit_AlbumCUE", new QLineEdit(TabSheet3));
     albumRow->addWidget(Edit_AlbumCUE, 1);
     layout->addLayout(albumRow);
-    StringGridCue = new QTableWidget(0, 4, TabSheet3);
+    StringGridCue = Named("StringGridCue", new QTableWidget(0, 4, TabSheet3));
     StringGridCue->setHorizontalHeaderLabels({"#", "Artist", "Title", "Time"});
     StringGridCue->verticalHeader()->hide();
     layout->addWidget(StringGridCue, 1);

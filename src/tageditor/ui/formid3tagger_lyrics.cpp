@@ -2,6 +2,7 @@
 // include flags, and the store's save, delete, save-as and reload.
 #include "core/dialogbuttons.h"
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/named.h"
 #include "core/ui/showmessage.h"
 #include "tageditor/taggerlyrics.h"
 #include "tageditor/tagsave.h"
@@ -14,7 +15,7 @@
 void TFormID3Tagger::BuildLyricsTab() {
     auto *layout = new QVBoxLayout(TabSheet4);
     auto *buttons = new QHBoxLayout;
-    CB_IncludeLyric = new QCheckBox("Include Lyric in ID3 Tag", TabSheet4);
+    CB_IncludeLyric = Named("CB_IncludeLyric", new QCheckBox("Include Lyric in ID3 Tag", TabSheet4));
     CB_IncludeLyric->setChecked(true);
     buttons->addWidget(CB_IncludeLyric);
     // The short captions of the tool bar; the full text is the hint (see TranslateTabs).
@@ -34,13 +35,18 @@ void TFormID3Tagger::BuildLyricsTab() {
     SB_SaveLyricLocalStorage->setEnabled(false);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    Memo2 = new QPlainTextEdit(TabSheet4);
+    Memo2 = Named("Memo2", new QPlainTextEdit(TabSheet4));
     layout->addWidget(Memo2, 1);
-    Label3 = new QLabel("If you uncheck this option, the lyric will not be saved in the ID3-Tag (Only "
-                        "MP3/FLAC/APE/OGG/OPUS supported).  Existing Lyrics in the ID3-Tag will be removed.",
-                        TabSheet4);
-    Label4 = new QLabel("Save changes in the Lyric before chosing another song, otherwise you will lose the changes.",
-                        TabSheet4);
+    Label3 =
+        Named("Label3",
+              new QLabel("If you uncheck this option, the lyric will not be saved in the ID3-Tag (Only "
+                         "MP3/FLAC/APE/OGG/OPUS supported).  Existing Lyrics in the ID3-Tag will be removed.",
+                         TabSheet4));
+    Label4 = Named(
+        "Label4",
+        new QLabel(
+            "Save changes in the Lyric before chosing another song, otherwise you will lose the changes.",
+            TabSheet4));
     for (QLabel *note : {Label3, Label4}) {
         note->setWordWrap(true);
         layout->addWidget(note);

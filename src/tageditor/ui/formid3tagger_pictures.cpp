@@ -3,6 +3,7 @@
 #include "core/dialogbuttons.h"
 #include "core/settings.h"
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/named.h"
 #include "core/ui/showmessage.h"
 #include "tageditor/ui/formid3tagger.h"
 
@@ -25,14 +26,14 @@ bool IsChosenFile(const QString &coverFile) { return !coverFile.trimmed().isEmpt
 
 void TFormID3Tagger::BuildPictureTab() {
     auto *outer = new QVBoxLayout(TabSheet2);
-    ScrollBox1 = new QScrollArea(TabSheet2);
+    ScrollBox1 = Named("ScrollBox1", new QScrollArea(TabSheet2));
     ScrollBox1->setWidgetResizable(true);
     auto *inside = new QWidget(ScrollBox1);
     auto *layout = new QVBoxLayout(inside);
-    CB_IncludeCDCover = new QCheckBox("CD Cover:", inside);
+    CB_IncludeCDCover = Named("CB_IncludeCDCover", new QCheckBox("CD Cover:", inside));
     CB_IncludeCDCover->setEnabled(false);
     layout->addWidget(CB_IncludeCDCover);
-    Image2 = new QLabel(inside);
+    Image2 = Named("Image2", new QLabel(inside));
     Image2->setFixedSize(kPictureSide, kPictureSide);
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setFrameShape(QFrame::Box);
@@ -51,17 +52,21 @@ void TFormID3Tagger::BuildPictureTab() {
                   });
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    ButtonID3Selected_Pictures = new QPushButton("Give picture to selection", inside);
+    ButtonID3Selected_Pictures =
+        Named("ButtonID3Selected_Pictures", new QPushButton("Give picture to selection", inside));
     connect(ButtonID3Selected_Pictures, &QPushButton::clicked, this, [this] { ButtonID3Selected_PicturesClick(); });
     layout->addWidget(ButtonID3Selected_Pictures);
-    Label2 = new QLabel(inside);
-    Label14 = new QLabel("If you want to save changes to the ID3-TAG picture for the selected song, you have to SAVE "
-                         "before selecting an other song, otherwise changes will not be saved",
-                         inside);
+    Label2 = Named("Label2", new QLabel(inside));
+    Label14 = Named(
+        "Label14",
+        new QLabel(
+            "If you want to save changes to the ID3-TAG picture for the selected song, you have to SAVE "
+            "before selecting an other song, otherwise changes will not be saved",
+            inside));
     Label14->setWordWrap(true);
     layout->addWidget(Label2);
     layout->addWidget(Label14);
-    Button1 = new QPushButton("Test", inside);
+    Button1 = Named("Button1", new QPushButton("Test", inside));
     Button1->setEnabled(false);
     Button1->hide();
     layout->addStretch(1);

@@ -1,4 +1,5 @@
 #include "tageditor/ui/formrenamesong.h"
+#include "core/ui/named.h"
 
 #include "core/ui/showmessage.h"
 #include "tageditor/tagsave.h"
@@ -21,33 +22,33 @@ TFormRenameSong::TFormRenameSong(QWidget *parent) : QDialog(parent) {
         return label;
     };
     LB_File = row(Edit1, "New Filename");
-    LB_DBInfo = new QLabel("Database Information:", this);
+    LB_DBInfo = Named("LB_DBInfo", new QLabel("Database Information:", this));
     form->addRow(LB_DBInfo);
     row(EditArtist, "Artist");
     row(EditTitle, "Title");
     row(EditAlbum, "Album");
     row(EditYear, "Year");
     row(EditComment, "Comment");
-    CB_Genre = new QComboBox(this);
+    CB_Genre = Named("CB_Genre", new QComboBox(this));
     CB_Genre->setEditable(true);
     auto *genre = new QLabel("Genre:", this);
     Captions.emplace_back(genre, "Genre");
     form->addRow(genre, CB_Genre);
     // The record holds tracks up to 255; a smaller range would change a song it only shows.
-    SE_track = new QSpinBox(this);
+    SE_track = Named("SE_track", new QSpinBox(this));
     SE_track->setRange(0, 255);
-    LB_Track = new QLabel("Track:", this);
+    LB_Track = Named("LB_Track", new QLabel("Track:", this));
     form->addRow(LB_Track, SE_track);
     row(Edit7, "Composer");
     row(Edit8, "Copyright");
     row(Edit2, "Original artist");
     outer->addLayout(form);
-    CB_id3 = new QCheckBox("Save database information as ID3-Tag", this);
+    CB_id3 = Named("CB_id3", new QCheckBox("Save database information as ID3-Tag", this));
     outer->addWidget(CB_id3);
     auto *buttons = new QHBoxLayout;
-    SB_Save = new QPushButton("Save", this);
-    SB_Revert = new QPushButton("Revert", this);
-    SB_Cancel = new QPushButton("Cancel", this);
+    SB_Save = Named("SB_Save", new QPushButton("Save", this));
+    SB_Revert = Named("SB_Revert", new QPushButton("Revert", this));
+    SB_Cancel = Named("SB_Cancel", new QPushButton("Cancel", this));
     buttons->addStretch(1);
     for (QPushButton *button : {SB_Save, SB_Revert, SB_Cancel})
         buttons->addWidget(button);

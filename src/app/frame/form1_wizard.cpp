@@ -1,0 +1,57 @@
+// The frame's part of the first-run wizard: the default library's folder-set file, the
+// question, the default cover and the station list it asks of other subsystems.
+#include "app/form1.h"
+#include "core/corestate.h"
+#include "core/debuglog.h"
+#include "core/firstrun.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/formwizard.h"
+#include "library/foldersets.h"
+#include "online/ui/onlinewindow.h"
+
+namespace {
+FolderSet SetOf(const TFormWizard::FolderLists &lists) {
+    return FolderSet{lists[0], lists[1], lists[2], lists[3]};
+}
+} // namespace
+
+void TForm1::ConnectWizard() {
+    TFormWizard &wizard = *FormWizard;
+    wizard.ProgramDir = Core.ProgramDir;
+    wizard.ConfigDir = Core.ConfigDir;
+    wizard.HomeDir = Core.HomeDir;
+    const QString defaultDir = FolderSetFileName(Core.ConfigDir, 0, QString());
+    wizard.ReadPreviousFolders = [defaultDir](TFormWizard::FolderLists &lists) {
+        const std::optional<FolderSet> set = ReadFolderSetFile(defaultDir);
+        if (!set)
+            return false;
+        lists = {set->IncludeLocal, set->ExcludeLocal, set->IncludeExternal, set->ExcludeExternal};
+        return true;
+    };
+    wizard.WriteFolders = [defaultDir](const TFormWizard::FolderLists &lists) {
+        QString error;
+        const bool written = WriteFolderSetFile(defaultDir, SetOf(lists), &error);
+        if (!written)
+            DebugLogAlways("The wizard could not write " + defaultDir + ": " + error);
+        return written;
+    };
+    wizard.AskYesNo = [this](const QString &caption, const QString &text) {
+        return FormShowMyDialog &&
+               FormShowMyDialog->ShowWith(Vertaal(caption), Vertaal(text), QString(), QString(),
+                                          Vertaal("Yes"), Vertaal("No"), false);
+    };
+    wizard.RenewDefaultCover = [this] {
+        RenewDefaultCover(Hosts.ProductSite, Core.ConfigDir + "/cache",
+                          [](const QString &url, const QString &file) { return DownloadFile(url, file); });
+    };
+    wizard.FetchStationList = [this] { Online().SB_RadioUpdateClick(); };
+    wizard.Translate = [this](const QString &text) { return Vertaal(text); };
+    wizard.LanguageChanged = [this] { Core.Translation.EmptyCache(); };
+}
+
+// The wizard runs on a first start, on an outdated configuration file and when asked for;
+// its Save leaves the settings and the default library's folders for the start-up to use.
+bool TForm1::RunWizard(bool firstRun) {
+    FormWizard->FirstRun = firstRun;
+    return FormWizard->Run();
+}

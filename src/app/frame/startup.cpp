@@ -1,0 +1,466 @@
+// The program's spine: the main window's create, show, activate and close handlers.
+#include "app/form1.h"
+#include "artwork/ui/artworkwindow.h"
+#include "audio/engine.h"
+#include "core/corestate.h"
+#include "core/debuglog.h"
+#include "core/settings.h"
+#include "core/ui/formconfig.h"
+#include "core/ui/formlog.h"
+#include "core/ui/formshowmydialog.h"
+#include "core/ui/formsplash.h"
+#include "core/ui/formwizard.h"
+#include "core/ui/showmessage.h"
+#include "library/librarystate.h"
+#include "library/ui/librarywindow.h"
+#include "online/ui/archivepage.h"
+#include "online/ui/onlinewindow.h"
+#include "playback/playstate.h"
+#include "playback/ui/formeq.h"
+#include "playback/ui/playbackwindow.h"
+#include "remote/ui/remotewindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHostInfo>
+#include <QMetaObject>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+const char *const kConfigFileName = "VYKMusicPlayer.ini";
+
+void ClearSharedLists(LibraryState &library) {
+    for (QStringList *list : {&library.FilesFound, &library.M3UFiles, &library.M3UFilesFound,
+                              &library.ArtistList, &library.AlbumList})
+        list->clear();
+}
+
+void SetGlobalStartValues(LibraryState &library, QueueState &queueData) {
+    library.PlaylistMinRating = 0;
+    queueData.PlayFromFirstRow = library.SongsChanged = false;
+    queueData.QueueCount = 0;
+    queueData.songrowplaying = 1;
+    queueData.songplaying = 0;
+}
+} // namespace
+
+void TForm1::FormCreate() {
+    Core.StartingUp = true;
+    Core.IsFullscreen = false;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    ClearSharedLists(Lib);
+    delete Settings;
+    Settings = new TSettings;
+    Core.Translation = TTranslation(); // a run starts with no language looked up yet
+    Core.SetFolders(FixFolders(Core.Options.ProgramPath()));
+    SetGlobalStartValues(Lib, QueueData);
+    SetSettingsStartValues();
+    SetBuiltInOptionValues(Core.HomeDir, Core);
+    StartAudioLibrary();
+
+    CreateConfigFolders(Core.ConfigDir);
+    Core.ArchiveDir = Core.ConfigDir + "/archive";
+    Settings->CoverCacheDir = Core.ConfigDir + "/cache";
+    Settings->SongtextDir = Core.ConfigDir + "/songtext";
+    Settings->RadioDir = Core.ConfigDir + "/radio/";
+    Settings->SaveLyricsInTag = true;
+    Settings->CacheExternal = true;
+
+    PageControl1->setCurrentIndex(0);
+    ShellListView1Mask = "*.mp3;*.ogg;*.flac;*.m4a;*.aac;*.mp4;*.ape;*.opus;*.dff;*.wav";
+    Library().CreateGridSelections();
+}
+
+void TForm1::SetSettingsStartValues() {
+    // The remote control stays off until the user switches it on: nothing checks who
+    // the peer is, so a fresh install must not obey every host on the network.
+    Settings->NetworkControl = false;
+    Settings->DeleteDotUnderscoreFiles = false;
+    Settings->Device = 1;
+    Settings->ShowCover = true;
+    Settings->CoverAboveLyrics = true;
+    Settings->TimerResponse = 80;
+    if (Core.Options.Parameter(0) == "-cdb") {
+        bool isNumber = false;
+        int buffer = Core.Options.Parameter(1).toInt(&isNumber);
+        Settings->DeviceBuffer = isNumber ? buffer : 250;
+    }
+}
+
+void TForm1::StartAudioLibrary() {
+    if ((Audio::GetVersion() >> 16) != (Audio::kVersion >> 16))
+        ShowMessage("An incorrect version of the BASS Library was loaded");
+    Audio::SetConfig(Audio::ConfigOption::DeviceBuffer, Settings->DeviceBuffer);
+    if (!Audio::Init(-1, 44100, 0))
+        ShowMessage("Error initializing audio!");
+    // The engine has its codecs built in: no plug-in is loaded, least of all from the
+    // working folder.
+    Audio::SetConfig(Audio::ConfigOption::NetPlaylist, 1);
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TForm1::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Radio.TopTracksList.clear();
+    if (OnClosed)
+        OnClosed();
+}
+
+void TForm1::FormShow() {
+    if (Core.StartingUp && !HelpShown)
+        StartupSequence();
+    // Every show: the splash and the wizard are closed when still visible.
+    if (FormSplash && FormSplash->isVisible())
+        FormSplash->close();
+    if (FormWizard && FormWizard->isVisible())
+        FormWizard->close();
+}
+
+void TForm1::ShowSplashProgress(const QString &text) {
+    if (FormSplash)
+        FormSplash->Label1->setText(Vertaal(text) + " ...");
+    QApplication::processEvents();
+}
+
+void TForm1::ApplyTabPosition(QTabWidget *pages, int position) {
+    switch (position) {
+    case 0:
+        pages->setTabPosition(QTabWidget::South);
+        break;
+    case 1:
+        pages->setTabPosition(QTabWidget::West);
+        break;
+    case 2:
+        pages->setTabPosition(QTabWidget::East);
+        break;
+    case 3:
+        pages->setTabPosition(QTabWidget::North);
+        break;
+    default:
+        break; // other values leave it as it is
+    }
+}
+
+void TForm1::AddLibrariesFromFolderSets() {
+    const QStringList names = QDir(Core.ConfigDir).entryList({"*.dir"}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        QString upper = name.toUpper();
+        if (upper != "DEFAULT.DIR" && upper != "WORK.DIR")
+            Library().CB_Library->addItem(name.left(name.size() - 4));
+    }
+}
+
+void TForm1::ChooseLibraryFromOption() {
+    QComboBox *chooser = Library().CB_Library;
+    if (Core.Options.HasOption('l', "library")) {
+        QString name = Core.Options.OptionValue('l', "library");
+        int index = name.isEmpty() ? -1 : chooser->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        int chosen = std::max(index, 0);
+        if (chosen != Settings->LibraryIndex) {
+            chooser->setCurrentIndex(chosen);
+            Settings->LibraryIndex = static_cast<uint8_t>(chosen);
+            Library().LoadLibraryFolderSet(chosen);
+        }
+    }
+    chooser->setCurrentIndex(Settings->LibraryIndex);
+}
+
+void TForm1::ListLyricsPlugins() {
+    Online().ListLyricsPlugins(Core.PluginDir, FormConfig);
+    Online().BuildConfigControls(FormConfig);
+}
+
+// The steps in their order; each subsystem's part is one step of its own.
+void TForm1::StartupSequence() {
+    if (EndWithHelpText())
+        return;
+    ReadConfigOrRunWizard();
+    StartOutputDevice();
+    ApplyCommandLineOverrides();
+    Playback().StartPlaybackControls(Settings->TimerResponse);
+    ShowSplash();
+    StartLibraries();
+    VertaalForm1();
+    // Before the lists are filled: a font set on a full list lays all of it out again.
+    ApplyFontSizes();
+    StartLibrary();
+    Playback().LB_ArtiestResize();
+    ApplyTabPosition(PageControl1, Settings->ArtistTabPosition);
+    ApplyTabPosition(PageControl2, Settings->PlaylistTabPosition);
+    ShowQueueModes();
+    StartEqualizer();
+    StartLibraryLists();
+    StartRadio();
+    Playback().StartVuDisplay();
+    FitArtistsSplitter();
+    FormSplash->hide();
+    Library().SB_ReloadPlaylistClick();
+    ListLyricsPlugins();
+    StartRemote();
+    Playback().StartVuThread();
+    Core.StartingUp = false;
+    SequenceCompleted = true;
+}
+
+// The help text ends the run before anything is read.
+bool TForm1::EndWithHelpText() {
+    if (!Core.Options.HasOption("h") && !Core.Options.HasOption("help"))
+        return false;
+    PrintCommandLineHelp();
+    Core.StartingUp = false;
+    HelpShown = true;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return true;
+}
+
+// The configuration, or the wizard on a first run or an outdated file.
+void TForm1::ReadConfigOrRunWizard() {
+    const bool iniExists = QFile::exists(Core.ConfigDir + "/" + kConfigFileName);
+    // The wizard fetches the default cover and the station list from the configured hosts.
+    Hosts = LoadWebHosts(WebHostsPath());
+    ApplyWebHosts();
+    bool wizardShown = false;
+    if (Core.Options.HasOption("startwizard") || !iniExists) {
+        // A first run has nothing on disk to protect: its defaults may be written at close.
+        ConfigLoaded = !iniExists;
+        wizardShown = true;
+        if (RunWizard(!iniExists))
+            ConfigLoaded = true;
+    } else {
+        ReadConfig();
+    }
+    // An outdated file asks once; the wizard shown already counts.
+    if (Settings->LamePath == "wizard" && !wizardShown && RunWizard(false))
+        ConfigLoaded = true;
+}
+
+void TForm1::StartOutputDevice() {
+    Audio::SetDevice(Settings->Device);
+    Audio::Init(Settings->Device, 44100, 0);
+    if (Core.Options.HasOption("cdb"))
+        Audio::SetConfig(Audio::ConfigOption::DeviceBuffer, Settings->DeviceBuffer);
+}
+
+// The options that override the file.
+void TForm1::ApplyCommandLineOverrides() {
+    if (Core.Options.HasOption("shuffle"))
+        Settings->Shuffle = true;
+    if (Core.Options.HasOption("noshuffle"))
+        Settings->Shuffle = false;
+    Settings->InAHurry = Core.Options.HasOption("iminahurry");
+}
+
+// The splash shows the progress from here on.
+void TForm1::ShowSplash() {
+    FormSplash->show();
+    FormConfig->CB_MinimizeOnClose->setChecked(Settings->MinimizeOnClose);
+    FormSplash->LabelVersie->setText("2018-05-01");
+    QApplication::processEvents();
+}
+
+// The music libraries to choose from, and the one chosen.
+void TForm1::StartLibraries() {
+    AddLibrariesFromFolderSets();
+    ChooseLibraryFromOption();
+}
+
+// The library: the database, the folder scan and the tags, then the folder tree and the
+// playlists.
+void TForm1::StartLibrary() {
+    ShowSplashProgress("Loading music database");
+    LibraryWindow &library = Library();
+    library.ReadDatabase();
+    library.GetAllMusicFiles();
+    if (Settings->InAHurry) {
+        library.UseDatabaseAsLibrary();
+        library.LB_Artist1->addItems(Lib.ArtistList);
+        library.LB_Artist1->insertItem(0, Vertaal("All"));
+        library.LB_Albums1->addItems(Lib.AlbumList);
+    } else {
+        library.GetMusicDetails();
+    }
+    library.RefreshVirtualFSTree();
+    library.LaadSpeellijsten();
+}
+
+void TForm1::ShowQueueModes() {
+    LibraryWindow &library = Library();
+    if (Settings->Shuffle) {
+        library.ShuffleImageIndex = 3;
+        library.SB_Shuffle->setToolTip("SHUFFLE: On");
+        library.Mi_ReShuffle->setEnabled(true);
+    } else {
+        library.ShuffleImageIndex = 4;
+    }
+    library.RepeatImageIndex = Settings->RepeatMode == 0 ? 2 : Settings->RepeatMode == 1 ? 1 : 0;
+    library.ShowQueueModePictures();
+}
+
+void TForm1::StartEqualizer() {
+    // Until the box is applied here or switched by the user it does not hold the stored
+    // switch, and the close writes the stored one.
+    TFormEQ *FormEQ = Playback().FormEQ;
+    connect(FormEQ->CB_EQ, &QCheckBox::toggled, this, [this] { EQSwitchApplied = true; });
+    if (Lib.SongCount > 0) {
+        FormEQ->CB_EQ->setChecked(Settings->EQOn);
+        EQSwitchApplied = true;
+        FormEQ->SetEQPreset();
+        FormEQ->ComboBox1->setCurrentIndex(EQPresetIndex);
+        FormEQ->ComboBox1Select();
+    }
+}
+
+void TForm1::StartLibraryLists() {
+    Library().SG_Play->SetColWidth(6, 0);
+    Library().FillGenreBox();
+}
+
+// Radio, schedule, podcasts and the archive lists.
+void TForm1::StartRadio() {
+    ShowSplashProgress("Loading online radio listing");
+    Online().ReadRadioFilesAtStartup();
+    ShowSplashProgress("Loading online radio recording schedule");
+    Online().ReadScheduleAtStartup();
+    Online().ApplyScheduleSettings(ScheduleSettings);
+    ShowSplashProgress("Loading online Internet Archive");
+    Online().ReadPodcastsAtStartup();
+    Online().Archive->ArchiveDir = Core.ArchiveDir;
+    if (!QFile::exists(Core.ArchiveDir + "/archive.revision"))
+        Online().SpeedButton33Click();
+}
+
+void TForm1::FitArtistsSplitter() {
+    if (TabSheetArtists->height() - 42 < Splitter2->sizes().value(0))
+        Splitter2->setSizes({std::max(TabSheetArtists->height() - 52, 0), Splitter2->sizes().value(1)});
+}
+
+void TForm1::ApplyFontSizes() {
+    FormConfig->SpinEditFontGrids->setValue(Settings->FontSizeGrids);
+    FormConfig->SpinEditFontMemo->setValue(Settings->FontSizeMemo);
+    FormConfig->SpinEditFontGridsChange();
+    FormConfig->SpinEditFontMemoChange();
+}
+
+// The remote control when switched on.
+void TForm1::StartRemote() {
+    if (!Settings->NetworkControl) {
+        FormConfig->CB_NetworkControl->setChecked(false);
+        return;
+    }
+    // The box is the saved switch: left unchecked, the next Save of the options would
+    // switch the remote control off.
+    FormConfig->CB_NetworkControl->setChecked(true);
+    if (Remote().ListenerRunning()) {
+        Remote().StopListener();
+        DebugLogAlways("Stopped listening ...");
+        return;
+    }
+    Remote().StartListener();
+    const QList<QHostAddress> addresses = QHostInfo::fromName(QHostInfo::localHostName()).addresses();
+    for (const QHostAddress &address : addresses) {
+        DebugLogAlways(address.toString());
+        FormConfig->Memo_IP->appendPlainText(address.toString());
+    }
+    DebugLogAlways("Started listening ...");
+}
+
+void TForm1::FormActivate() {
+    if (!Core.StartingUp || ActivationQueued)
+        return;
+    Core.StartingUp = false;
+    ActivationQueued = true;
+    QMetaObject::invokeMethod(
+        this, [this] { HandleStartupOptions(this); }, Qt::QueuedConnection);
+}
+
+void TForm1::FormCloseQuery(bool &canClose) {
+    if (Core.Options.Parameter(0) == "-exit" || HelpShown) {
+        canClose = true;
+        return;
+    }
+    if (FormConfig->CB_MinimizeOnClose->isChecked()) {
+        canClose = false;
+        showMinimized();
+        return;
+    }
+
+    canClose = true;
+    if (Radio.Plannedrecordings > 0) {
+        bool hideWindow = FormShowMyDialog->ShowWith(
+            Vertaal("WARNING"), Vertaal("There is a shedule planned."), "", Vertaal("Choose HIDE or QUIT"),
+            Vertaal("HIDE"), Vertaal("QUIT"), false);
+        if (hideWindow) {
+            MI_Fullscreen->setText(Vertaal("SHOW"));
+            this->hide();
+            canClose = false;
+            if (Playback().Timer1->isActive() &&
+                FormShowMyDialog->ShowWith(
+                    Vertaal("WARNING"), Vertaal("Vyk Music Player is still playing music."),
+                    Vertaal("Do you want the music to STOP?"), Vertaal("Choose STOP or KEEP PLAYING"),
+                    Vertaal("STOP"), Vertaal("KEEP PLAYING"), false))
+                Playback().SB_StopClick();
+        }
+    }
+    // Asked only while the close still goes ahead: after HIDE the download simply goes on.
+    if (canClose && Radio.DownloadBusy()) {
+        bool keepOpen = FormShowMyDialog->ShowWith(
+            Vertaal("WARNING"), Vertaal("You are downloading a PODCAST."), "",
+            Vertaal("Do you want to stop the download?"), Vertaal("NO"), Vertaal("YES"), false);
+        canClose = !keepOpen;
+        if (canClose)
+            Radio.Downloads.Abort(); // no half file is left behind: the ".part" goes too
+    }
+    if (!canClose)
+        return;
+
+    hide();
+    Playback().Timer1->stop();
+    if (Audio::Handle channel = PlayState.ChannelToFadeAtClose(PlayState.Stream))
+        Audio::ChannelSlideAttribute(channel, Audio::Attribute::Volume, 0.0f, 1000);
+    canClose = WriteFilesAtClose();
+}
+
+// Writes what was loaded; a failed write is shown, and the user chooses between closing
+// anyway and keeping the window, so no invisible process is left behind.
+bool TForm1::WriteFilesAtClose() {
+    QStringList failed;
+    if (!Settings->InAHurry && Lib.DatabaseLoaded && !Library().WriteMusicDatabase())
+        failed << Vertaal("the music database");
+    if (ConfigLoaded && !WriteConfig())
+        failed << Vertaal("the settings");
+    if (failed.isEmpty())
+        return true;
+    bool closeAnyway = FormShowMyDialog->ShowWith(
+        Vertaal("WARNING"), Vertaal("Could not save") + " " + failed.join(", ") + ".",
+        Vertaal("Changes made in this session will be lost when you close now."), Vertaal("Close anyway?"),
+        Vertaal("YES"), Vertaal("NO"), false);
+    if (!closeAnyway)
+        show();
+    return closeAnyway;
+}
+
+void TForm1::StopBackgroundWork() {
+    // The cover searches download, and a download logs from its own thread.
+    Artwork().StopCoverWork();
+}
