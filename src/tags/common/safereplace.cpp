@@ -1,12 +1,13 @@
 #include "tags/common/safereplace.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,11 +85,22 @@ bool RemoveIfStaleTemporary(const QString &path) {
 }
 
 int RemoveStaleTemporaries(const QString &folder, const QString &target) {
-    const QString prefix = target.isEmpty() ? QString() : TemporaryPrefix(target);
+    // Every save runs this: the folder is read by name alone, and only names of temporaries
+    // are looked at further.
+    const QByteArray prefix = target.isEmpty() ? QByteArray(".") : QFile::encodeName(TemporaryPrefix(target));
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return 0;
+    QStringList candidates;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strncmp(name, prefix.constData(), std::size_t(prefix.size())) == 0 && std::strstr(name, kMarker))
+            candidates << QFile::decodeName(name);
+    }
+    ::closedir(dir);
     int removed = 0;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names)
-        if ((prefix.isEmpty() || name.startsWith(prefix)) && RemoveIfStaleTemporary(folder + "/" + name))
+    for (const QString &name : candidates)
+        if (RemoveIfStaleTemporary(folder + "/" + name))
             ++removed;
     return removed;
 }

@@ -463,7 +463,8 @@ bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentDa
                     QByteArray(padding, '\0');
         return ReplaceFileSafely(fileName, [&](QIODevice &out) {
             QFile source(fileName);
-            if (!source.open(QIODevice::ReadOnly) || source.size() != FileLength || !source.seek(AudioOffset))
+            if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || source.size() != FileLength ||
+                !source.seek(AudioOffset))
                 return false;
             return out.write(metadata) == metadata.size() && CopyRange(source, FileLength - AudioOffset, out);
         });

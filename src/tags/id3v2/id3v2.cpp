@@ -401,7 +401,8 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
 
 bool TID3v2::SaveToFile(const QString &fileName) {
     QFile in(fileName);
-    if (!in.open(QIODevice::ReadOnly))
+    // Read in whole frames and stretches: a read buffer of its own would only be copied through.
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const int64_t fileSize = in.size();
     const QByteArray first = in.read(id3v2::kTagHeaderSize);

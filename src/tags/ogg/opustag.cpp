@@ -698,7 +698,7 @@ int TOpusTag::WriteNewPages(const QString &fileName, const QByteArray &pages, bo
     }
     const bool replaced = ReplaceFileSafely(fileName, [&](QIODevice &out) {
         QFile source(fileName);
-        if (!source.open(QIODevice::ReadOnly) || source.size() != onDisk.FileSize)
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || source.size() != onDisk.FileSize)
             return false;
         const QByteArray front = source.read(onDisk.CommentPagesStart); // an ID3v2 tag and the first page
         if (front.size() != onDisk.CommentPagesStart || out.write(front) != front.size())
