@@ -46,15 +46,17 @@ bench: test-deps
 	bash bench/run-all $(BUILD_DIR)
 
 # Round trips of the tag readers and savers under libFuzzer, which needs clang: a build of
-# its own, kept out of `make test`. Each target runs FUZZ_SECONDS.
+# its own, kept out of `make test`. Each target runs FUZZ_SECONDS, or FUZZ_RUNS executions
+# when that is set; each prints its executions per second.
 FUZZ_SECONDS ?= 30
+FUZZ_RUNS ?=
 FUZZ_TARGETS = ape_fuzz coverextract_fuzz flac_fuzz id3v2_fuzz mp4_fuzz opus_fuzz vorbis_fuzz
 
 fuzz: fuzz-deps
 	cmake -S . -B $(BUILD_DIR)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
-	bash tests/fuzz/run-all $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+	bash tests/fuzz/run-all $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan $(BUILD_DIR)-fuzz

@@ -2,7 +2,16 @@
 
 #include "core/debuglog.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+namespace {
+// When this run began: a temporary changed since may be a save at work.
+const QDateTime kRunStarted = QDateTime::currentDateTimeUtc();
+} // namespace
 
 bool WriteFileSafely(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
@@ -20,4 +29,22 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes) {
         return false;
     }
     return true;
+}
+
+int RemoveStaleSaveTemporaries(const QString &folder) {
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QDir dir(folder);
+    int removed = 0;
+    for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch match = temporary.match(file.fileName());
+        if (!match.hasMatch() || !QFileInfo(dir.filePath(match.captured(1))).isFile())
+            continue;
+        if (file.lastModified().toUTC().addSecs(1) >= kRunStarted)
+            continue;
+        if (QFile::remove(file.filePath())) {
+            ++removed;
+            DebugLog("Removed the temporary of a save cut short: " + file.filePath());
+        }
+    }
+    return removed;
 }

@@ -1,5 +1,5 @@
 // safefile.h — replacing a settings or list file so that a crash or a full disk never
-// leaves it truncated.
+// leaves it truncated, and clearing the temporaries such a crash leaves behind.
 #pragma once
 #include <QByteArray>
 #include <QString>
@@ -8,3 +8,8 @@
 // target only when every byte is on disk. On failure the old file is untouched, the
 // temporary is removed, the reason goes to the debug log and the result is false.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes);
+
+// Removes the temporaries that replacements of an earlier run left in the folder when that
+// run ended before their rename: "NAME.XXXXXX" (six letters or digits) beside the file NAME
+// they were to replace, last changed before this run began. The number removed.
+int RemoveStaleSaveTemporaries(const QString &folder);

@@ -2,6 +2,7 @@
 
 #include "library/namelist.h"
 #include "library/pathprefix.h"
+#include "tags/common/safereplace.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -142,6 +143,12 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
             }
             if (isDir) {
                 pending.push_back(path);
+                continue;
+            }
+            if (isFile && name.startsWith('.') && tagbytes::IsSaveTemporaryName(QFile::decodeName(name))) {
+                // A tag save that a crash cut short left its copy here: the scan of its folder
+                // removes it (never one of a save of this run).
+                tagbytes::RemoveIfStaleTemporary(QFile::decodeName(path));
                 continue;
             }
             if (!isFile || !accept(QFile::decodeName(name)))

@@ -59,9 +59,12 @@ void ApplyOggOpus(const TagFields &f, TSong &s) {
 void ApplyApe(const TagFields &f, TSong &s) {
     s.Title = f.Get("TITLE");
     s.Album = f.Get("Album");
-    const int track = NumberOf(f.Get("TRACK"));
-    s.Track = TrackByte(track != 0 ? track : NumberOf(f.Get("TRACKNUMBER")));
-    Assign(f, s, Field("DATE", &TSong::Year), Field("GENRE", &TSong::Genre),
+    // Other writers give the track as "3/12" and the year as YEAR: the record shows what
+    // the file holds, so a save that leaves them alone has nothing to "correct".
+    const QString trackText = NumberOf(f.Get("TRACK").section('/', 0, 0)) != 0 ? f.Get("TRACK") : f.Get("TRACKNUMBER");
+    TrackAndTotal(trackText, s);
+    s.Year = First(f, {"DATE", "YEAR"});
+    Assign(f, s, Field("GENRE", &TSong::Genre),
            Field("COMMENT", &TSong::Comment), Field("COMPOSER", &TSong::Composer),
            Field("ENCODEDBY", &TSong::Encoder), Field("COPYRIGHT", &TSong::Copyright));
     s.OrigArtist = First(f, {"ORIGINAL_ARTIST", "ORIGINALARTIST"});

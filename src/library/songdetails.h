@@ -22,6 +22,8 @@ public:
     QString Get(const QString &name) const { return Fields.value(name.toUpper()); }
     bool Has(const QString &name) const { return Fields.contains(name.toUpper()); }
     bool IsEmpty() const { return Fields.isEmpty(); }
+    // Every field, by its name in upper case.
+    const QHash<QString, QString> &All() const { return Fields; }
 
 private:
     QHash<QString, QString> Fields;

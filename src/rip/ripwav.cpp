@@ -2,18 +2,24 @@
 
 #include "audio/cd/cddrive.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
 namespace {
 constexpr uint32_t kBlockBytes = 10000;
+// When this run began: a WAV folder changed since may be one a rip of this run works in.
+const QDateTime kRunStarted = QDateTime::currentDateTimeUtc();
 
 void Put16(QByteArray &out, uint16_t value) {
     out.append(char(value & 0xff));
@@ -131,4 +137,20 @@ int DvdProgressMaximum(const QString &timeCell) {
     bool ok = false;
     const int value = QString(timeCell).remove(':').toInt(&ok);
     return (ok ? value : 300) * 19;
+}
+
+int RemoveStaleRipFolders(const QString &tempDir) {
+    static const QRegularExpression name(QStringLiteral("^vyk-rip-[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    const QDir dir(tempDir);
+    for (const QFileInfo &folder : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        struct stat st {};
+        if (!name.match(folder.fileName()).hasMatch() ||
+            ::lstat(QFile::encodeName(folder.filePath()).constData(), &st) != 0 || st.st_uid != ::getuid() ||
+            folder.lastModified().toUTC().addSecs(1) >= kRunStarted)
+            continue;
+        if (QDir(folder.filePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }

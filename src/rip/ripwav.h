@@ -13,6 +13,11 @@
 // <folder>/Track_<t+1>.wav, no zero padding; the encoder reads the same name.
 QString TrackWavPath(const QString &folder, int track);
 
+// The WAV folders ("vyk-rip-XXXXXX") that runs ended by a crash left in the temporary
+// folder, about 50 MB a track: the ones of this user last changed before this run began are
+// removed with their files. The number removed.
+int RemoveStaleRipFolders(const QString &tempDir);
+
 struct WavFormat {
     int Channels = 2;
     int Rate = 44100;

@@ -1,7 +1,8 @@
 #include "tageditor/cuesheet.h"
 
+#include "tags/common/safereplace.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -129,10 +130,6 @@ QByteArray FormatCueSheet(const TCueWriteInput &input) {
 }
 
 bool WriteCueFile(const QString &path, const QByteArray &text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(text) != text.size())
-        return false;
-    return file.commit();
+    // Beside the music: a temporary a crash leaves there is one the next scan knows.
+    return tagbytes::WriteFileThroughTemporary(path, text);
 }

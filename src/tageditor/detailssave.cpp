@@ -100,7 +100,12 @@ DetailsSaveResult SaveSongDetails(TSong &record, const TDetailsEdits &edits, boo
         tell(tr("Changing ID3 tags only for MP3, FLAC, APE, OGG and OPUS files"));
         return DetailsSaveResult::Unsupported;
     }
-    const TagSaveOutcome outcome = ports.WriteTags ? ports.WriteTags(path, edited) : SaveSongTags(path, edited, {});
+    // Only the fields the user changed reach the file: the record holds cut texts, and the
+    // file's own values of every other field stay as they are.
+    TagSaveRequest request;
+    request.Edited = ChangedTags(record, edited);
+    const TagSaveOutcome outcome =
+        ports.WriteTags ? ports.WriteTags(path, edited) : SaveSongTags(path, edited, request);
     if (outcome.Result != TagSaveResult::Written) {
         tell(tr("The tags could not be written into the file, the song keeps its old tag information:") + "\n" +
              path);

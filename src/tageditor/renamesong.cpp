@@ -35,6 +35,7 @@ RenameSongResult SaveRenamedSong(TSong &song, const RenameSongEdit &edit) {
     result.FieldsChanged = RenameSongFieldsChanged(song, edit);
     if (!result.FieldsChanged)
         return result;
+    const TSong before = song;
     song.Artist = edit.Artist;
     song.Title = edit.Title;
     song.Album = edit.Album;
@@ -47,10 +48,12 @@ RenameSongResult SaveRenamedSong(TSong &song, const RenameSongEdit &edit) {
     if (edit.Track >= 0 && edit.Track <= 255)
         song.Track = static_cast<uint8_t>(edit.Track);
     if (edit.WriteTags) {
-        // The shared writers read the file's tag first: its link, lyrics, pictures and every
-        // other frame are this file's own and stay.
+        // The shared writers read the file's tag first and write only the fields the user
+        // changed: its other fields, link, lyrics, pictures and frames are this file's own.
         result.TagsTried = true;
-        const TagSaveOutcome outcome = SaveSongTags(song.FullPath(), song, {});
+        TagSaveRequest request;
+        request.Edited = ChangedTags(before, song);
+        const TagSaveOutcome outcome = SaveSongTags(song.FullPath(), song, request);
         result.Tags = outcome.Result;
         result.Log = outcome.Log;
     }

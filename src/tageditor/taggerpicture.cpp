@@ -2,9 +2,9 @@
 
 #include "core/slugs.h"
 #include "tags/common/imageheader.h"
+#include "tags/common/safereplace.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 // Larger than any picture a tag can carry (an APE item, a FLAC block: 16 MiB).
@@ -72,8 +72,5 @@ TagSavePicture PictureForOtherRow(bool coverChanged, const QString &coverFile) {
 }
 
 bool WritePictureFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return file.write(bytes) == bytes.size() && file.commit();
+    return tagbytes::WriteFileThroughTemporary(path, bytes);
 }

@@ -1,5 +1,6 @@
 #include "tageditor/tagsave.h"
 
+#include "library/songdetails.h"
 #include "tags/ape/apetag.h"
 #include "tags/common/imageheader.h"
 #include "tags/coverextract.h"
@@ -11,7 +12,10 @@
 #include <QTemporaryFile>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,31 +47,76 @@ TagSaveOutcome Failed(TagSaveOutcome outcome, const QString &path, const QString
     return outcome;
 }
 
-TagSaveOutcome SaveId3v2(const QString &path, const TSong &s, const TagSaveRequest &request) {
+// The fields of the record with the tag each stands for, for the comparison of two records.
+template <typename Visit> void ForEachTagText(const TSong &s, Visit visit) {
+    visit(SongTag::Artist, s.Artist.View());
+    visit(SongTag::Title, s.Title.View());
+    visit(SongTag::SubTitle, s.SubTitle.View());
+    visit(SongTag::GroupTitle, s.GroupTitle.View());
+    visit(SongTag::Album, s.Album.View());
+    visit(SongTag::Year, s.Year.View());
+    visit(SongTag::Comment, s.Comment.View());
+    visit(SongTag::Composer, s.Composer.View());
+    visit(SongTag::OrigArtist, s.OrigArtist.View());
+    visit(SongTag::OrigTitle, s.OrigTitle.View());
+    visit(SongTag::OrigYear, s.OrigYear.View());
+    visit(SongTag::Copyright, s.Copyright.View());
+    visit(SongTag::Genre, s.Genre.View());
+    visit(SongTag::TotalTracks, s.TotalTracks.View());
+    visit(SongTag::Encoder, s.Encoder.View());
+    visit(SongTag::Software, s.Software.View());
+    visit(SongTag::Orchestra, s.Orchestra.View());
+    visit(SongTag::Conductor, s.Conductor.View());
+    visit(SongTag::Interpreted, s.Interpreted.View());
+}
+
+// The file's own values as the library reads them into a record: cut as the record cuts.
+TSong FileValues(const QString &path, const TSong &song) {
+    TSong read = song;
+    const TagReaders readers = BuiltInTagReaders();
+    const TagFormat format = TagFormatOf(path);
+    const TagReadFunction *reader = format == TagFormat::Id3v2     ? &readers.Id3v2
+                                    : format == TagFormat::Flac    ? &readers.Flac
+                                    : format == TagFormat::Ape     ? &readers.Ape
+                                    : format == TagFormat::OggOpus ? &readers.OggOpus
+                                                                   : nullptr;
+    if (reader && *reader)
+        ApplyTagFields(format, (*reader)(path), read);
+    return read;
+}
+
+TagSaveOutcome SaveId3v2(const QString &path, const TSong &s, const SongTags &edited, const TagSaveRequest &request) {
     TagSaveOutcome outcome;
     TID3v2 tag;
     if (!tag.ReadFromFile(path))
         return Failed(outcome, path, "the file cannot be read");
-    // The link, the language and every frame without a setter here stay as the file has them.
-    tag.SetGroupTitle(s.GroupTitle.Text());
-    tag.SetTitle(s.Title.Text());
-    tag.SetSubTitle(s.SubTitle.Text());
-    tag.SetArtist(s.Artist.Text());
-    tag.SetAlbum(s.Album.Text());
-    tag.SetYear(s.Year.Text());
-    tag.SetComment(s.Comment.Text());
-    tag.SetComposer(s.Composer.Text());
-    tag.SetOrigArtist(s.OrigArtist.Text());
-    tag.SetOrigTitle(s.OrigTitle.Text());
-    tag.SetOrigYear(s.OrigYear.Text());
-    tag.SetCopyright(s.Copyright.Text());
-    tag.SetGenre(s.Genre.Text());
-    tag.SetTrack(s.Track);
-    tag.SetEncoder(s.Encoder.Text());
-    tag.SetSoftware(s.Software.Text());
-    tag.SetOrchestra(s.Orchestra.Text());
-    tag.SetConductor(s.Conductor.Text());
-    tag.SetInterpreted(s.Interpreted.Text());
+    // A field left alone keeps the file's frame as it stands (its full text, a date with a
+    // time, a track such as "A1"): the class saves a frame unchanged while its field reads
+    // as before.
+    auto set = [&](SongTag field, void (TID3v2::*setter)(const QString &), const QString &value) {
+        if (Has(edited, field))
+            (tag.*setter)(value);
+    };
+    set(SongTag::GroupTitle, &TID3v2::SetGroupTitle, s.GroupTitle.Text());
+    set(SongTag::Title, &TID3v2::SetTitle, s.Title.Text());
+    set(SongTag::SubTitle, &TID3v2::SetSubTitle, s.SubTitle.Text());
+    set(SongTag::Artist, &TID3v2::SetArtist, s.Artist.Text());
+    set(SongTag::Album, &TID3v2::SetAlbum, s.Album.Text());
+    set(SongTag::Year, &TID3v2::SetYear, s.Year.Text());
+    set(SongTag::Comment, &TID3v2::SetComment, s.Comment.Text());
+    set(SongTag::Composer, &TID3v2::SetComposer, s.Composer.Text());
+    set(SongTag::OrigArtist, &TID3v2::SetOrigArtist, s.OrigArtist.Text());
+    set(SongTag::OrigTitle, &TID3v2::SetOrigTitle, s.OrigTitle.Text());
+    set(SongTag::OrigYear, &TID3v2::SetOrigYear, s.OrigYear.Text());
+    set(SongTag::Copyright, &TID3v2::SetCopyright, s.Copyright.Text());
+    set(SongTag::Genre, &TID3v2::SetGenre, s.Genre.Text());
+    if (Has(edited, SongTag::Track))
+        tag.SetTrack(s.Track);
+    set(SongTag::Encoder, &TID3v2::SetEncoder, s.Encoder.Text());
+    set(SongTag::Software, &TID3v2::SetSoftware, s.Software.Text());
+    set(SongTag::Orchestra, &TID3v2::SetOrchestra, s.Orchestra.Text());
+    set(SongTag::Conductor, &TID3v2::SetConductor, s.Conductor.Text());
+    set(SongTag::Interpreted, &TID3v2::SetInterpreted, s.Interpreted.Text());
     if (request.Lyrics)
         tag.SetLyrics(*request.Lyrics);
 
@@ -90,30 +139,47 @@ TagSaveOutcome SaveId3v2(const QString &path, const TSong &s, const TagSaveReque
     return outcome;
 }
 
-TagSaveOutcome SaveFlac(const QString &path, const TSong &s, const TagSaveRequest &request) {
+TagSaveOutcome SaveFlac(const QString &path, const TSong &s, const SongTags &edited, const TagSaveRequest &request) {
     TagSaveOutcome outcome;
     TFLACfile tag;
     if (!tag.ReadFromFile(path))
         return Failed(outcome, path, "the file is no FLAC file that can be read");
+    // An edited field replaces every comment of its name: the further values the class
+    // keeps beside the field go with the first.
+    auto replace = [&](const char *name, QString TFLACfile::*member, const QString &value) {
+        tag.*member = value;
+        QStringList names{name};
+        for (const TFLACfile::FieldName &entry : TFLACfile::FieldTable())
+            if (entry.Field == member && entry.ReadAlias)
+                names << entry.ReadAlias;
+        tag.ExtraFields.removeIf([&names](const QPair<QString, QString> &extra) {
+            return names.contains(extra.first, Qt::CaseInsensitive);
+        });
+    };
+    auto set = [&](SongTag field, const char *name, QString TFLACfile::*member, const QString &value) {
+        if (Has(edited, field))
+            replace(name, member, value);
+    };
     // A song without a track number gets no TRACKNUMBER: "0" would be a number of its own.
-    tag.TrackString = s.Track ? QString::number(s.Track) : QString();
-    tag.Title = s.Title.Text();
-    tag.SubTitle = s.SubTitle.Text();
-    tag.GroupTitle = s.GroupTitle.Text();
-    tag.Artist = s.Artist.Text();
-    tag.Album = s.Album.Text();
-    tag.Year = s.Year.Text();
-    tag.Comment = s.Comment.Text();
-    tag.Composer = s.Composer.Text();
-    tag.Performer = s.OrigArtist.Text();
-    tag.OrigTitle = s.OrigTitle.Text();
-    tag.OrigYear = s.OrigYear.Text();
-    tag.Copyright = s.Copyright.Text();
-    tag.Genre = s.Genre.Text();
-    tag.Encoder = s.Encoder.Text();
-    tag.Orchestra = s.Orchestra.Text();
-    tag.Conductor = s.Conductor.Text();
-    tag.Remixer = s.Interpreted.Text();
+    if (Has(edited, SongTag::Track))
+        replace("TRACKNUMBER", &TFLACfile::TrackString, s.Track ? QString::number(s.Track) : QString());
+    set(SongTag::Title, "TITLE", &TFLACfile::Title, s.Title.Text());
+    set(SongTag::SubTitle, "SUBTITLE", &TFLACfile::SubTitle, s.SubTitle.Text());
+    set(SongTag::GroupTitle, "GROUPING", &TFLACfile::GroupTitle, s.GroupTitle.Text());
+    set(SongTag::Artist, "ARTIST", &TFLACfile::Artist, s.Artist.Text());
+    set(SongTag::Album, "ALBUM", &TFLACfile::Album, s.Album.Text());
+    set(SongTag::Year, "DATE", &TFLACfile::Year, s.Year.Text());
+    set(SongTag::Comment, "COMMENT", &TFLACfile::Comment, s.Comment.Text());
+    set(SongTag::Composer, "COMPOSER", &TFLACfile::Composer, s.Composer.Text());
+    set(SongTag::OrigArtist, "PERFORMER", &TFLACfile::Performer, s.OrigArtist.Text());
+    set(SongTag::OrigTitle, "ORIGINAL TITLE", &TFLACfile::OrigTitle, s.OrigTitle.Text());
+    set(SongTag::OrigYear, "ORIGINAL YEAR", &TFLACfile::OrigYear, s.OrigYear.Text());
+    set(SongTag::Copyright, "COPYRIGHT", &TFLACfile::Copyright, s.Copyright.Text());
+    set(SongTag::Genre, "GENRE", &TFLACfile::Genre, s.Genre.Text());
+    set(SongTag::Encoder, "ENCODER", &TFLACfile::Encoder, s.Encoder.Text());
+    set(SongTag::Orchestra, "ORCHESTRA", &TFLACfile::Orchestra, s.Orchestra.Text());
+    set(SongTag::Conductor, "CONDUCTOR", &TFLACfile::Conductor, s.Conductor.Text());
+    set(SongTag::Interpreted, "REMIXER", &TFLACfile::Remixer, s.Interpreted.Text());
     if (request.Lyrics)
         tag.Lyrics = *request.Lyrics;
 
@@ -134,61 +200,69 @@ TagSaveOutcome SaveFlac(const QString &path, const TSong &s, const TagSaveReques
 }
 
 // The APE items this editor writes, with the other names the same field is found under in
-// files of other writers: those are replaced by the one item, never kept beside it.
+// files of other writers: an edited field's value replaces those as well, never stands
+// beside them.
 struct ApeItem {
+    SongTag Field;
     const char *Name;
     std::initializer_list<const char *> Variants;
+    QString Value;
 };
 
-TagSaveOutcome SaveApe(const QString &path, const TSong &s, const TagSaveRequest &request) {
+TagSaveOutcome SaveApe(const QString &path, const TSong &s, const SongTags &edited, const TagSaveRequest &request) {
     TagSaveOutcome outcome;
     TAPETag tag;
     if (!tag.ReadFromFile(path))
         return Failed(outcome, path, "the file cannot be read");
-    const std::pair<ApeItem, QString> items[] = {
-        {{"ARTIST", {}}, s.Artist.Text()},
-        {{"TITLE", {}}, s.Title.Text()},
-        {{"ALBUM", {}}, s.Album.Text()},
-        {{"DATE", {"YEAR"}}, s.Year.Text()},
-        {{"COMMENT", {}}, s.Comment.Text()},
-        {{"COMPOSER", {}}, s.Composer.Text()},
-        {{"ORIGINAL_ARTIST", {"ORIGINALARTIST"}}, s.OrigArtist.Text()},
-        {{"COPYRIGHT", {}}, s.Copyright.Text()},
-        {{"GENRE", {}}, s.Genre.Text()},
-        {{"TRACKNUMBER", {"TRACK"}}, s.Track ? QString::number(s.Track) : QString()},
-        {{"SUBTITLE", {}}, s.SubTitle.Text()},
-        {{"GROUPING", {}}, s.GroupTitle.Text()},
-        {{"ENCODEDBY", {}}, s.Encoder.Text()},
-        {{"ORIGINAL_TITLE", {"ORIGINALTITLE"}}, s.OrigTitle.Text()},
-        {{"ORIGINAL_DATE", {"ORIGINALDATE"}}, s.OrigYear.Text()},
-        {{"ENSEMBLE", {"ORCHESTRA"}}, s.Orchestra.Text()},
-        {{"CONDUCTOR", {}}, s.Conductor.Text()},
-        {{"REMIXER", {}}, s.Interpreted.Text()},
+    const QString track = s.Track ? QString::number(s.Track) : QString();
+    const ApeItem items[] = {
+        {SongTag::Artist, "ARTIST", {}, s.Artist.Text()},
+        {SongTag::Title, "TITLE", {}, s.Title.Text()},
+        {SongTag::Album, "ALBUM", {}, s.Album.Text()},
+        {SongTag::Year, "DATE", {"YEAR"}, s.Year.Text()},
+        {SongTag::Comment, "COMMENT", {}, s.Comment.Text()},
+        {SongTag::Composer, "COMPOSER", {}, s.Composer.Text()},
+        {SongTag::OrigArtist, "ORIGINAL_ARTIST", {"ORIGINALARTIST"}, s.OrigArtist.Text()},
+        {SongTag::Copyright, "COPYRIGHT", {}, s.Copyright.Text()},
+        {SongTag::Genre, "GENRE", {}, s.Genre.Text()},
+        {SongTag::Track, "TRACKNUMBER", {"TRACK"}, track},
+        {SongTag::SubTitle, "SUBTITLE", {}, s.SubTitle.Text()},
+        {SongTag::GroupTitle, "GROUPING", {}, s.GroupTitle.Text()},
+        {SongTag::Encoder, "ENCODEDBY", {}, s.Encoder.Text()},
+        {SongTag::OrigTitle, "ORIGINAL_TITLE", {"ORIGINALTITLE"}, s.OrigTitle.Text()},
+        {SongTag::OrigYear, "ORIGINAL_DATE", {"ORIGINALDATE"}, s.OrigYear.Text()},
+        {SongTag::Orchestra, "ENSEMBLE", {"ORCHESTRA"}, s.Orchestra.Text()},
+        {SongTag::Conductor, "CONDUCTOR", {}, s.Conductor.Text()},
+        {SongTag::Interpreted, "REMIXER", {}, s.Interpreted.Text()},
     };
-    QStringList names;
-    std::vector<std::pair<QString, QString>> values;
-    for (const auto &[item, value] : items) {
-        names << item.Name;
+    // An edited item takes the place of the first item of its names; every other item (a
+    // field left alone, a cover, ReplayGain) stays where it was with its bytes.
+    auto replace = [&tag](const QString &name, const QStringList &names, const QString &value) {
+        qsizetype at = -1;
+        for (qsizetype i = tag.Fields.size() - 1; i >= 0; --i)
+            if (names.contains(tag.Fields[i].Name, Qt::CaseInsensitive)) {
+                tag.Fields.removeAt(i);
+                at = i;
+            }
+        tag.DroppedNames += names;
+        if (value.isEmpty())
+            return;
+        tag.SetField(name, value);
+        if (at >= 0)
+            tag.Fields.move(tag.Fields.size() - 1, at);
+    };
+    for (const ApeItem &item : items) {
+        if (!Has(edited, item.Field))
+            continue;
+        // The other names go only with an edit of the field: the user's value stands for all
+        // of them, and an emptied field leaves none behind that a reader would show again.
+        QStringList names{item.Name};
         for (const char *variant : item.Variants)
             names << variant;
-        values.emplace_back(item.Name, value);
+        replace(item.Name, names, item.Value);
     }
-    if (request.Lyrics) {
-        names << "LYRICS";
-        values.emplace_back("LYRICS", *request.Lyrics);
-    }
-    // The items of the edited names leave the list and come back in the editor's order;
-    // every other item (a cover, ReplayGain) stays where it was.
-    QList<RField> kept;
-    for (const RField &field : tag.Fields)
-        if (!names.contains(field.Name, Qt::CaseInsensitive))
-            kept << field;
-    tag.Fields.clear();
-    for (const auto &[name, value] : values)
-        if (!value.isEmpty())
-            tag.SetField(name, value);
-    tag.Fields += kept;
-    tag.DroppedNames = names;
+    if (request.Lyrics)
+        replace("LYRICS", {"LYRICS"}, *request.Lyrics);
     if (!tag.SaveToFile(path))
         return Failed(outcome, path, "the APE tag could not be written");
     outcome.Result = TagSaveResult::Written;
@@ -196,7 +270,7 @@ TagSaveOutcome SaveApe(const QString &path, const TSong &s, const TagSaveRequest
 }
 
 // Sets a comment once: the first comment of the name takes the value, later ones go, and
-// an empty value removes every one. No saved file has two comments of one edited name.
+// an empty value removes every one. An edited field has the one value the user gave it.
 void SetOnlyComment(TOpusTag &tag, const QString &name, const QString &value) {
     int first = tag.FrameExists(name);
     if (value.isEmpty() || first < 0) {
@@ -214,35 +288,36 @@ void SetOnlyComment(TOpusTag &tag, const QString &name, const QString &value) {
 
 constexpr const char *kPictureComment = "METADATA_BLOCK_PICTURE";
 
-TagSaveOutcome SaveOggOpus(const QString &path, const TSong &s, const TagSaveRequest &request) {
+TagSaveOutcome SaveOggOpus(const QString &path, const TSong &s, const SongTags &edited, const TagSaveRequest &request) {
     TagSaveOutcome outcome;
     TOpusTag tag;
     if (const int loaded = tag.LoadFromFile(path); loaded != TOpusTag::kOk)
         return Failed(outcome, path, QString("the comments could not be read (%1)").arg(loaded));
-    tag.DeleteEmptyFrames();
-    // Known names are updated where they stand; missing ones are added in this order.
-    const std::pair<const char *, QString> comments[] = {
-        {"ARTIST", s.Artist.Text()},
-        {"TITLE", s.Title.Text()},
-        {"DATE", s.Year.Text()},
-        {"ALBUM", s.Album.Text()},
-        {"GENRE", s.Genre.Text()},
-        {"COMMENT", s.Comment.Text()},
-        {"COMPOSER", s.Composer.Text()},
-        {"COPYRIGHT", s.Copyright.Text()},
-        {"CONDUCTOR", s.Conductor.Text()},
-        {"ORCHESTRA", s.Orchestra.Text()},
-        {"GROUPTITLE", s.GroupTitle.Text()},
-        {"SUBTITLE", s.SubTitle.Text()},
-        {"INTERPRETED", s.Interpreted.Text()},
-        {"ORIGINAL_ARTIST", s.OrigArtist.Text()},
-        {"ORIGINAL_TITLE", s.OrigTitle.Text()},
-        {"ORIGINAL_DATE", s.OrigYear.Text()},
+    // Edited names are updated where they stand, missing ones added in this order; the
+    // comments of fields left alone keep all their values as they are.
+    const std::tuple<SongTag, const char *, QString> comments[] = {
+        {SongTag::Artist, "ARTIST", s.Artist.Text()},
+        {SongTag::Title, "TITLE", s.Title.Text()},
+        {SongTag::Year, "DATE", s.Year.Text()},
+        {SongTag::Album, "ALBUM", s.Album.Text()},
+        {SongTag::Genre, "GENRE", s.Genre.Text()},
+        {SongTag::Comment, "COMMENT", s.Comment.Text()},
+        {SongTag::Composer, "COMPOSER", s.Composer.Text()},
+        {SongTag::Copyright, "COPYRIGHT", s.Copyright.Text()},
+        {SongTag::Conductor, "CONDUCTOR", s.Conductor.Text()},
+        {SongTag::Orchestra, "ORCHESTRA", s.Orchestra.Text()},
+        {SongTag::GroupTitle, "GROUPTITLE", s.GroupTitle.Text()},
+        {SongTag::SubTitle, "SUBTITLE", s.SubTitle.Text()},
+        {SongTag::Interpreted, "INTERPRETED", s.Interpreted.Text()},
+        {SongTag::OrigArtist, "ORIGINAL_ARTIST", s.OrigArtist.Text()},
+        {SongTag::OrigTitle, "ORIGINAL_TITLE", s.OrigTitle.Text()},
+        {SongTag::OrigYear, "ORIGINAL_DATE", s.OrigYear.Text()},
     };
-    for (const auto &[name, value] : comments)
-        SetOnlyComment(tag, name, value);
-    SetOnlyComment(tag, "TRACKNUMBER", s.Track ? VorbisTrackText(s) : QString());
-    tag.DeleteEmptyFrames();
+    for (const auto &[field, name, value] : comments)
+        if (Has(edited, field))
+            SetOnlyComment(tag, name, value);
+    if (Has(edited, SongTag::Track) || Has(edited, SongTag::TotalTracks))
+        SetOnlyComment(tag, "TRACKNUMBER", s.Track ? VorbisTrackText(s) : QString());
 
     if (request.Picture.Action == TagSavePicture::Change::Replace) {
         PictureLines(outcome.Log);
@@ -299,12 +374,30 @@ QString VorbisTrackText(const TSong &song) {
     return text;
 }
 
+SongTags ChangedTags(const TSong &before, const TSong &edited) {
+    SongTags changed;
+    std::vector<std::string_view> old;
+    ForEachTagText(before, [&old](SongTag, std::string_view text) { old.push_back(text); });
+    std::size_t i = 0;
+    ForEachTagText(edited, [&](SongTag field, std::string_view text) {
+        if (old[i++] != text)
+            changed.set(std::size_t(field));
+    });
+    if (before.Track != edited.Track)
+        changed.set(std::size_t(SongTag::Track));
+    return changed;
+}
+
 TagSaveOutcome SaveSongTags(const QString &path, const TSong &song, const TagSaveRequest &request) {
-    switch (TagWriterFor(path)) {
-    case TagWriter::Id3v2: return SaveId3v2(path, song, request);
-    case TagWriter::Flac: return SaveFlac(path, song, request);
-    case TagWriter::Ape: return SaveApe(path, song, request);
-    case TagWriter::OggOpus: return SaveOggOpus(path, song, request);
+    const TagWriter writer = TagWriterFor(path);
+    const SongTags edited =
+        request.Edited ? *request.Edited
+                       : (writer == TagWriter::None ? SongTags() : ChangedTags(FileValues(path, song), song));
+    switch (writer) {
+    case TagWriter::Id3v2: return SaveId3v2(path, song, edited, request);
+    case TagWriter::Flac: return SaveFlac(path, song, edited, request);
+    case TagWriter::Ape: return SaveApe(path, song, edited, request);
+    case TagWriter::OggOpus: return SaveOggOpus(path, song, edited, request);
     case TagWriter::None: break;
     }
     TagSaveOutcome outcome;

@@ -32,6 +32,7 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
             } else {
                 const RenameOutcome moved = MoveSongFile(record.FullPath(), copy.Path.Text(), copy.FileName.Text());
                 if (moved.Result == RenameResult::Renamed) {
+                    ++summary.Renamed;
                     songsChanged = true;
                     record.Path = copy.Path;
                     record.FileName = copy.FileName;
@@ -53,7 +54,10 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
             const QString file = record.FullPath();
             Emit("# SAVING TAGS for " + file);
             Emit("   LOADING Lyrics & CD Cover if available ...");
-            const TagSaveRequest request = RowRequest ? RowRequest(i) : TagSaveRequest{};
+            TagSaveRequest request = RowRequest ? RowRequest(i) : TagSaveRequest{};
+            // The library record is the row as it was read: what the copy holds differently
+            // is what the user edited, and only that reaches the file.
+            request.Edited = ChangedTags(record, copy);
             const TagSaveOutcome outcome = SaveSongTags(file, copy, request);
             for (const QString &line : outcome.Log)
                 Emit(line);

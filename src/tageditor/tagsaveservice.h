@@ -17,6 +17,7 @@ struct TagSaveSummary {
     int Written = 0;      // rows whose tags reached the file (or, for other types, the record)
     int Failed = 0;       // rows whose writer failed: still marked
     int RenameFailed = 0; // rows whose rename was refused: still marked
+    int Renamed = 0;      // rows whose file now has its new name or folder
 };
 
 class TagSaveService {

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     old.ReadBinaryData = true;
     if (!old.ReadFromFile(path))
         return 0;
-    const QByteArray before = fuzz::ReadAll(path);
+    const QByteArray before = fuzz::InputBytes(data, size);
 
     // A common name or one the file already uses, in the file's own spelling.
     static const char *const names[] = {"Title", "Artist", "Album", "Comment", "Year"};

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (path.isEmpty())
         return 0;
     static QTemporaryDir cache;
-    const QByteArray before = fuzz::ReadAll(path);
+    const QByteArray before = fuzz::InputBytes(data + 1, size - 1);
 
     TCoverExtractor extractor;
     extractor.CoverCacheDir = cache.path();

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TFLACfile flac;
     if (!flac.ReadFromFile(path))
         return 0;
-    const QByteArray before = fuzz::ReadAll(path);
+    const QByteArray before = fuzz::InputBytes(data, size);
     const fuzz::Fields fieldsBefore = FieldsOf(flac);
 
     // The field to change comes from the input too, so every name of the table is tried.

@@ -63,7 +63,11 @@ qsizetype AudioStart(const QByteArray &file) {
     return end > file.size() ? 0 : end;
 }
 
-QByteArray PictureOf(const QString &path) {
+// Only a tag with a picture frame id somewhere (APIC, or PIC of version 2.2) can hold one:
+// the extraction, a read of its own, is spared for the others.
+QByteArray PictureOf(const QString &path, const QByteArray &input) {
+    if (!input.contains("PIC"))
+        return {};
     const std::optional<TEmbeddedCover> cover = TCoverExtractor::ReadEmbeddedCover(path);
     return cover ? cover->MIMEType.toLatin1() + '\0' + cover->Bytes : QByteArray();
 }
@@ -77,9 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TID3v2 tag;
     if (!tag.ReadFromFile(path))
         return 0;
-    const QByteArray before = fuzz::ReadAll(path);
+    const QByteArray before = fuzz::InputBytes(data, size);
     const fuzz::Fields fieldsBefore = FieldsOf(tag);
-    const QByteArray pictureBefore = PictureOf(path);
+    const QByteArray pictureBefore = PictureOf(path, before);
 
     // The field to change comes from the input too; the read-only ones are skipped over.
     const uint8_t pick = size > 1 ? data[size - 2] : 0;
@@ -105,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             wanted += uint8_t(c) < 0x80 ? QString(QChar(c)) : QString::asprintf("%%%02X", uint8_t(c));
     }
     fuzz::ExpectFields(fieldsBefore, FieldsOf(again), QString::fromLatin1(target->Name), wanted);
-    if (PictureOf(path) != pictureBefore)
+    if (PictureOf(path, before) != pictureBefore)
         fuzz::Fail("the embedded picture changed");
     const QByteArray after = fuzz::ReadAll(path);
     fuzz::ExpectSameBytes("audio", before.mid(AudioStart(before)), after.mid(AudioStart(after)));

@@ -132,7 +132,7 @@ inline int OggRoundTrip(const char *fileName, const uint8_t *data, size_t size) 
     TOpusTag tag;
     if (tag.LoadFromFile(path) != TOpusTag::kOk)
         return 0;
-    const QByteArray before = ReadAll(path);
+    const QByteArray before = InputBytes(data, size);
 
     // Either a common name or that of a text comment the file already has, however odd; a
     // picture's name is read as a picture whatever it holds, so it is not set as text.

@@ -21,9 +21,16 @@ namespace fuzz {
 // comment name given twice) carries its position in the name.
 using Fields = std::map<QString, QString>;
 
+// Unbuffered: the file is read whole, so a read buffer would only be one more copy.
 inline QByteArray ReadAll(const QString &path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? file.readAll() : QByteArray();
+}
+
+// The input as the file holds it before the save, without reading the file again. The
+// bytes stay libFuzzer's for the whole run of the input.
+inline QByteArray InputBytes(const uint8_t *data, size_t size) {
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
 // Writes the input as the file `name` in a folder of this process; empty when it cannot.
@@ -33,7 +40,7 @@ inline QString WriteInput(const char *name, const uint8_t *data, size_t size) {
         return {};
     const QString path = dir.filePath(QString::fromLatin1(name));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
         file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
         return {};
     return path;

@@ -2,6 +2,7 @@
 #include "library/folderscan.h"
 #include "support/tempdir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <atomic>
@@ -67,6 +68,25 @@ TEST_F(FolderScan, MasksOfLocalAndExternalFolders) {
     folders.DeleteDotUnderscoreFiles = true;
     ListMusicFiles(folders, Observer);
     EXPECT_FALSE(QFile::exists(Root("ext/._e.mp3")));
+}
+
+// A tag save that a crash cut short left its hidden copy in the music folder: the scan of
+// the folder removes it; a copy from this run (a save at work) stays.
+TEST_F(FolderScan, StaleTagSaveCopiesAreRemovedFromTheScannedFolder) {
+    Make("local/a.mp3");
+    const QString stale = Make("local/sub/.a.mp3.vyksave-Ab12Cd", "copy of the whole song");
+    const QString current = Make("local/.a.mp3.vyksave-Zz9999");
+    {
+        QFile f(stale);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) &&
+                    f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
+    ScanFolders folders;
+    folders.IncludeLocal.Add(Root("local"), true);
+    const FileListing listing = ListMusicFiles(folders, Observer);
+    EXPECT_EQ(Relative(listing.Paths), QStringList{"local/a.mp3"});
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(current));
 }
 
 TEST_F(FolderScan, DotUnderscoreDeletionNeverFollowsALink) {

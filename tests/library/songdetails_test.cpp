@@ -117,10 +117,20 @@ INSTANTIATE_TEST_SUITE_P(Tracks, TrackFromTag,
                                            TrackCase{TagFormat::OggOpus, "tracknumber", "300", 0, "99"},
                                            TrackCase{TagFormat::Flac, "TRACKSTRING", "3/12", 0, "99"},
                                            TrackCase{TagFormat::Flac, "TRACKSTRING", "04", 4, "99"},
-                                           TrackCase{TagFormat::Ape, "TRACK", "3/12", 0, "99"},
+                                           // Other writers' "3/12" is track 3 of 12 in APE too.
+                                           TrackCase{TagFormat::Ape, "TRACK", "3/12", 3, "12"},
+                                           TrackCase{TagFormat::Ape, "TRACKNUMBER", "4/9", 4, "9"},
                                            TrackCase{TagFormat::Ape, "TRACKNUMBER", "6", 6, "99"},
                                            TrackCase{TagFormat::Mp4, "TRACK", "11", 11, "99"},
                                            TrackCase{TagFormat::Id3v2, "TRACK", "2", 2, "99"}));
+
+TEST(ApeYear, ComesFromDateElseFromTheYearItemOfOtherWriters) {
+    TSong song;
+    ApplyTagFields(TagFormat::Ape, Fields({{"YEAR", "2004-05-12T10:11"}}), song);
+    EXPECT_EQ(song.Year, "2004-05-12");
+    ApplyTagFields(TagFormat::Ape, Fields({{"YEAR", "1999"}, {"DATE", "2001"}}), song);
+    EXPECT_EQ(song.Year, "2001");
+}
 
 struct GenreCase {
     TagFormat format;

@@ -71,7 +71,9 @@ TEST_F(RenameSongSave, TakenOrUnfitNameLeavesBothFilesAndStillSavesTheFields) {
         TAPETag tag;
         ASSERT_TRUE(tag.ReadFromFile(Song.FullPath()));
         EXPECT_EQ(tag.GetField("TITLE"), edit.Title);
-        EXPECT_EQ(tag.GetField("TRACKNUMBER"), "120");
+        // The track was not edited: the file keeps its own (none), the record its number.
+        EXPECT_TRUE(tag.GetField("TRACKNUMBER").isEmpty());
+        EXPECT_EQ(Song.Track, 120);
     }
 }
 

@@ -311,6 +311,32 @@ TEST_F(TaggerTabs, PictureGivenToTheSelectionReachesEveryTypeWhenSaved) {
         EXPECT_EQ(ReadTags(PathOf(n)).Pictures, QStringList{"image/jpeg 3 " + Sha(jpeg)}) << n;
 }
 
+// A picture chosen for one row, then given to a selection while another row, without a
+// picture of its own, is the loaded one: that row is written with the given picture too.
+TEST_F(TaggerTabs, PictureGivenToTheSelectionReachesTheLoadedRow) {
+    REQUIRE_TOOLS("mutagen", "sox", "lame", "ffmpeg");
+    for (int n : {0, 1, 2, 3}) {
+        const QString name = QString("song%1.mp3").arg(n);
+        MakeMp3(name);
+        Place(n, name);
+    }
+    Open({0, 1, 2, 3});
+    Load(0);
+    const QString jpeg = MakePicture(Dir.path(), "given.jpg", "blue");
+    Tagger->ChooseOpenFile = [jpeg](const QString &) { return jpeg; };
+    Tagger->Image2Click();
+    Load(3);
+    ASSERT_TRUE(Tagger->Image2->pixmap().isNull()) << "the loaded row has no picture of its own";
+    Select({0, 1, 2, 3});
+    Tagger->ButtonID3Selected_Pictures->click();
+    EXPECT_FALSE(Tagger->Image2->pixmap().isNull()) << "the tab shows what the loaded row gets";
+    EXPECT_TRUE(Tagger->CB_IncludeCDCover->isChecked());
+    Tagger->Button12->click();
+    Tagger->SB_Save->click();
+    for (int n : {0, 1, 2, 3})
+        EXPECT_EQ(ReadTags(PathOf(n)).Pictures, QStringList{"image/jpeg 3 " + Sha(jpeg)}) << n;
+}
+
 TEST_F(TaggerTabs, APictureFileThatCannotBeLoadedIsRefused) {
     REQUIRE_TOOLS("sox", "lame");
     MakeMp3("song.mp3");

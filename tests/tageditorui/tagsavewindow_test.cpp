@@ -1,5 +1,6 @@
 // The tag editor window's save and file-name editor on real files, offscreen: an edit made
 // in the window reaches the file (read back by mutagen) and the library record.
+#include "library/songdetails.h"
 #include "support/tempdir.h"
 #include "tageditorui/taggerfixture.h"
 #include "tags/flacoggtools.h"
@@ -28,6 +29,7 @@ protected:
         Library[1].Path = root;
         Library[1].FileName = "tone.wav";
         Window->SongsChanged = [this] { Changed << "songs"; };
+        Window->FilesMoved = [this] { Changed << "files moved"; };
         Window->LinkForms();
     }
     QString Mp3Frame(const QString &frame) {
@@ -58,6 +60,34 @@ TEST_F(TaggerSave, AnEditSavedFromTheWindowReachesTheFileAndTheRecord) {
     EXPECT_TRUE(Tagger->SB_Save->isEnabled());
     EXPECT_EQ(Tagger->SelectedRows(), std::vector<int>{1}) << "the user's selection is kept";
     EXPECT_TRUE(Log().contains("# SAVING DONE ..."));
+}
+
+// A text longer than the record keeps is marked in its editor, and a save of another field
+// from the window leaves it whole in the file.
+TEST_F(TaggerSave, ALongerTextIsMarkedAndStaysWholeWhenAnotherFieldIsSaved) {
+    REQUIRE_TOOLS("mutagen", "sox", "lame");
+    MakeFiles();
+    const QString artist = "Long Artist " + QString(150, 'x');
+    ASSERT_TRUE(Mutagen("import sys\nfrom mutagen.id3 import ID3, TPE1, TDRC\nt = ID3(sys.argv[1])\n"
+                        "t.add(TPE1(encoding=3, text=sys.argv[2]))\nt.add(TDRC(encoding=3, text='2004-05-12 10:11'))\n"
+                        "t.save()",
+                        {Library[0].FullPath(), artist})
+                    .Ok());
+    GetId3FromFilename(Library[0], BuiltInTagReaders()); // the record as the scan reads it
+    Open({0, 1});
+    Select({0});
+    Tagger->ListBox1->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QApplication::processEvents();
+    EXPECT_TRUE(Tagger->Edit_Artist->property("fileNote").toBool());
+    EXPECT_TRUE(Tagger->Edit_Artist->toolTip().contains(artist));
+    EXPECT_FALSE(Tagger->Edit_title->property("fileNote").toBool());
+
+    Tagger->Edit_Comment->setText("typed comment");
+    emit Tagger->Edit_Comment->editingFinished();
+    Tagger->SB_Save->click();
+    EXPECT_EQ(Mp3Frame("TPE1"), artist);
+    EXPECT_EQ(Mp3Frame("TDRC"), "2004-05-12 10:11");
+    EXPECT_EQ(Mp3Frame("COMM::eng"), "typed comment");
 }
 
 TEST_F(TaggerSave, LoadingLyricsFillsTheEditorWithoutMarkingTheRow) {
@@ -99,6 +129,9 @@ TEST_F(TaggerSave, FileNameEditorPlansARenameOnlyForAChangedName) {
     EXPECT_FALSE(QFile::exists(Dir.path() + "/SONG.MP3"));
     EXPECT_EQ(Tagger->ListBox1->item(0)->text(), "Renamed.MP3");
     EXPECT_TRUE(Tagger->Model.TaggerSongs[0].FileChanged);
+    // The database on disk is written at once: a crash now must not part the song's data
+    // from its renamed file.
+    EXPECT_EQ(Changed, (QStringList{"songs", "files moved"}));
 }
 
 TEST_F(TaggerSave, RenameFromTagsMovesTheFileIntoTheSongsOwnFolder) {

@@ -10,7 +10,11 @@
 #include "id3v2_fixtures.h"
 #include "support/tempdir.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -149,6 +153,35 @@ TEST_P(TagFileMode, AFileWithoutAWriteBitIsRefusedAndLeftAlone) {
         EXPECT_EQ(ReadBytes(Path), before) << std::oct << mode;
         EXPECT_EQ(QDir(Dir.path()).entryList({"song*"}, QDir::Files).size(), 1) << "no temporary left";
     }
+}
+
+// A save cut short by a crash leaves its hidden copy beside the file, named after it. The
+// next save of that file removes it; a copy made during this run (another save at work) and
+// files that only look alike stay.
+TEST_P(TagFileMode, AStaleTemporaryOfAnEarlierRunGoesWithTheNextSave) {
+    const QString name = QFileInfo(Path).fileName();
+    const QString stale = Dir.path() + "/." + name + ".vyksave-AbC123";
+    const QString current = Dir.path() + "/." + name + ".vyksave-Zz9999";
+    const QString other = Dir.path() + "/.other.mp3.vyksave-AbC123";
+    const QString alike = Dir.path() + "/." + name + ".vyksave-short";
+    for (const QString &file : {stale, current, other, alike})
+        ASSERT_TRUE(WriteBytes(file, "copy"));
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString &file : {stale, other, alike}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(SaveTitle(GetParam().format, Path, Title()));
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(current)) << "a temporary of this run is never removed";
+    EXPECT_TRUE(QFile::exists(other)) << "another file's temporary waits for its own save or a scan";
+    EXPECT_TRUE(QFile::exists(alike));
+    // The save's own temporary is gone too.
+    QStringList hidden = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\."));
+    hidden.sort();
+    QStringList want{QFileInfo(current).fileName(), QFileInfo(other).fileName(), QFileInfo(alike).fileName()};
+    want.sort();
+    EXPECT_EQ(hidden, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, TagFileMode,

@@ -1,5 +1,6 @@
 // TID3v2 against hand-built tags: each fixture shows one way a tag is laid out or broken.
 #include "tags/id3v2/id3v2.h"
+#include "tags/id3v2/id3v2frames.h"
 
 #include "id3v2_fixtures.h"
 #include "support/tempdir.h"
@@ -576,4 +577,19 @@ TEST(Id3v2Clear, ClearedDescribedFieldReadsBackEmpty) {
         ASSERT_TRUE(tag.SaveToFile(path));
         EXPECT_EQ((ReadBack(path).*c.field).toStdString(), "");
     }
+}
+
+// Taggers that set the extended-header flag of a 2.4 tag and write no extended header: the
+// frames follow the tag header at once, as mutagen and TagLib read them.
+TEST(Id3v2Read, ExtendedHeaderFlagWithoutHeaderStillGivesTheFrames) {
+    const QByteArray bytes =
+        Tag(4, Frame24("TIT2", Utf8("Flagged")) + Frame24("TPE1", Utf8("Artist")), id3v2::kTagExtendedHeader) +
+        Audio();
+    const TID3v2 tag = ReadBytes(bytes);
+    EXPECT_EQ(tag.Title, "Flagged");
+    EXPECT_EQ(tag.Artist, "Artist");
+    // A real extended header (size 6, one flag byte, no flags) is still stepped over.
+    const QByteArray extended = Bytes({0, 0, 0, 6, 1, 0});
+    EXPECT_EQ(ReadBytes(Tag(4, extended + Frame24("TIT2", Utf8("Real")), id3v2::kTagExtendedHeader) + Audio()).Title,
+              "Real");
 }

@@ -445,3 +445,42 @@ TEST_F(OggToolsTest, OpusPaddingKeepsSmallEditsInPlace) {
     EXPECT_EQ(off.FrameExists("PADDING"), -1);
     EXPECT_EQ(AudioHash(path), audio);
 }
+
+// Pages of other streams among the header pages: OpusHead, a page of a second stream, an
+// empty page of ours, a page of a third stream, another empty page, then OpusTags and the
+// audio. A save writes every page of the other streams again, in their order, byte for byte.
+TEST_F(OggCommentTest, PagesOfOtherStreamsAmongTheHeadersAreKeptInOrder) {
+    const QByteArray head("OpusHead\x01\x02\x38\x01\x80\xBB\0\0\0\0\0", 19);
+    const QByteArray tags = OpusTags("vendor", {"TITLE=Old", "ARTIST=Kept"});
+    const QByteArray second = HandBuiltPage(11, 0, 0, QByteArray(1, char(5)), "bbbbb");
+    const QByteArray third = HandBuiltPage(12, 0, 0, QByteArray(1, char(5)), "ccccc");
+    const QByteArray file = HandBuiltPage(77, OggPageHeader::kFirstPage, 0, QByteArray(1, char(19)), head) +
+                            second + HandBuiltPage(77, 0, 1, {}, {}) + third + HandBuiltPage(77, 0, 2, {}, {}) +
+                            HandBuiltPage(77, 0, 3, QByteArray(1, char(tags.size())), tags) +
+                            HandBuiltPage(77, OggPageHeader::kLastPage, 4, QByteArray(1, char(3)), "\xFC\xFF\xFE", 960);
+    const QString path = Write(file);
+    TOpusTag tag;
+    ASSERT_EQ(tag.LoadFromFile(path), TOpusTag::kOk);
+    tag.ReplaceText("TITLE", "New");
+    ASSERT_EQ(tag.SaveToFile(path), TOpusTag::kOk);
+
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QList<QByteArray> others;
+    int ours = 0;
+    OggPageHeader header;
+    QByteArray page;
+    while (ReadOggPage(saved, header, &page)) {
+        if (header.Serial == 77)
+            ++ours;
+        else
+            others << page;
+    }
+    EXPECT_TRUE(saved.atEnd()) << "every page is whole";
+    EXPECT_EQ(others, (QList<QByteArray>{second, third}));
+    TOpusTag back;
+    ASSERT_EQ(back.LoadFromFile(path), TOpusTag::kOk);
+    EXPECT_EQ(back.GetText("TITLE"), "New");
+    EXPECT_EQ(back.GetText("ARTIST"), "Kept");
+    EXPECT_EQ(ours, 3) << "head, comments, audio: the empty pages are gone";
+}

@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "artwork/ui/artworkwindow.h"
 #include "core/corestate.h"
+#include "core/debuglog.h"
 #include "core/settings.h"
 #include "core/ui/named.h"
 #include "library/ui/librarywindow.h"
@@ -217,6 +218,12 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
         move(screen->availableGeometry().center() - rect().center());
     TagEditorPart = Named("TagEditorPart", new TagEditorWindow(Lib.Songs, Lib.SongCount, this));
     TagEditorPart->SongsChanged = [this] { Lib.SongsChanged = true; };
+    // The database on disk follows a rename at once: after a crash the next scan would take
+    // the renamed file for a new song and its rating, play count and comment would be lost.
+    TagEditorPart->FilesMoved = [this] {
+        if (Lib.DatabaseLoaded && !Library().WriteMusicDatabase())
+            DebugLog("The music database could not be written after a rename");
+    };
     TagEditorPart->RefreshLists = [this](bool tags, bool files) { Library().RefreshLists(tags, files); };
     TagEditorPart->UpdateArtistGrids = [this](int song) { Library().UpdateArtistGrids(song); };
     TagEditorPart->PlayFile = [this](const QString &file) { Playback().PlayFromFile(file); };

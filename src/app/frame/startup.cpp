@@ -4,6 +4,8 @@
 #include "audio/engine.h"
 #include "core/corestate.h"
 #include "core/debuglog.h"
+#include "core/folders.h"
+#include "core/safefile.h"
 #include "core/settings.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formlog.h"
@@ -19,6 +21,8 @@
 #include "playback/ui/formeq.h"
 #include "playback/ui/playbackwindow.h"
 #include "remote/ui/remotewindow.h"
+#include "rip/ripwav.h"
+#include "rip/ui/ripwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,6 +68,12 @@ void TForm1::FormCreate() {
     StartAudioLibrary();
 
     CreateConfigFolders(Core.ConfigDir);
+    // What a crash of an earlier run left: the temporaries of its settings, database and
+    // list writes, and the WAV files of a rip (about 50 MB a track).
+    RemoveStaleSaveTemporaries(Core.ConfigDir);
+    for (const QString &folder : ConfigSubFolders())
+        RemoveStaleSaveTemporaries(Core.ConfigDir + "/" + folder);
+    RemoveStaleRipFolders(Core.TempDir);
     Core.ArchiveDir = Core.ConfigDir + "/archive";
     Settings->CoverCacheDir = Core.ConfigDir + "/cache";
     Settings->SongtextDir = Core.ConfigDir + "/songtext";
@@ -439,6 +449,8 @@ void TForm1::FormCloseQuery(bool &canClose) {
     if (Audio::Handle channel = PlayState.ChannelToFadeAtClose(PlayState.Stream))
         Audio::ChannelSlideAttribute(channel, Audio::Attribute::Volume, 0.0f, 1000);
     canClose = WriteFilesAtClose();
+    if (canClose && RipPart)
+        Rip().RemoveWavFolder(); // the WAV files of this run's rips
 }
 
 // Writes what was loaded; a failed write is shown, and the user chooses between closing

@@ -150,6 +150,10 @@ QString RipWindow::WavFolder() {
     return RipFolder->path();
 }
 
+void RipWindow::RemoveWavFolder() {
+    RipFolder.reset();
+}
+
 void RipWindow::RipStarting(const RipChoices &choices, const QPixmap &cover) {
     const QString folder = WavFolder();
     RipChoices chosen = choices;

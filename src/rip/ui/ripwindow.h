@@ -86,6 +86,8 @@ public:
     void SetFolders(const QString &configDir, const QString &tempDir);
     // The folder this run's WAV files go to (made on first use, only for this user).
     QString WavFolder();
+    // The close of the program: this run's WAV folder goes, whatever a rip left in it.
+    void RemoveWavFolder();
     EncoderJobs &Encoders() { return *Jobs; }
     RipLoop &Loop() { return *Rip; }
     // Opens an editor on the current cell (F2 or typing in the grid).

@@ -7,6 +7,7 @@
 #include "core/translation.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
+#include "tageditor/filefieldnotes.h"
 #include "tageditor/taggerlyrics.h"
 #include "tageditor/ui/formfilltagfromfile.h"
 
@@ -510,6 +511,17 @@ void TFormID3Tagger::ShowSong() {
         if (const QString text = TagFieldText(song, binding.Item); binding.Editor->text() != text)
             binding.Editor->setText(text);
     Filling = false;
+    // What the record cannot show whole is marked: the tip gives the file's own values.
+    const TSong *record = RecordOf(r);
+    const std::map<TTagItem, FileFieldNote> notes =
+        record ? FileFieldNotes(record->FullPath(), song) : std::map<TTagItem, FileFieldNote>{};
+    for (const TTagBinding &binding : FieldBindings) {
+        const auto note = notes.find(binding.Item);
+        const bool marked = note != notes.end();
+        binding.Editor->setProperty("fileNote", marked);
+        binding.Editor->setToolTip(marked ? FileFieldNoteText(note->second) : QString());
+        binding.Editor->setStyleSheet(marked ? "QLineEdit { background: #fff2bf; }" : QString());
+    }
     StatusBar1->showMessage(QString::number(Model.TaggerSongNumbers[r]) + " - " + song.Path.Text() + fileName);
 }
 
@@ -694,6 +706,8 @@ void TFormID3Tagger::MI_SaveClick() {
     const TagSaveSummary summary = Saver.Save(Model, *LibrarySongs, changed);
     if (changed && SongsChanged)
         SongsChanged();
+    if (summary.Renamed > 0 && FilesMoved)
+        FilesMoved();
     // The user's selection is as it was before the save.
     ListBox1->setCurrentRow(current);
     ListBox1->clearSelection();

@@ -51,6 +51,8 @@ public:
     std::vector<TSong> *LibrarySongs = nullptr;
     // The save changed library records: the music database is to be written.
     std::function<void()> SongsChanged;
+    // A save renamed or moved files: the library's database on disk is to follow at once.
+    std::function<void()> FilesMoved;
     // Plays a file from outside the library, and stops playing (the listen buttons).
     std::function<void(const QString &file)> PlayFile;
     std::function<void()> StopPlaying;

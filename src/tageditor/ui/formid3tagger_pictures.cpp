@@ -244,11 +244,18 @@ void TFormID3Tagger::ButtonID3Selected_PicturesClick() {
     const QString file = GivenPictureFile();
     if (file.isEmpty())
         return;
+    bool loadedRowGiven = false;
     for (int row : SelectedRows()) {
         Model.CoverChanged[row] = true;
         Model.CoverFiles[row] = file;
         LogFmt("> CD Cover changed for " + Model.TaggerSongs[row].FileName.Text());
+        loadedRowGiven = loadedRowGiven || row == PictureRow;
     }
+    // The loaded row is saved with the picture the tab shows: the tab shows the given one,
+    // or the row would keep its own (none, when another row's picture was chosen earlier).
+    if (loadedRowGiven)
+        if (const std::optional<TEmbeddedCover> given = ReadPictureFile(file))
+            ShowPicture({given->Bytes, given->MIMEType, false, true, false}, true);
 }
 
 void TFormID3Tagger::SB_SavePictureAsClick() {

@@ -28,6 +28,10 @@ void TagEditorWindow::LinkForms() {
             if (SongsChanged)
                 SongsChanged();
         };
+        FormID3Tagger->FilesMoved = [this] {
+            if (FilesMoved)
+                FilesMoved();
+        };
         FormID3Tagger->PlayFile = [this](const QString &file) {
             if (PlayFile)
                 PlayFile(file);
@@ -130,6 +134,8 @@ void TagEditorWindow::OpenRename(std::optional<int> song, int &selectedSong) {
     FormRenameSong->Saved = [this, number](const RenameSongResult &result) {
         if ((result.Renamed || result.FieldsChanged) && SongsChanged)
             SongsChanged();
+        if (result.Renamed && FilesMoved)
+            FilesMoved();
         // The new name stays in the song's folder: its rows are written again, the folder
         // tree stays as it is.
         if ((result.Renamed || result.FieldsChanged) && UpdateArtistGrids)

@@ -49,6 +49,10 @@ public:
     std::function<void(bool tagsChanged, bool filesChanged)> RefreshLists;
     // A save or a rename changed library records (the music database is to be written).
     std::function<void()> SongsChanged;
+    // Files were renamed or moved: the music database on disk is written now, so that a
+    // crash before the next write cannot part a song's rating, play count and comment from
+    // its file (the next scan would take the renamed file for a new song).
+    std::function<void()> FilesMoved;
     // The rows of one song in the song grid and the queue are written again from its record.
     std::function<void(int song)> UpdateArtistGrids;
     // The listen buttons: a file played from outside the library, and stop.

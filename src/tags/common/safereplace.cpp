@@ -1,7 +1,13 @@
 #include "tags/common/safereplace.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +15,47 @@ namespace tagbytes {
 
 namespace {
 
+// When this run began: any temporary changed before then belongs to a run that ended.
+const auto kRunStarted = std::chrono::system_clock::now();
+
+constexpr const char *kMarker = ".vyksave-";
+// A folder entry holds at most 255 bytes: the marker and its six characters take 15 of
+// them, the leading dot one more.
+constexpr qsizetype kNameBytes = 255 - 16;
+
 bool StatOf(const QString &path, struct stat &st) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The target's name as its temporaries carry it: cut at a whole character to fit.
+QString NamePart(const QString &target) {
+    QByteArray bytes = QFile::encodeName(target);
+    if (bytes.size() <= kNameBytes)
+        return target;
+    qsizetype cut = kNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+        --cut;
+    return QFile::decodeName(bytes.left(cut));
+}
+
+QString TemporaryPrefix(const QString &target) { return "." + NamePart(target) + kMarker; }
+
+// The process's file-creation mask, read where reading does not change it (umask() would,
+// for a moment, for every thread).
+mode_t CreationMask() {
+    static const mode_t mask = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("Umask:")) {
+                    bool ok = false;
+                    const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                    if (ok)
+                        return mode_t(value & 0777);
+                }
+        return mode_t(022);
+    }();
+    return mask;
 }
 
 } // namespace
@@ -21,19 +66,59 @@ bool IsWritableFile(const QString &path) {
            ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
+bool IsSaveTemporaryName(const QString &fileName) {
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.vyksave-[A-Za-z0-9]{6}$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    return fileName.startsWith('.') && fileName.contains(QLatin1StringView(kMarker)) &&
+           pattern.match(fileName).hasMatch();
+}
+
+bool RemoveIfStaleTemporary(const QString &path) {
+    struct stat st {};
+    if (!IsSaveTemporaryName(QFileInfo(path).fileName()) || ::lstat(QFile::encodeName(path).constData(), &st) != 0 ||
+        !S_ISREG(st.st_mode))
+        return false;
+    const auto changed = std::chrono::system_clock::time_point(std::chrono::seconds(st.st_mtime));
+    if (changed + std::chrono::seconds(1) >= kRunStarted)
+        return false;
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+int RemoveStaleTemporaries(const QString &folder, const QString &target) {
+    // Every save runs this: the folder is read by name alone, and only names of temporaries
+    // are looked at further.
+    const QByteArray prefix = target.isEmpty() ? QByteArray(".") : QFile::encodeName(TemporaryPrefix(target));
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return 0;
+    QStringList candidates;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strncmp(name, prefix.constData(), std::size_t(prefix.size())) == 0 && std::strstr(name, kMarker))
+            candidates << QFile::decodeName(name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const QString &name : candidates)
+        if (RemoveIfStaleTemporary(folder + "/" + name))
+            ++removed;
+    return removed;
+}
+
+int RemoveStaleTemporariesOf(const QString &path) {
+    const QFileInfo info(path);
+    return RemoveStaleTemporaries(info.path(), info.fileName());
+}
+
 bool ReplaceFileSafely(const QString &path, const std::function<bool(QIODevice &out)> &write) {
     struct stat original {};
     if (!StatOf(path, original) || !IsWritableFile(path))
         return false;
-    QSaveFile out(path);
-    out.setDirectWriteFallback(false); // never write into the original itself
-    if (!out.open(QIODevice::WriteOnly))
+    const QFileInfo info(path);
+    RemoveStaleTemporariesOf(path);
+    QTemporaryFile out(info.path() + "/" + TemporaryPrefix(info.fileName()) + "XXXXXX");
+    if (!out.open())
         return false;
-    auto discard = [&out] {
-        out.cancelWriting();
-        out.commit(); // discards the temporary
-        return false;
-    };
     // The temporary takes the original's owner and mode before any byte goes into it, so
     // the contents are never readable by more users than before. Only root may give a file
     // away; for others the owner is theirs already, and where the file's group cannot be
@@ -45,10 +130,32 @@ bool ReplaceFileSafely(const QString &path, const std::function<bool(QIODevice &
         ::fchown(fd, uid_t(-1), original.st_gid) != 0)
         mode &= ~mode_t(S_ISGID | S_IRWXG); // another group than the file's may not read it
     if (::fchmod(fd, mode) != 0)
-        return discard();
+        return false;
     if (!write(out) || !out.flush() || ::fsync(fd) != 0)
-        return discard();
-    return out.commit();
+        return false; // the temporary goes with `out`
+    out.close();
+    // One rename replaces the original; only then the temporary is no longer ours to remove.
+    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    out.setAutoRemove(false);
+    return true;
+}
+
+bool WriteFileThroughTemporary(const QString &path, const QByteArray &bytes) {
+    auto write = [&bytes](QIODevice &out) { return out.write(bytes) == bytes.size(); };
+    if (QFileInfo::exists(path))
+        return ReplaceFileSafely(path, write);
+    const QFileInfo info(path);
+    QTemporaryFile out(info.path() + "/" + TemporaryPrefix(info.fileName()) + "XXXXXX");
+    if (!out.open())
+        return false;
+    if (::fchmod(out.handle(), 0666 & ~CreationMask()) != 0 || !write(out) || !out.flush() || ::fsync(out.handle()) != 0)
+        return false;
+    out.close();
+    // Never over a file that appeared meanwhile: link fails where the name is taken.
+    if (::link(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    return true; // the temporary name goes with `out`
 }
 
 } // namespace tagbytes

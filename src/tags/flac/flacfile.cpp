@@ -463,12 +463,14 @@ bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentDa
                     QByteArray(padding, '\0');
         return ReplaceFileSafely(fileName, [&](QIODevice &out) {
             QFile source(fileName);
-            if (!source.open(QIODevice::ReadOnly) || source.size() != FileLength || !source.seek(AudioOffset))
+            if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || source.size() != FileLength ||
+                !source.seek(AudioOffset))
                 return false;
             return out.write(metadata) == metadata.size() && CopyRange(source, FileLength - AudioOffset, out);
         });
     }
 
+    RemoveStaleTemporariesOf(fileName); // a rebuild does so itself
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite) || file.size() != FileLength)
         return false;

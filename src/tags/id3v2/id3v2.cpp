@@ -401,7 +401,8 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
 
 bool TID3v2::SaveToFile(const QString &fileName) {
     QFile in(fileName);
-    if (!in.open(QIODevice::ReadOnly))
+    // Read in whole frames and stretches: a read buffer of its own would only be copied through.
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     const int64_t fileSize = in.size();
     const QByteArray first = in.read(id3v2::kTagHeaderSize);
@@ -470,11 +471,14 @@ bool TID3v2::SaveToFile(const QString &fileName) {
     };
     std::vector<DescribedEdit> described;
     for (const FieldFrame &row : FrameTable()) {
-        if (row.Use == FrameUse::Track && Track > 0) {
+        if (row.Use == FrameUse::Track) {
+            // A track that is no number ("A1") is kept while nobody set the track: the
+            // setter empties the text of a track set to none.
             const QString oldText = RowText(oldFrames, old, row);
-            trackText = TrackFromText(TrackText) == Track ? TrimControl(TrackText)
-                        : TrackFromText(oldText) == Track ? oldText
-                                                          : QString::number(Track);
+            trackText = TrackFromText(TrackText) == Track              ? TrimControl(TrackText)
+                        : Track > 0 && TrackFromText(oldText) == Track ? oldText
+                        : Track > 0                                     ? QString::number(Track)
+                                                                        : QString();
         }
         if (row.Use == FrameUse::Described || row.Use == FrameUse::Link) {
             DescribedEdit edit{row.Id, SelectDescribed(oldFrames, old, row.Id), false, &(this->*row.Field)};
@@ -629,6 +633,10 @@ void TID3v2::SetOrigTitle(const QString &value) {
 }
 void TID3v2::SetTrack(int value) {
     Track = std::max(0, value);
+    // No track clears the text, which a save would otherwise keep for a track that is no
+    // number ("A1").
+    if (Track == 0)
+        TrackText.clear();
 }
 void TID3v2::SetYear(const QString &value) {
     Year = TrimControl(value);

@@ -103,6 +103,10 @@ int64_t FirstFramePos(const TagBody &body, const TagHeader &header) {
     QByteArray size;
     if (!body.Read(0, 4, size))
         return -1;
+    // Some taggers set the flag and write no extended header: a frame id where its size
+    // would stand starts the frames, as other readers take it (a real size begins with 0).
+    if (IsFrameId(size.constData(), 4))
+        return 0;
     // Version 2.3 counts the bytes after the size field; 2.4 counts the whole header.
     const int64_t skip = header.Version == 3 ? 4 + int64_t(tagbytes::UInt32BE(size.constData()))
                                              : int64_t(tagbytes::SyncSafeToInt(size.constData()));

@@ -142,6 +142,7 @@ void TOpusTag::Clear() {
     CommentPagesStart = 47;
     CommentPagesEnd = 0;
     CommentPageCount = PagesRead = 0;
+    OtherStreamPages.clear();
     Samples = 0;
     Duration = 0;
     Bitrate = 0;
@@ -295,6 +296,10 @@ bool TOpusTag::ReadStream(QIODevice &in) {
         if (header.Serial != Serial) {
             if (header.HeaderType & OggPageHeader::kFirstPage)
                 Multiplexed = true;
+            // A page of another stream between this stream's header pages: a save, which
+            // replaces those pages as one run, writes it again in its order before them.
+            if (started)
+                OtherStreamPages.push_back({start, in.pos() - start});
             continue;
         }
         if (!started) {
@@ -579,7 +584,8 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     if (!written)
         return kOtherError;
     PagesWritten = *written;
-    inPlace = inPlace && pages.data().size() == oldSize && PagesWritten == onDisk.CommentPageCount;
+    inPlace = inPlace && pages.data().size() == oldSize && PagesWritten == onDisk.CommentPageCount &&
+              onDisk.OtherStreamPages.empty();
     return WriteNewPages(fileName, pages.data(), inPlace, onDisk, PagesWritten - onDisk.CommentPageCount);
 }
 
@@ -678,6 +684,7 @@ int TOpusTag::WriteNewPages(const QString &fileName, const QByteArray &pages, bo
         return kFileError;
     if (inPlace) {
         // Same bytes and same page count: nothing after the header pages moves or changes.
+        RemoveStaleTemporariesOf(fileName); // a rebuild does so itself
         QFile file(fileName);
         if (!file.open(QIODevice::ReadWrite) || file.size() != onDisk.FileSize ||
             !file.seek(onDisk.CommentPagesStart) || file.write(pages) != pages.size() || !file.flush())
@@ -691,11 +698,19 @@ int TOpusTag::WriteNewPages(const QString &fileName, const QByteArray &pages, bo
     }
     const bool replaced = ReplaceFileSafely(fileName, [&](QIODevice &out) {
         QFile source(fileName);
-        if (!source.open(QIODevice::ReadOnly) || source.size() != onDisk.FileSize)
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || source.size() != onDisk.FileSize)
             return false;
         const QByteArray front = source.read(onDisk.CommentPagesStart); // an ID3v2 tag and the first page
-        if (front.size() != onDisk.CommentPagesStart || out.write(front) != front.size() ||
-            out.write(pages) != pages.size() || !source.seek(onDisk.ID3Size))
+        if (front.size() != onDisk.CommentPagesStart || out.write(front) != front.size())
+            return false;
+        for (const auto &[start, length] : onDisk.OtherStreamPages) {
+            if (!source.seek(start))
+                return false;
+            const QByteArray page = source.read(length);
+            if (page.size() != length || out.write(page) != page.size())
+                return false;
+        }
+        if (out.write(pages) != pages.size() || !source.seek(onDisk.ID3Size))
             return false;
         TOGGStream stream(&source);
         return source.seek(onDisk.CommentPagesEnd) && stream.ShiftSequence(pageShift, source, out);

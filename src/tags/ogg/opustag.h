@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -136,6 +137,8 @@ private:
     uint32_t FirstSequence = 0;
     int64_t CommentPageCount = 0; // pages from CommentPagesStart to CommentPagesEnd
     bool HeaderPagesClean = true; // the last header page carries no audio data
+    // Pages of other streams among the header pages: where each starts, and its length.
+    std::vector<std::pair<int64_t, int64_t>> OtherStreamPages;
     QByteArray VendorBytes;       // the vendor as stored, written back while Vendor is unchanged
     QByteArray TrailingData;      // Opus: bytes after the fields that editors must keep
 };

@@ -1,0 +1,46 @@
+// Settings, database and list files are replaced through a temporary beside them; one that a
+// crash left there is removed at the next start.
+#include "core/safefile.h"
+#include "support/tempdir.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Age(const QString &path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+}
+
+TEST(SafeFile, StaleTemporariesBesideTheirFileAreRemovedOthersStay) {
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/";
+    for (const char *name : {"music.db", "music.db.Ab12Cd", "VYKMusicPlayer.ini", "VYKMusicPlayer.ini.zzZZ99",
+                             "party.vyk", "party.vyk.x1y2z3", "orphan.db.Ab12Cd", "notes.txt.toolong7", "fresh.lst",
+                             "fresh.lst.Qq1234"})
+        ASSERT_TRUE(WriteBytes(root + name, "x"));
+    for (const char *name : {"music.db.Ab12Cd", "VYKMusicPlayer.ini.zzZZ99", "party.vyk.x1y2z3", "orphan.db.Ab12Cd",
+                             "notes.txt.toolong7"})
+        Age(root + name);
+    EXPECT_EQ(RemoveStaleSaveTemporaries(dir.path()), 3);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    // Without its file a name is no temporary of ours; one of this run may be a save at work.
+    EXPECT_EQ(left, (QStringList{"VYKMusicPlayer.ini", "fresh.lst", "fresh.lst.Qq1234", "music.db",
+                                 "notes.txt.toolong7", "orphan.db.Ab12Cd", "party.vyk"}));
+}
+
+TEST(SafeFile, AWriteLeavesNoTemporary) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteFileSafely(dir.path() + "/radio.lst", "one\n"));
+    ASSERT_TRUE(WriteFileSafely(dir.path() + "/radio.lst", "two\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"radio.lst"});
+    EXPECT_EQ(ReadBytes(dir.path() + "/radio.lst"), "two\n");
+}
+
+} // namespace
