@@ -166,10 +166,12 @@ bool PlayerCore::StartSong(int song) {
     SetTimer(true);
     if (Ports.TrayNotice && Settings && Settings->ShowNotification)
         Ports.TrayNotice(TrayText());
+    // The window writes the captions first: the listeners of a start (media mode, the cover
+    // and lyrics searches) read them.
+    Notify();
     emit State.SongStarted(song);
     if (Ports.RemoteNowPlaying)
         Ports.RemoteNowPlaying();
-    Notify();
     return true;
 }
 
@@ -220,10 +222,10 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     Captions.TimeText = SecToTime(std::llround(State.SongSeconds));
     ElapsedKnown = false;
     SetTimer(true);
+    State.IsPlaying = true;
+    Notify(); // the captions before the listeners of the start read them
     if (!recording)
         emit State.SongStarted(-1); // the cover and artist of a file outside the library
-    State.IsPlaying = true;
-    Notify();
     return State.ChannelA != 0;
 }
 
