@@ -716,6 +716,21 @@ int PlayerCore::WheelSeek(const SeekBarValue &bar, int delta, const std::functio
     return value;
 }
 
+// A file that ends before its header says: once decoding reaches the real end the engine
+// gives the decoded length, and the song's length, its time caption and its end follow.
+void PlayerCore::FollowDecodedLength() {
+    if (State.Stream == kStreamReverse)
+        return;
+    const int64_t length = Audio::ChannelGetLength(State.ChannelVU);
+    if (length <= 0 || length >= State.SongLength)
+        return;
+    const bool endTrim = EndSeconds < State.SongSeconds;
+    State.SongLength = length;
+    State.SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(State.ChannelVU, length));
+    EndSeconds = endTrim ? std::min(EndSeconds, State.SongSeconds) : State.SongSeconds;
+    Captions.TimeText = SecToTime(std::llround(State.SongSeconds));
+}
+
 // The CUE sheet of a single file: once the elapsed time passes the next track's start,
 // the captions follow, also past the first hour (the starts are compared as seconds).
 void PlayerCore::FollowCue() {
@@ -814,6 +829,7 @@ void PlayerCore::Tick() {
                 StopNow(false);
             }
         } else {
+            FollowDecodedLength();
             EndInput in;
             in.SongSeconds = State.SongSeconds;
             in.Position = seconds;
