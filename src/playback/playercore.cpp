@@ -204,7 +204,8 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     if (!recording && Sources.Files)
         FileListIndex = Sources.Files->CurrentRow();
     StopNow(false); // asked once above
-    Captions.Title = title.isEmpty() ? "Unknown title" : title;
+    // A recording's title is its start time from the recordings grid.
+    Captions.Title = recording ? "Recorded on " + title : title.isEmpty() ? "Unknown title" : title;
     Captions.Artist = artist.isEmpty() ? "Unknown artist" : artist;
     Captions.Album = album;
     Captions.Extra.clear();
