@@ -61,7 +61,8 @@ TEST(CoverKeySession, KeyFromTheWebHostsPageGoesWithTheSearchAndTheMenuCommand) 
     ASSERT_TRUE(user.WaitUntil([&] { return !AlbumRequests(service).empty(); }, 10000))
         << "the search reaches the service";
     const std::string withKey = "&api_key=" + kKey.toStdString();
-    EXPECT_NE(AlbumRequests(service).front().find(withKey), std::string::npos) << AlbumRequests(service).front();
+    EXPECT_NE(AlbumRequests(service).front().find(withKey), std::string::npos)
+        << AlbumRequests(service).front();
     ASSERT_TRUE(user.WaitUntil([&] { return !user.Window().Covers.CoverBusy; }, 10000));
 
     ASSERT_TRUE(UserWidgets::RightClick(user.Window().Artwork().ImageCDCover));

@@ -2,8 +2,8 @@
 // while a song plays, it shows the song's captions, and keeps showing the playing song's
 // after every song change (Next, a song's natural end, a choice in the song chooser), with
 // its album heading and its cover laid out as the show places it on the first opening too.
-#include "artwork/ui/formcoverplayer.h"
 #include "artwork/ui/artworkwindow.h"
+#include "artwork/ui/formcoverplayer.h"
 #include "artwork/ui/walloftileswidget.h"
 #include "library/songgridrows.h"
 #include "support/usersession.h"
@@ -59,9 +59,7 @@ protected:
         return {Player->BCLabel1->text(), Player->BCLabel2->text(), Player->Label9->text(),
                 Player->BCLabelTotalTime->text()};
     }
-    bool Shows(const QString &title) const {
-        return Player->BCLabel2->text() == title;
-    }
+    bool Shows(const QString &title) const { return Player->BCLabel2->text() == title; }
     QStringList Song(const QString &title) const { return {"Band", title, "Album", "00:02"}; }
 
     UserSession User;
@@ -95,7 +93,8 @@ TEST_F(MediaModeSession, SongChosenOnTheWallShowsItsCaptionsAndTheAlbumChooserSt
     OpenMediaMode();
     ASSERT_TRUE(UserWidgets::RightClick(Player->PaintBox1));
     ASSERT_TRUE(UserWidgets::ChooseMenuItem("CoverPlayer"));
-    ASSERT_TRUE(User.WaitUntil([&] { return Player->CoverPlayerWall && Player->CoverPlayerWall->isVisible(); }));
+    ASSERT_TRUE(
+        User.WaitUntil([&] { return Player->CoverPlayerWall && Player->CoverPlayerWall->isVisible(); }));
 
     // The artist label lists the artist's songs; the third plays.
     ASSERT_TRUE(UserWidgets::Click(Player->BCLabel1));

@@ -113,7 +113,8 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     SetDebugLogSink(nullptr);
     EXPECT_TRUE(Radio.RadioConnectionLost);
     EXPECT_EQ(Playback.Stream, kStreamRadio);
-    EXPECT_TRUE(logged.contains("RadioStream: Trying to reconnet to Tone FM ...")) << logged.join(" | ").toStdString();
+    EXPECT_TRUE(logged.contains("RadioStream: Trying to reconnet to Tone FM ..."))
+        << logged.join(" | ").toStdString();
 
     ASSERT_EQ(server.Start(IcecastDir.path()), "");
     ASSERT_EQ(server.Feed("/radio.mp3", "Test Station", 128), "");

@@ -40,7 +40,9 @@ struct CutCase {
     bool stillSoundsWhenTheNextStarts; // the outgoing song slides out under the next one
 };
 
-void PrintTo(const CutCase &cut, std::ostream *out) { *out << cut.name; }
+void PrintTo(const CutCase &cut, std::ostream *out) {
+    *out << cut.name;
+}
 
 class ShortFile : public ::testing::TestWithParam<CutCase> {};
 
@@ -57,7 +59,8 @@ TEST_P(ShortFile, ShowsItsRealLengthAndTheNextSongFollowsAtItsCrossfadePointOrIt
 
     ASSERT_TRUE(user.ClickCell("LB_Artist1", 1));
     ASSERT_TRUE(user.WaitUntil([&] { return RowWithTitle(user, "Next") > 0; }));
-    ASSERT_LT(RowWithTitle(user, "Remnant"), RowWithTitle(user, "Next")) << "the next song follows in the queue";
+    ASSERT_LT(RowWithTitle(user, "Remnant"), RowWithTitle(user, "Next"))
+        << "the next song follows in the queue";
 
     PlaybackState &state = user.Window().PlayState;
     bool outgoingSounded = false;
@@ -81,7 +84,8 @@ TEST_P(ShortFile, ShowsItsRealLengthAndTheNextSongFollowsAtItsCrossfadePointOrIt
 }
 
 INSTANTIATE_TEST_SUITE_P(Playback, ShortFile,
-                         ::testing::Values(CutCase{"Crossfading", true, true}, CutCase{"Plain", false, false}),
+                         ::testing::Values(CutCase{"Crossfading", true, true},
+                                           CutCase{"Plain", false, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -25,7 +25,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (::bind(Listener, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(Listener, 16) != 0 ||
+        if (::bind(Listener, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
+            ::listen(Listener, 16) != 0 ||
             ::getsockname(Listener, reinterpret_cast<sockaddr *>(&address), &size) != 0)
             return;
         Port = ntohs(address.sin_port);
