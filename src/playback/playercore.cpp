@@ -166,10 +166,12 @@ bool PlayerCore::StartSong(int song) {
     SetTimer(true);
     if (Ports.TrayNotice && Settings && Settings->ShowNotification)
         Ports.TrayNotice(TrayText());
+    // The window writes the captions first: the listeners of a start (media mode, the cover
+    // and lyrics searches) read them.
+    Notify();
     emit State.SongStarted(song);
     if (Ports.RemoteNowPlaying)
         Ports.RemoteNowPlaying();
-    Notify();
     return true;
 }
 
@@ -202,7 +204,8 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     if (!recording && Sources.Files)
         FileListIndex = Sources.Files->CurrentRow();
     StopNow(false); // asked once above
-    Captions.Title = title.isEmpty() ? "Unknown title" : title;
+    // A recording's title is its start time from the recordings grid.
+    Captions.Title = recording ? "Recorded on " + title : title.isEmpty() ? "Unknown title" : title;
     Captions.Artist = artist.isEmpty() ? "Unknown artist" : artist;
     Captions.Album = album;
     Captions.Extra.clear();
@@ -220,10 +223,10 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     Captions.TimeText = SecToTime(std::llround(State.SongSeconds));
     ElapsedKnown = false;
     SetTimer(true);
+    State.IsPlaying = true;
+    Notify(); // the captions before the listeners of the start read them
     if (!recording)
         emit State.SongStarted(-1); // the cover and artist of a file outside the library
-    State.IsPlaying = true;
-    Notify();
     return State.ChannelA != 0;
 }
 
@@ -714,6 +717,21 @@ int PlayerCore::WheelSeek(const SeekBarValue &bar, int delta, const std::functio
     return value;
 }
 
+// A file that ends before its header says: once decoding reaches the real end the engine
+// gives the decoded length, and the song's length, its time caption and its end follow.
+void PlayerCore::FollowDecodedLength() {
+    if (State.Stream == kStreamReverse)
+        return;
+    const int64_t length = Audio::ChannelGetLength(State.ChannelVU);
+    if (length <= 0 || length >= State.SongLength)
+        return;
+    const bool endTrim = EndSeconds < State.SongSeconds;
+    State.SongLength = length;
+    State.SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(State.ChannelVU, length));
+    EndSeconds = endTrim ? std::min(EndSeconds, State.SongSeconds) : State.SongSeconds;
+    Captions.TimeText = SecToTime(std::llround(State.SongSeconds));
+}
+
 // The CUE sheet of a single file: once the elapsed time passes the next track's start,
 // the captions follow, also past the first hour (the starts are compared as seconds).
 void PlayerCore::FollowCue() {
@@ -812,6 +830,7 @@ void PlayerCore::Tick() {
                 StopNow(false);
             }
         } else {
+            FollowDecodedLength();
             EndInput in;
             in.SongSeconds = State.SongSeconds;
             in.Position = seconds;

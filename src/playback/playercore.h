@@ -143,6 +143,7 @@ private:
     void StepList(SourceListPort *list, int direction);
     void StepSingleFile(int direction);
     void FollowCue();
+    void FollowDecodedLength();
     void RotatePodcastCaptions();
     void DoubleClickRow(); // the queue double-click after the guard and the question
     void FadeOrStop(Audio::Handle channel, bool automatic);

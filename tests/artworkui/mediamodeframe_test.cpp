@@ -1,6 +1,7 @@
-// Media mode in the whole main window: a double-click on either cover opens it, the meters
-// light its lamps while it shows, it shows the captions of what plays, and the pictures of
-// single files, podcasts and archive tracks reach both covers.
+// Media mode in the whole main window: a double-click on the cover above the lyrics opens
+// it, the meters light its lamps while it shows, and the pictures of single files, podcasts
+// and archive tracks reach both covers. (The captions of what plays, after a song starts
+// and after every song change, are tested on the user's path in mediamode_session_test.)
 #include "app/createforms.h"
 #include "app/form1.h"
 #include "artwork/coverstate.h"
@@ -37,21 +38,6 @@ protected:
     TForm1 *Window = nullptr;
     TFormCoverPlayer *Player = nullptr;
 };
-
-TEST_F(MediaModeFrame, DoubleClickOnTheCoverOpensMediaModeWithTheCaptions) {
-    Window->Playback().LB_Artiest->setText("Band");
-    Window->Playback().LB_Titel->setText("Song");
-    QLabel *cover = Window->Artwork().ImageCDCover;
-    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), cover->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(cover, &click);
-    EXPECT_TRUE(Player->isVisible());
-    EXPECT_TRUE(Window->Covers.MediaModeActive);
-    EXPECT_EQ(Player->BCLabel1->text(), "Band");
-    EXPECT_EQ(Player->BCLabel2->text(), "Song");
-    Player->ActionLeaveExecute();
-    EXPECT_FALSE(Window->Covers.MediaModeActive);
-}
 
 QImage Shown(const QLabel *label) {
     return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);

@@ -102,13 +102,19 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     Online->RadioHeartbeat();
     EXPECT_EQ(Online->RadioLyricsReloads, reloads) << "the same title twice reloads nothing";
 
-    // The server goes away: the connection is marked lost and retried on the ticks.
+    // The server goes away: the connection is marked lost and retried on the ticks, each
+    // retry said in the debug log.
+    QStringList logged;
+    SetDebugLogSink([&](const QString &line, bool) { logged << line; });
     server.Stop();
     ASSERT_TRUE(PumpUntil(*Online, [this] { return Radio.RadioConnectionLost.load(); }, 8000));
     EXPECT_EQ(Playback.Stream, kStreamRadio);
     PumpUntil(*Online, [] { return false; }, 700); // a few failing retries while nothing answers
+    SetDebugLogSink(nullptr);
     EXPECT_TRUE(Radio.RadioConnectionLost);
     EXPECT_EQ(Playback.Stream, kStreamRadio);
+    EXPECT_TRUE(logged.contains("RadioStream: Trying to reconnet to Tone FM ..."))
+        << logged.join(" | ").toStdString();
 
     ASSERT_EQ(server.Start(IcecastDir.path()), "");
     ASSERT_EQ(server.Feed("/radio.mp3", "Test Station", 128), "");

@@ -216,7 +216,15 @@ void TForm1::ConnectCoverPlayer() {
     if (Artwork().ImageCDCoverLyric)
         new CoverDoubleClick(Artwork().ImageCDCoverLyric, [this] { ImageCDCoverLyricDblClick(); });
     // What plays changes: the texts follow, shown or not.
-    connect(&PlayState, &PlaybackState::SongStarted, player, [this] { UpdateMediaMode(); });
+    // The heading over the album line names what the line holds: a library song's album or
+    // the station.
+    connect(&PlayState, &PlaybackState::SongStarted, player, [this, player](int song) {
+        if (song >= 0)
+            player->Label2->setText(Vertaal("From the album") + ":");
+        UpdateMediaMode();
+    });
+    connect(&Radio, &RadioState::RadioStarted, player,
+            [this, player] { player->Label2->setText(Vertaal("Radiostation") + ":"); });
     connect(&PlayState, &PlaybackState::CDTrackStarted, player, [this] { UpdateMediaMode(); });
     connect(&PlayState, &PlaybackState::HeartbeatTicked, player, [this, player] {
         if (!Covers.MediaModeActive)

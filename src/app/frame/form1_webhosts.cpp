@@ -16,6 +16,7 @@ void TForm1::ApplyWebHosts() {
     Radio.ArchiveSite = Hosts.ArchiveSite;
     Covers.CoverServiceSite = Hosts.CoverSite;
     Covers.MusicInfoSite = Hosts.MusicInfoSite;
+    Covers.MusicInfoApiKey = Hosts.MusicInfoApiKey;
     OnlineWindow &online = Online();
     online.UpdateSite = Hosts.UpdateSite;
     online.LastFMApi = Hosts.MusicInfoSite;

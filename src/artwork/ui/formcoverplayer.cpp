@@ -99,7 +99,7 @@ void TFormCoverPlayer::BuildControls() {
     BCLabel2 = Named("BCLabel2", NewLabel(24, true));
     BCLabel2->setWordWrap(true);
     Label2 = Named("Label2", NewLabel(12, true));
-    Label2->setText("from the album");
+    Label2->setText("From the album:"); // the play routines put the translated caption here
     Label9 = Named("Label9", NewLabel(12, true));
     Label11 = Named("Label11", NewLabel(12, true));
     Label11->setText("Copyright:");
@@ -164,6 +164,7 @@ void TFormCoverPlayer::ShowModal() {
     setGeometry(screen);
     Swipe.Reset();
     if (Covers.CoverPlayerLayout == 1) {
+        LaidOutByShow = true;
         Geometry = ShowGeometry(screen.width(), screen.height());
         LayOut(Geometry);
     }
@@ -275,6 +276,7 @@ void TFormCoverPlayer::ImageCDCoverPictureChanged() {
 void TFormCoverPlayer::MenuItem2Click() {
     LeaveWall();
     Covers.CoverPlayerLayout = 1;
+    LaidOutByShow = false;
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kLightBackground);
     setPalette(palette);
@@ -553,7 +555,7 @@ CoverPlayerGeometry TFormCoverPlayer::GeometryOfLayout() const {
     case 3:
         return Layout3Geometry(width(), height());
     default:
-        return Layout1Geometry(width(), height());
+        return LaidOutByShow ? ShowGeometry(width(), height()) : Layout1Geometry(width(), height());
     }
 }
 

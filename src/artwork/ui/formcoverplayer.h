@@ -152,5 +152,8 @@ private:
     CoverState &Covers;
     QPixmap CoverPicture;
     CoverPlayerGeometry Geometry;
+    // Layout 1 as the show handler places it (until "Now Playing" is chosen): a resize,
+    // such as the one that follows the first showing, keeps that placement.
+    bool LaidOutByShow = false;
     std::map<QObject *, std::function<void()>> ClickActions;
 };

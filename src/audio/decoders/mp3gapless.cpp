@@ -52,8 +52,11 @@ std::optional<int64_t> Mp3GaplessSamples(const std::string &path) {
     size_t p = xing + 8;
     uint32_t frames = Be32(&data[p]);
     p += 4;
-    if (flags & 2)
+    uint32_t bytes = 0; // the bytes of all frames, the tag's own frame included
+    if (flags & 2) {
+        bytes = Be32(&data[p]);
         p += 4;
+    }
     if (flags & 4)
         p += 100;
     if (flags & 8)
@@ -69,6 +72,18 @@ std::optional<int64_t> Mp3GaplessSamples(const std::string &path) {
     int padding = (dp[1] & 0x0F) << 8 | dp[2];
     int64_t samplesPerFrame = version == 3 ? 1152 : 576;
     int64_t total = static_cast<int64_t>(frames) * samplesPerFrame - delay - padding;
+    // A file cut short (an interrupted copy or download) is smaller than the stream its tag
+    // counts: its length goes by the share of the frames it still holds, and the padding
+    // went with the lost end. (Some encoders count the leading tag in, so only a file
+    // smaller than the count as a whole counts as cut.)
+    file.clear();
+    file.seekg(0, std::ios::end);
+    const auto size = static_cast<int64_t>(file.tellg());
+    const int64_t held = size - static_cast<int64_t>(start + at);
+    if (bytes > 0 && size < static_cast<int64_t>(bytes) && held >= 0)
+        total = static_cast<int64_t>(static_cast<double>(frames) * static_cast<double>(held) / bytes) *
+                    samplesPerFrame -
+                delay;
     if (total <= 0)
         return std::nullopt;
     return total;

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 constexpr int64_t kMaxLogoBytes = int64_t(2) << 20;
@@ -241,8 +242,11 @@ void OnlineWindow::RadioHeartbeat() {
     if (Playback.Stream != kStreamRadio)
         return;
     UpdateStreamTitle();
-    if (RadioReconnectDue(Playback.Stream, Radio.RadioConnectionLost, RadioReconnectTimer->isActive()))
+    if (RadioReconnectDue(Playback.Stream, Radio.RadioConnectionLost, RadioReconnectTimer->isActive())) {
+        const int station = std::clamp<int>(Radio.CurrentStation, 0, kLastStationSlot);
+        DebugLog("RadioStream: Trying to reconnet to " + Radio.RadioStations[size_t(station)].Name + " ...");
         RadioReconnectTimer->start(kRadioReconnectDelayMs);
+    }
 }
 
 bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &what, const QString &artist,

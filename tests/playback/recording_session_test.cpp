@@ -1,0 +1,30 @@
+// A radio recording played from the "Recorded" tab in the running program: its title line
+// says when it was recorded, its artist line names the station.
+#include "support/usersession.h"
+#include "support/userwidgets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RecordingSession, DoubleClickedRecordingShowsRecordedOnAndTheStation) {
+    UserSession user;
+    // A recording as the recorder names it: start time, " - ", the station.
+    const QString recorded = user.ConfigFolder() + "/recorded";
+    QDir().mkpath(recorded);
+    ASSERT_EQ(QProcess::execute("ffmpeg",
+                                {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3",
+                                 recorded + "/2013.03.31 19.00 - Tone FM (NL).mp3"}),
+              0);
+    ASSERT_TRUE(user.Start());
+    ASSERT_TRUE(UserWidgets::ClickTab(user, "PageControl1", "Radio"));
+    ASSERT_TRUE(UserWidgets::ClickTab(user, "PageControl4", "Recorded"));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.GridRows("StringGridRecorded") == 2; }));
+    ASSERT_TRUE(user.DoubleClickCell("StringGridRecorded", 1, 0));
+    EXPECT_TRUE(user.WaitUntil([&] {
+        return user.VisibleText("LB_Titel") == "Recorded on 2013.03.31 19.00";
+    })) << user.VisibleText("LB_Titel").toStdString();
+    EXPECT_EQ(user.VisibleText("LB_Artiest"), "from Tone FM (NL)");
+}
+
+} // namespace
