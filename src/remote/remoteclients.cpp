@@ -4,6 +4,21 @@
 
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+// A peer that hung up before it was accepted (one of a burst of connects and closes, or
+// one whose connect the system completed late) has nothing to say and can hear nothing.
+// Taken on, it would hold a place among the connections and become the reply connection,
+// so that the answer to the client who asks goes nowhere.
+bool PeerHasHungUp(qintptr descriptor) {
+    char byte = 0;
+    const ssize_t got = ::recv(static_cast<int>(descriptor), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+} // namespace
 
 RemoteClients::RemoteClients(QObject *parent) : QObject(parent) {}
 
@@ -16,11 +31,15 @@ RemoteClients::~RemoteClients() {
 }
 
 void RemoteClients::TCPAccepted(qintptr descriptor) {
+    if (PeerHasHungUp(descriptor)) {
+        ::close(static_cast<int>(descriptor));
+        return;
+    }
     if (ConnectionCount() >= kMaxConnections)
         CloseSilentLongest();
     auto *thread = new QThread;
     thread->setStackSize(4 * 1024 * 1024);
-    auto *connection = new RemoteConnection(descriptor, IdleTimeoutMs, FirstCommandTimeoutMs, QuietGapMs);
+    auto *connection = new RemoteConnection(descriptor, IdleTimeoutMs, QuietGapMs);
     connection->moveToThread(thread);
     connect(thread, &QThread::finished, connection, &QObject::deleteLater);
     connect(connection, &RemoteConnection::Received, this, [this, connection](const QByteArray &text) {
@@ -76,10 +95,12 @@ void RemoteClients::Remove(RemoteConnection *connection) {
                            [connection](const Entry &entry) { return entry.Connection == connection; });
     if (it == Connections.end())
         return;
-    if (ClientSocket == connection)
-        ClientSocket = nullptr;
     QThread *thread = it->Thread;
     Connections.erase(it);
+    // The reply connection went: replies go to the newest one still open, so a client is
+    // not left unanswered because a peer accepted after it has hung up.
+    if (ClientSocket == connection)
+        ClientSocket = Connections.empty() ? nullptr : Connections.back().Connection;
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->quit();
 }

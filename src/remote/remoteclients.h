@@ -16,8 +16,6 @@ class RemoteClients : public QObject {
 public:
     static constexpr int kMaxConnections = 16;
     static constexpr int kIdleTimeoutMs = 60000;
-    // A peer that connects and never says anything is let go much sooner.
-    static constexpr int kFirstCommandTimeoutMs = 10000;
 
     explicit RemoteClients(QObject *parent = nullptr);
     ~RemoteClients() override;
@@ -34,7 +32,6 @@ public:
     // Called on every accepted connection (after it became the reply connection).
     std::function<void()> OnAccepted;
     int IdleTimeoutMs = kIdleTimeoutMs;
-    int FirstCommandTimeoutMs = kFirstCommandTimeoutMs;
     int QuietGapMs = RemoteConnection::kQuietGapMs; // ends an over-long message
 
 private:

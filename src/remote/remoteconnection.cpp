@@ -1,11 +1,7 @@
 #include "remoteconnection.h"
 
-#include <algorithm>
-
-RemoteConnection::RemoteConnection(qintptr descriptor, int idleTimeoutMs, int firstCommandTimeoutMs,
-                                   int quietGapMs)
-    : Descriptor(descriptor), IdleTimeoutMs(idleTimeoutMs),
-      FirstCommandTimeoutMs(std::min(firstCommandTimeoutMs, idleTimeoutMs)), QuietGapMs(quietGapMs) {}
+RemoteConnection::RemoteConnection(qintptr descriptor, int idleTimeoutMs, int quietGapMs)
+    : Descriptor(descriptor), IdleTimeoutMs(idleTimeoutMs), QuietGapMs(quietGapMs) {}
 
 void RemoteConnection::Start() {
     Socket = new QTcpSocket(this);
@@ -44,13 +40,12 @@ void RemoteConnection::StartIdleTimer() {
         IdleTimer->stop();
         return;
     }
-    IdleTimer->start(HeardAnything ? IdleTimeoutMs : FirstCommandTimeoutMs);
+    IdleTimer->start(IdleTimeoutMs);
 }
 
 void RemoteConnection::ReadAvailable() {
     if (IsClosed)
         return;
-    HeardAnything = true;
     StartIdleTimer();
     const qint64 available = Socket->bytesAvailable();
     if (available <= 0)

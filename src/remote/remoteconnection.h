@@ -1,7 +1,7 @@
 // remoteconnection.h — one accepted remote-control connection on a thread of its own: it
-// hands every receive over whole, closes after a silent minute (or after a few seconds when
-// the peer never said anything), and sends reply lines with their pauses without blocking
-// anybody.
+// hands every receive over whole, closes after a silent minute (a user typing commands by
+// hand has that long for each, the first one too), and sends reply lines with their pauses
+// without blocking anybody.
 #pragma once
 #include "remoteprotocol.h"
 
@@ -19,8 +19,7 @@ public:
     // The silence that ends an over-long message: everything up to it is thrown away.
     static constexpr int kQuietGapMs = 100;
 
-    RemoteConnection(qintptr descriptor, int idleTimeoutMs, int firstCommandTimeoutMs,
-                     int quietGapMs = kQuietGapMs);
+    RemoteConnection(qintptr descriptor, int idleTimeoutMs, int quietGapMs = kQuietGapMs);
 
     // Called on the connection's thread (queued).
     void Start();
@@ -39,7 +38,7 @@ private:
     void StartIdleTimer();
 
     qintptr Descriptor;
-    int IdleTimeoutMs, FirstCommandTimeoutMs, QuietGapMs;
+    int IdleTimeoutMs, QuietGapMs;
     QTcpSocket *Socket = nullptr;
     QTimer *IdleTimer = nullptr, *PaceTimer = nullptr, *QuietTimer = nullptr;
     struct Queued {
@@ -47,9 +46,8 @@ private:
         bool EndsQuery = false; // the last line of a query reply
     };
     std::deque<Queued> Outgoing;
-    int QueuedQueries = 0; // query replies waiting or being sent
-    qint64 BurstBytes = 0;               // received since the last quiet gap
-    bool Discarding = false;             // inside an over-long message
-    bool HeardAnything = false;
+    int QueuedQueries = 0;   // query replies waiting or being sent
+    qint64 BurstBytes = 0;   // received since the last quiet gap
+    bool Discarding = false; // inside an over-long message
     bool IsClosed = false;
 };

@@ -63,12 +63,18 @@ int NumberOrOne(const QString &text) {
 }
 
 // A field of a reply line: the client reads lines, so a line break inside a tag or a
-// station name would split one; it goes out as a blank.
+// station name would split one, and other control characters (a bell, an escape that
+// starts a terminal sequence) would reach the client's screen. Each goes out as a blank;
+// a tab stays, it is only space.
 QByteArray Utf8(const QString &text) {
     QString field = text;
     field.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    for (const char16_t lineBreak : {u'\r', u'\n', u'\v', u'\f', u'\u0085', u'\u2028', u'\u2029'})
-        field.replace(QChar(lineBreak), QLatin1Char(' '));
+    for (QChar &c : field) {
+        const char16_t code = c.unicode();
+        const bool control = (code < 0x20 && code != u'\t') || (code >= 0x7f && code <= 0x9f);
+        if (control || code == 0x2028 || code == 0x2029)
+            c = QLatin1Char(' ');
+    }
     return field.toUtf8();
 }
 QByteArray Num(int n) {
@@ -295,7 +301,9 @@ bool RemoteArgumentsInRange(const RemoteCommand &command, const RemoteSnapshot &
     case K::RadioPreset:
         return n >= 1 && n <= static_cast<int>(state.PresetRows().size());
     case K::DirectoryPreset:
-        return n >= 1 && n < state.DirectoryRowCount();
+        // The command first chooses its country, which fills the grid anew: the row is
+        // checked against that grid by the action itself.
+        return n >= 1;
     default:
         return true;
     }

@@ -77,7 +77,6 @@ public:
         QString Nr, Name;
     };
     virtual std::vector<PresetRow> PresetRows() const = 0;
-    virtual int DirectoryRowCount() const = 0; // grid rows including the title row
     virtual bool Shuffle() const = 0;
     virtual int RepeatMode() const = 0;
     virtual int SongRowPlaying() const = 0;

@@ -6,6 +6,9 @@ TTCPListenDaemon::TTCPListenDaemon(RemoteClients &clients, QObject *parent)
     : QTcpServer(parent), Clients(clients) {}
 
 bool TTCPListenDaemon::Listen(const QHostAddress &address, quint16 port) {
+    // Room for a burst of connects: a full queue makes the system drop new ones, and a
+    // dropped connect is tried again only a second or more later.
+    setListenBacklogSize(kBacklog);
     return listen(address, port);
 }
 

@@ -117,6 +117,9 @@ void CDPage::ReadCD() {
         View.Memo.append(QString("There are %1 tracks on the CD").arg(tracks));
         ResetGrid(tracks);
     }
+    State.DataTrack.fill(false);
+    for (int i = 0; i < tracks; ++i)
+        State.DataTrack[size_t(i)] = Audio::CdGetTrackLength(kCDDrive, i) < 0;
     const QString upc = Engine(Audio::CdGetID(kCDDrive, Audio::CdId::Upc));
     if (!upc.isEmpty())
         View.Memo.append("CD UPC Code: " + upc);
@@ -330,7 +333,8 @@ void CDPage::ReadCDText() {
 }
 
 void CDPage::ReadDVD() {
-    State.DiscType = kDiscDVD;
+    // The disc counts as a DVD once its titles were read: a failed read leaves the rows of
+    // the CD read before playing and ripping as CD tracks.
     View.Memo.clear();
     View.Entries.clear();
     View.ChosenEntry = -1;
@@ -360,6 +364,7 @@ void CDPage::ReadDVD() {
         View.RipEnabled = false;
         return;
     }
+    State.DiscType = kDiscDVD;
     View.Memo.append("Total tracks = " + rest);
     for (int t = 1; t <= *titles; ++t)
         View.Entries.append(QString("Title %1").arg(t));

@@ -268,18 +268,25 @@ TSong RippedSong(const TCD &texts, int track, int trackCount, const QString &fil
     return song;
 }
 
-QStringList ListWithName(const QStringList &items, const QString &name, const QString &all) {
+QStringList SortedWithName(const QStringList &items, const QString &name) {
     if (name.isEmpty())
         return items;
     const QString key = NameKey(name);
-    for (qsizetype i = 1; i < items.size(); ++i)
-        if (NameKey(items[i]) == key)
+    for (const QString &item : items)
+        if (NameKey(item) == key)
             return items;
     NameList names;
-    for (qsizetype i = 1; i < items.size(); ++i)
-        names.Add(items[i]);
+    for (const QString &item : items)
+        names.Add(item);
     names.Add(name);
-    QStringList list = names.Sorted();
+    return names.Sorted();
+}
+
+QStringList ListWithName(const QStringList &items, const QString &name, const QString &all) {
+    const QStringList names = items.mid(1);
+    QStringList list = SortedWithName(names, name);
+    if (list == names && !items.isEmpty())
+        return items;
     list.prepend(all);
     return list;
 }

@@ -76,3 +76,6 @@ TSong RippedSong(const TCD &texts, int track, int trackCount, const QString &fil
 // item after the first (letter case aside, as the library's lists compare names); else the
 // names with it, sorted once as the library sorts them, and `all` again as item 0.
 QStringList ListWithName(const QStringList &items, const QString &name, const QString &all);
+// A list of names without an "All" item (the album list) that has learnt `name`: unchanged
+// when it holds the name already, else sorted once with it.
+QStringList SortedWithName(const QStringList &items, const QString &name);

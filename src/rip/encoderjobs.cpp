@@ -1,6 +1,7 @@
 #include "rip/encoderjobs.h"
 
 #include "core/settings.h"
+#include "rip/childprocess.h"
 #include "rip/ripwav.h"
 
 #include <QDir>
@@ -107,6 +108,7 @@ void EncoderJobs::StartWaiting() {
         job->Process = new QProcess(this);
         job->Process->setProcessChannelMode(QProcess::MergedChannels);
         job->Process->setStandardOutputFile(QProcess::nullDevice());
+        EndWithThisProcess(*job->Process);
         connect(job->Process, &QProcess::finished, this, [this, job] { Ended(job, true); });
         connect(job->Process, &QProcess::errorOccurred, this, [this, job](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart)

@@ -26,9 +26,16 @@ public:
 
     // Record i belongs to track i + 1, the CD grid's row i + 1.
     std::array<TCD, kCDTrackRecords> CDTracks;
+    // Which tracks of the audio CD read last hold data, not sound: they are never ripped.
+    std::array<bool, kCDTrackRecords> DataTrack{};
     uint8_t DiscType = kDiscNone;
     QString DVDTitle; // the chosen title's number as text
     // "KEY=value" texts, each ended by a zero byte, the list by an empty text; empty when
     // the disc has none.
     QByteArray CDTextData;
+
+    // Whether grid row `row` (from 1) stands for a data track of an audio CD.
+    bool IsDataRow(int row) const {
+        return DiscType == kDiscAudioCD && row >= 1 && row <= kCDTrackRecords && DataTrack[size_t(row - 1)];
+    }
 };

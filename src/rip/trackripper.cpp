@@ -1,5 +1,6 @@
 #include "rip/trackripper.h"
 
+#include "rip/childprocess.h"
 #include "rip/ripwav.h"
 
 #include <QPointer>
@@ -85,6 +86,7 @@ void TrackRipper::RipDVDTrack(int track, const QString &wav, const QString &play
     emit Log("cmd=" + player + " " + arguments.join(' '));
     Player = new QProcess(this);
     Player->setProcessChannelMode(QProcess::MergedChannels);
+    EndWithThisProcess(*Player);
     // Its output only moves the bar, but it is read so the pipe never fills and stops it.
     connect(Player, &QProcess::readyRead, this, [this] {
         while (Player->bytesAvailable() > 0) {

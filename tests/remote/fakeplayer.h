@@ -16,7 +16,6 @@ struct FakeState : RemoteSnapshot {
     QStringList Artists;
     std::map<int, QString> Stations;
     std::vector<PresetRow> Presets;
-    int DirectoryRows = 0;
     bool ShuffleOn = false;
     int Repeat = 0, Row = 1, Playing = 0, StreamValue = 1;
 
@@ -30,7 +29,6 @@ struct FakeState : RemoteSnapshot {
         return it == Stations.end() ? QString() : it->second;
     }
     std::vector<PresetRow> PresetRows() const override { return Presets; }
-    int DirectoryRowCount() const override { return DirectoryRows; }
     bool Shuffle() const override { return ShuffleOn; }
     int RepeatMode() const override { return Repeat; }
     int SongRowPlaying() const override { return Row; }

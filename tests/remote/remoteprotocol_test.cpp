@@ -23,7 +23,6 @@ FakeState TenSongs() {
         state.Songs.push_back({"A", QString("T%1").arg(i)});
     state.Stations = {{12, "Twelve"}, {2200, "Last own"}};
     state.Presets = {{"12", "Twelve"}, {"2200", "Last own"}};
-    state.DirectoryRows = 4; // title row and 3 stations
     state.StreamValue = 10;
     return state;
 }
@@ -39,10 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, RemoteActionTable,
     ::testing::Values(
         ActionCase{"VYK: Play", "Play"}, ActionCase{"VYK: Play selected", "Play selected"},
-        ActionCase{"VYK: Stop", "Stop"}, ActionCase{"VYK: Next", "Next"}, ActionCase{"VYK: Previous", "Previous"},
-        ActionCase{"VYK: Reverse", "Reverse"}, ActionCase{"VYK: Pauze", "Pauze"},
-        ActionCase{"VYK: Volume up", "Volume up"}, ActionCase{"VYK: Volume down", "Volume down"},
-        ActionCase{"VYK: Radio", "Radio page"}, ActionCase{"VYK: Fullscreen", "Toggle fullscreen"},
+        ActionCase{"VYK: Stop", "Stop"}, ActionCase{"VYK: Next", "Next"},
+        ActionCase{"VYK: Previous", "Previous"}, ActionCase{"VYK: Reverse", "Reverse"},
+        ActionCase{"VYK: Pauze", "Pauze"}, ActionCase{"VYK: Volume up", "Volume up"},
+        ActionCase{"VYK: Volume down", "Volume down"}, ActionCase{"VYK: Radio", "Radio page"},
+        ActionCase{"VYK: Fullscreen", "Toggle fullscreen"},
         ActionCase{"VYK: Fullscreen off", ""}, // not in full screen: nothing to leave
         ActionCase{"VYK: Mute", ""}, ActionCase{"VYK: Mute off", ""},
         // Trailing characters, other case or a leading character make a text unknown.
@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"VYK: Radio preset 2", "Radio preset 2"}, ActionCase{"VYK: Radio preset 3", ""},
         ActionCase{"VYK: Radio preset 0", ""}, ActionCase{"VYK: Radio preset z", "Radio preset 1"},
         ActionCase{"VYK: Listen live preset 3 United Kingdom", "Directory 3 [United Kingdom]"},
-        ActionCase{"VYK: Listen live preset 4 Belgium", ""},
+        // The row is the grid's after the country was chosen: the action checks it there.
+        ActionCase{"VYK: Listen live preset 4 Belgium", "Directory 4 [Belgium]"},
+        ActionCase{"VYK: Listen live preset 0 Belgium", ""},
         ActionCase{"VYK: Play artist Abba", "Play artist [Abba]"},
         ActionCase{"VYK: Select artist The Cure", "Select artist [The Cure]"},
         ActionCase{"VYK: Select song Fernando", "Select song [Fernando]"},
@@ -97,7 +99,9 @@ TEST(RemoteReply, QueueAndArtists) {
     EXPECT_EQ(ReplyTo("VYK: Get playingqueue", state), (RemoteReply{{0, "QUEUE END"}}));
     state.Queue = {{"7", "A", "T"}, {"3", "Björk", "Jóga"}};
     EXPECT_EQ(ReplyTo("VYK: Get playingqueue", state),
-              (RemoteReply{{0, "QUEUE: 7.&.A.&.T"}, {40, QString("QUEUE: 3.&.Björk.&.Jóga").toUtf8()}, {40, "QUEUE END"}}));
+              (RemoteReply{{0, "QUEUE: 7.&.A.&.T"},
+                           {40, QString("QUEUE: 3.&.Björk.&.Jóga").toUtf8()},
+                           {40, "QUEUE END"}}));
     state.Artists = {"All", "Abba"};
     EXPECT_EQ(ReplyTo("VYK: Get Artists", state),
               (RemoteReply{{0, "ARTIST: All"}, {10, "ARTIST: Abba"}, {130, "ARTIST END"}}));
@@ -108,8 +112,10 @@ TEST(RemoteReply, RadioStationsAndPresets) {
     EXPECT_EQ(ReplyTo("VYK: Get Radiostations", state), (RemoteReply{{240, "RADIO END"}}));
     state.Stations = {{5, "Five"}, {2001, "Mine"}};
     state.Presets = {{"5", "Five"}};
-    EXPECT_EQ(ReplyTo("VYK: Get Radiostations", state),
-              (RemoteReply{{0, "RADIO: 5, Five"}, {10, "RADIO: 2001, Mine"}, {130, "PRESET: 5, Five"}, {130, "RADIO END"}}));
+    EXPECT_EQ(
+        ReplyTo("VYK: Get Radiostations", state),
+        (RemoteReply{
+            {0, "RADIO: 5, Five"}, {10, "RADIO: 2001, Mine"}, {130, "PRESET: 5, Five"}, {130, "RADIO END"}}));
 }
 
 TEST(RemoteReply, StatusAndNowPlaying) {
@@ -118,7 +124,8 @@ TEST(RemoteReply, StatusAndNowPlaying) {
     state.Playing = 1;
     state.Row = 1;
     state.StreamValue = 1; // after a stop
-    EXPECT_EQ(ReplyTo("VYK: Get Status", state), (RemoteReply{{0, "STATUS: 0,0,1,1"}, {60, "PLAYING: (1) B - U"}}));
+    EXPECT_EQ(ReplyTo("VYK: Get Status", state),
+              (RemoteReply{{0, "STATUS: 0,0,1,1"}, {60, "PLAYING: (1) B - U"}}));
     state.ShuffleOn = true;
     state.Repeat = 2;
     state.StreamValue = 10;
@@ -163,6 +170,13 @@ TEST(RemoteReply, NowPlayingFieldsKeepToOneLine) {
     state.Songs = {{"Two\r\nLines", "A\nB"}};
     state.Playing = 0;
     EXPECT_EQ(BuildPlayPush(state).front().Text, "PLAYING: (0) Two Lines - A B");
+}
+
+TEST(RemoteReply, ControlCharactersOtherThanTabGoOutAsBlanks) {
+    FakeState state;
+    state.Songs = {{"Bell\aEsc\x1b[31mDel\x7f", QString::fromUtf8("Nel\u0085Tab\tNul") + QChar(0) + "!"}};
+    EXPECT_EQ(ReplyTo("VYK: Get all files", state).front().Text,
+              "FILE: 0.&.Bell Esc [31mDel .&.Nel Tab\tNul !");
 }
 
 TEST(RemoteReply, SongsFromMatchTheArtistExactly) {

@@ -32,7 +32,6 @@ protected:
         Form1 = CreateForms(Home.Core);
         Remote().ListenAddress = QHostAddress::LocalHost;
         Remote().ListenPort = 0;
-        Remote().Clients.FirstCommandTimeoutMs = 60000; // slow runs keep their clients
         Form1->Lib.Songs.assign(4, TSong());
         Form1->Lib.Songs[0].Artist = QString("Abba");
         Form1->Lib.Songs[0].Title = QString("Fernando");

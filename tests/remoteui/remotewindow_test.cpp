@@ -11,8 +11,15 @@
 #include "support/qtapp.h"
 
 #include <QElapsedTimer>
+#include <QThread>
+#include <arpa/inet.h>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace remotetest;
 
@@ -29,7 +36,6 @@ protected:
         Remote = std::make_unique<RemoteWindow>(Link, Playback, State, Actions);
         Remote->ListenAddress = QHostAddress::LocalHost;
         Remote->ListenPort = 0;
-        Remote->Clients.FirstCommandTimeoutMs = 60000; // slow runs keep their clients
         Remote->StartListener();
         Port = Remote->ListenerPort();
         ASSERT_NE(Port, 0);
@@ -209,24 +215,67 @@ TEST_F(RemoteWindowAlone, NewConnectionReplacesTheOneSilentLongest) {
     EXPECT_EQ(late.Socket.state(), QAbstractSocket::ConnectedState);
 }
 
-TEST_F(RemoteWindowAlone, ConnectionThatNeverSpeaksIsClosedSooner) {
-    Remote->Clients.FirstCommandTimeoutMs = 300;
-    Client silent, talking;
-    ASSERT_TRUE(silent.Connect(Port));
-    ASSERT_TRUE(talking.Connect(Port));
-    talking.Send("VYK: Mute");
-    EXPECT_TRUE(silent.ClosedWithin(3000));
-    EXPECT_EQ(talking.Socket.state(), QAbstractSocket::ConnectedState) << "it spoke: the minute applies";
+// A user typing commands by hand takes a while for the first one too: the minute of
+// silence applies from the connect on.
+TEST_F(RemoteWindowAlone, ClientSilentFifteenSecondsBeforeItsFirstCommandIsAnswered) {
+    ASSERT_EQ(Remote->Clients.IdleTimeoutMs, RemoteClients::kIdleTimeoutMs);
+    Client c;
+    ASSERT_TRUE(c.Connect(Port));
+    Pump(15000);
+    ASSERT_EQ(c.Socket.state(), QAbstractSocket::ConnectedState);
+    c.Send("VYK: Get Status");
+    EXPECT_TRUE(c.ReadUntil(QString("Jóga").toUtf8()).startsWith("STATUS: 0,0,1,1"));
 }
 
-TEST_F(RemoteWindowAlone, LineBreakInATagGoesOutAsABlank) {
-    State.Songs[0].Title = "Fer\nnando";
-    State.Songs[1].Artist = "Bj\r\nörk";
+// Peers that connect and hang up at once, a thousand in a row, leave the listener able to
+// take and answer the next client.
+TEST_F(RemoteWindowAlone, ClientAfterABurstOfThousandConnectsIsAnswered) {
+    // Eight peers at once, 125 pairs each, as fast as the system lets them.
+    std::atomic_int made{0}, finished{0};
+    std::vector<std::thread> burst;
+    for (int peer = 0; peer < 8; ++peer)
+        burst.emplace_back([this, &made, &finished] {
+            for (int i = 0; i < 125; ++i) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+                if (fd < 0)
+                    continue;
+                sockaddr_in address{};
+                address.sin_family = AF_INET;
+                address.sin_port = htons(Port);
+                address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+                    ++made;
+                ::close(fd);
+            }
+            ++finished;
+        });
+    QElapsedTimer clock;
+    clock.start();
+    // The listener accepts on this thread, between the other work of a busy window.
+    while (finished < 8 && clock.elapsed() < 60000) {
+        Pump(5);
+        QThread::msleep(40);
+    }
+    for (std::thread &peer : burst)
+        peer.join();
+    EXPECT_EQ(made, 1000);
+    for (int round = 0; round < 3; ++round) {
+        Client c;
+        ASSERT_TRUE(c.Connect(Port)) << "round " << round;
+        c.Send("VYK: Get Status");
+        EXPECT_TRUE(c.ReadUntil(QString("Jóga").toUtf8(), 3000).startsWith("STATUS: 0,0,1,1"))
+            << "round " << round;
+    }
+}
+
+TEST_F(RemoteWindowAlone, LineBreaksAndControlCharactersInATagGoOutAsBlanks) {
+    State.Songs[0].Title = "Fer\nnando\a!";
+    State.Songs[1].Artist = "Bj\r\nörk\x1b[2J\tX";
     Client c;
     ASSERT_TRUE(c.Connect(Port));
     c.Send("VYK: Get all files");
     EXPECT_EQ(c.ReadUntil("FILE END"),
-              QString("FILE: 0.&.Abba.&.Fer nandoFILE: 1.&.Bj örk.&.JógaFILE END").toUtf8());
+              QString("FILE: 0.&.Abba.&.Fer nando !FILE: 1.&.Bj örk [2J\tX.&.JógaFILE END").toUtf8());
 }
 
 TEST_F(RemoteWindowAlone, SwitchingOffAndOnRebindsAndConnectionsStay) {

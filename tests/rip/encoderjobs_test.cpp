@@ -12,13 +12,20 @@
 
 #include "audio/engine.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -269,6 +276,62 @@ TEST_F(EncoderJobsTest, DiscTextsOfDotsStayInsideTheTargetFolder) {
     const QString target = runs[0][runs[0].indexOf(TrackWavPath(wavs, 1)) + 1];
     EXPECT_EQ(target, settings.RipTarget + "/_/_/_/.. - (..) - 02) .._.._x.mp3");
     EXPECT_TRUE(QDir(settings.RipTarget + "/_/_/_").exists());
+}
+
+// The player's side of the next test, run in a program of its own: it starts one encoder,
+// a stand-in that writes its process id and then waits a minute, and waits itself.
+TEST_F(EncoderJobsTest, PlayerThatStartsAnEncoderAndWaits) {
+    const QString folder = qEnvironmentVariable("VYK_KILLED_PLAYER_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "only run by EncoderEndsWhenThePlayerIsKilled";
+    QFile script(folder + "/lame");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho $$ > \"$0.pid.tmp\"\nmv \"$0.pid.tmp\" \"$0.pid\"\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    settings.LamePath = script.fileName();
+    jobs->Encode(1);
+    QThread::sleep(60);
+}
+
+// Killed, the player leaves no encoder running on unseen.
+TEST_F(EncoderJobsTest, EncoderEndsWhenThePlayerIsKilled) {
+    QProcess player;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VYK_KILLED_PLAYER_DIR", dir.path());
+    player.setProcessEnvironment(environment);
+    player.start(QCoreApplication::applicationFilePath(),
+                 {"--gtest_filter=EncoderJobsTest.PlayerThatStartsAnEncoderAndWaits"});
+    ASSERT_TRUE(player.waitForStarted(5000));
+    QFile pidFile(dir.filePath("lame.pid"));
+    QElapsedTimer clock;
+    clock.start();
+    while (!pidFile.exists() && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly)) << player.readAll().toStdString();
+    const pid_t encoder = pid_t(pidFile.readAll().trimmed().toInt());
+    ASSERT_GT(encoder, 0);
+    ASSERT_EQ(::kill(encoder, 0), 0) << "the encoder runs while the player does";
+    player.kill(); // SIGKILL: the player gets no chance to clean up
+    ASSERT_TRUE(player.waitForFinished(5000));
+    // A process that has ended is gone, or a zombie until someone reaps it.
+    auto ended = [encoder] {
+        if (::kill(encoder, 0) != 0)
+            return true;
+        QFile stat(QString("/proc/%1/stat").arg(encoder));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close > 0 && line.mid(close + 2, 1) == "Z";
+    };
+    clock.restart();
+    while (!ended() && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    const bool gone = ended();
+    if (!gone)
+        ::kill(encoder, SIGKILL);
+    EXPECT_TRUE(gone);
 }
 
 } // namespace

@@ -63,7 +63,6 @@ public:
                 rows.push_back({grid->Cells(0, row), grid->Cells(1, row)});
         return rows;
     }
-    int DirectoryRowCount() const override { return 0; } // the directory list is not in the window yet
     bool Shuffle() const override { return Settings && Settings->Shuffle; }
     int RepeatMode() const override { return Settings ? Settings->RepeatMode : 0; }
     int SongRowPlaying() const override { return Form.QueueData.songrowplaying; }

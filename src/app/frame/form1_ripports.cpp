@@ -1,6 +1,7 @@
 // The frame's part of CD and DVD: builds the rip object after the settings exist, places its
 // two CD pages and lets the player step through the CD grid.
 #include "app/form1.h"
+#include "artwork/unknowncover.h"
 #include "audio/engine.h"
 #include "core/corestate.h"
 #include "core/framelayout.h"
@@ -19,6 +20,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 
+#include <functional>
+
 void TForm1::BuildRip() {
     RipPart = std::make_unique<RipWindow>(
         RipData, *Settings,
@@ -26,6 +29,7 @@ void TForm1::BuildRip() {
         [this](const QString &text) { return Vertaal(text); }, this);
     PageControl1->addTab(RipPart->TabSheetCD, "CD");
     RipPart->FormRip->Background = Image9->pixmap(); // the rip window shows a copy of it
+    RipPart->FormRip->PlaceholderCover = QPixmap::fromImage(UnknownCoverImage());
     PageControl2->insertTab(kMiddleCD, RipPart->TabSheetCD2, "CD");
     RipPart->Ports.PlayCDTrack = [this](int track, const NowPlaying &captions) {
         return Playback().Player->PlayCDTrack(track, captions);
@@ -56,20 +60,25 @@ void TForm1::BuildRip() {
 
 void TForm1::AddRippedSong(const TSong &song) {
     Lib.AppendSong(song);
-    auto learn = [this](QListWidget *list, const QString &name) {
+    // The artist list starts with "All"; the album list has no such item, so its first
+    // album is a name like the others.
+    auto learn = [](QListWidget *list, const std::function<QStringList(const QStringList &)> &withName) {
         QStringList items;
         for (int i = 0; i < list->count(); ++i)
             items.append(list->item(i)->text());
-        const QStringList learnt = ListWithName(items, name, Vertaal("All"));
+        const QStringList learnt = withName(items);
         if (learnt == items)
             return;
         list->clear();
         list->addItems(learnt);
     };
     if (Library().LB_Artist1)
-        learn(Library().LB_Artist1, song.Artist.Text());
+        learn(Library().LB_Artist1, [&](const QStringList &items) {
+            return ListWithName(items, song.Artist.Text(), Vertaal("All"));
+        });
     if (Library().LB_Albums1)
-        learn(Library().LB_Albums1, song.Album.Text());
+        learn(Library().LB_Albums1,
+              [&](const QStringList &items) { return SortedWithName(items, song.Album.Text()); });
 }
 
 void TForm1::OpenOptionsForRip(int hint) {

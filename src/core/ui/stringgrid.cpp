@@ -146,9 +146,23 @@ QVariant StringGridModel::data(const QModelIndex &index, int role) const
         const std::optional<int> number = RowNumber(index.row() + 1);
         return number ? QVariant(*number) : QVariant();
     }
+    if (index.isValid() && index.column() == CheckCol) {
+        const QString text = Cell(index.column(), index.row() + 1);
+        if (role == Qt::CheckStateRole)
+            return text == "1" ? Qt::Checked : text.isEmpty() || text == "0" ? Qt::Unchecked : Qt::PartiallyChecked;
+        if (role == Qt::DisplayRole)
+            return {};
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     return Cell(index.column(), index.row() + 1);
+}
+
+void StringGridModel::SetCheckColumn(int col)
+{
+    beginResetModel();
+    CheckCol = col;
+    endResetModel();
 }
 
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const

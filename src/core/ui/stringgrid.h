@@ -40,6 +40,9 @@ public:
     using NumberParser = std::function<std::optional<int>(const QString &)>;
     void SetNumberColumn(int col, NumberParser parse = {});
     int NumberColumn() const { return NumberCol; }
+    // A column shown as check boxes instead of its text: "1" checked, "0" or empty
+    // unchecked, any other text greyed. The cells keep their text. Negative: none.
+    void SetCheckColumn(int col);
 
 signals:
     // Two rows swapped their contents (the toolkit has no signal of its own for it).
@@ -56,6 +59,7 @@ private:
     QVector<QStringList> Rows; // Rows[0] holds the column titles
     QVector<std::optional<int>> Numbers; // in step with Rows
     int NumberCol = -1;
+    int CheckCol = -1;
     NumberParser ParseNumber;
 };
 

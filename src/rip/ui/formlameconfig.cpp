@@ -1,12 +1,14 @@
 #include "rip/ui/formlameconfig.h"
 #include "core/ui/named.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -189,7 +191,19 @@ QWidget *TFormLameConfig::BuildOpusTab() {
 
 void TFormLameConfig::ShowOnTab(int encoder) {
     PageControl1->setCurrentIndex(std::clamp(encoder, 0, PageControl1->count() - 1));
+    // The window belongs to the one it is opened from (the options dialog, itself modal):
+    // as a window of the main window the window manager may stack it below that dialog,
+    // where it blocks the dialog from behind.
+    QPointer<QWidget> home = parentWidget();
+    QWidget *asker = QApplication::activeModalWidget();
+    if (!asker)
+        asker = QApplication::activeWindow();
+    const bool moved = asker && asker != this && asker != home.data();
+    if (moved)
+        setParent(asker, windowFlags());
     exec();
+    if (moved)
+        setParent(home, windowFlags());
 }
 
 void TFormLameConfig::showEvent(QShowEvent *event) {

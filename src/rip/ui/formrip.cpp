@@ -118,6 +118,7 @@ void TFormRip::Build() {
     layout->addLayout(top);
 
     StringGrid1 = Named("StringGrid1", new TStringGrid(kRipGridColumns, Controls));
+    StringGrid1->Grid()->SetCheckColumn(0); // "1" rip, "0" skip, "2" ripped
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(StringGrid1, 1);
 
@@ -272,7 +273,8 @@ void TFormRip::Prepare(const QVector<QStringList> &cdGrid, const QString &cddbId
     StringGrid1->SetRowCount(std::max(rows, 1));
     auto cell = [&cdGrid](int col, int row) { return cdGrid.value(row).value(col); };
     for (int r = 1; r < rows; ++r) {
-        StringGrid1->SetCells(0, r, cell(4, r) == "00:00" ? "0" : "1");
+        // A data track would become a silent file of no length: it starts unticked.
+        StringGrid1->SetCells(0, r, cell(4, r) == "00:00" || State.IsDataRow(r) ? "0" : "1");
         const int from[] = {0, 1, 2, 3, 5, 6};
         for (int c = 1; c <= 6; ++c)
             StringGrid1->SetCells(c, r, cell(from[c - 1], r));
@@ -292,6 +294,7 @@ void TFormRip::FormShow() {
     QPixmap cover;
     if (!ConfigDir.isEmpty() && QFileInfo::exists(cached) && cover.load(cached)) {
         Image2->setPixmap(cover.scaled(Image2->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        Image2->setProperty("source", cached);
         CoverShown = true;
         CB_CopyCDCover->setEnabled(true);
     } else {
@@ -382,7 +385,10 @@ void TFormRip::Image2Click() {
 }
 
 void TFormRip::MI_ClearCoverClick() {
-    Image2->setPixmap(PlaceholderCover);
+    Image2->setPixmap(PlaceholderCover.isNull() ? PlaceholderCover
+                                                : PlaceholderCover.scaled(Image2->size(), Qt::KeepAspectRatio,
+                                                                          Qt::SmoothTransformation));
+    Image2->setProperty("source", QString());
     CoverShown = false;
     CB_CopyCDCover->setChecked(false);
     CB_CopyCDCover->setEnabled(false);
@@ -490,7 +496,7 @@ void TFormRip::SpeedButton2Click() {
 
     QVector<int> rows;
     for (int r = 1; r < StringGrid1->RowCount(); ++r)
-        if (StringGrid1->Cells(0, r) == "1")
+        if (StringGrid1->Cells(0, r) == "1" && !State.IsDataRow(r))
             rows.append(r);
     ProgressBarTracks->setMaximum(std::max<int>(1, int(rows.size())));
     ProgressBarTracks->setValue(0);
