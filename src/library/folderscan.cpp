@@ -92,6 +92,19 @@ ScanFolders ScanFoldersOf(const TSettings &settings) {
     return folders;
 }
 
+QStringList MissingMusicFolders(const ScanFolders &folders) {
+    QStringList missing;
+    for (const FolderList *list : {&folders.IncludeLocal, &folders.IncludeExternal})
+        for (int i = 0; i < list->Count(); ++i) {
+            if (!list->IsEnabled(i))
+                continue;
+            if (QFileInfo(list->Dir(i)).isDir())
+                return {};
+            missing << list->Dir(i);
+        }
+    return missing;
+}
+
 bool FitsSongRecord(const QString &fullPath) {
     const qsizetype slash = fullPath.lastIndexOf('/');
     constexpr qsizetype field = static_cast<qsizetype>(decltype(TSong::Path)::Capacity);

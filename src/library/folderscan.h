@@ -16,6 +16,10 @@ struct ScanFolders {
     bool DeleteDotUnderscoreFiles = false; // "._" files of external folders removed from disk
 };
 ScanFolders ScanFoldersOf(const TSettings &settings);
+// The enabled include folders, local and external, when not one of them is there (an
+// unplugged drive, a moved folder): the library then lists no song, and the user is told
+// why. Empty while any of them is there, or when none is enabled.
+QStringList MissingMusicFolders(const ScanFolders &folders);
 
 // What the scan tells its window while it runs; every call comes on the scanning thread.
 class ScanObserver {

@@ -72,8 +72,10 @@ std::optional<QStringList> ReadM3UEntries(const QString &m3uPath) {
 TOpenedM3U MatchM3U(const QStringList &entries, const std::vector<TSong> &songs, int songCount) {
     TOpenedM3U opened;
     QStringList existing;
-    for (const QString &entry : entries)
-        (QFileInfo(entry).isFile() ? existing : opened.Missing) << entry;
+    for (const QString &entry : entries) {
+        const QFileInfo info(entry);
+        (info.isFile() ? existing : info.exists() ? opened.NotFiles : opened.Missing) << entry;
+    }
     opened.Songs = MatchPlaylist(existing, songs, songCount).Songs;
     return opened;
 }

@@ -33,9 +33,11 @@ QStringList M3UEntryPaths(const QString &m3uPath, const QStringList &lines);
 std::optional<QStringList> ReadM3UEntries(const QString &m3uPath);
 
 // An opened M3U file: the songs of the entries whose file exists and is a library song, in
-// the file's order, and the entries whose file does not exist.
+// the file's order, the entries whose file does not exist, and those that name something
+// else than a file (a device, a FIFO, a folder), which are never opened.
 struct TOpenedM3U {
     std::vector<int> Songs;
     QStringList Missing;
+    QStringList NotFiles;
 };
 TOpenedM3U MatchM3U(const QStringList &entries, const std::vector<TSong> &songs, int songCount);

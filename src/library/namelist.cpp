@@ -36,8 +36,16 @@ void NameList::AddUtf8(std::string_view name) {
     Add(QString::fromUtf8(name.data(), size));
 }
 
+// The collator of the user's language. The C locale (LANG=C.UTF-8, no language chosen)
+// orders by code point, capitals before small letters and accents after "z"; it names no
+// language, so the lists take the language-neutral order there.
+static QLocale CollationLocale() {
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+}
+
 QStringList NameList::Sorted() const {
-    QCollator collator{QLocale()};
+    QCollator collator{CollationLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     // Each name's collation key is made once: comparing keys orders as the collator does,
     // and a large library's lists sort without a full collation per comparison.

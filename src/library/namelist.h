@@ -22,8 +22,9 @@ public:
         Last.clear();
     }
     int Count() const { return Names.size(); }
-    // The names in the order of the user's language (the default QLocale), without regard
-    // to letter case, so "\u00c9mile" stands among the E's and not after "Zoe".
+    // The names in the order of the user's language (the default QLocale; the neutral order
+    // under the C locale), without regard to letter case, so "\u00c9mile" stands among the
+    // E's and not after "Zoe".
     QStringList Sorted() const;
 
 private:

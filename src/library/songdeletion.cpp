@@ -9,16 +9,21 @@ int FindSongRowIn(int rowCount, const std::function<QString(int row)> &numberCel
 }
 
 bool ConfirmQueuedSongs(std::vector<DeleteCandidate> &candidates, const std::function<bool(int song)> &isQueued,
-                        const std::function<QueuedAnswer(int song)> &ask) {
+                        const std::function<QueuedAnswer(int song)> &ask,
+                        const std::function<void(std::size_t index)> &unticked) {
     std::vector<DeleteCandidate> answered = candidates;
-    for (DeleteCandidate &candidate : answered) {
+    for (std::size_t i = 0; i < answered.size(); ++i) {
+        DeleteCandidate &candidate = answered[i];
         if (!candidate.Ticked || !isQueued(candidate.Song))
             continue;
         const QueuedAnswer answer = ask(candidate.Song);
         if (answer == QueuedAnswer::Cancel)
             return false;
-        if (answer == QueuedAnswer::No)
+        if (answer == QueuedAnswer::No) {
             candidate.Ticked = false;
+            if (unticked)
+                unticked(i);
+        }
         if (answer == QueuedAnswer::YesToAll)
             break;
     }

@@ -23,9 +23,11 @@ int FindSongRowIn(int rowCount, const std::function<QString(int row)> &numberCel
 enum class QueuedAnswer { Yes, YesToAll, No, Cancel };
 
 // Asks about each ticked song that is queued, in order, until YES TO ALL: NO unticks it,
-// CANCEL stops everything. False when cancelled (then nothing may be deleted).
+// CANCEL stops everything. False when cancelled (then nothing may be deleted). `unticked`
+// hears the index of each candidate a NO unticked, so the list the user sees says so at once.
 bool ConfirmQueuedSongs(std::vector<DeleteCandidate> &candidates, const std::function<bool(int song)> &isQueued,
-                        const std::function<QueuedAnswer(int song)> &ask);
+                        const std::function<QueuedAnswer(int song)> &ask,
+                        const std::function<void(std::size_t index)> &unticked = {});
 
 // Whether the song grid's row still names the record's file: the folder and file-name
 // cells equal the record's Path and FileName. A row from before a rebuild of the library

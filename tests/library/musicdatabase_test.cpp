@@ -91,11 +91,8 @@ TEST_F(MusicDatabase, RecordCountIsFileSizeOverRecordSizeAndEmptyFileHasNone) {
 
 TEST_F(MusicDatabase, MissingLibraryIsNotAFailureButAnUnreadableOneIs) {
     EXPECT_TRUE(ReadMusicDatabases(Setup(false)).LibraryLoaded);
-    const QString file = Config() + "/music.db";
-    ASSERT_TRUE(WriteBytes(file, RecordsBytes({SongAt("/m/a.mp3")})));
-    QFile::setPermissions(file, QFileDevice::Permissions());
-    if (QFile(file).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
+    // A folder in the database's place is there but cannot be read, whoever runs the test.
+    ASSERT_TRUE(QDir().mkpath(Config() + "/music.db"));
     EXPECT_FALSE(ReadMusicDatabases(Setup(false)).LibraryLoaded);
 }
 

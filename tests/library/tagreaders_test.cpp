@@ -14,6 +14,9 @@ struct FormatCase {
     const char *extension, *codec;
     const char *genre = "Rock";
     const char *written = nullptr; // the extension ffmpeg writes, when the song's differs
+    // The song's comment after the read of a file without one: the file's (empty), or the
+    // record's own where the format maps no comment (MP4).
+    const char *comment = "";
 };
 class BuiltInReaders : public ::testing::TestWithParam<FormatCase> {};
 TEST_P(BuiltInReaders, FillTheSongFromTheFilesTag) {
@@ -63,11 +66,12 @@ TEST_P(BuiltInReaders, FillTheSongFromTheFilesTag) {
     EXPECT_EQ(song.Year, "2001");
     EXPECT_EQ(song.Genre, GetParam().genre);
     EXPECT_EQ(song.Composer, "Comp");
+    EXPECT_EQ(song.Comment.Text(), GetParam().comment);
 }
 INSTANTIATE_TEST_SUITE_P(Formats, BuiltInReaders,
                          ::testing::Values(FormatCase{"mp3", ""}, FormatCase{"flac", ""},
                                            FormatCase{"ogg", "libvorbis"}, FormatCase{"opus", "libopus"},
-                                           FormatCase{"m4a", "aac"},
+                                           FormatCase{"m4a", "aac", "Rock", nullptr, "kept?"},
                                            // WavPack carries an APEv2 tag, which is what is read.
                                            FormatCase{"ape", "wavpack", "Rock", "wv"}),
                          [](const auto &info) { return std::string(info.param.extension); });

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
@@ -82,6 +83,22 @@ public:
         for (const auto &[key, value] : {std::pair{"artist", artist}, {"title", title}, {"album", album}})
             if (!value.isEmpty())
                 arguments << "-metadata" << QString(key) + "=" + value;
+        arguments << path;
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", arguments);
+        return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    }
+
+    // The same with any tags ffmpeg writes ({"genre", "Rock"}, {"track", "7"}, {"date", "1999"}).
+    bool MakeTaggedSong(const QString &relativePath, const QList<std::pair<QString, QString>> &tags,
+                        double seconds = 2.0)
+    {
+        const QString path = MusicFolder() + "/" + relativePath;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i",
+                              QString("sine=frequency=440:duration=%1").arg(seconds)};
+        for (const auto &[key, value] : tags)
+            arguments << "-metadata" << key + "=" + value;
         arguments << path;
         QProcess ffmpeg;
         ffmpeg.start("ffmpeg", arguments);
@@ -174,6 +191,26 @@ public:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
         return true;
+    }
+
+    // The item of a pop-up menu (found by its object name) the user picks, by the captions
+    // on the way down ({"Show", "Same Genre"}); false when a caption is missing or disabled.
+    bool ChooseMenuItem(const QString &menuName, const QStringList &captions) {
+        QMenu *menu = Find<QMenu>(menuName);
+        for (int i = 0; menu && i < captions.size(); ++i) {
+            QAction *found = nullptr;
+            for (QAction *action : menu->actions())
+                if (action->text() == captions[i])
+                    found = action;
+            if (!found || !found->isEnabled())
+                return false;
+            if (i + 1 == captions.size()) {
+                found->trigger();
+                return true;
+            }
+            menu = found->menu();
+        }
+        return false;
     }
 
     // What a user reads.

@@ -286,12 +286,12 @@ void TForm1::BuildControls() {
     TabSheetArtists = Named("TabSheetArtists", new QWidget(PageControl1));
     auto *artistLayout = new QVBoxLayout(TabSheetArtists);
     Splitter2 = Named("Splitter2", new QSplitter(Qt::Vertical, TabSheetArtists));
-    for (QWidget *list : {library.LB_Artist1, library.LB_Albums1, library.LB_Albums2, library.LB_Artists2})
-        Splitter2->addWidget(list);
+    Splitter2->addWidget(library.LB_Artist1);
+    Splitter2->addWidget(library.AlbumsOfArtistBox);
     artistLayout->addWidget(Splitter2);
     PageControl1->addTab(TabSheetArtists, "Artists");
     TB_ThumbSize = library.TB_ThumbSize; // on the cover browser's page
-    PageControl1->addTab(new QWidget(PageControl1), "Albums");
+    PageControl1->addTab(library.TabSheetAlbums, "Albums");
     PageControl1->addTab(library.TabSheetVirtualFS, "Virtual FS");
     PageControl1->addTab(library.TabSheetPlaylists, "Playlists");
     PageControl1->addTab(library.TabSheetFiles, "Files");

@@ -24,16 +24,11 @@ struct KeyAction {
 };
 } // namespace
 
+// The transport's keys (Play, Pause, Stop, Previous, Next) are the playback window's own
+// actions: a key bound twice in one window fires neither.
 void TForm1::BuildKeyboardActions() {
     const std::initializer_list<KeyAction> actions = {
         {"ActionFullScreen", QKeySequence(Qt::Key_F11), [](TForm1 &f) { f.MI_FullscreenClick(); }},
-        {"ActionStop", QKeySequence(Qt::CTRL | Qt::Key_Space),
-         [](TForm1 &f) { f.Playback().SB_StopClick(); }},
-        {"ActionPlay", QKeySequence(Qt::ALT | Qt::Key_Space), [](TForm1 &f) { f.Playback().SB_PlayClick(); }},
-        {"ActionPrevious", QKeySequence(Qt::Key_PageUp), [](TForm1 &f) { f.Playback().SB_PreviousClick(); }},
-        {"ActionNext", QKeySequence(Qt::Key_PageDown), [](TForm1 &f) { f.Playback().SB_NextClick(); }},
-        {"ActionPauze", QKeySequence(Qt::SHIFT | Qt::Key_Space),
-         [](TForm1 &f) { f.Playback().SB_PauzeClick(); }},
         {"ActionAbout", QKeySequence(Qt::Key_F1), [](TForm1 &f) { f.MI_AboutClick(); }},
         {"ActionConfig", QKeySequence(Qt::CTRL | Qt::Key_O), [](TForm1 &f) { f.SB_ConfigClick(); }},
         {"ActionChoseRadio", QKeySequence(Qt::Key_F6), [](TForm1 &f) { f.ActionChoseRadioExecute(); }},

@@ -217,7 +217,13 @@ void TStringGrid::PlaceBottomPanel()
     if (!BottomPanel)
         return;
     const int height = BottomPanel->isHidden() ? 0 : BottomPanel->sizeHint().height();
-    setViewportMargins(0, 0, 0, height);
+    // Only the bottom margin is the panel's: the top and left ones are the title row's and
+    // the row header's, which the table view keeps.
+    QMargins margins = viewportMargins();
+    if (margins.bottom() != height) {
+        margins.setBottom(height);
+        setViewportMargins(margins);
+    }
     const QRect rows = viewport()->geometry(); // the scroll bars stay beside the rows
     BottomPanel->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), height);
 }
@@ -225,6 +231,14 @@ void TStringGrid::PlaceBottomPanel()
 void TStringGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
+    PlaceBottomPanel();
+}
+
+// The table view sets all four viewport margins whenever it lays out its headers, the
+// bottom one to 0: the panel's is put back after it.
+void TStringGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
     PlaceBottomPanel();
 }
 

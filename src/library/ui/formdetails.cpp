@@ -30,8 +30,8 @@ TFormDetails::TFormDetails(QWidget *parent) : QDialog(parent) {
         tags->addRow(caption, e);
         return e;
     };
-    EditArtist = edit("Artist:");
-    EditTitle = edit("Title:");
+    EditArtist = Named("EditArtist", edit("Artist:"));
+    EditTitle = Named("EditTitle", edit("Title:"));
     EditSubTitle = edit("Subtitle:");
     EditGroupTitle = edit("Group title:");
     EditAlbum = edit("Album:");

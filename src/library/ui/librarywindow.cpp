@@ -14,6 +14,7 @@
 #include "library/ui/librarypages.h"
 #include "library/ui/currentrowpaint.h"
 #include "library/ui/gridsearchpanel.h"
+#include "library/ui/onelinenames.h"
 #include "library/ui/queueview.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
@@ -94,7 +96,7 @@ struct RowDrag {
     bool Armed = false;
 
     // rightUp: a right button released; dropped(from, to): the drop, true when taken.
-    bool Handle(TStringGrid *grid, QEvent *event, bool consumePress,
+    bool Handle(TStringGrid *grid, QEvent *event,
                 const std::function<void(QPoint)> &rightUp,
                 const std::function<bool(int from, int to)> &dropped) {
         switch (event->type()) {
@@ -106,7 +108,7 @@ struct RowDrag {
                 const int column = grid->columnAt(PressedAt.x());
                 Armed = Row > 0 && (AnyColumn ? column >= 0 : column == 0);
             }
-            return consumePress;
+            return false; // the view records the pressed cell too
         }
         case QEvent::MouseMove: {
             auto *mouse = static_cast<QMouseEvent *>(event);
@@ -212,9 +214,11 @@ public:
     }
 
 private:
+    // The press goes on to the view as well: it records the pressed cell, without which Qt
+    // takes a double-click on a row not pressed before for a mere press.
     bool QueueViewport(QEvent *event) {
         const bool handled = QueueDrag.Handle(
-            Form->SG_Play, event, true, [this](QPoint at) { Form->SG_PlayMouseUp(Qt::RightButton, at); },
+            Form->SG_Play, event, [this](QPoint at) { Form->SG_PlayMouseUp(Qt::RightButton, at); },
             [this](int, int to) {
                 Form->SG_PlayDragDrop(to);
                 return true;
@@ -228,7 +232,7 @@ private:
     // stands for the row header.
     bool SongViewport(QEvent *event) {
         return SongDrag.Handle(
-            Form->SG_All, event, false, [this](QPoint at) { Form->SG_AllMouseUp(Qt::RightButton, at); },
+            Form->SG_All, event, [this](QPoint at) { Form->SG_AllMouseUp(Qt::RightButton, at); },
             [this](int from, int to) {
                 if (to <= 0 || from <= 0 || !Form->SG_All->Grid()->MoveRow(from, to))
                     return false;
@@ -403,6 +407,16 @@ void SetTitles(TStringGrid *grid, const QStringList &titles) {
         grid->SetCells(c, 0, titles[c]);
 }
 
+// A list under its caption, in one box.
+QWidget *CaptionedList(QWidget *parent, const char *labelName, const char *caption, QListWidget *list) {
+    auto *box = new QWidget(parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Named(labelName, new QLabel(caption, box)));
+    layout->addWidget(list, 1);
+    return box;
+}
+
 QToolButton *NewButton(QWidget *parent, const char *caption) {
     auto *button = new QToolButton(parent);
     button->setText(caption);
@@ -494,6 +508,16 @@ void LibraryWindow::BuildLists(QWidget *frame) {
     LB_Albums2 = Named("LB_Albums2", new QListWidget(frame));
     LB_Artists2 = Named("LB_Artists2", new QListWidget(frame));
     LB_Artist1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (QListWidget *list : {LB_Artist1, LB_Albums1, LB_Albums2, LB_Artists2})
+        list->setItemDelegate(new OneLineNames(list));
+    AlbumsOfArtistBox = CaptionedList(frame, "LabelAlbums2", "Albums:", LB_Albums2);
+    // The "Albums" page: every album, and under it the artists of the one chosen.
+    TabSheetAlbums = Named("TabSheetAlbums", new QWidget(frame));
+    auto *albumsLayout = new QVBoxLayout(TabSheetAlbums);
+    auto *albumsSplitter = Named("SplitterAlbums", new QSplitter(Qt::Vertical, TabSheetAlbums));
+    albumsSplitter->addWidget(LB_Albums1);
+    albumsSplitter->addWidget(CaptionedList(frame, "LabelArtists2", "Artists:", LB_Artists2));
+    albumsLayout->addWidget(albumsSplitter);
     CB_Library = Named("CB_Library", new QComboBox(frame));
     CB_Library->addItems({"Default", "Check out"});
     CB_Genre = Named("CB_Genre", new QComboBox(frame));
@@ -578,6 +602,9 @@ void LibraryWindow::ConnectLists() {
     connect(CB_Library, &QComboBox::currentIndexChanged, this, [this] { CB_LibraryChange(); });
     connect(CB_Library, &QComboBox::activated, this, [this] { CB_LibrarySelect(); });
     connect(LB_Artist1, &QListWidget::itemSelectionChanged, this, [this] { LB_Artist1Click(); });
+    // A click on the item already selected changes no selection, yet it brings the artist's
+    // songs back after a playlist or a search; both signals of one click make one refill.
+    connect(LB_Artist1, &QListWidget::itemClicked, this, [this] { LB_Artist1Click(); });
     connect(LB_Artist1, &QListWidget::itemDoubleClicked, this, [this] { LB_Artist1DblClick(); });
     connect(LB_Albums1, &QListWidget::itemClicked, this, [this] { LB_Albums1Click(); });
     connect(LB_Albums2, &QListWidget::itemClicked, this, [this] { LB_Albums2Click(); });
@@ -736,6 +763,7 @@ void LibraryWindow::InstallEvents() {
 }
 
 void LibraryWindow::SG_PlayClick() {
+    HideVolumePanel();
     QString file;
     if (const std::optional<int> song = Lib.LibrarySong(QueueData.PlayQueue.SongAt(SG_Play->Row())))
         file = Lib.Songs[static_cast<size_t>(*song)].Path.Text() +

@@ -35,6 +35,7 @@ class QTreeWidgetItem;
 class QListWidget;
 class QListWidgetItem;
 class QSlider;
+class QTimer;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -326,8 +327,9 @@ public:
 
     // The "Show" commands, opening a song's folder, the album and artist lists' play, tag
     // and go-to commands (librarywindow_show.cpp).
-    // Lists the songs in the song grid as a listing that is no playlist.
-    void FillSongGrid(const std::vector<int> &songs);
+    // Lists the songs in the song grid as a listing that is no playlist; `plainTrack`
+    // writes the track without its leading zero ("7"), else as the grids show it ("07").
+    void FillSongGrid(const std::vector<int> &songs, bool plainTrack = true);
 
     // The song details window for the song grid's or the queue's current row
     // (librarywindow_details.cpp); shown again it refills itself for the new song.
@@ -407,6 +409,8 @@ public:
     QTreeWidget *TV_VFS = nullptr;
     QCheckBox *CB_SubDirs = nullptr;
     QWidget *TabSheetBrowser = nullptr, *TabSheetCovers = nullptr, *TabSheetPlaylists = nullptr;
+    // The "Albums" page; and LB_Albums2 under its caption, for the frame's "Artists" page.
+    QWidget *TabSheetAlbums = nullptr, *AlbumsOfArtistBox = nullptr;
     QToolButton *SB_Shuffle = nullptr, *SB_Repeat = nullptr, *SpeedButton7 = nullptr;
     QToolButton *SB_New = nullptr, *SB_Save = nullptr, *SB_Rename = nullptr, *SB_Copy = nullptr,
                 *SB_Delete = nullptr, *SB_ReloadPlaylist = nullptr, *SpeedButton16 = nullptr;
@@ -440,6 +444,10 @@ public:
     bool ArtistRefillPending = false;
 
 private:
+    void TellMissingFolders(const QStringList &folders);
+    void HideVolumePanel() const; // the transport's volume panel, which list clicks close
+    QStringList MissingFolders;            // to be named once the window is up
+    QTimer *MissingFoldersWatch = nullptr; // waits for that moment
     class Events;
     class M3USearchRun;
     M3USearchRun *M3USearch = nullptr; // the search running now, a child of this object

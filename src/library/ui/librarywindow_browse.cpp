@@ -61,7 +61,13 @@ void WriteSongRows(const LibraryState &library, TStringGrid *grid, const std::ve
     grid->setUpdatesEnabled(true);
 }
 
+void LibraryWindow::HideVolumePanel() const {
+    if (Ports.HidePanelVolume)
+        Ports.HidePanelVolume();
+}
+
 void LibraryWindow::LeavePlaylistMode() {
+    HideVolumePanel();
     QueueData.ActivePlaylistName.clear();
     GridShowsWholeLibrary = false;
     if (SB_Save)
@@ -222,6 +228,7 @@ void LibraryWindow::LB_Albums2Click() {
 }
 
 void LibraryWindow::SG_AllClick() {
+    HideVolumePanel();
     if (Ports.ShowFileName)
         Ports.ShowFileName(SG_All->RowCount() >= 2 ? SongGridFilePath(std::max(SG_All->Row(), 1)) : QString(), 1);
 }
@@ -392,6 +399,7 @@ void LibraryWindow::LB_AlbumsMouseDown(QListWidget *list, Qt::MouseButtons butto
 }
 
 void LibraryWindow::LB_Artists2Click() {
+    HideVolumePanel();
     if (MI_RemoveFromPlaylist)
         MI_RemoveFromPlaylist->setEnabled(false);
 }

@@ -77,10 +77,18 @@ void LibraryWindow::DeleteSelectedSongs(TStringGrid *grid) {
                 return QueuedAnswer::Cancel;
             }
         };
-        if (!ConfirmQueuedSongs(candidates, isQueued, ask)) {
+        // The check list stays on show through the questions: a NO takes the song's tick away.
+        const auto untick = [list](std::size_t index) {
+            if (QListWidgetItem *line = list->item(static_cast<int>(index)))
+                line->setCheckState(Qt::Unchecked);
+        };
+        if (!ConfirmQueuedSongs(candidates, isQueued, ask, untick)) {
             list->clear();
             return;
         }
+        // Only the lines still ticked at the end are deleted.
+        for (int i = 0; i < list->count() && i < static_cast<int>(candidates.size()); ++i)
+            candidates[static_cast<std::size_t>(i)].Ticked = list->item(i)->checkState() == Qt::Checked;
     }
     list->clear();
     QStringList failed;

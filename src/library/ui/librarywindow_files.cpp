@@ -146,13 +146,11 @@ QString LibraryWindow::SelectedBrowserFile() const {
 }
 
 void LibraryWindow::ShellTreeView1Click() {
-    if (Ports.HidePanelVolume)
-        Ports.HidePanelVolume();
+    HideVolumePanel();
 }
 
 void LibraryWindow::ShellListView1Click() {
-    if (Ports.HidePanelVolume)
-        Ports.HidePanelVolume();
+    HideVolumePanel();
     const QString file = SelectedBrowserFile();
     if (file.isEmpty())
         return;

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QTimer>
 
 namespace {
 
@@ -44,11 +45,35 @@ void LibraryWindow::GetAllMusicFiles() {
     Lib.SongCount = static_cast<int>(Lib.FilesFound.size());
     Lib.Songs.assign(std::max<std::size_t>(static_cast<std::size_t>(Lib.SongCount) + 2, 2), TSong{});
     QApplication::restoreOverrideCursor();
+    TellMissingFolders(MissingMusicFolders(ScanFoldersOf(*Settings)));
     if (!listing.LeftOut.isEmpty())
         ShowMessage(
             QString::number(listing.LeftOut.size()) + " " +
             Vertaal("music files were left out of the library: their folder or name is longer than 255 "
                     "bytes, or their name is not valid text. The debug log names them."));
+}
+
+// An empty library whose folders are all gone says why; the records stay for their return.
+// Told once the window is up (not over the splash of the start-up), and once per scan.
+void LibraryWindow::TellMissingFolders(const QStringList &folders) {
+    MissingFolders = folders;
+    if (folders.isEmpty() || MissingFoldersWatch)
+        return;
+    MissingFoldersWatch = new QTimer(this);
+    MissingFoldersWatch->setInterval(100);
+    connect(MissingFoldersWatch, &QTimer::timeout, this, [this] {
+        if (Core.StartingUp || !SG_All->window()->isVisible())
+            return;
+        MissingFoldersWatch->deleteLater();
+        MissingFoldersWatch = nullptr;
+        if (MissingFolders.isEmpty())
+            return;
+        const QString text = Vertaal("The music folders of this library are missing, so no songs are listed:") +
+                             "\n" + MissingFolders.join("\n");
+        MissingFolders.clear();
+        ShowMessage(text);
+    });
+    MissingFoldersWatch->start();
 }
 
 void LibraryWindow::GetMusicDetails() {

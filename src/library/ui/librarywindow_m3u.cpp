@@ -103,8 +103,7 @@ void LibraryWindow::LB_M3UClick() {
     QueueData.ActivePlaylistName.clear();
     if (SB_Save)
         SB_Save->setEnabled(false);
-    if (Ports.HidePanelVolume)
-        Ports.HidePanelVolume();
+    HideVolumePanel();
     const QString file = SelectedM3U(LB_M3U, Lib.M3UFiles);
     if (file.isEmpty())
         return;
@@ -123,6 +122,13 @@ void LibraryWindow::LB_M3UClick() {
         if (!FormShowMyDialog || !FormShowMyDialog->ShowWith(Vertaal("WARNING"), missing, Vertaal("does not exist"),
                                                              "", Vertaal("OK"), Vertaal("Dont Show Again"), false))
             break;
+    // Entries naming a device or a FIFO are no missing songs: one notice for the playlist.
+    if (!opened.NotFiles.isEmpty() && FormShowMyDialog)
+        FormShowMyDialog->ShowWith(Vertaal("WARNING"),
+                                   QString::number(opened.NotFiles.size()) + " " +
+                                       Vertaal("entries of the playlist are no music files and were left out:"),
+                                   opened.NotFiles.first() + (opened.NotFiles.size() > 1 ? ", ..." : ""), "",
+                                   Btns{kModalYes, Vertaal("OK")}, false);
     SG_All->SetRowCount(static_cast<int>(opened.Songs.size()) + 1);
     int row = 1;
     for (int song : opened.Songs) {

@@ -68,6 +68,7 @@ static void ShowOpenedPlaylist(const LibraryState &library, const QueueState &qu
 }
 
 void LibraryWindow::LB_PlaylistClick() {
+    HideVolumePanel();
     if (SB_Save)
         SB_Save->setEnabled(false);
     ShowPage(TabSheetBrowser);

@@ -220,6 +220,10 @@ void LibraryWindow::SB_ShuffleClick() {
     Mi_ReShuffle->setEnabled(Settings->Shuffle);
     if (!Settings->Shuffle && QueueData.PlayQueue.PlayingRow() > 0)
         SG_Play->SetRow(QueueData.PlayQueue.PlayingRow());
+    // Switching on reshuffled a queue of two songs or more; as after any reshuffle, the
+    // first row (the playing song, when one plays) becomes the current one.
+    if (Settings->Shuffle && QueueData.PlayQueue.Count() >= 2)
+        SG_Play->SetRow(1);
 }
 
 void LibraryWindow::Mi_ReShuffleClick() {

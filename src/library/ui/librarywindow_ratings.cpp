@@ -6,6 +6,7 @@
 
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
+#include "library/queuestate.h"
 #include "library/songfilters.h"
 #include "library/ui/formdetails.h"
 #include "library/ui/librarypages.h"
@@ -101,12 +102,12 @@ void LibraryWindow::LB_TitelClick() {
     case kStreamDeckA:
     case kStreamDeckB:
     case kStreamReverse:
-        if (RatedSong < 0 || !FormDetails)
-            return;
-        SelectedSong = RatedSong;
-        FormDetails->show();
-        FormDetails->raise();
-        FormDetails->activateWindow();
+        // The playing song, loaded as the grids' "Information" loads it, then in front.
+        ShowSongDetails(QueueData.songplaying);
+        if (FormDetails && FormDetails->isVisible()) {
+            FormDetails->raise();
+            FormDetails->activateWindow();
+        }
         break;
     case kStreamFile:
         ShowMessage("Detailed info not yet available for individual files");

@@ -44,7 +44,7 @@ const SongField kGenre = [](const TSong &song) { return song.Genre.Text(); };
 const SongField kYear = [](const TSong &song) { return song.Year.Text(); };
 } // namespace
 
-void LibraryWindow::FillSongGrid(const std::vector<int> &songs) {
+void LibraryWindow::FillSongGrid(const std::vector<int> &songs, bool plainTrack) {
     // A listing that is no playlist: Save and "Remove song(s) from playlist" must not write
     // it over the playlist that was shown before.
     LeavePlaylistMode();
@@ -54,7 +54,8 @@ void LibraryWindow::FillSongGrid(const std::vector<int> &songs) {
         const int k = songs[r];
         const TSong &song = Lib.Songs[static_cast<std::size_t>(k)];
         QStringList cells = SongGridRow(k, song);
-        cells[kColTrack] = song.Track ? QString::number(song.Track) : QString();
+        if (plainTrack)
+            cells[kColTrack] = song.Track ? QString::number(song.Track) : QString();
         for (int c = 0; c < kSongGridColumns; ++c)
             SG_All->SetCells(c, static_cast<int>(r) + 1, cells[c]);
         SG_All->SetRowNumber(static_cast<int>(r) + 1, k);
@@ -106,14 +107,16 @@ void LibraryWindow::MenuItem75Click() {
     const TSong *song = RowSong(Lib, SG_Play, SG_Play->Row());
     if (!song || song->Genre.Text().isEmpty())
         return;
-    FillSongGrid(SongsSharingField(Lib.Songs, Lib.SongCount, song->Genre.Text(), kGenre));
+    // The queue's "Show" writes the track as every other grid fill does ("07").
+    FillSongGrid(SongsSharingField(Lib.Songs, Lib.SongCount, song->Genre.Text(), kGenre), false);
     ShowPage(TabSheetBrowser);
 }
 void LibraryWindow::MenuItem76Click() {
     const TSong *song = RowSong(Lib, SG_Play, SG_Play->Row());
     if (!song || song->Year.Text().isEmpty())
         return;
-    FillSongGrid(SongsSharingField(Lib.Songs, Lib.SongCount, song->Year.Text(), kYear));
+    // The queue's "Show" writes the track as every other grid fill does ("07").
+    FillSongGrid(SongsSharingField(Lib.Songs, Lib.SongCount, song->Year.Text(), kYear), false);
     ShowPage(TabSheetBrowser);
 }
 

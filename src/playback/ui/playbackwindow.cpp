@@ -33,7 +33,7 @@ struct TransportEntry {
     const char *Name;
 };
 struct ShortcutEntry {
-    const char *Caption;
+    const char *Caption, *Name;
     QKeySequence Keys;
     QAction *PlaybackWindow::*Action;
     Handler Triggered;
@@ -121,15 +121,18 @@ void PlaybackWindow::BuildTransport() {
 
 void PlaybackWindow::BuildShortcuts() {
     static const ShortcutEntry shortcuts[] = {
-        {"Play", QKeySequence(Qt::ALT | Qt::Key_Space), &PlaybackWindow::ActionPlay, &PlaybackWindow::SB_PlayClick},
-        {"Pause", QKeySequence(Qt::SHIFT | Qt::Key_Space), &PlaybackWindow::ActionPauze,
+        {"Play", "ActionPlay", QKeySequence(Qt::ALT | Qt::Key_Space), &PlaybackWindow::ActionPlay,
+         &PlaybackWindow::SB_PlayClick},
+        {"Pause", "ActionPauze", QKeySequence(Qt::SHIFT | Qt::Key_Space), &PlaybackWindow::ActionPauze,
          &PlaybackWindow::SB_PauzeClick},
-        {"Stop", QKeySequence(Qt::CTRL | Qt::Key_Space), &PlaybackWindow::ActionStop, &PlaybackWindow::SB_StopClick},
-        {"Previous", QKeySequence(Qt::Key_PageUp), &PlaybackWindow::ActionPrevious,
+        {"Stop", "ActionStop", QKeySequence(Qt::CTRL | Qt::Key_Space), &PlaybackWindow::ActionStop,
+         &PlaybackWindow::SB_StopClick},
+        {"Previous", "ActionPrevious", QKeySequence(Qt::Key_PageUp), &PlaybackWindow::ActionPrevious,
          &PlaybackWindow::SB_PreviousClick},
-        {"Next", QKeySequence(Qt::Key_PageDown), &PlaybackWindow::ActionNext, &PlaybackWindow::SB_NextClick}};
+        {"Next", "ActionNext", QKeySequence(Qt::Key_PageDown), &PlaybackWindow::ActionNext,
+         &PlaybackWindow::SB_NextClick}};
     for (const ShortcutEntry &entry : shortcuts) {
-        auto *action = new QAction(entry.Caption, Frame);
+        auto *action = Named(entry.Name, new QAction(entry.Caption, Frame));
         action->setShortcut(entry.Keys);
         connect(action, &QAction::triggered, this, [this, triggered = entry.Triggered] { (this->*triggered)(); });
         Frame->addAction(action);

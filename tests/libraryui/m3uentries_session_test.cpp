@@ -1,0 +1,39 @@
+// Opening an M3U playlist whose entries are not all songs: a missing file is named in its
+// own warning, while entries that name a device or a FIFO (never opened) share one notice.
+#include "core/ui/formshowmydialog.h"
+#include "libraryui/sessionrows.h"
+
+#include <QTabWidget>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+TEST(M3UPlaylist, DevicesAndFifosShareOneNoticeAndTheSongsAreListed) {
+    UserSession user;
+    ASSERT_TRUE(user.MakeSong("A/one.mp3", "Ann", "One"));
+    const QString fifo = user.MusicFolder() + "/pipe.mp3";
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    QFile list(user.MusicFolder() + "/mix.m3u");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("#EXTM3U\n/dev/null\n" + fifo.toUtf8() + "\n/dev/zero\nA/one.mp3\nA/gone.mp3\n");
+    list.close();
+    ASSERT_TRUE(user.Start());
+    user.Find<QTabWidget>("PageControl1")->setCurrentIndex(3); // "Playlists"
+    ASSERT_TRUE(user.WaitUntil([&] { return user.ListRows("LB_M3U") == QStringList{"mix.m3u"}; }, 10000));
+
+    QStringList boxes;
+    TFormShowMyDialog::SetAnswerer([&](const QString &caption, const QStringList &lines) {
+        boxes << caption + ": " + lines.join(" | ");
+        return kModalYes;
+    });
+    ASSERT_TRUE(user.ClickCell("LB_M3U", 0));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.GridRows("SG_All") == 2; }));
+    EXPECT_EQ(user.CellText("SG_All", 1, 3), "One");
+    EXPECT_EQ(boxes, (QStringList{"WARNING: " + user.MusicFolder() + "/A/gone.mp3 | does not exist | ",
+                                  "WARNING: 3 entries of the playlist are no music files and were left out: | "
+                                  "/dev/null, ... | "}));
+    TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+}
+
+} // namespace
