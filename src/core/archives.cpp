@@ -46,24 +46,41 @@ QString SafeRelativePath(const QString &name) {
     return clean;
 }
 
-bool ExtractFile(zip_t *archive, const Entry &entry, const QString &target) {
+enum class Extracted { Done, Failed, TooBig };
+
+// The stated size is the archive's word only: the bytes are counted as they come, against
+// the entry's limit and what is left of the total.
+Extracted ExtractFile(zip_t *archive, const Entry &entry, const QString &target, int64_t entryLimit,
+                      int64_t &totalLeft) {
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, entry.Index, 0));
     if (!in)
-        return false;
+        return Extracted::Failed;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return Extracted::Failed;
     char buffer[64 * 1024];
     zip_int64_t got;
-    while ((got = zip_fread(in.get(), buffer, sizeof buffer)) > 0)
+    int64_t written = 0;
+    while ((got = zip_fread(in.get(), buffer, sizeof buffer)) > 0) {
+        written += got;
+        totalLeft -= got;
+        if (written > entryLimit || totalLeft < 0)
+            return Extracted::TooBig;
         if (out.write(buffer, got) != got)
-            return false;
-    return got == 0 && out.commit();
+            return Extracted::Failed;
+    }
+    return got == 0 && out.commit() ? Extracted::Done : Extracted::Failed;
+}
+
+void Refuse(QString *refusal, const QString &why) {
+    if (refusal)
+        *refusal = why;
 }
 } // namespace
 
-bool UnZipIt(const QString &archive, const QString &destination) {
+bool UnZipIt(const QString &archive, const QString &destination, const UnzipLimits &limits, QString *refusal) {
     DebugLog("UnZipIt: " + archive);
+    Refuse(refusal, "The archive could not be unpacked");
     int error = 0;
     ZipHandle zip(zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error));
     if (!zip) {
@@ -71,6 +88,7 @@ bool UnZipIt(const QString &archive, const QString &destination) {
         return false;
     }
     std::vector<Entry> entries;
+    int64_t statedTotal = 0;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *raw = zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
@@ -80,12 +98,22 @@ bool UnZipIt(const QString &archive, const QString &destination) {
             DebugLog(QString("UnZipIt: refused, entry \"%1\" would leave %2").arg(name, destination));
             return false;
         }
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+            stat.size > static_cast<zip_uint64_t>(limits.EntryBytes) ||
+            (statedTotal += static_cast<int64_t>(stat.size)) > limits.TotalBytes) {
+            DebugLog(QString("UnZipIt: refused, %1 unpacks to more than allowed").arg(archive));
+            Refuse(refusal, "The archive unpacks to more than allowed");
+            return false;
+        }
         entries.push_back({static_cast<zip_uint64_t>(i), relative, name.endsWith('/')});
     }
 
     if (!QDir().mkpath(destination))
         return false;
     const QString root = QFileInfo(destination).canonicalFilePath();
+    int64_t totalLeft = limits.TotalBytes;
     for (const Entry &entry : entries) {
         const QString target = root + "/" + entry.RelativePath;
         const QString folder = entry.IsFolder ? target : QFileInfo(target).path();
@@ -97,12 +125,21 @@ bool UnZipIt(const QString &archive, const QString &destination) {
             DebugLog(QString("UnZipIt: refused, %1 leads outside %2").arg(entry.RelativePath, destination));
             return false;
         }
-        if (!entry.IsFolder &&
-            !ExtractFile(zip.get(), entry, realFolder + "/" + QFileInfo(target).fileName())) {
+        if (entry.IsFolder)
+            continue;
+        const Extracted done = ExtractFile(zip.get(), entry, realFolder + "/" + QFileInfo(target).fileName(),
+                                           limits.EntryBytes, totalLeft);
+        if (done == Extracted::TooBig) {
+            DebugLog(QString("UnZipIt: %1 unpacks to more than it states").arg(archive));
+            Refuse(refusal, "The archive unpacks to more than allowed");
+            return false;
+        }
+        if (done == Extracted::Failed) {
             DebugLog("UnZipIt: cannot extract " + entry.RelativePath);
             return false;
         }
     }
+    Refuse(refusal, QString());
     return true;
 }
 

@@ -22,7 +22,12 @@ struct Fetched {
     QByteArray FirstLine; // up to the first line break, at most kFirstLineLimit bytes
     bool WriteFailed = false;
     bool TransferFailed = false; // the connection broke, timed out or the body came short
+    bool CapBroken = false;      // more bytes came than the caller allows: never asked again
 };
+
+// What the network layer may hold for us before it stops reading the socket, so the body
+// reaches the file at the pace it is written instead of piling up in memory.
+constexpr qint64 kReadBufferBytes = 256 * 1024;
 
 bool IsWebUrl(const QUrl &url) {
     return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
@@ -36,6 +41,7 @@ Fetched Fetch(const QUrl &url, QSaveFile &out, const DownloadOptions &options) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(options.TransferTimeoutMs);
     QNetworkReply *reply = manager.get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
     QEventLoop loop;
     bool firstLineDone = false;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
@@ -47,7 +53,8 @@ Fetched Fetch(const QUrl &url, QSaveFile &out, const DownloadOptions &options) {
             firstLineDone = end >= 0 || result.FirstLine.size() >= kFirstLineLimit;
             result.FirstLine.truncate(kFirstLineLimit);
         }
-        if (result.Size > options.MaxBytes || out.write(chunk) != chunk.size()) {
+        result.CapBroken = result.Size > options.MaxBytes;
+        if (result.CapBroken || out.write(chunk) != chunk.size()) {
             result.WriteFailed = true;
             reply->abort();
         }
@@ -125,6 +132,10 @@ bool DownloadHTTP(const QString &url, const QString &file, const DownloadOptions
             return false;
         }
         const Fetched fetched = Fetch(address, out, options);
+        if (fetched.CapBroken) {
+            out.cancelWriting();
+            return false;
+        }
         // A broken transfer is tried again like an unanswered one.
         if (fetched.Answered && !fetched.TransferFailed) {
             if (!Is2xx(fetched) || fetched.WriteFailed) {

@@ -56,6 +56,34 @@ QVector<ArchiveRecord> FindArchiveRecords(const QString &archiveDir, const QStri
     return records;
 }
 
+CatalogueRefresh CatalogueWanted(const QString &revisionFile, const QString &archiveDir) {
+    const QString installed = archiveDir + "/archive.revision";
+    if (!QFile::exists(installed))
+        return CatalogueRefresh::Installed;
+    return FirstLine(revisionFile) == FirstLine(installed) ? CatalogueRefresh::UpToDate : CatalogueRefresh::Updated;
+}
+
+CatalogueRefresh InstallArchiveCatalogue(const QString &zip, const QString &revisionFile, const QString &archiveDir,
+                                         const QString &tempDir, CatalogueRefresh wanted, QString *refusal) {
+    QTemporaryDir work(tempDir + "/vyk-archive-XXXXXX");
+    if (!work.isValid() || !QDir().mkpath(archiveDir))
+        return CatalogueRefresh::Failed;
+    // Extracted aside first: a refused or broken archive leaves the installed files alone.
+    const QString unpacked = work.filePath("unpacked");
+    if (!UnZipIt(zip, unpacked, UnzipLimits{kCatalogueEntryBytes, kCatalogueTotalBytes}, refusal))
+        return CatalogueRefresh::Failed;
+    for (const QString &name : QDir(unpacked).entryList(QDir::Files)) {
+        QFile::remove(archiveDir + "/" + name);
+        if (!QFile::copy(unpacked + "/" + name, archiveDir + "/" + name))
+            return CatalogueRefresh::Failed;
+    }
+    const QString installed = archiveDir + "/archive.revision";
+    QFile::remove(installed);
+    if (!QFile::copy(revisionFile, installed))
+        return CatalogueRefresh::Failed;
+    return wanted;
+}
+
 CatalogueRefresh RefreshArchiveCatalogue(const QString &site, const QString &archiveDir, const QString &tempDir,
                                          const std::function<bool(const QString &, const QString &)> &fetch) {
     if (site.isEmpty())
@@ -66,31 +94,13 @@ CatalogueRefresh RefreshArchiveCatalogue(const QString &site, const QString &arc
     const QString revision = work.filePath("archive.revision");
     if (!fetch(site + "/update/vykplayer/archive.revision", revision))
         return CatalogueRefresh::Failed;
-    const QString installed = archiveDir + "/archive.revision";
-    QString remote = "0", local = "2";
-    const bool hasInstalled = QFile::exists(installed);
-    if (hasInstalled) {
-        remote = FirstLine(revision);
-        local = FirstLine(installed);
-    }
-    if (remote == local)
-        return CatalogueRefresh::UpToDate;
+    const CatalogueRefresh wanted = CatalogueWanted(revision, archiveDir);
+    if (wanted == CatalogueRefresh::UpToDate)
+        return wanted;
     const QString zip = work.filePath("Archive.zip");
     if (!QDir().mkpath(archiveDir) || !fetch(site + "/update/vykplayer/Archive.zip", zip))
         return CatalogueRefresh::Failed;
-    // Extracted aside first: a refused or broken archive leaves the installed files alone.
-    const QString unpacked = work.filePath("unpacked");
-    if (!UnZipIt(zip, unpacked))
-        return CatalogueRefresh::Failed;
-    for (const QString &name : QDir(unpacked).entryList(QDir::Files)) {
-        QFile::remove(archiveDir + "/" + name);
-        if (!QFile::copy(unpacked + "/" + name, archiveDir + "/" + name))
-            return CatalogueRefresh::Failed;
-    }
-    QFile::remove(installed);
-    if (!QFile::copy(revision, installed))
-        return CatalogueRefresh::Failed;
-    return remote == "0" ? CatalogueRefresh::Installed : CatalogueRefresh::Updated;
+    return InstallArchiveCatalogue(zip, revision, archiveDir, tempDir, wanted);
 }
 
 QString ProbeRedirect(const QString &url, int timeoutMs) {

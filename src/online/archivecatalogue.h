@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <cstdint>
 #include <functional>
 
 struct ArchiveCategory {
@@ -23,6 +24,19 @@ QStringList ReadArchiveNames(const QString &archiveDir, const QString &base);
 QVector<ArchiveRecord> FindArchiveRecords(const QString &archiveDir, const QString &base, const QString &name);
 
 enum class CatalogueRefresh { Failed, UpToDate, Installed, Updated };
+
+// What the catalogue may unpack to: its listings are text of a few MiB.
+inline constexpr int64_t kCatalogueEntryBytes = int64_t(32) << 20;
+inline constexpr int64_t kCatalogueTotalBytes = int64_t(64) << 20;
+
+// The two steps of a refresh, for a caller that fetches on its own. The fetched revision
+// file asks for the ZIP when no catalogue is installed or its revision differs.
+CatalogueRefresh CatalogueWanted(const QString &revisionFile, const QString &archiveDir);
+// Unpacks the fetched ZIP aside (below tempDir) within the catalogue's limits and only
+// then installs its files and the revision; a refused or broken archive installs nothing
+// (`refusal` then says why, for the user). `wanted` is what CatalogueWanted said.
+CatalogueRefresh InstallArchiveCatalogue(const QString &zip, const QString &revisionFile, const QString &archiveDir,
+                                         const QString &tempDir, CatalogueRefresh wanted, QString *refusal = nullptr);
 // Fetches "<site>/update/vykplayer/archive.revision"; when it differs from the installed
 // revision (or none is installed) fetches the ZIP, extracts it safely into archiveDir and
 // installs the revision. Failed leaves the installed catalogue as it was; Updated (an

@@ -1,6 +1,7 @@
 #include "online/downloadqueue.h"
 
 #include "core/debuglog.h"
+#include "core/webfetch.h"
 #include "online/streamtitle.h"
 
 #include <QDir>
@@ -43,12 +44,34 @@ bool DownloadToFile(const QString &url, const QString &target, const std::atomic
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = manager.get(request);
+    // The network layer holds at most this much for us, so the body reaches the disk at
+    // the pace it is written instead of piling up in memory.
+    reply->setReadBufferSize(256 * 1024);
     QEventLoop loop;
     bool writeFailed = false;
+    bool capBroken = false;
     int64_t received = 0;
+    // An announced length is the file's cap; without one a generous bound. Never more than
+    // the disk holds, so a download never fills it.
+    int64_t cap = kMediaDownloadBytes;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() >= 0)
+            cap = announced.toLongLong();
+        const int64_t free = FreeBytesFor(part);
+        if (free >= 0 && free < cap) {
+            capBroken = true;
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         const QByteArray chunk = reply->readAll();
         received += chunk.size();
+        if (received > cap) {
+            capBroken = true;
+            reply->abort();
+            return;
+        }
         if (out.write(chunk) != chunk.size()) {
             writeFailed = true;
             reply->abort();
@@ -66,12 +89,14 @@ bool DownloadToFile(const QString &url, const QString &target, const std::atomic
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
     const bool complete = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 &&
-                          !writeFailed && (!announced.isValid() || announced.toLongLong() == received);
+                          !writeFailed && !capBroken && (!announced.isValid() || announced.toLongLong() == received);
     delete reply;
     const bool flushed = out.flush();
     out.close();
     if (complete && flushed && ReplaceFile(part, target))
         return true;
+    if (capBroken)
+        DebugLog("download refused: larger than allowed or than the free disk space: " + MaskedUrlForLog(url));
     QFile::remove(part);
     DebugLog("download failed: " + MaskedUrlForLog(url));
     return false;

@@ -150,3 +150,10 @@ QString EpisodeFileProposal(const QString &itemTitle, const QString &enclosureUr
     name.replace(u'\\', u'-');
     return name + UrlPathExtension(enclosureUrl);
 }
+
+bool FeedHasChannel(const QStringList &lines) {
+    for (const QString &line : lines)
+        if (line.contains("<channel>"))
+            return true;
+    return false;
+}

@@ -26,6 +26,9 @@ struct PodcastEpisodeRow {
 // without "<channel>" changes nothing.
 void GetPodCast(const QStringList &lines, int item, TPodcast &podcast, QVector<PodcastEpisodeRow> *rows = nullptr);
 
+// Whether the lines hold a feed's "<channel>" at all: without one there are no episodes.
+bool FeedHasChannel(const QStringList &lines);
+
 // The podcast directory of the product site: lines longer than one character, split at
 // the first ";" into name and address (no quoting).
 struct PodcastEntry;

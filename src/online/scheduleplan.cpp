@@ -163,12 +163,12 @@ QString CreateScheduleFilename(const QString &pattern, const QString &station, c
 }
 
 QString CopyTargetName(const QString &folder, const QString &baseName, bool overwrite,
-                       const std::function<bool(const QString &path)> &exists) {
-    const QString plain = baseName + ".mp3";
+                       const std::function<bool(const QString &path)> &exists, const QString &extension) {
+    const QString plain = baseName + extension;
     if (overwrite || !exists(QDir(folder).filePath(plain)))
         return plain;
     for (int g = 1;; ++g) {
-        const QString numbered = QString("%1 (copy %2).mp3").arg(baseName).arg(g);
+        const QString numbered = QString("%1 (copy %2)%3").arg(baseName).arg(g).arg(extension);
         if (!exists(QDir(folder).filePath(numbered)))
             return numbered;
     }

@@ -92,4 +92,4 @@ QString CreateScheduleFilename(const QString &pattern, const QString &station, c
 // The file name a copy gets in `folder`: `baseName` + ".mp3", or with Overwrite off and
 // that file present, the first free `baseName` + " (copy g).mp3" from g = 1 on.
 QString CopyTargetName(const QString &folder, const QString &baseName, bool overwrite,
-                       const std::function<bool(const QString &path)> &exists);
+                       const std::function<bool(const QString &path)> &exists, const QString &extension = ".mp3");

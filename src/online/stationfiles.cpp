@@ -102,7 +102,7 @@ QVector<StationEntry> ParseStationEntries(const QByteArray &bytes) {
         s.Logo = line(6);
         s.StreamUrl = line(8);
         const QString order = line(9);
-        s.TitleOrder = order.isEmpty() ? QChar(u'0') : order.at(0);
+        s.TitleOrder = order.isEmpty() ? QChar() : order.at(0); // none: the titles split as for "0"
         entries.append(entry);
     }
     return entries;
@@ -140,8 +140,9 @@ QByteArray OwnStationsText(const QVector<TRadioStation> &stations) {
     QString text;
     for (qsizetype i = 0; i < stations.size(); ++i) {
         const TRadioStation &s = stations.at(i);
+        // A station without a title order keeps its empty line: a rewrite does not invent one.
         const QString order = s.TitleOrder.isNull() || s.TitleOrder == u'\n' || s.TitleOrder == u'\r'
-                                  ? QString("0")
+                                  ? QString()
                                   : QString(s.TitleOrder);
         const QStringList lines = {QString::number(kFirstOwnStation + i),
                                    FieldForFile(s.Name),

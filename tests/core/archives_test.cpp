@@ -76,3 +76,43 @@ TEST_F(Archives, DamagedArchiveIsAFailure) {
     ASSERT_TRUE(WriteBytes(Archive(), "PK not really"));
     EXPECT_FALSE(UnZipIt(Archive(), Dest()));
 }
+
+// An archive that unpacks to more than allowed, by one entry or by all together, is refused
+// with a reason for the user and writes nothing.
+struct LimitCase {
+    const char *name;
+    std::vector<int> entryKiB;
+};
+void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.name; }
+class UnpackLimit : public Archives, public ::testing::WithParamInterface<LimitCase> {};
+TEST_P(UnpackLimit, IsRefusedWithAReasonAndNothingIsWritten) {
+    std::vector<QByteArray> data;
+    std::vector<std::string> names;
+    for (size_t i = 0; i < GetParam().entryKiB.size(); ++i) {
+        data.emplace_back(GetParam().entryKiB[i] * 1024, '\0'); // zeros pack to almost nothing
+        names.push_back("part" + std::to_string(i) + ".int");
+    }
+    std::vector<FakeEntry> entries;
+    for (size_t i = 0; i < data.size(); ++i)
+        entries.push_back({names[i].c_str(), data[i]});
+    ASSERT_TRUE(MakeArchive(Archive(), entries));
+    ASSERT_LT(QFileInfo(Archive()).size(), 200 * 1024);
+    QString refusal;
+    EXPECT_FALSE(UnZipIt(Archive(), Dest(), UnzipLimits{int64_t(8) << 20, int64_t(12) << 20}, &refusal));
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_TRUE(QDir(Dest()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(Archives, UnpackLimit,
+                         ::testing::Values(LimitCase{"OneEntryTooLarge", {9 * 1024}},
+                                           LimitCase{"AllTogetherTooLarge", {7 * 1024, 7 * 1024}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Archives, WithinTheLimitsEveryEntryIsUnpacked) {
+    const QByteArray zeros(1 << 20, '\0');
+    ASSERT_TRUE(MakeArchive(Archive(), {{"a.int", zeros}, {"b.art", "Bessie\n"}}));
+    QString refusal;
+    EXPECT_TRUE(UnZipIt(Archive(), Dest(), UnzipLimits{int64_t(2) << 20, int64_t(4) << 20}, &refusal));
+    EXPECT_TRUE(refusal.isEmpty());
+    EXPECT_EQ(ReadBytes(Dest() + "/a.int"), zeros);
+    EXPECT_EQ(ReadBytes(Dest() + "/b.art"), "Bessie\n");
+}

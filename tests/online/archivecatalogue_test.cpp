@@ -76,6 +76,10 @@ TEST_F(ArchiveCatalogue, FailuresAndRefusedArchivesKeepTheInstalledCatalogue) {
         {"zip 404", {200, "r6\n"}, {404, "<!DOCTYPE html>\n"}},
         {"zip-slip", {200, "r6\n"}, {200, ZipBytes(Dir.path() + "/evil.zip", {{"../evil.art", "x"}, {"78rpmblues.art", "Evil\n"}})}},
         {"absolute", {200, "r6\n"}, {200, ZipBytes(Dir.path() + "/abs.zip", {{"/tmp/abs.art", "x"}})}},
+        // A small ZIP of one listing of zeros far larger than a catalogue ever is.
+        {"unpacks too large", {200, "r6\n"},
+         {200, ZipBytes(Dir.path() + "/bomb.zip", {{"78rpmblues.int", QByteArray(kCatalogueEntryBytes + 1, '\0')},
+                                                   {"78rpmblues.art", "Bomb\n"}})}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -5,6 +5,7 @@
 #include "stationlistserver.h"
 #include "support/coreapp.h"
 #include "support/rawhttp.h"
+#include "support/residentmemory.h"
 #include "support/tempdir.h"
 
 #include <QCoreApplication>
@@ -102,5 +103,31 @@ TEST_F(DownloadQueueTest, AbortBreaksTheTransferOffAndRemovesThePartFile) {
     EXPECT_FALSE(QFile::exists(Path("long.bin.part")));
     EXPECT_FALSE(QFile::exists(Path("long.bin")));
     EXPECT_FALSE(QFile::exists(Path("two.bin")));
+}
+} // namespace
+
+namespace {
+// An episode without an announced length against an answer without end: the body goes to
+// the ".part" on disk as it comes while memory stays small, and the end of the queue (the
+// program's close) removes it.
+TEST(DownloadQueueEndless, BodyGrowsOnDiskNotInMemoryAndTheEndRemovesThePart) {
+    StationListServer server;
+    server.Answer("/endless.mp3", CannedAnswer::Endless());
+    QTemporaryDir dir;
+    const QString target = dir.filePath("episode.mp3");
+    const int64_t before = ResidentKiB();
+    auto queue = std::make_unique<DownloadQueue>();
+    queue->Append(server.Site() + "/endless.mp3", target);
+    int64_t largestGrowth = 0;
+    ASSERT_TRUE(RawHttp::WaitFor(
+        [&] {
+            largestGrowth = std::max(largestGrowth, ResidentKiB() - before);
+            return QFileInfo(target + ".part").size() > (int64_t(96) << 20);
+        },
+        60000));
+    EXPECT_LT(largestGrowth, 48 * 1024) << "memory grew by " << largestGrowth << " KiB";
+    queue.reset();
+    EXPECT_FALSE(QFile::exists(target + ".part"));
+    EXPECT_FALSE(QFile::exists(target));
 }
 } // namespace

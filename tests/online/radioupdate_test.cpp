@@ -14,6 +14,8 @@
 #include "support/tempdir.h"
 #include "support/testhome.h"
 
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +40,16 @@ protected:
         Radio = Root.path() + "/config/vykmusicplayer/radio/";
     }
     void TearDown() override { DestroyForms(); }
+    // The user's "Update": the window is free at once, the list comes from the event loop.
+    bool Update() {
+        QSignalSpy fetched(&Form1->Online(), &OnlineWindow::StationListFetched);
+        Form1->Online().SB_RadioUpdateClick();
+        return fetched.wait(10000);
+    }
+    bool StartupListFetched() {
+        QSignalSpy fetched(&Form1->Online(), &OnlineWindow::StationListFetched);
+        return Form1->Online().StationListFetchRunning() ? fetched.wait(10000) : false;
+    }
     void Start() {
         // The product site is a host setting, read at start-up before the radio files.
         WebHosts hosts;
@@ -60,6 +72,7 @@ TEST_F(RadioUpdate, MissingListIsFetchedAtStartUpAndTheOwnStationsFollowIt) {
     Server.Answer("/download/radio.lst", {200, Entry("5", "Five") + Entry("17", "Seventeen") + "18\n"});
     ASSERT_TRUE(WriteBytes(Radio + "radio.prs", Entry("7", "Own")));
     Start();
+    ASSERT_TRUE(StartupListFetched());
     // The start-up asks the product site for more than the station list.
     EXPECT_EQ(Server.RequestLines().filter("radio.lst"), QStringList{"GET /download/radio.lst HTTP/1.1"});
     EXPECT_EQ(AirNumbers(Form1), (QStringList{"5", "17", "2001"}));
@@ -72,7 +85,7 @@ TEST_F(RadioUpdate, ANewListReplacesTheOldOneAndItsStationsOnly) {
     ASSERT_TRUE(WriteBytes(Radio + "radio.lst", Entry("900", "Gone") + Entry("5", "Old")));
     Start();
     Server.Answer("/download/radio.lst", {200, Entry("5", "New")});
-    Form1->Online().SB_RadioUpdateClick();
+    ASSERT_TRUE(Update());
     EXPECT_EQ(AirNumbers(Form1), QStringList{"5"});
     EXPECT_EQ(Form1->Radio.RadioStations[5].Name, "New");
     EXPECT_TRUE(Form1->Radio.RadioStations[900].Name.isEmpty()) << "a station the new list drops must not linger";
@@ -92,8 +105,10 @@ TEST_P(RadioUpdateRefused, LeavesListTableAndGridAsTheyWere) {
     ASSERT_TRUE(WriteBytes(Radio + "radio.lst", old));
     Start();
     Server.Answer("/download/radio.lst", GetParam().answer);
-    Form1->Online().SB_RadioUpdateClick();
+    Home.Messages.clear();
+    ASSERT_TRUE(Update());
     EXPECT_EQ(Server.RequestLines().filter("radio.lst").size(), 1);
+    EXPECT_EQ(Home.Messages, QStringList{"The radio station list could not be updated"}) << "a failure is told";
     EXPECT_EQ(ReadBytes(Radio + "radio.lst"), old);
     EXPECT_EQ(AirNumbers(Form1), (QStringList{"12", "5"}));
     EXPECT_EQ(Form1->Radio.RadioStations[12].Name, "Twelve");
@@ -106,5 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAnswer{"TwoBytes", {200, "ok", false}},
                       BadAnswer{"ResetMidBody", {200, Entry("1", "One") + Entry("2", "Two"), true}},
                       BadAnswer{"NumberOutOfRange", {200, Entry("1", "One") + Entry("2500", "Big"), false}},
-                      BadAnswer{"OverlongField", {200, Entry("1", QString(5000, u'x')), false}}),
+                      BadAnswer{"OverlongField", {200, Entry("1", QString(5000, u'x')), false}},
+                      BadAnswer{"Endless", CannedAnswer::Endless(Entry("1", "Again"))}),
     [](const auto &info) { return std::string(info.param.name); });

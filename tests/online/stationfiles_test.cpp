@@ -59,10 +59,13 @@ TEST(StationList, DropsALoneNumberLineAtTheEndAndReadsWindowsLineEnds) {
     EXPECT_EQ(list.Stations.at(0).Station.StreamUrl, "http://stream/Five");
 }
 
-TEST(StationList, EmptyNinthLineGivesTitleOrderZero) {
+TEST(StationList, EmptyNinthLineGivesNoTitleOrderAndARewriteKeepsItEmpty) {
     const StationFileContents list = ParseStationList(Entry("3", "Three", ""));
     ASSERT_EQ(list.Stations.size(), 1);
-    EXPECT_EQ(list.Stations.at(0).Station.TitleOrder, u'0');
+    EXPECT_TRUE(list.Stations.at(0).Station.TitleOrder.isNull());
+    const QStringList lines = QString::fromUtf8(OwnStationsText({list.Stations.at(0).Station})).split('\n');
+    ASSERT_GE(lines.size(), 9);
+    EXPECT_TRUE(lines.at(8).isEmpty()) << "an empty ninth line must not become \"0\"";
 }
 
 TEST(StationList, EntriesWithoutASlotOrWithOverlongLinesAreLeftOutAndReadingGoesOn) {

@@ -1,6 +1,7 @@
 // stationlistserver.h — a small HTTP server on 127.0.0.1 for the station-list update: one
-// answer per path, served from its own thread so a caller that blocks on the download
-// still gets its answer.
+// answer per path, each connection served from a thread of its own so a caller that blocks
+// on the download still gets its answer, and a stalled answer holds up no other. An answer
+// can wait before its head, or send its body over and over without end.
 #pragma once
 #include <QByteArray>
 #include <QMap>
@@ -11,36 +12,64 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 struct CannedAnswer {
     CannedAnswer(int status = 200, QByteArray body = {}, bool resetHalfway = false, QByteArray extraHeaders = {},
                  int pauseHalfwayMs = 0)
         : Status(status), Body(std::move(body)), ResetHalfway(resetHalfway), ExtraHeaders(std::move(extraHeaders)),
           PauseHalfwayMs(pauseHalfwayMs) {}
+    // An answer that waits this long before it sends anything.
+    static CannedAnswer Stalled(int delayMs, int status = 200, QByteArray body = "stalled answer\n") {
+        CannedAnswer answer(status, std::move(body));
+        answer.DelayMs = delayMs;
+        return answer;
+    }
+    // A 200 whose body is `chunk` again and again, with no length and no end.
+    static CannedAnswer Endless(QByteArray chunk = QByteArray(64 * 1024, 'x'), QByteArray extraHeaders = {}) {
+        CannedAnswer answer(200, std::move(chunk), false, std::move(extraHeaders));
+        answer.EndlessBody = true;
+        return answer;
+    }
     int Status = 200;
     QByteArray Body;
     bool ResetHalfway = false; // announce the whole body, send half, then drop the connection
     QByteArray ExtraHeaders;   // further header lines, each ending in "\r\n"
     int PauseHalfwayMs = 0;    // a slow answer: half the body, this pause, then the rest
+    int DelayMs = 0;           // nothing at all for this long
+    bool EndlessBody = false;  // Body repeated until the client goes or the server stops
 };
 
 class StationListServer {
+    // Hands each new connection's descriptor over instead of making a socket on this thread.
+    class DescriptorServer : public QTcpServer {
+    public:
+        std::vector<qintptr> Taken;
+
+    protected:
+        void incomingConnection(qintptr descriptor) override { Taken.push_back(descriptor); }
+    };
+
 public:
     StationListServer() {
         std::atomic<bool> listening{false};
         Worker = std::thread([this, &listening] {
-            QTcpServer server;
+            DescriptorServer server;
             if (server.listen(QHostAddress::LocalHost, 0))
                 Port = server.serverPort();
             listening = true;
             while (!Stopping) {
-                if (!server.waitForNewConnection(50))
-                    continue;
-                while (QTcpSocket *socket = server.nextPendingConnection()) {
-                    Serve(socket);
-                    delete socket;
-                }
+                server.waitForNewConnection(50);
+                for (const qintptr descriptor : server.Taken)
+                    Connections.emplace_back([this, descriptor] {
+                        QTcpSocket socket;
+                        if (socket.setSocketDescriptor(descriptor))
+                            Serve(&socket);
+                    });
+                server.Taken.clear();
             }
+            for (std::thread &connection : Connections)
+                connection.join();
         });
         while (!listening)
             std::this_thread::yield();
@@ -74,9 +103,23 @@ private:
             if (parts.size() >= 2 && Answers.contains(parts.at(1)))
                 answer = Answers.value(parts.at(1));
         }
-        QByteArray reply =
-            "HTTP/1.1 " + QByteArray::number(answer.Status) + " Canned\r\nContent-Type: text/plain\r\n" +
-            "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\nConnection: close\r\n" + answer.ExtraHeaders + "\r\n";
+        for (int waited = 0; waited < answer.DelayMs && !Stopping; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const QByteArray length =
+            answer.EndlessBody ? QByteArray() : "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.Status) +
+                           " Canned\r\nContent-Type: text/plain\r\n" + length + "Connection: close\r\n" +
+                           answer.ExtraHeaders + "\r\n";
+        if (answer.EndlessBody) {
+            socket->write(reply);
+            while (!Stopping && socket->state() == QAbstractSocket::ConnectedState) {
+                if (socket->bytesToWrite() < 4 * answer.Body.size())
+                    socket->write(answer.Body);
+                socket->waitForBytesWritten(50);
+            }
+            socket->abort();
+            return;
+        }
         if (answer.PauseHalfwayMs > 0) {
             socket->write(reply + answer.Body.left(answer.Body.size() / 2));
             socket->waitForBytesWritten(2000);
@@ -98,6 +141,7 @@ private:
     }
 
     std::thread Worker;
+    std::vector<std::thread> Connections; // touched by the worker only
     std::atomic<bool> Stopping{false};
     quint16 Port = 0;
     mutable QMutex Mutex;

@@ -6,6 +6,7 @@
 #include "online/radioplayer.h"
 #include "online/radiostate.h"
 #include "online/streamrecorder.h"
+#include "support/icecastserver.h"
 #include "support/rawhttp.h"
 #include "support/tempdir.h"
 
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,3 +159,56 @@ TEST(StreamRecording, IcyStreamIsRecordedAsItsAudioBytesOnly) {
 }
 
 } // namespace
+
+namespace {
+// What ffmpeg makes of a file: true when it decodes from the first byte to the end without
+// an error, with the decoded seconds.
+bool DecodesWhole(const QString &file, double *seconds) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-xerror", "-i", file, "-f", "null", "-"});
+    if (!ffmpeg.waitForFinished(30000) || ffmpeg.exitCode() != 0)
+        return false;
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file});
+    probe.waitForFinished(30000);
+    *seconds = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble();
+    return probe.exitCode() == 0 && ffmpeg.readAllStandardError().isEmpty();
+}
+} // namespace
+
+// A live Ogg station sends its header pages once, when the connection opens; a recording
+// started a few seconds later has them first all the same, and carries the Ogg name.
+TEST(StreamRecording, OggStationJoinedMidStreamIsRecordedAsAPlayableOggFile) {
+    if (!IcecastFixture::IcecastServer::Installed())
+        GTEST_SKIP() << "icecast2 is not installed";
+    QTemporaryDir dir;
+    IcecastFixture::IcecastServer server;
+    ASSERT_EQ(server.Start(dir.path()), "");
+    ASSERT_EQ(server.FeedTone("/test.ogg", {"-c:a", "libvorbis", "-q:a", "2", "-f", "ogg"}, "application/ogg",
+                              "Ice-Name: Test Ogg\r\n", 440),
+              "");
+    Audio::Free();
+    ASSERT_TRUE(Audio::Init(0, 44100, 0));
+    RadioState radio;
+    Audio::Handle stream = OpenRadioStream(radio, server.Url("/test.ogg"));
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(Audio::ChannelPlay(stream, false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500)); // the headers are long past
+    EXPECT_TRUE(radio.Recorder.StreamIsOgg());
+    const QString file = RecordFileNameFor(dir.path(), QDateTime::currentDateTime(), "Test Ogg (Nederland)",
+                                           radio.Recorder.FileExtension());
+    EXPECT_TRUE(file.endsWith(" - Test Ogg (Nederland).ogg")) << file.toStdString();
+    radio.Recorder.Start(file);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    radio.Recorder.Stop();
+    Audio::StreamFree(stream);
+    Audio::Free();
+    const QByteArray recorded = ReadBytes(file);
+    ASSERT_GT(recorded.size(), 4000);
+    EXPECT_TRUE(recorded.startsWith("OggS"));
+    EXPECT_TRUE(recorded.mid(28, 7) == QByteArray("\x01vorbis", 7)) << "the identification header comes first";
+    double seconds = 0;
+    EXPECT_TRUE(DecodesWhole(file, &seconds)) << "ffmpeg cannot decode the recording from its first byte";
+    EXPECT_GT(seconds, 1.5);
+    EXPECT_EQ(ListRecordings(dir.path()).size(), 1) << "the recordings list holds Ogg files too";
+}

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QItemSelectionModel>
 
 namespace {
@@ -45,6 +46,12 @@ protected:
         grid->SetCells(0, grid->RowCount() - 1, name);
         grid->SetCells(1, grid->RowCount() - 1, url);
     }
+    // The click on a podcast: its feed comes from the event loop.
+    bool ShowFeed() {
+        QSignalSpy shown(&Page(), &PodcastPage::FeedShown);
+        Page().SG_PodcastClick();
+        return shown.wait(10000);
+    }
     StationListServer Server;
     QStringList Messages;
 };
@@ -54,19 +61,21 @@ TEST_F(PodcastPageTest, ClickListsEpisodesAndAFailedFetchKeepsThem) {
     AddPodcast("Show", Server.Site() + "/feed");
     AddPodcast("Gone", Server.Site() + "/gone");
     Page().SG_Podcast->SetRow(1);
-    Page().SG_PodcastClick();
+    ASSERT_TRUE(ShowFeed());
     ASSERT_EQ(Page().StringGrid1->RowCount(), 2);
     EXPECT_EQ(Page().StringGrid1->Cells(0, 1), "Sun, 31 Mar 2013 19:00:00");
     EXPECT_EQ(Page().StringGrid1->Cells(1, 1), "Episode 1");
     Page().SG_Podcast->SetRow(2);
-    Page().SG_PodcastClick();
+    ASSERT_TRUE(ShowFeed());
     EXPECT_EQ(Page().StringGrid1->Cells(1, 1), "Episode 1");
 }
 
 TEST_F(PodcastPageTest, SearchMergesWebFeedsOnceAndSaves) {
     Server.Answer("/download/podcastnew", {200, "A;http://a.test/f\nB;file:///etc/passwd\nA2;http://a.test/f\n"});
     for (int round = 0; round < 2; ++round) {
+        QSignalSpy merged(&Page(), &PodcastPage::DirectoryMerged);
         Page().BitBtn1Click();
+        ASSERT_TRUE(merged.wait(10000));
         ASSERT_EQ(Page().SG_Podcast->RowCount(), 2) << round;
         EXPECT_EQ(Page().SG_Podcast->Cells(1, 1), "http://a.test/f");
         const QVector<PodcastEntry> saved = ParsePodcastList(ReadBytes(Settings->RadioDir + "podcastnew"));
@@ -95,7 +104,7 @@ TEST_F(PodcastPageTest, DownloadQueuesTheEpisodeUnderTheChosenNameWithItsExtensi
     Server.Answer("/ep.mp3?x=1", {200, "mp3 bytes"});
     AddPodcast("Show", Server.Site() + "/feed");
     Page().SG_Podcast->SetRow(1);
-    Page().SG_PodcastClick();
+    ASSERT_TRUE(ShowFeed());
     QString proposed;
     Page().AskSaveFile = [&](const QString &proposal) {
         proposed = proposal;
@@ -120,7 +129,7 @@ TEST_F(PodcastPageTest, EpisodesThatCannotPlayAndLinksThatAreNotWebAddresses) {
         Page().SG_Podcast->SetRowCount(1);
         AddPodcast("Show", Server.Site() + "/feed");
         Page().SG_Podcast->SetRow(1);
-        Page().SG_PodcastClick();
+        ASSERT_TRUE(ShowFeed());
         Page().StringGrid1->SetRow(1);
         Page().StringGrid1DblClick();
         EXPECT_EQ(Playback.ChannelURL, 0u);
@@ -174,9 +183,11 @@ protected:
         Page().SG_Podcast->SetRowCount(1);
         AddPodcast("Show", Server.Site() + "/feed");
         Page().SG_Podcast->SetRow(1);
-        Page().SG_PodcastClick();
+        ASSERT_TRUE(ShowFeed());
         Page().StringGrid1->SetRow(1);
+        QSignalSpy pictured(&Page(), &PodcastPage::PictureShown);
         Page().StringGrid1DblClick();
+        ASSERT_TRUE(!pictured.isEmpty() || pictured.wait(10000));
     }
 };
 
@@ -205,7 +216,7 @@ TEST_F(PodcastPlayTest, EpisodeBarRunsOverEightTimesTheFileWithTheChannelPicture
 TEST_F(PodcastPageTest, ClicksOnTheListsHideTheVolumePanel) {
     AddPodcast("Show", Server.Site() + "/gone");
     Page().SG_Podcast->SetRow(1);
-    Page().SG_PodcastClick();
+    ASSERT_TRUE(ShowFeed());
     Page().StringGrid1Click();
     EXPECT_EQ(VolumePanelHides, 2);
     Online->StringGridRecordedClick();
@@ -272,4 +283,41 @@ TEST_F(ArchivePageTest, PlayedTrackShowsThePlaceholderAndAClickHidesTheVolumePan
     EXPECT_GE(MediaModeUpdates, 1);
 }
 
+} // namespace
+
+namespace {
+// A feed the page cannot use: an endless one broken off at its cap (asked once, nothing
+// left in the temporary folder, the episodes kept); one without a channel clears the
+// episodes and says so.
+TEST_F(PodcastPageTest, AnEndlessFeedIsBrokenOffOnceAndLeavesNoFile) {
+    Server.Answer("/feed", {200, Feed(Server.Site() + "/ep.mp3")});
+    Server.Answer("/endless", CannedAnswer::Endless("<item><title>again</title></item>\n"));
+    AddPodcast("Show", Server.Site() + "/feed");
+    AddPodcast("Endless", Server.Site() + "/endless");
+    Page().SG_Podcast->SetRow(1);
+    ASSERT_TRUE(ShowFeed());
+    ASSERT_EQ(Page().StringGrid1->RowCount(), 2);
+    Page().SG_Podcast->SetRow(2);
+    ASSERT_TRUE(ShowFeed());
+    EXPECT_EQ(Server.RequestLines().filter("/endless").size(), 1) << "a broken cap is not asked again";
+    EXPECT_EQ(Page().StringGrid1->Cells(1, 1), "Episode 1");
+    EXPECT_EQ(Messages, QStringList{"The podcast feed is larger than allowed"});
+    EXPECT_TRUE(QDir(Online->TempDir).entryList({"podcast.tmp*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(PodcastPageTest, AFeedWithoutAChannelClearsTheEpisodesAndSaysSo) {
+    Server.Answer("/feed", {200, Feed(Server.Site() + "/ep.mp3")});
+    Server.Answer("/page", {200, "<html><body>moved</body></html>\n"});
+    AddPodcast("Show", Server.Site() + "/feed");
+    AddPodcast("Page", Server.Site() + "/page");
+    Page().SG_Podcast->SetRow(1);
+    ASSERT_TRUE(ShowFeed());
+    ASSERT_EQ(Page().StringGrid1->RowCount(), 2);
+    EXPECT_FALSE(QFile::exists(Online->TempDir + "/podcast.tmp")) << "the feed is read and its file removed";
+    Page().SG_Podcast->SetRow(2);
+    ASSERT_TRUE(ShowFeed());
+    EXPECT_EQ(Page().StringGrid1->RowCount(), 1) << "the episodes of the feed before are gone";
+    EXPECT_EQ(Messages, QStringList{"The podcast feed holds no channel"});
+    EXPECT_FALSE(QFile::exists(Online->TempDir + "/podcast.tmp"));
+}
 } // namespace

@@ -110,7 +110,6 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
     ports.UpdateMediaMode = [&form] { form.UpdateMediaMode(); };
     ports.HidePanelVolume = [&form] { form.Playback().HideVolumePanel(); };
     ports.BrowseTo = [](const QString &url) { TForm1::BrowseTo(url); };
-    ports.FetchFile = [](const QString &url, const QString &file) { return TForm1::DownloadFile(url, file); };
     ports.QueueArtist = [&form] { return SelectedCell(form.Library().SG_Play, 1); };
     ports.SongGridArtist = [&form] { return SelectedCell(form.Library().SG_All, 1); };
     ports.ArtistListArtist = [&form] { return SelectedItem(form.Library().LB_Artist1); };

@@ -3,6 +3,7 @@
 
 #include "core/debuglog.h"
 #include "core/download.h"
+#include "core/webfetch.h"
 #include "core/settings.h"
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <set>
 
@@ -43,6 +45,7 @@ ArchivePage::ArchivePage(OnlineWindow &online, QWidget *frame) : QObject(&online
     auto *row = new QHBoxLayout;
     SpeedButton33 = Named("SpeedButton33", new QToolButton(Page));
     SpeedButton33->setText("Check for online updates");
+    SpeedButton33->setCheckable(true); // held down while the refresh runs; a click breaks it off
     SB_DownLoadFromArchive = Named("SB_DownLoadFromArchive", new QToolButton(Page));
     SB_DownLoadFromArchive->setText("Download selected items from the Internet Archive");
     auto *logo = new ClickLabel("Internet Archive", Page);
@@ -95,18 +98,72 @@ QString ArchivePage::CategoryBase() const {
     return row >= 0 && row < int(kArchiveCategories.size()) ? QString(kArchiveCategories[size_t(row)].Base) : QString();
 }
 
+bool ArchivePage::RefreshRunning() const {
+    return CatalogueFetch != nullptr;
+}
+
+// The revision first, the ZIP only when it differs; each fetch runs from the event loop so
+// the window keeps taking input, and a click while it runs breaks it off.
 void ArchivePage::SpeedButton33Click() {
-    const auto fetch = Fetch ? Fetch : [](const QString &url, const QString &file) { return DownloadFile(url, file); };
+    if (RefreshRunning()) {
+        EndRefresh();
+        return;
+    }
+    const QString site = Online.Radio.ProductSite;
     const QString tempDir = Online.TempDir.isEmpty() ? QDir::tempPath() : Online.TempDir;
-    const CatalogueRefresh result = RefreshArchiveCatalogue(Online.Radio.ProductSite, ArchiveDir, tempDir, [&](const QString &url, const QString &file) {
-        return fetch(url, file);
-    });
+    CatalogueWork = std::make_unique<QTemporaryDir>(tempDir + "/vyk-archive-XXXXXX");
+    if (site.isEmpty() || !CatalogueWork->isValid()) {
+        EndRefresh();
+        return;
+    }
+    SpeedButton33->setChecked(true);
+    CatalogueFetch = std::make_unique<WebFetch>(site + "/update/vykplayer/archive.revision",
+                                                CatalogueWork->filePath("archive.revision"), WebFetch::Judge::Usable,
+                                                kTextDownloadBytes);
+    connect(CatalogueFetch.get(), &WebFetch::Finished, this, &ArchivePage::CatalogueRevisionFetched);
+}
+
+void ArchivePage::CatalogueRevisionFetched(bool ok) {
+    const CatalogueRefresh wanted =
+        ok ? CatalogueWanted(CatalogueWork->filePath("archive.revision"), ArchiveDir) : CatalogueRefresh::Failed;
+    if (wanted == CatalogueRefresh::Failed || wanted == CatalogueRefresh::UpToDate) {
+        EndRefresh();
+        return;
+    }
+    CatalogueWish = int(wanted);
+    CatalogueFetch.release()->deleteLater(); // it is the sender
+    CatalogueFetch = std::make_unique<WebFetch>(Online.Radio.ProductSite + "/update/vykplayer/Archive.zip",
+                                                CatalogueWork->filePath("Archive.zip"), WebFetch::Judge::Usable,
+                                                kCatalogueDownloadBytes);
+    connect(CatalogueFetch.get(), &WebFetch::Finished, this, &ArchivePage::CatalogueFetched);
+}
+
+void ArchivePage::CatalogueFetched(bool ok) {
+    CatalogueRefresh result = CatalogueRefresh::Failed;
+    QString refusal;
+    if (ok)
+        result = InstallArchiveCatalogue(CatalogueWork->filePath("Archive.zip"),
+                                         CatalogueWork->filePath("archive.revision"), ArchiveDir,
+                                         CatalogueWork->path(), CatalogueRefresh(CatalogueWish), &refusal);
+    else if (CatalogueFetch && CatalogueFetch->CapBroken())
+        refusal = "The archive catalogue is larger than allowed";
+    EndRefresh();
+    if (!refusal.isEmpty())
+        ShowMessage(Vertaal(refusal));
     if (result == CatalogueRefresh::Updated)
         ShowMessage(Vertaal("Updates found") + " ...");
-    if (result == CatalogueRefresh::Installed || result == CatalogueRefresh::Updated) {
-        QApplication::processEvents();
+    if (result == CatalogueRefresh::Installed || result == CatalogueRefresh::Updated)
         ListBox4Click();
+}
+
+void ArchivePage::EndRefresh() {
+    if (CatalogueFetch) {
+        CatalogueFetch->Cancel(); // its partial file goes; no late answer comes
+        CatalogueFetch.release()->deleteLater(); // it may be the sender
     }
+    CatalogueWork.reset();
+    SpeedButton33->setChecked(false);
+    emit RefreshEnded();
 }
 
 void ArchivePage::ListBox3Click() {

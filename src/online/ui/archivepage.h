@@ -12,6 +12,8 @@
 class OnlineWindow;
 class TStringGrid;
 class SourceListPort;
+class WebFetch;
+class QTemporaryDir;
 
 class ArchivePage : public QObject {
     Q_OBJECT
@@ -33,8 +35,7 @@ public:
     QString ArchiveDir; // the catalogue folder; the frame sets it
     // The folder dialog's answer (empty: cancelled); empty port: the real dialog.
     std::function<QString(const QString &startFolder)> AskFolder;
-    // The catalogue fetch; empty: the plain download of core.
-    std::function<bool(const QString &url, const QString &file)> Fetch;
+    bool RefreshRunning() const;
 
     QWidget *Page = nullptr;
     QToolButton *SpeedButton33 = nullptr, *SB_DownLoadFromArchive = nullptr;
@@ -42,8 +43,19 @@ public:
     TStringGrid *StringGrid2 = nullptr;
     QLabel *Label25 = nullptr, *Image17 = nullptr;
 
+signals:
+    void RefreshEnded(); // the catalogue refresh ended, whatever its outcome
+
 private:
     QString Vertaal(const QString &text) const;
+    void CatalogueRevisionFetched(bool ok);
+    void CatalogueFetched(bool ok);
+    void EndRefresh();
+    // The refresh runs from the event loop: its fetch, the folder it fetches into and what
+    // the revision asked for.
+    std::unique_ptr<WebFetch> CatalogueFetch;
+    std::unique_ptr<QTemporaryDir> CatalogueWork;
+    int CatalogueWish = 0;
     QString CategoryBase() const;
     OnlineWindow &Online;
     class Tracks;

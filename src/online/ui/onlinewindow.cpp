@@ -2,6 +2,8 @@
 // the station menu and the labels of the station that plays; and what a song's start asks
 // of the online side.
 #include "online/ui/onlinewindow.h"
+#include "core/webfetch.h"
+#include "online/radioplayer.h"
 #include "core/ui/named.h"
 #include "online/ui/archivepage.h"
 #include "online/ui/clicklabel.h"
@@ -206,6 +208,10 @@ void OnlineWindow::BuildRadioPlayControls() {
     RadioReconnectTimer = Named("RadioReconnectTimer", new QTimer(this));
     RadioReconnectTimer->setSingleShot(true);
     connect(RadioReconnectTimer, &QTimer::timeout, this, [this] {
+        if (PlayRoutines > 0) {
+            RadioReconnectTimer->start(kRadioReconnectDelayMs); // a play routine waits: so does the reconnect
+            return;
+        }
         if (Playback.Stream == kStreamRadio && Radio.RadioConnectionLost)
             PlayRadioStation(Radio.CurrentStation, true);
     });

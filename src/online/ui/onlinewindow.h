@@ -44,6 +44,7 @@ class TopTracksSearch;
 struct ArtistInfo;
 class TSettings;
 class QNetworkAccessManager;
+class WebFetch;
 struct LyricsResult;
 struct TScheduleSettings;
 
@@ -65,8 +66,6 @@ struct OnlinePorts {
     std::function<void()> UpdateMediaMode; // the media-mode window copies what plays
     std::function<void()> HidePanelVolume; // the transport's volume panel
     std::function<void(const QString &url)> BrowseTo;
-    // Fetches an address into a file; empty: the plain download of core.
-    std::function<bool(const QString &url, const QString &file)> FetchFile;
     // The selected artist of the queue, the song grid and the artist list (empty: none).
     std::function<QString()> QueueArtist, SongGridArtist, ArtistListArtist;
     std::function<QString(const QString &)> Translate; // empty: the English text
@@ -105,7 +104,10 @@ public:
 
     // Stations and presets (onlinewindow_stations.cpp).
     void SB_RadioUpdateClick();
-    bool UpdateStationList(); // false when the list could not be fetched or was refused
+    // Starts the station list's fetch (a running one is replaced); false when there is no
+    // site to ask. The list is installed, or the failure told, when the answer is in.
+    bool UpdateStationList();
+    bool StationListFetchRunning() const { return StationListFetch != nullptr; }
     void RadioStationsOpslaan();
     void SavePresets();
     void SB_PresetsClick();
@@ -162,6 +164,8 @@ public:
     QString RecordedDir() const;
     // The plan window with its ports to this object (null when the frame made none).
     TFormPlanRecording *Plan();
+    // The save dialog of "Copy recording to"; empty: the real dialog (empty answer: cancelled).
+    std::function<QString(const QString &proposal)> AskCopyTarget;
     // The clock of the plan and the recordings; empty: the system clock.
     std::function<QDateTime()> Now;
 
@@ -259,9 +263,12 @@ public:
     // The Air grid's filter and the radio-directory tab (onlinewindow_directory.cpp).
     void SpeedButton18Click(); // refills the Air grid through its filter
     void SpeedButton34Click(); // fills the directory grid from the country's file
-    // Fetches the country's page and rewrites its station file; false when nothing was
-    // fetched. fromFill: run by the fill, which then goes on itself.
+    // Starts the fetch of the country's page (a running one is replaced); once it is in,
+    // its station file is rewritten and the grid filled again. False when there is no site.
+    // fromFill: started by the fill for a country without a file.
     bool SpeedButton9Click(bool fromFill);
+    bool DirectoryFetchRunning() const { return DirectoryFetch != nullptr; }
+    bool LogoFetchRunning() const { return LogoFetch != nullptr; }
     void SG_ListenLiveDblClick();
     void MenuItem120Click(); // "Add Station to online list"
     void TabSheet1Show();
@@ -328,6 +335,9 @@ public:
 signals:
     // The lyrics pane's text changed (the cover player's lyrics mirror it).
     void LyricsShown(const QString &text);
+    void StationListFetched(bool ok);   // the station list's fetch ended (installed or not)
+    void DirectoryPageFetched(bool ok); // the directory page's fetch ended
+    void StationLogoShown();            // the station's logo (or the default) was handed on
 
 public:
 
@@ -395,6 +405,23 @@ private:
 
     QString Vertaal(const QString &text) const;
     void Browse(const QString &url) const;
+
+    // The fetches of the radio page, each run from the event loop so the window keeps
+    // taking input; a newer one of its kind replaces the waiting one.
+    void StationListArrived(bool ok);
+    void DirectoryPageArrived(bool ok, const QString &country, const QString &page, const QString &path);
+    void LogoArrived(bool ok, const QString &logoFile);
+    std::unique_ptr<WebFetch> StationListFetch, DirectoryFetch, LogoFetch;
+    int PendingDirectoryRow = 0; // the remote's row, played once its country's list is in
+    // Play routines under way (a box they show runs the event loop): the schedule tick and
+    // the reconnect find them and wait for their next turn instead of running inside them.
+    int PlayRoutines = 0;
+    bool ScheduleTickRunning = false;
+    struct PlayRoutineMark {
+        explicit PlayRoutineMark(int &count) : Count(count) { ++Count; }
+        ~PlayRoutineMark() { --Count; }
+        int &Count;
+    };
 
     PlaybackState &Playback;
     QNetworkAccessManager *Network = nullptr; // the options dialog's requests

@@ -3,6 +3,7 @@
 // own stations.
 #include "core/debuglog.h"
 #include "core/download.h"
+#include "core/webfetch.h"
 #include "core/settings.h"
 #include "core/ui/named.h"
 #include "core/ui/showmessage.h"
@@ -253,8 +254,10 @@ void OnlineWindow::SpeedButton34Click() {
     const QString path = DirectoryFile();
     if (path.isEmpty())
         return;
-    if (!QFile::exists(path))
-        SpeedButton9Click(true);
+    if (!QFile::exists(path)) {
+        SpeedButton9Click(true); // the grid fills once the page is in
+        return;
+    }
     const std::optional<QByteArray> bytes = ReadRadioFile(path);
     if (!bytes)
         return;
@@ -287,23 +290,43 @@ bool OnlineWindow::SpeedButton9Click(bool fromFill) {
         DebugLogAlways("Radio directory not updated: no valid directory site is set");
         return false;
     }
+    if (!fromFill)
+        PendingDirectoryRow = 0;
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString page = TempDir + "/" + country;
-    const bool fetched = Ports.FetchFile ? Ports.FetchFile(url, page) : ::DownloadHTTP(url, page);
-    if (!fetched) {
-        QFile::remove(page);
-        return false;
+    if (DirectoryFetch) {
+        DirectoryFetch->Cancel();
+        DirectoryFetch.release()->deleteLater();
     }
-    const std::optional<QByteArray> bytes = ReadRadioFile(page);
-    QFile::remove(page);
-    if (!bytes)
-        return false;
-    const QVector<TRadioStation> stations = ParseDirectoryPage(SplitTextLines(*bytes), country);
-    if (!ReplaceRadioFile(path, DirectoryStationsText(stations)))
-        ShowMessage("Could not write " + path);
-    if (!fromFill)
-        SpeedButton34Click();
+    DirectoryFetch = std::make_unique<WebFetch>(url, page, WebFetch::Judge::Status, kTextDownloadBytes);
+    SpeedButton9->setCursor(Qt::BusyCursor);
+    SG_ListenLive->setCursor(Qt::BusyCursor);
+    connect(DirectoryFetch.get(), &WebFetch::Finished, this,
+            [this, country, page, path](bool ok) { DirectoryPageArrived(ok, country, page, path); });
     return true;
+}
+
+void OnlineWindow::DirectoryPageArrived(bool ok, const QString &country, const QString &page, const QString &path) {
+    DirectoryFetch.release()->deleteLater(); // the sender
+    SpeedButton9->unsetCursor();
+    SG_ListenLive->unsetCursor();
+    const std::optional<QByteArray> bytes = ok ? ReadRadioFile(page) : std::nullopt;
+    QFile::remove(page);
+    if (bytes) {
+        const QVector<TRadioStation> stations = ParseDirectoryPage(SplitTextLines(*bytes), country);
+        if (!ReplaceRadioFile(path, DirectoryStationsText(stations)))
+            ShowMessage("Could not write " + path);
+    }
+    // The grid shows the country chosen now; the list fetched is only shown when it is that one.
+    if (bytes && DirectoryCountry() == country && QFile::exists(path)) {
+        SpeedButton34Click();
+        if (PendingDirectoryRow >= 1 && PendingDirectoryRow < SG_ListenLive->RowCount()) {
+            SG_ListenLive->SetRow(PendingDirectoryRow);
+            SG_ListenLiveDblClick();
+        }
+    }
+    PendingDirectoryRow = 0;
+    emit DirectoryPageFetched(bytes.has_value());
 }
 
 // The directory station plays through the work slot; its other fields stay as they are.
@@ -345,6 +368,10 @@ void OnlineWindow::PlayDirectoryRow(int row, const QString &country) {
         SpeedButton34Click();
     }
     PageControl4->setCurrentWidget(TabSheet1);
+    if (DirectoryFetchRunning()) {
+        PendingDirectoryRow = row; // the country's list is still on its way
+        return;
+    }
     if (row < 1 || row >= SG_ListenLive->RowCount())
         return;
     SG_ListenLive->SetRow(row);

@@ -15,11 +15,12 @@
 #include <QFile>
 
 void OnlineWindow::ReadRadioFilesAtStartup() {
-    // A missing list is fetched; the fetch reads the own stations with it. When it can't
-    // be fetched, the own stations are still read here.
-    if (QFile::exists(Settings->RadioDir + "radio.lst") || !UpdateStationList())
-        FillStationGrid(StringGridRadioAir, LoadStationTable(Radio, Settings->RadioDir));
+    // What is on disk shows at once (at least the own stations); a missing list is fetched
+    // from the event loop and fills the grid again once it is in.
+    FillStationGrid(StringGridRadioAir, LoadStationTable(Radio, Settings->RadioDir));
     ReadPresets();
+    if (!QFile::exists(Settings->RadioDir + "radio.lst"))
+        UpdateStationList();
 }
 
 // The presets name stations of the table, so they are read after it.

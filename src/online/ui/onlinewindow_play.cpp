@@ -2,6 +2,7 @@
 // stream titles, the station logo, and the heartbeat's reconnect after a lost connection.
 #include "core/debuglog.h"
 #include "core/download.h"
+#include "core/webfetch.h"
 #include "core/folders.h"
 #include "core/settings.h"
 #include "playback/playbackstate.h"
@@ -80,6 +81,7 @@ void OnlineWindow::PlayRadioStation(int n, bool reconnect) {
         return;
     }
     DebugLogAlways(QString(".PlayRadio(%1) started").arg(n));
+    const PlayRoutineMark mark(PlayRoutines);
     const TRadioStation &station = Radio.RadioStations[n];
     const QString filenameCaption = LB_Filename->text();
     ShowBuffering(station.Name);
@@ -92,6 +94,11 @@ void OnlineWindow::PlayRadioStation(int n, bool reconnect) {
         return;
     }
     Radio.CurrentStation = n;
+    if (!reconnect && MemoLyrics) {
+        // The song before's lyrics are not the station's: the first stream title brings its own.
+        MemoLyrics->clear();
+        emit LyricsShown(QString());
+    }
     Playback.ChannelURL = OpenRadioStream(Radio, station.StreamUrl);
     Playback.Stream = kStreamRadio;
     ShowServerLabels();
@@ -173,17 +180,34 @@ void OnlineWindow::StartStationChannel() {
 }
 
 // The logo replaces the song's cover (the neighbour makes the next song load its own again).
+// It is fetched from the event loop: the default picture shows until it is in, and the
+// next station's logo replaces a waiting one.
 void OnlineWindow::ShowStationLogo(int n) {
     const TRadioStation &station = Radio.RadioStations[n];
-    QPixmap logo;
     const QString logoFile = LogoFile(TempDir, n);
-    DownloadOptions options;
-    options.MaxBytes = kMaxLogoBytes;
-    if (!logoFile.isEmpty() && IsPlayableStreamUrl(station.Logo) &&
-        ::DownloadFile(station.Logo, logoFile, options) && QFile::exists(logoFile))
+    if (LogoFetch) {
+        LogoFetch->Cancel();
+        LogoFetch.release()->deleteLater();
+    }
+    if (logoFile.isEmpty() || !IsPlayableStreamUrl(station.Logo)) {
+        LogoArrived(false, logoFile);
+        return;
+    }
+    if (Ports.ShowStationPicture)
+        Ports.ShowStationPicture(Image15);
+    LogoFetch = std::make_unique<WebFetch>(station.Logo, logoFile, WebFetch::Judge::Usable, kMaxLogoBytes);
+    connect(LogoFetch.get(), &WebFetch::Finished, this, [this, logoFile](bool ok) { LogoArrived(ok, logoFile); });
+}
+
+void OnlineWindow::LogoArrived(bool ok, const QString &logoFile) {
+    if (LogoFetch)
+        LogoFetch.release()->deleteLater(); // the sender
+    QPixmap logo;
+    if (ok && QFile::exists(logoFile))
         logo = LoadLogo(logoFile);
     if (Ports.ShowStationPicture)
         Ports.ShowStationPicture(logo.isNull() ? Image15 : logo);
+    emit StationLogoShown();
 }
 
 void OnlineWindow::ShowStationLabels(int n) {
@@ -251,6 +275,7 @@ void OnlineWindow::RadioHeartbeat() {
 
 bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &what, const QString &artist,
                                  const QString &title) {
+    const PlayRoutineMark mark(PlayRoutines);
     if (Ports.StopPlayback && !Ports.StopPlayback())
         return false;
     if (Playback.ChannelURL != 0) {
@@ -269,13 +294,19 @@ bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &
     Playback.SongSeconds = 0;
     Playback.SongPosition = 0;
     Playback.WebStreamStep = std::max<int64_t>(0, fileLength) / 100;
-    if (Playback.ChannelURL != 0) {
-        if (Ports.ApplyEffects)
-            Ports.ApplyEffects(Playback.ChannelURL);
-        Audio::ChannelPlay(Playback.ChannelURL, false);
-    } else {
+    if (Playback.ChannelURL == 0) {
+        // No heartbeat for nothing that plays: its end rule would start the next row, and
+        // with dead addresses on every row that would go round and round.
         DebugLog(what + " did not start: " + url);
+        if (Ports.ShowCaption)
+            Ports.ShowCaption(artist, title);
+        LB_Filename->setText(Vertaal("Could not play") + ": " + title);
+        UpdateMediaMode();
+        return true;
     }
+    if (Ports.ApplyEffects)
+        Ports.ApplyEffects(Playback.ChannelURL);
+    Audio::ChannelPlay(Playback.ChannelURL, false);
     if (Ports.StartHeartbeat)
         Ports.StartHeartbeat();
     if (Ports.ShowCaption)

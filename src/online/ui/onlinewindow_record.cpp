@@ -2,6 +2,7 @@
 // plan window's ports, the schedule timer that starts and ends planned jobs, and the guard
 // the transport asks while a scheduled recording runs.
 #include "core/debuglog.h"
+#include "core/webfetch.h"
 #include "core/settings.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/named.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -233,7 +235,7 @@ void OnlineWindow::StopRecording() {
 void OnlineWindow::StartRecording() {
     const QString folder = RecordedDir();
     QDir().mkpath(folder);
-    const QString file = RecordFileNameFor(folder, CurrentTime(), StationCaption);
+    const QString file = RecordFileNameFor(folder, CurrentTime(), StationCaption, Radio.Recorder.FileExtension());
     if (file.isEmpty()) {
         DebugLogAlways("RECORD STREAM: Could not create a file for " + StationCaption);
         return;
@@ -308,25 +310,37 @@ void OnlineWindow::StringGridRecordedMouseDown(const QPoint &pos) {
     PM_RecordedRadio->popup(StringGridRecorded->viewport()->mapToGlobal(pos));
 }
 
+// The copy is written beside the target and renamed over it, so a file already there is
+// replaced only by a complete copy; a recording that is gone is told, and nothing is touched.
 void OnlineWindow::MI_CopyRecordingClick() {
     const int row = StringGridRecorded->Row();
     if (row < 1 || row > RecordedFiles.size())
         return;
     const QString source = RecordedFiles.at(row - 1);
+    if (!QFileInfo(source).isFile()) {
+        ShowMessage(Vertaal("The recording is no longer there") + ": " + source);
+        return;
+    }
+    const QString proposal = QDir::home().filePath(QFileInfo(source).fileName());
     const QString target =
-        QFileDialog::getSaveFileName(nullptr, QString(), QDir::home().filePath(QFileInfo(source).fileName()));
+        AskCopyTarget ? AskCopyTarget(proposal) : QFileDialog::getSaveFileName(nullptr, QString(), proposal);
     if (target.isEmpty())
         return;
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
+        return; // the recording is already there
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
-    if (QFileInfo(target).absoluteFilePath() != QFileInfo(source).absoluteFilePath())
-        QFile::remove(target); // the save dialog asked about replacing it
-    const bool copied = QFile::copy(source, target);
+    const QString part = target + ".part";
+    QFile::remove(part);
+    const bool copied = QFile::copy(source, part) && ReplaceByRename(part, target);
+    if (!copied)
+        QFile::remove(part);
     QApplication::restoreOverrideCursor();
-    if (copied)
+    if (copied) {
         ShowMessage(Vertaal("Recording copied to") + " " + target);
-    else
-        DebugLogAlways("Recording not copied to " + target);
+        return;
+    }
+    DebugLogAlways("Recording not copied to " + target);
+    ShowMessage(Vertaal("Recording not copied to") + " " + target);
 }
 
 // The row names its own file: a file whose name does not follow the pattern is still the
@@ -362,6 +376,11 @@ bool OnlineWindow::EndSchedule(ScheduleCaller caller) {
 }
 
 void OnlineWindow::TimerScheduleTimer() {
+    // A tick that finds a play routine or another tick under way waits for the next one.
+    if (PlayRoutines > 0 || ScheduleTickRunning)
+        return;
+    ScheduleTickRunning = true;
+    const auto tickEnded = qScopeGuard([this] { ScheduleTickRunning = false; });
     LogRecorderFailures();
     TFormPlanRecording *plan = Plan();
     if (!plan) {
@@ -421,13 +440,17 @@ void OnlineWindow::CopyFinishedRecording(const QString &recording, const QString
     const QString folder = ScheduleSettings.CopyFolder;
     const QString base = renamed.isEmpty() ? QFileInfo(recording).completeBaseName() : renamed;
     const QString target = QDir(folder).filePath(CopyTargetName(
-        folder, base, ScheduleSettings.Overwrite, [](const QString &path) { return QFile::exists(path); }));
+        folder, base, ScheduleSettings.Overwrite, [](const QString &path) { return QFile::exists(path); },
+        "." + QFileInfo(recording).suffix()));
     DebugLog("SCHEDULE: CopyFile to " + target);
-    if (QFile::exists(target))
-        QFile::remove(target); // only with Overwrite: otherwise the name is a free one
-    const bool copied =
-        QFile::copy(recording, target) && QFileInfo(target).size() == QFileInfo(recording).size();
+    // Written beside the target and renamed over it (only with Overwrite is one there), so
+    // a failed copy never costs the file that was there.
+    const QString part = target + ".part";
+    QFile::remove(part);
+    const bool copied = QFile::copy(recording, part) && QFileInfo(part).size() == QFileInfo(recording).size() &&
+                        ReplaceByRename(part, target);
     if (!copied) {
+        QFile::remove(part);
         DebugLogAlways("SCHEDULE: CopyFile to " + target + " failed; the original recording is kept");
         return;
     }

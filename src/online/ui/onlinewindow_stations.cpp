@@ -2,6 +2,7 @@
 // removal of own stations.
 #include "core/debuglog.h"
 #include "core/download.h"
+#include "core/webfetch.h"
 #include "core/settings.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/formsplash.h"
@@ -30,7 +31,8 @@ void WriteOrTell(const QString &path, const QByteArray &bytes) {
 } // namespace
 
 void OnlineWindow::SB_RadioUpdateClick() {
-    UpdateStationList();
+    if (!UpdateStationList())
+        ShowMessage(Vertaal("The radio station list could not be updated"));
 }
 
 bool OnlineWindow::UpdateStationList() {
@@ -40,23 +42,35 @@ bool OnlineWindow::UpdateStationList() {
         return false;
     }
     QDir().mkpath(Settings->RadioDir);
-    const QString listPath = Settings->RadioDir + "radio.lst";
     // Fetched beside the list and checked before it replaces it, so a failed or bad
     // answer leaves the list, the table and the grid as they were.
-    const QString downloaded = listPath + ".download";
-    if (!(Ports.FetchFile ? Ports.FetchFile(url, downloaded) : ::DownloadFile(url, downloaded))) {
-        QFile::remove(downloaded);
-        return false;
+    if (StationListFetch) {
+        StationListFetch->Cancel();
+        StationListFetch.release()->deleteLater();
     }
-    const QString problem = InstallDownloadedStationList(downloaded, listPath);
+    StationListFetch = std::make_unique<WebFetch>(url, Settings->RadioDir + "radio.lst.download",
+                                                  WebFetch::Judge::Usable, kTextDownloadBytes);
+    SB_RadioUpdate->setCursor(Qt::BusyCursor);
+    connect(StationListFetch.get(), &WebFetch::Finished, this, &OnlineWindow::StationListArrived);
+    return true;
+}
+
+void OnlineWindow::StationListArrived(bool ok) {
+    StationListFetch.release()->deleteLater(); // the sender
+    SB_RadioUpdate->unsetCursor();
+    const QString listPath = Settings->RadioDir + "radio.lst";
+    const QString downloaded = listPath + ".download";
+    QString problem = ok ? InstallDownloadedStationList(downloaded, listPath) : QString("no usable answer");
+    QFile::remove(downloaded);
     if (!problem.isEmpty()) {
         DebugLogAlways("Station list not updated: " + problem);
-        return false;
+        ShowMessage(Vertaal("The radio station list could not be updated"));
+        emit StationListFetched(false);
+        return;
     }
-    if (Splash && QFile::exists(Settings->RadioDir + "radio.prs"))
-        Splash->Label1->setText(Vertaal("Loading online radio listing") + " ...");
     FillStationGrid(StringGridRadioAir, LoadStationTable(Radio, Settings->RadioDir));
-    return true;
+    ReadPresets(); // they name stations of the new table
+    emit StationListFetched(true);
 }
 
 void OnlineWindow::RadioStationsOpslaan() {
@@ -148,6 +162,10 @@ void OnlineWindow::MenuItem48Click() {
     RenumberAfterRemoval(StringGridPresets, station);
     SavePresets();
     RenumberSchedulePlan(station);
+    // The station that plays moves down with the others, so a reconnect opens it and not
+    // its neighbour; the removed one itself is no station any more.
+    if (Radio.CurrentStation >= kFirstOwnStation)
+        Radio.CurrentStation = NumberAfterOwnStationRemoved(Radio.CurrentStation, station).value_or(-1);
     RadioStationsOpslaan();
 }
 

@@ -3,6 +3,8 @@
 
 #include "core/debuglog.h"
 #include "core/download.h"
+#include "core/ui/showmessage.h"
+#include "core/webfetch.h"
 #include "core/safefile.h"
 #include "core/settings.h"
 #include "core/textlines.h"
@@ -31,6 +33,23 @@
 
 namespace {
 constexpr int64_t kMaxPictureBytes = int64_t(4) << 20;
+
+// A running fetch that is replaced or ended: cancelled at once, deleted from the event
+// loop (it may be the one whose signal is being handled).
+void Drop(std::unique_ptr<WebFetch> &fetch) {
+    if (!fetch)
+        return;
+    fetch->Cancel();
+    fetch.release()->deleteLater();
+}
+
+QStringList ReadLinesAndRemove(const QString &path) {
+    QFile file(path);
+    const QStringList lines = file.open(QIODevice::ReadOnly) ? SplitTextLines(file.readAll()) : QStringList();
+    file.close();
+    QFile::remove(path);
+    return lines;
+}
 
 QLabel *NewPlainLabel(QWidget *parent, QLabel *label = nullptr) {
     if (!label)
@@ -74,7 +93,7 @@ PodcastPage::PodcastPage(OnlineWindow &online, QWidget *frame) : QObject(&online
     connect(StringGrid1, &QTableView::doubleClicked, this, [this] { StringGrid1DblClick(); });
 }
 
-PodcastPage::~PodcastPage() = default;
+PodcastPage::~PodcastPage() = default; // a running fetch goes with its partial file
 
 void PodcastPage::BuildButtons(QWidget *page) {
     auto *row = new QHBoxLayout;
@@ -135,10 +154,7 @@ QString PodcastPage::FeedFile() const {
 }
 
 QStringList PodcastPage::FeedLines() const {
-    QFile file(FeedFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return SplitTextLines(file.readAll());
+    return Feed;
 }
 
 SourceListPort *PodcastPage::EpisodeList() {
@@ -162,9 +178,31 @@ void PodcastPage::SG_PodcastClick() {
     const int row = SG_Podcast->Row();
     if (row < 1 || row >= SG_Podcast->RowCount())
         return;
-    if (!DownloadHTTP(SG_Podcast->Cells(1, row), FeedFile()))
+    Drop(FeedFetch);
+    FeedFetch = std::make_unique<WebFetch>(SG_Podcast->Cells(1, row), FeedFile(), WebFetch::Judge::Status,
+                                           kTextDownloadBytes);
+    StringGrid1->setCursor(Qt::BusyCursor); // the episodes shown are waiting for the new feed
+    connect(FeedFetch.get(), &WebFetch::Finished, this, &PodcastPage::FeedFetched);
+}
+
+void PodcastPage::FeedFetched(bool ok) {
+    const bool tooBig = FeedFetch && FeedFetch->CapBroken();
+    Drop(FeedFetch);
+    StringGrid1->unsetCursor();
+    if (!ok) {
+        QFile::remove(FeedFile());
+        if (tooBig)
+            ShowMessage(Vertaal("The podcast feed is larger than allowed"));
+        emit FeedShown();
         return; // the episodes listed stay as they were
-    GetPodCast(-1);
+    }
+    Feed = ReadLinesAndRemove(FeedFile());
+    StringGrid1->SetRowCount(1); // the episodes of the feed before are not this feed's
+    if (!FeedHasChannel(Feed))
+        ShowMessage(Vertaal("The podcast feed holds no channel"));
+    else
+        GetPodCast(-1);
+    emit FeedShown();
 }
 
 void PodcastPage::GetPodCast(int item) {
@@ -220,14 +258,24 @@ void PodcastPage::ShowEpisodeDetails() {
 }
 
 // The channel's picture takes the cover's place; without one the default picture does.
+// It is fetched from the event loop; a newer episode's picture replaces a waiting one.
 void PodcastPage::ShowChannelPicture() {
     const QString file = Online.TempDir + "/podcast.jpg";
+    Drop(PictureFetch);
     QFile::remove(file);
+    if (!Podcast.ImageUrl.contains(".jpg") || !IsPlayableStreamUrl(Podcast.ImageUrl)) {
+        PictureFetched(false);
+        return;
+    }
+    PictureFetch = std::make_unique<WebFetch>(Podcast.ImageUrl, file, WebFetch::Judge::Usable, kMaxPictureBytes);
+    connect(PictureFetch.get(), &WebFetch::Finished, this, &PodcastPage::PictureFetched);
+}
+
+void PodcastPage::PictureFetched(bool ok) {
+    Drop(PictureFetch);
     QPixmap picture;
-    DownloadOptions options;
-    options.MaxBytes = kMaxPictureBytes;
-    if (Podcast.ImageUrl.contains(".jpg") && IsPlayableStreamUrl(Podcast.ImageUrl) &&
-        DownloadFile(Podcast.ImageUrl, file, options)) {
+    const QString file = Online.TempDir + "/podcast.jpg";
+    if (ok) {
         QImageReader reader(file);
         reader.setAllocationLimit(64);
         const QImage image = reader.read();
@@ -236,6 +284,7 @@ void PodcastPage::ShowChannelPicture() {
     }
     if (Online.Ports.ShowStreamPicture)
         Online.Ports.ShowStreamPicture(picture);
+    emit PictureShown();
 }
 
 void PodcastPage::PlayPodcast(const QString &url) {
@@ -313,27 +362,37 @@ bool PodcastPage::SavePodcasts() {
 
 void PodcastPage::BitBtn1Click() {
     const QString site = Online.Radio.ProductSite;
-    const QString file = Online.TempDir + "/podcastnew.tmp";
-    if (!site.isEmpty() && DownloadHTTP(site + "/download/podcastnew", file)) {
-        QFile in(file);
-        const QStringList lines = in.open(QIODevice::ReadOnly) ? SplitTextLines(in.readAll()) : QStringList();
-        for (const PodcastEntry &entry : ParsePodcastDirectory(lines)) {
-            if (!IsPlayableStreamUrl(entry.Url))
-                continue; // the directory comes from outside: web feeds only
-            bool known = false;
-            for (int row = 0; row < SG_Podcast->RowCount() && !known; ++row)
-                known = SG_Podcast->Cells(1, row) == entry.Url;
-            if (known)
-                continue;
-            const int row = SG_Podcast->RowCount();
-            SG_Podcast->SetRowCount(row + 1);
-            SG_Podcast->SetCells(0, row, entry.Name);
-            SG_Podcast->SetCells(1, row, entry.Url);
-        }
-        QFile::remove(file);
+    Drop(DirectoryFetch);
+    if (site.isEmpty()) {
+        DirectoryFetched(false);
+        return;
+    }
+    BitBtn1->setCursor(Qt::BusyCursor);
+    DirectoryFetch = std::make_unique<WebFetch>(site + "/download/podcastnew", Online.TempDir + "/podcastnew.tmp",
+                                                WebFetch::Judge::Status, kTextDownloadBytes);
+    connect(DirectoryFetch.get(), &WebFetch::Finished, this, &PodcastPage::DirectoryFetched);
+}
+
+void PodcastPage::DirectoryFetched(bool ok) {
+    Drop(DirectoryFetch);
+    BitBtn1->unsetCursor();
+    const QStringList lines = ok ? ReadLinesAndRemove(Online.TempDir + "/podcastnew.tmp") : QStringList();
+    for (const PodcastEntry &entry : ParsePodcastDirectory(lines)) {
+        if (!IsPlayableStreamUrl(entry.Url))
+            continue; // the directory comes from outside: web feeds only
+        bool known = false;
+        for (int row = 0; row < SG_Podcast->RowCount() && !known; ++row)
+            known = SG_Podcast->Cells(1, row) == entry.Url;
+        if (known)
+            continue;
+        const int row = SG_Podcast->RowCount();
+        SG_Podcast->SetRowCount(row + 1);
+        SG_Podcast->SetCells(0, row, entry.Name);
+        SG_Podcast->SetCells(1, row, entry.Url);
     }
     SG_Podcast->resizeColumnsToContents();
     SavePodcasts();
+    emit DirectoryMerged();
 }
 
 void PodcastPage::Label20Click() {

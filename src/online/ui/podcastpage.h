@@ -15,6 +15,7 @@
 class OnlineWindow;
 class TStringGrid;
 class SourceListPort;
+class WebFetch;
 
 class PodcastPage : public QObject {
     Q_OBJECT
@@ -55,8 +56,17 @@ public:
     QLabel *Label19 = nullptr, *Label20 = nullptr, *Label21 = nullptr, *Label22 = nullptr, *Label23 = nullptr,
            *Label24 = nullptr;
     TPodcast Podcast;
+    bool FeedFetchRunning() const { return FeedFetch != nullptr; }
+
+signals:
+    void FeedShown();        // a fetched feed was shown or refused
+    void PictureShown();     // the channel's picture (or the placeholder) was handed on
+    void DirectoryMerged();  // the podcast directory's fetch ended
 
 private:
+    void FeedFetched(bool ok);
+    void PictureFetched(bool ok);
+    void DirectoryFetched(bool ok);
     void BuildButtons(QWidget *page);
     void BuildLabels(QWidget *page);
     void ShowEpisodeDetails();
@@ -66,6 +76,10 @@ private:
     QStringList FeedLines() const;
 
     OnlineWindow &Online;
+    // The fetched feed's lines: the temporary file is gone once they are read.
+    QStringList Feed;
+    // Each kind of fetch runs from the event loop; a newer one of its kind replaces it.
+    std::unique_ptr<WebFetch> FeedFetch, PictureFetch, DirectoryFetch;
     class Episodes;
     std::unique_ptr<Episodes> EpisodeRows;
 };

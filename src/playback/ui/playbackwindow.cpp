@@ -202,10 +202,11 @@ void PlaybackWindow::ShowPlayerState() {
         TrackBar2->setSingleStep(step);
         TrackBar2->setPageStep(step);
     }
-    // The tempo labels show for every song start and hide while a song plays backwards.
+    // The tempo labels show for every song start and hide while a song plays backwards or a
+    // station plays (a stream has no tempo control).
     for (QLabel *label : {Label34, Label35, Label36})
         if (label)
-            label->setVisible(PlayState.Stream != kStreamReverse);
+            label->setVisible(PlayState.Stream != kStreamReverse && PlayState.Stream != kStreamRadio);
     LB_ArtiestResize();
 }
 
