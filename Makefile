@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps test-deps fuzz-deps configure build run test sanitized-tests bench fuzz clean
+.PHONY: all deps test-deps fuzz-deps configure build run test package sanitized-tests bench fuzz clean
 
 all: build
 
@@ -30,6 +30,12 @@ test: test-deps
 	$(MAKE) build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) sanitized-tests
+
+# The Debian package: $(BUILD_DIR)/vykmusicplayer_<version>_<arch>.deb, for
+# `apt-get install ./$(BUILD_DIR)/vykmusicplayer_*.deb`.
+package: deps
+	$(MAKE) build
+	cmake --build $(BUILD_DIR) --target package
 
 # The tag readers take files from anywhere: their tests also run under ASan and UBSan.
 sanitized-tests:

@@ -247,6 +247,7 @@ private:
     void StartLibraryLists();
     void StartRadio();
     void FitArtistsSplitter();
+    void PlaceFirstLayout(); // app/frame/form1_pages.cpp
     void ApplyFontSizes();
     void StartRemote();
     void ListLyricsPlugins();

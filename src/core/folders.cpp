@@ -26,11 +26,20 @@ QString OwnProgramPath(const QString &startedAs)
     return QFileInfo(executable).absolutePath() + "/" + (name.isEmpty() ? QFileInfo(executable).fileName() : name);
 }
 
+QString ProgramDataDir(const QString &programFolder)
+{
+    const QDir beside(programFolder);
+    if (beside.exists("Local") || beside.exists("plugins"))
+        return programFolder;
+    const QString installed = QDir::cleanPath(programFolder + "/../share/vykmusicplayer");
+    return QFileInfo(installed).isDir() ? installed : programFolder;
+}
+
 ProgramFolders FixFolders(const QString &programPath, const QString &systemPluginDir)
 {
     ProgramFolders folders;
     QFileInfo program(programPath);
-    folders.ProgramDir = WithoutTrailingSlash(program.absolutePath());
+    folders.ProgramDir = WithoutTrailingSlash(ProgramDataDir(program.absolutePath()));
 
     folders.HomeDir = WithoutTrailingSlash(EnvValue("HOME"));
     QString configBase = EnvValue("XDG_CONFIG_HOME");

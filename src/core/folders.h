@@ -13,7 +13,14 @@ struct ProgramFolders {
 // the working folder the program's folder.
 QString OwnProgramPath(const QString &startedAs);
 
-// Derives the folders from the program's own path and the environment. The configuration
+// The folder of the program's data (the language files in "Local", the plug-ins in
+// "plugins"): the program's own folder when the data lies beside the program (a build or
+// unpacked folder), else "../share/vykmusicplayer" from it when that exists (an installed
+// program in bin/), else the program's own folder.
+QString ProgramDataDir(const QString &programFolder);
+
+// Derives the folders from the program's own path and the environment. ProgramDir is the
+// program's data folder (ProgramDataDir). The configuration
 // folder is named after the program file without its extension, under XDG_CONFIG_HOME
 // (else ~/.config). A system plug-in folder is only consulted when it exists; the program's
 // own plug-in folder only when the program's path is a full one.

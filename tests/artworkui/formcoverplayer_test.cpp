@@ -4,6 +4,7 @@
 #include "artwork/songchooser.h"
 #include "artwork/ui/formcoverplayer.h"
 #include "artwork/ui/walloftileswidget.h"
+#include "core/ui/glyphs.h"
 #include "playback/vumeter.h"
 #include "support/qtapp.h"
 
@@ -109,13 +110,6 @@ TEST_F(CoverPlayer, EdgesShowPlayAndReversePlayGlyphsUnderThePointer) {
         QEvent event(type);
         QCoreApplication::sendEvent(edge, &event);
     };
-    // The glyph's triangle sits right of the middle when it points right, left when it
-    // is turned round for reverse play.
-    const auto magentaAt = [](const QLabel *edge, double xFraction) {
-        const QImage glyph = edge->pixmap().toImage();
-        const QColor colour = glyph.pixelColor(int(glyph.width() * xFraction), glyph.height() / 2);
-        return colour.alpha() == 255 && colour.red() == 255 && colour.green() == 0 && colour.blue() == 255;
-    };
     for (QLabel *edge : {Form.ImageNext, Form.ImagePrevious}) {
         EXPECT_TRUE(edge->pixmap().isNull());
         hover(edge, QEvent::Enter);
@@ -124,12 +118,22 @@ TEST_F(CoverPlayer, EdgesShowPlayAndReversePlayGlyphsUnderThePointer) {
         hover(edge, QEvent::Leave);
         EXPECT_TRUE(edge->pixmap().isNull());
     }
+    // The same pictures as the main window's Play and Reverse buttons: play points right,
+    // reverse play is the same picture turned round.
     hover(Form.ImageNext, QEvent::Enter);
     hover(Form.ImagePrevious, QEvent::Enter);
-    EXPECT_TRUE(magentaAt(Form.ImageNext, 0.45));
-    EXPECT_FALSE(magentaAt(Form.ImageNext, 0.33));
-    EXPECT_TRUE(magentaAt(Form.ImagePrevious, 0.55));
-    EXPECT_FALSE(magentaAt(Form.ImagePrevious, 0.67));
+    const int side = Form.ImageNext->width();
+    const QImage next = Form.ImageNext->pixmap().toImage(), previous = Form.ImagePrevious->pixmap().toImage();
+    EXPECT_EQ(next, Glyph("media-playback-start").pixmap(QSize(side, side)).toImage());
+    EXPECT_EQ(previous, Glyph("media-playback-start-rtl").pixmap(QSize(side, side)).toImage());
+    EXPECT_NE(next, previous);
+    const auto opaqueAt = [](const QImage &glyph, double xFraction) {
+        return glyph.pixelColor(int(glyph.width() * xFraction), glyph.height() / 2).alpha() > 200;
+    };
+    EXPECT_TRUE(opaqueAt(next, 0.75));
+    EXPECT_FALSE(opaqueAt(previous, 0.75));
+    EXPECT_TRUE(opaqueAt(previous, 0.25));
+    EXPECT_FALSE(opaqueAt(next, 0.25));
 }
 
 TEST_F(CoverPlayer, LyricsFontStopsAtItsLimits) {

@@ -83,6 +83,34 @@ TEST(Folders, PluginDirPrefersConfigThenSystemThenProgramFolder)
     EXPECT_EQ(FixFolders(program, system).PluginDir, config + "/vykmusicplayer/plugins");
 }
 
+// An installed program lies in bin/ with its data in share/vykmusicplayer; a build or an
+// unpacked folder keeps the data beside the program, which then wins.
+struct DataCase {
+    const char *name;
+    std::vector<const char *> folders; // made under the root before the folders are fixed
+    const char *wantProgramDir;         // under the root
+};
+class ProgramDataFolder : public ::testing::TestWithParam<DataCase> {};
+TEST_P(ProgramDataFolder, IsBesideTheProgramOrInShareFromIt)
+{
+    const DataCase &c = GetParam();
+    QTemporaryDir root;
+    ScopedEnv env{{"XDG_CONFIG_HOME", (root.path() + "/config").toUtf8().constData()}};
+    for (const char *folder : c.folders)
+        ASSERT_TRUE(QDir().mkpath(root.path() + "/" + folder));
+    const ProgramFolders f = FixFolders(root.path() + "/usr/bin/vykmusicplayer", root.path() + "/none");
+    EXPECT_EQ(f.ProgramDir, root.path() + "/" + c.wantProgramDir);
+    EXPECT_EQ(f.PluginDir, root.path() + "/" + c.wantProgramDir + "/plugins");
+    EXPECT_EQ(f.ConfigDir, root.path() + "/config/vykmusicplayer");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ProgramDataFolder,
+    ::testing::Values(DataCase{"installed", {"usr/bin", "usr/share/vykmusicplayer"}, "usr/share/vykmusicplayer"},
+                      DataCase{"languagesBeside", {"usr/bin/Local", "usr/share/vykmusicplayer"}, "usr/bin"},
+                      DataCase{"pluginsBeside", {"usr/bin/plugins", "usr/share/vykmusicplayer"}, "usr/bin"},
+                      DataCase{"noDataAnywhere", {"usr/bin", "usr/share/other"}, "usr/bin"}),
+    [](const ::testing::TestParamInfo<DataCase> &info) { return std::string(info.param.name); });
+
 TEST(Folders, CreatesEverySubFolderWithMissingParents)
 {
     QTemporaryDir root;

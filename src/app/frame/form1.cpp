@@ -3,6 +3,7 @@
 #include "core/corestate.h"
 #include "core/debuglog.h"
 #include "core/settings.h"
+#include "core/ui/glyphs.h"
 #include "core/ui/named.h"
 #include "library/ui/librarywindow.h"
 #include "library/ui/ratingstars.h"
@@ -268,10 +269,12 @@ void TForm1::BuildControls() {
     SB_Config = Named("SB_Config", new QToolButton(central));
     SB_Config->setText(QString::fromUtf8("\u2699"));
     SB_Config->setToolTip("Open configuration dialog");
+    ShowGlyph(SB_Config, "preferences-system");
     connect(SB_Config, &QToolButton::clicked, this, &TForm1::SB_ConfigClick);
     SpeedButton1 = Named("SpeedButton1", new QToolButton(central));
     SpeedButton1->setText(QString::fromUtf8("\u26F6"));
     SpeedButton1->setToolTip("Switch Fullscreen mode");
+    ShowGlyph(SpeedButton1, "view-fullscreen");
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SetFullscreen);
     transport->addWidget(SB_Config);
     transport->addWidget(SpeedButton1);

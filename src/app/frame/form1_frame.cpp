@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "core/corestate.h"
 #include "core/ui/formconfig.h"
+#include "core/ui/glyphs.h"
 #include "library/ui/librarywindow.h"
 #include "playback/ui/playbackwindow.h"
 
@@ -10,7 +11,9 @@
 #include <QSystemTrayIcon>
 
 // The transport items are in the tray menu already; the frame adds its own after them.
+// The window shows the program's icon, as the tray and the desktop entry do.
 void TForm1::BuildFrameTrayItems() {
+    setWindowIcon(ProgramIcon());
     Playback().PM_Panel->addSeparator();
     Playback().PM_Panel->addAction(MI_Fullscreen);
     connect(MI_Fullscreen, &QAction::triggered, this, &TForm1::MI_FullscreenClick);

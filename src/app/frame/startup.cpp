@@ -223,6 +223,8 @@ void TForm1::StartupSequence() {
     StartLibraryLists();
     StartRadio();
     Playback().StartVuDisplay();
+    // On the settled layout: the window's rows take their heights once the start-up is done.
+    QMetaObject::invokeMethod(this, &TForm1::PlaceFirstLayout, Qt::QueuedConnection);
     FitArtistsSplitter();
     FormSplash->hide();
     Library().SB_ReloadPlaylistClick();

@@ -1,4 +1,5 @@
 #include "artwork/ui/formcoverplayer.h"
+#include "core/ui/glyphs.h"
 #include "core/ui/named.h"
 
 #include "artwork/coverstate.h"
@@ -803,14 +804,19 @@ bool TFormCoverPlayer::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
-// Under the pointer the right edge shows the play glyph, the left edge the reverse-play
-// glyph (the play glyph turned round), as the main window's Play and Reverse buttons.
+// Under the pointer the right edge shows the picture of the main window's Play button, the
+// left edge that of its Reverse button (play turned round); the drawn glyph stands in when
+// neither the theme nor the program has the picture.
 void TFormCoverPlayer::ShowEdgeGlyph(QLabel *edge, bool shown) {
     if (!shown) {
         edge->clear();
         return;
     }
-    edge->setPixmap(QPixmap::fromImage(WCButtonHoverGlyph(0, edge->width(), edge == ImagePrevious)));
+    const bool reverse = edge == ImagePrevious;
+    const QIcon icon = Glyph(reverse ? "media-playback-start-rtl" : "media-playback-start");
+    const int side = edge->width();
+    edge->setPixmap(icon.isNull() ? QPixmap::fromImage(WCButtonHoverGlyph(0, side, reverse))
+                                  : icon.pixmap(QSize(side, side), edge->devicePixelRatioF()));
 }
 
 bool TFormCoverPlayer::PaintBoxEvent(QEvent *event) {

@@ -596,6 +596,7 @@ void LibraryWindow::BuildQueueControls(QWidget *frame) {
 void LibraryWindow::ShowQueueModePictures() {
     ShowModePicture(SB_Shuffle, ShuffleImageIndex);
     ShowModePicture(SB_Repeat, RepeatImageIndex);
+    SB_Repeat->setToolTip(SB_Repeat->text()); // the picture alone does not say the mode in words
 }
 
 void LibraryWindow::ConnectLists() {

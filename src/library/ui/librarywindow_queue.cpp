@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/glyphs.h"
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
@@ -53,9 +54,16 @@ void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibrarySt
 void ShowModePicture(QToolButton *button, int picture) {
     if (!button)
         return;
+    // The icon names of the pictures, in their order: repeat the queue, repeat the song,
+    // no repeat, shuffle on, shuffle off.
+    static const char *const kGlyphs[] = {"media-playlist-repeat", "media-playlist-repeat-song",
+                                          "media-playlist-no-repeat", "media-playlist-shuffle",
+                                          "media-playlist-consecutive"};
     button->setCheckable(true);
     button->setChecked(picture != 2 && picture != 4);
     button->setText(ModePictureText(picture));
+    if (picture >= 0 && picture < 5)
+        ShowGlyph(button, kGlyphs[picture]);
 }
 
 namespace {

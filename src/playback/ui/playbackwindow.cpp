@@ -1,6 +1,7 @@
 // The playback object's construction, the transport buttons and shortcuts, the position
 // bar and the captions, bound to the window-free PlayerCore.
 #include "playback/ui/playbackwindow.h"
+#include "core/ui/glyphs.h"
 #include "core/ui/named.h"
 
 #include "core/debuglog.h"
@@ -31,6 +32,7 @@ struct TransportEntry {
     QToolButton *PlaybackWindow::*Button;
     Handler Clicked;
     const char *Name;
+    const char *Glyph; // the freedesktop icon name of its picture
 };
 struct ShortcutEntry {
     const char *Caption, *Name;
@@ -80,15 +82,19 @@ void PlaybackWindow::BuildTransport() {
     row->setObjectName("PlaybackRow");
     outer->addLayout(row);
     static const TransportEntry buttons[] = {
-        {"Previous", &PlaybackWindow::SB_Previous, &PlaybackWindow::SB_PreviousClick, "SB_Previous"},
-        {"Play", &PlaybackWindow::SB_Play, &PlaybackWindow::SB_PlayClick, "SB_Play"},
-        {"Pause", &PlaybackWindow::SB_Pauze, &PlaybackWindow::SB_PauzeClick, "SB_Pauze"},
-        {"Stop", &PlaybackWindow::SB_Stop, &PlaybackWindow::SB_StopClick, "SB_Stop"},
-        {"Next", &PlaybackWindow::SB_Next, &PlaybackWindow::SB_NextClick, "SB_Next"},
-        {"Reverse", &PlaybackWindow::SB_Reverse, &PlaybackWindow::SB_ReverseClick, "SB_Reverse"}};
+        {"Previous", &PlaybackWindow::SB_Previous, &PlaybackWindow::SB_PreviousClick, "SB_Previous",
+         "media-skip-backward"},
+        {"Play", &PlaybackWindow::SB_Play, &PlaybackWindow::SB_PlayClick, "SB_Play", "media-playback-start"},
+        {"Pause", &PlaybackWindow::SB_Pauze, &PlaybackWindow::SB_PauzeClick, "SB_Pauze", "media-playback-pause"},
+        {"Stop", &PlaybackWindow::SB_Stop, &PlaybackWindow::SB_StopClick, "SB_Stop", "media-playback-stop"},
+        {"Next", &PlaybackWindow::SB_Next, &PlaybackWindow::SB_NextClick, "SB_Next", "media-skip-forward"},
+        // Play turned round: the theme's right-to-left play picture points backwards.
+        {"Reverse", &PlaybackWindow::SB_Reverse, &PlaybackWindow::SB_ReverseClick, "SB_Reverse",
+         "media-playback-start-rtl"}};
     for (const TransportEntry &entry : buttons) {
         auto *b = Named(entry.Name, new QToolButton(bar));
         b->setText(entry.Caption);
+        ShowGlyph(b, entry.Glyph);
         connect(b, &QToolButton::clicked, this, [this, clicked = entry.Clicked] { (this->*clicked)(); });
         row->addWidget(b);
         this->*entry.Button = b;

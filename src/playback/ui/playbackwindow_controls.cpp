@@ -1,6 +1,7 @@
 // The small controls around what plays: the volume panel, the tempo control, the seek
 // bar's mouse and wheel, the elapsed/remaining switch, the caption line over the seek bar,
 // the per-song crossfade flag and the tray notice.
+#include "core/ui/glyphs.h"
 #include "core/ui/named.h"
 #include "playback/ui/playbackwindow.h"
 
@@ -196,7 +197,7 @@ void PlaybackWindow::BuildTrayMenu() {
         this->*entry.Item = action;
     }
     TrayIcon1->setContextMenu(PM_Panel);
-    TrayIcon1->setIcon(Frame->style()->standardIcon(QStyle::SP_MediaPlay));
+    TrayIcon1->setIcon(ProgramIcon());
     TrayIcon1->setToolTip("Vyk Music Player");
     // A desktop without a tray (and the offscreen tests) gets no icon and no balloons.
     if (QSystemTrayIcon::isSystemTrayAvailable())
