@@ -1,8 +1,10 @@
 #include "app/form1.h"
 #include "artwork/ui/artworkwindow.h"
 #include "core/corestate.h"
+#include "core/schedulepath.h"
 #include "core/settings.h"
 #include "core/ui/named.h"
+#include "core/ui/showmessage.h"
 #include "library/ui/librarywindow.h"
 #include "library/ui/ratingstars.h"
 #include "online/radiocountries.h"
@@ -232,7 +234,10 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     LeftPageShown(PageControl1->currentIndex());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    SetMessageMainWindow(nullptr);
+    SetScheduleFile(QString()); // the next window fixes its own
+}
 
 void TForm1::SB_RadioRecordClick() {
     Online().SB_RadioRecordClick(ScheduleCaller::Window);

@@ -572,6 +572,9 @@ void LibraryWindow::BuildQueueControls(QWidget *frame) {
 void LibraryWindow::ShowQueueModePictures() {
     ShowModePicture(SB_Shuffle, ShuffleImageIndex);
     ShowModePicture(SB_Repeat, RepeatImageIndex);
+    // The captions are the state the user reads: in the chosen language.
+    SB_Shuffle->setText(Vertaal(SB_Shuffle->text()));
+    SB_Repeat->setText(Vertaal(SB_Repeat->text()));
 }
 
 void LibraryWindow::ConnectLists() {
