@@ -78,6 +78,14 @@ void SetGlobalStartValues(LibraryState &library, QueueState &queueData) {
 void TForm1::FormCreate() {
     Core.StartingUp = true;
     SetMessageMainWindow(this);
+    // Notices of the start-up (the audio checks here, the sequence's later) wait until the
+    // window is up, so they have a window to sit on and are not hidden under the splash. A
+    // window that is not shown before the event loop runs lets them go at once.
+    HoldMessages();
+    QTimer::singleShot(0, this, [this] {
+        if (!SequenceStarted)
+            ReleaseHeldMessages();
+    });
     Core.IsFullscreen = false;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
@@ -205,8 +213,6 @@ void TForm1::FormShow() {
     if (!SequenceStarted) {
         SequenceStarted = true;
         SequenceRunning = true;
-        // Notices of the start-up wait until the window is up, so they have a window to sit
-        // on and are not hidden under the splash.
         HoldMessages();
         StartupSequence();
         SequenceRunning = false;
