@@ -93,6 +93,16 @@ public:
     bool StartupCompleted() const { return SequenceCompleted; }
     // Set when the close really went ahead, so the program body can end the event loop.
     std::function<void()> OnClosed;
+    // The end of the session (a signal to end, the desktop's logout): the normal close with
+    // no question asked; the files are written and OnClosed runs.
+    void EndSession();
+    // The session manager's request to keep the data: the files written, the window stays.
+    void SaveSession();
+    bool SessionHasEnded() const { return SessionEnded; }
+    // Whether a tray icon can bring a hidden or minimized window back; tests replace the
+    // desktop's answer (nullptr restores it).
+    static void SetTrayAvailability(std::function<bool()> available);
+    static bool TrayAvailable();
     // Joins the background work that logs, before the windows (the log's among them) go.
     void StopBackgroundWork();
 
@@ -261,7 +271,11 @@ private:
     bool SequenceCompleted = false;
     bool EQSwitchApplied = false; // FormEQ.CB_EQ holds the switch (applied at start or switched)
     bool HelpShown = false;
-    bool ActivationQueued = false;
+    bool QuestionsAllowed = true; // false once the session ends: nobody is there to answer
+    bool SessionEnded = false;
+    bool ActivationQueued = false; // the once-guard of the start-up actions
+    bool SequenceStarted = false, SequenceRunning = false, StartupActionsWaiting = false;
+    void QueueStartupActions();
     // After the state members: the objects go first and the state they were handed last.
     std::unique_ptr<QueuePort> QueueOfGrid; // the play queue as the player sees it
     std::unique_ptr<PlaybackWindow> PlaybackPart;

@@ -16,6 +16,14 @@ int main(int argc, char *argv[])
     // The run's state outlives every window.
     CoreState core(CommandLine(OwnProgramPath(startedAs), arguments));
 
-    ProgramBody body(core, [] { QApplication::quit(); });
+    // A close that goes ahead during the start-up (a signal to end) comes before the loop
+    // runs, when asking the loop to quit does nothing: the loop is then not entered at all.
+    bool closed = false;
+    ProgramBody body(core, [&closed] {
+        closed = true;
+        QApplication::quit();
+    });
+    if (closed)
+        return 0;
     return QApplication::exec();
 }

@@ -3,9 +3,11 @@
 // goes ahead. main.cpp runs it, and so do the tests that start the program as a user does.
 #pragma once
 #include <functional>
+#include <memory>
 
 class CoreState;
 class TForm1;
+class SessionEndSignals;
 
 class ProgramBody {
 public:
@@ -19,4 +21,7 @@ public:
 
 private:
     TForm1 *Main = nullptr;
+    // SIGTERM, SIGINT and SIGHUP, and the desktop session's end, run the close without
+    // questions; set up before the window shows, so a signal during start-up counts too.
+    std::unique_ptr<SessionEndSignals> SessionEnd;
 };

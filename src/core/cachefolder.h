@@ -13,3 +13,7 @@ struct CacheClearResult {
 };
 
 CacheClearResult ClearCacheFolder(const QString &folder);
+
+// How many files ClearCacheFolder would remove: the regular files directly inside; 0 for a
+// folder it would refuse.
+int CountCacheFiles(const QString &folder);

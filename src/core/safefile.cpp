@@ -4,16 +4,37 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // When this run began: a temporary changed since may be a save at work.
 const QDateTime kRunStarted = QDateTime::currentDateTimeUtc();
 } // namespace
 
+bool RemoveLinkAt(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return true;
+    if (::unlink(name.constData()) == 0) {
+        DebugLog(QString("WriteFileSafely: %1 was a link; it is replaced by a file of its own").arg(path));
+        return true;
+    }
+    return false;
+}
+
 bool WriteFileSafely(const QString &path, const QByteArray &bytes) {
+    // The save file writes through a link; the link goes first, what it points to stays.
+    if (!RemoveLinkAt(path)) {
+        DebugLog(QString("WriteFileSafely: cannot replace the link %1").arg(path));
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         DebugLog(QString("WriteFileSafely: cannot create %1: %2").arg(path, file.errorString()));

@@ -5,7 +5,7 @@
 #include <QString>
 
 // Writes the bytes to a temporary sibling in the same folder and renames it over the
-// target only when every byte is on disk. On failure the old file is untouched, the
+// target only when every byte is on disk; a link at the target is replaced, not followed. On failure the old file is untouched, the
 // temporary is removed, the reason goes to the debug log and the result is false.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes);
 
@@ -13,3 +13,7 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes);
 // run ended before their rename: "NAME.XXXXXX" (six letters or digits) beside the file NAME
 // they were to replace, last changed before this run began. The number removed.
 int RemoveStaleSaveTemporaries(const QString &folder);
+// A symbolic link at path is removed (never what it points to), so that the save which
+// follows puts a file of its own there instead of writing through the link into a file
+// elsewhere. True when no link is left at path.
+bool RemoveLinkAt(const QString &path);

@@ -1,5 +1,7 @@
 #include "library/foldersets.h"
 
+#include "core/safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -145,6 +147,7 @@ bool WriteFolderSetFile(const QString &path, const FolderSet &set, QString *erro
                 return false;
             }
     }
+    RemoveLinkAt(path); // a link in the configuration folder is replaced, not written through
     QSaveFile file(path);
     const QByteArray text = FormatFolderSet(set);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {

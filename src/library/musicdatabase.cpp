@@ -1,6 +1,7 @@
 #include "library/musicdatabase.h"
 
 #include "core/debuglog.h"
+#include "core/safefile.h"
 #include "library/largepages.h"
 #include "library/pathprefix.h"
 
@@ -248,6 +249,7 @@ DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup) {
 
 bool WriteSongFile(const QString &path, const std::vector<const TSong *> &songs, QString *error,
                    const RecordSink &sink) {
+    RemoveLinkAt(path); // a link in the configuration folder is replaced, not written through
     QSaveFile file(path);
     auto fail = [&](const QString &why) {
         file.cancelWriting();

@@ -277,6 +277,12 @@ TEST_F(OptionsPages, ShowCacheOpensTheFolderAndClearCacheEmptiesOnlyIt) {
     Config.Cache->Button3->click();
     EXPECT_EQ(started, (QList<QStringList>{{"xdg-open", Own.CoverCacheDir}, {"xdg-open", Own.SongtextDir}}));
 
+    // The user agrees to every question; each names its folder and the files it counted.
+    QList<std::pair<QString, int>> asked;
+    Config.Cache->ConfirmClear = [&](const QString &folder, int count) {
+        asked << std::pair{folder, count};
+        return true;
+    };
     Config.Cache->Button2->click();
     EXPECT_FALSE(QFile::exists(Own.CoverCacheDir + "/Band-Album.jpg"));
     EXPECT_TRUE(QFileInfo(Own.CoverCacheDir + "/song.jpg").isSymLink());
@@ -285,6 +291,8 @@ TEST_F(OptionsPages, ShowCacheOpensTheFolderAndClearCacheEmptiesOnlyIt) {
     Config.Cache->Button4->click();
     EXPECT_FALSE(QFile::exists(Own.SongtextDir + "/Band-Song.txt"));
     EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(asked, (QList<std::pair<QString, int>>{{Own.CoverCacheDir, 1}, {Own.SongtextDir, 1}}))
+        << "the link is not counted: it is not deleted";
 }
 
 TEST_F(OptionsInTheWindow, GridFontSizeReachesTheWindowsListsAtOnce) {

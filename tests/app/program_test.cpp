@@ -1,10 +1,14 @@
 // The built program itself, started as a user's launcher or shell would: by its bare name
 // through PATH, from another working folder.
 #include "core/configfile.h"
+#include "library/foldersets.h"
 #include "support/coreapp.h"
 #include "support/tempdir.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 #include <gtest/gtest.h>
 
 TEST(Program, StartedThroughPathFindsTheLanguageFileBesideItself) {
@@ -41,3 +45,67 @@ TEST(Program, StartedThroughPathFindsTheLanguageFileBesideItself) {
     ASSERT_TRUE(log.contains(">>END<< TForm1.ReadDatabase;")) << log.toStdString();
     EXPECT_TRUE(log.contains("VERTAAL: ")) << "the language file beside the program was not read";
 }
+
+// A signal to end (a logout's SIGHUP/SIGTERM, Ctrl+C's SIGINT) runs the normal close
+// without a question: the library and the settings of the session are written and the
+// program is gone within a few seconds.
+class ProgramEndSignal : public ::testing::TestWithParam<int> {};
+TEST_P(ProgramEndSignal, WritesTheLibraryAndTheSettingsAndEnds) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString config = root.path() + "/config/vykmusicplayer", music = root.path() + "/music";
+    ASSERT_TRUE(QDir().mkpath(music));
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-metadata",
+                            "artist=Alpha", "-metadata", "title=Morning", music + "/Morning.mp3"});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    ConfigData stored;
+    stored.Settings.IncludeLocaleDirs.Add(music, true);
+    const QString ini = config + "/" + kConfigFileName;
+    ASSERT_TRUE(WriteBytes(ini, FormatConfig(stored)));
+    FolderSet folders;
+    folders.IncludeLocal.Add(music, true);
+    ASSERT_TRUE(WriteBytes(config + "/default.dir", FormatFolderSet(folders)));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-30);
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", root.path());
+    env.insert("XDG_CONFIG_HOME", root.path() + "/config");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    env.insert("VYK_DEBUG_LOG", "1");
+    QProcess player;
+    player.setProcessEnvironment(env);
+    player.setProcessChannelMode(QProcess::MergedChannels);
+    player.start(VYK_PLAYER, {});
+    ASSERT_TRUE(player.waitForStarted());
+    QByteArray log;
+    while (!log.contains(">>END<< TForm1.ReadDatabase;") && player.state() == QProcess::Running &&
+           player.waitForReadyRead(60000))
+        log += player.readAll();
+    ASSERT_TRUE(log.contains(">>END<< TForm1.ReadDatabase;")) << log.toStdString();
+    // The rest of the start-up and the first activation.
+    player.waitForFinished(1500);
+    ASSERT_EQ(player.state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(player.processId()), GetParam());
+    const bool ended = player.waitForFinished(5000);
+    if (!ended)
+        player.kill();
+    ASSERT_TRUE(ended) << "still running after the signal";
+    EXPECT_EQ(player.exitStatus(), QProcess::NormalExit) << "killed by the signal, not closed";
+    EXPECT_EQ(player.exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(config + "/music.db"));
+    EXPECT_GT(QFileInfo(ini).lastModified(), old.addDays(1)) << "the settings file was not written";
+    ConfigData written;
+    EXPECT_EQ(ParseConfig(ReadBytes(ini), written), ConfigReadResult::Read);
+}
+INSTANTIATE_TEST_SUITE_P(Program, ProgramEndSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto &info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM"
+                                                : info.param == SIGINT ? "SIGINT"
+                                                                       : "SIGHUP");
+                         });

@@ -47,6 +47,9 @@ protected:
         qputenv("HOME", Root.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (Root.path() + "/config").toUtf8());
         SetMessageHandler([this](const QString &text) { Messages << text; });
+        // These close rules are those of a desktop with a tray; the program's tests of a
+        // desktop without one are elsewhere.
+        TForm1::SetTrayAvailability([] { return true; });
         TFormWizard::SetRunner([this](TFormWizard &wizard) { return Wizard ? Wizard(wizard) : false; });
         TFormShowMyDialog::SetAnswerer([this](const QString &, const QStringList &lines) {
             Questions << lines.at(0);
@@ -56,6 +59,7 @@ protected:
 
     void TearDown() override {
         DestroyForms();
+        TForm1::SetTrayAvailability(nullptr);
         TFormWizard::SetRunner(nullptr);
         TFormShowMyDialog::SetAnswerer(nullptr);
         SetMessageHandler(nullptr);

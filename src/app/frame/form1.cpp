@@ -2,9 +2,11 @@
 #include "artwork/ui/artworkwindow.h"
 #include "core/corestate.h"
 #include "core/debuglog.h"
+#include "core/schedulepath.h"
 #include "core/settings.h"
 #include "core/ui/glyphs.h"
 #include "core/ui/named.h"
+#include "core/ui/showmessage.h"
 #include "library/ui/librarywindow.h"
 #include "library/ui/ratingstars.h"
 #include "online/radiocountries.h"
@@ -239,7 +241,10 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     LeftPageShown(PageControl1->currentIndex());
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    SetMessageMainWindow(nullptr);
+    SetScheduleFile(QString()); // the next window fixes its own
+}
 
 void TForm1::SB_RadioRecordClick() {
     Online().SB_RadioRecordClick(ScheduleCaller::Window);

@@ -166,6 +166,7 @@ void TForm1::VertaalForm1() {
     TranslateMenus(*this);
     TranslateHints(*this);
     TranslateButtons(*this);
+    library.ShowQueueModePictures(); // the shuffle and repeat captions, from their English text
     const PlaybackWindow &playback = Playback();
     TranslateLabels(*this, {playback.LB_Artiest, playback.LB_Titel, playback.LB_CD, LB_Filename});
     SetGridTitles(library.SG_All, {{1, "Artist"}, {3, "Title"}, {5, "Path"}, {6, "Filename"}}, *this);

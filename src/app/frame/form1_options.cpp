@@ -5,7 +5,9 @@
 #include "audio/engine.h"
 #include "core/corestate.h"
 #include "core/settings.h"
+#include "core/ui/configcachepage.h"
 #include "core/ui/formconfig.h"
+#include "core/ui/formshowmydialog.h"
 #include "core/ui/showmessage.h"
 #include "library/ui/librarywindow.h"
 #include "online/ui/archivepage.h"
@@ -22,6 +24,16 @@ void TForm1::ConnectOptions() {
     FormConfig->BrowseTo = [](const QString &url) { BrowseTo(url); };
     FormConfig->Vertaal = [this](const QString &text) { return Vertaal(text); };
     FormConfig->EmptyTranslationCache = [this] { Core.Translation.EmptyCache(); };
+    FormConfig->Cache->ConfigFolder = Core.ConfigDir;
+    FormConfig->Cache->ConfirmClear = [this](const QString &folder, int count) {
+        // NO is the default: Enter alone deletes nothing.
+        return FormShowMyDialog->ShowWith(Vertaal("Clear cache"), folder,
+                                          QString::number(count) + " " + Vertaal("files will be deleted."),
+                                          Vertaal("Do you want to delete them?"),
+                                          Btns{kModalYes, Vertaal("YES"), kModalNo, Vertaal("NO"),
+                                               QString("isdefault isselected")},
+                                          false) == kModalYes;
+    };
     FormConfig->ListDevices = [] {
         QStringList names;
         for (int device = 0;; ++device) {

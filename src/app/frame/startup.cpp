@@ -6,6 +6,7 @@
 #include "core/debuglog.h"
 #include "core/folders.h"
 #include "core/safefile.h"
+#include "core/schedulepath.h"
 #include "core/settings.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/formlog.h"
@@ -30,17 +31,43 @@
 #include <QFile>
 #include <QHostInfo>
 #include <QMetaObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QStringDecoder>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 
 namespace {
 const char *const kConfigFileName = "VYKMusicPlayer.ini";
+constexpr int kNoticeFallbackMs = 2000;
 
 void ClearSharedLists(LibraryState &library) {
     for (QStringList *list : {&library.FilesFound, &library.M3UFiles, &library.M3UFilesFound,
                               &library.ArtistList, &library.AlbumList})
         list->clear();
+}
+
+// The ".dir" files directly in the folder whose names are no valid UTF-8, shown with the
+// bytes that are not replaced by the replacement character.
+QStringList UndecodableFolderSetNames(const QString &folder) {
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.endsWith(".dir"))
+            continue;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(name);
+        if (utf8.hasError())
+            names << text;
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
 }
 
 void SetGlobalStartValues(LibraryState &library, QueueState &queueData) {
@@ -54,6 +81,15 @@ void SetGlobalStartValues(LibraryState &library, QueueState &queueData) {
 
 void TForm1::FormCreate() {
     Core.StartingUp = true;
+    SetMessageMainWindow(this);
+    // Notices of the start-up (the audio checks here, the sequence's later) wait until the
+    // window is up, so they have a window to sit on and are not hidden under the splash. A
+    // window that is not shown before the event loop runs lets them go at once.
+    HoldMessages();
+    QTimer::singleShot(0, this, [this] {
+        if (!SequenceStarted)
+            ReleaseHeldMessages();
+    });
     Core.IsFullscreen = false;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
@@ -78,6 +114,7 @@ void TForm1::FormCreate() {
     Settings->CoverCacheDir = Core.ConfigDir + "/cache";
     Settings->SongtextDir = Core.ConfigDir + "/songtext";
     Settings->RadioDir = Core.ConfigDir + "/radio/";
+    SetScheduleFile(Core.ConfigDir + "/radio/schedule");
     Settings->SaveLyricsInTag = true;
     Settings->CacheExternal = true;
 
@@ -125,6 +162,12 @@ void TForm1::changeEvent(QEvent *event) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
+    // Once the close has run (or the session ended) the files are written: whatever closes
+    // the window then (the program's end) only closes it.
+    if (SessionEnded) {
+        event->accept();
+        return;
+    }
     bool canClose = true;
     FormCloseQuery(canClose);
     if (!canClose) {
@@ -132,14 +175,66 @@ void TForm1::closeEvent(QCloseEvent *event) {
         return;
     }
     event->accept();
+    SessionEnded = true; // the close has run: a quit or a signal afterwards writes nothing again
     Radio.TopTracksList.clear();
     if (OnClosed)
         OnClosed();
 }
 
+// A signal to end or the desktop session's end: the normal close, without a question, so
+// the library and the settings of the session are kept.
+void TForm1::EndSession() {
+    if (SessionEnded)
+        return;
+    QuestionsAllowed = false;
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    SessionEnded = true;
+    Radio.TopTracksList.clear();
+    if (OnClosed)
+        OnClosed();
+}
+
+// The session manager asks the program to keep its data before the session ends; the
+// program goes on running until it is told to end.
+void TForm1::SaveSession() {
+    if (SessionEnded || HelpShown || Core.Options.Parameter(0) == "-exit")
+        return;
+    const bool asked = QuestionsAllowed;
+    QuestionsAllowed = false;
+    WriteFilesAtClose();
+    QuestionsAllowed = asked;
+}
+
+namespace {
+std::function<bool()> trayCheck;
+}
+
+void TForm1::SetTrayAvailability(std::function<bool()> available) {
+    trayCheck = std::move(available);
+}
+
+bool TForm1::TrayAvailable() {
+    return trayCheck ? trayCheck() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void TForm1::FormShow() {
-    if (Core.StartingUp && !HelpShown)
+    // Once, at the first show, whether or not an activation came first.
+    if (!SequenceStarted) {
+        SequenceStarted = true;
+        SequenceRunning = true;
+        HoldMessages();
         StartupSequence();
+        SequenceRunning = false;
+        // An activation handled inside the sequence left the start-up actions for its end.
+        if (StartupActionsWaiting) {
+            StartupActionsWaiting = false;
+            QueueStartupActions();
+        }
+        // Where no activation comes (a desktop that does not give the window the focus) the
+        // notices still show once the window is on the screen.
+        QTimer::singleShot(kNoticeFallbackMs, this, [] { ReleaseHeldMessages(); });
+    }
     // Every show: the splash and the wizard are closed when still visible.
     if (FormSplash && FormSplash->isVisible())
         FormSplash->close();
@@ -179,6 +274,12 @@ void TForm1::AddLibrariesFromFolderSets() {
         if (upper != "DEFAULT.DIR" && upper != "WORK.DIR")
             Library().CB_Library->addItem(name.left(name.size() - 4));
     }
+    // The folder listing skips names that are not valid text; the user hears of them once.
+    const QStringList unshown = UndecodableFolderSetNames(Core.ConfigDir);
+    if (!unshown.isEmpty())
+        ShowMessage(Vertaal("These libraries cannot be shown in the library chooser: their file name is not "
+                            "valid text. Rename them to use them:") +
+                    "\n" + unshown.join("\n"));
 }
 
 void TForm1::ChooseLibraryFromOption() {
@@ -397,13 +498,34 @@ void TForm1::StartRemote() {
     DebugLogAlways("Started listening ...");
 }
 
+// The first activation queues the start-up actions, once, whenever it arrives: before the
+// show, inside the start-up sequence (its splash repaints let events through) or after it.
 void TForm1::FormActivate() {
-    if (!Core.StartingUp || ActivationQueued)
+    if (ActivationQueued || HelpShown)
         return;
-    Core.StartingUp = false;
+    // Within the sequence the flag stays up until its end: the library chooser's handlers
+    // must not switch libraries while the sequence fills them.
+    if (SequenceStarted && !SequenceRunning)
+        Core.StartingUp = false;
     ActivationQueued = true;
+    QueueStartupActions();
+}
+
+void TForm1::QueueStartupActions() {
     QMetaObject::invokeMethod(
-        this, [this] { HandleStartupOptions(this); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            // The actions need the lists the sequence fills: when it is still running (or
+            // has not begun) they wait for its end.
+            if (SequenceRunning || !SequenceStarted) {
+                StartupActionsWaiting = true;
+                return;
+            }
+            ReleaseHeldMessages();
+            if (!HelpShown && !SessionEnded)
+                HandleStartupOptions(this);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::FormCloseQuery(bool &canClose) {
@@ -411,14 +533,16 @@ void TForm1::FormCloseQuery(bool &canClose) {
         canClose = true;
         return;
     }
-    if (FormConfig->CB_MinimizeOnClose->isChecked()) {
+    // A minimized window comes back only through a tray icon; without one the close goes on.
+    const bool tray = TrayAvailable();
+    if (QuestionsAllowed && tray && FormConfig->CB_MinimizeOnClose->isChecked()) {
         canClose = false;
         showMinimized();
         return;
     }
 
     canClose = true;
-    if (Radio.Plannedrecordings > 0) {
+    if (QuestionsAllowed && Radio.Plannedrecordings > 0 && tray) {
         bool hideWindow = FormShowMyDialog->ShowWith(
             Vertaal("WARNING"), Vertaal("There is a shedule planned."), "", Vertaal("Choose HIDE or QUIT"),
             Vertaal("HIDE"), Vertaal("QUIT"), false);
@@ -433,12 +557,19 @@ void TForm1::FormCloseQuery(bool &canClose) {
                     Vertaal("STOP"), Vertaal("KEEP PLAYING"), false))
                 Playback().SB_StopClick();
         }
+    } else if (QuestionsAllowed && Radio.Plannedrecordings > 0) {
+        // Without a tray a hidden window could not be brought back, nor the program ended:
+        // the choice is to quit or to keep the window.
+        canClose = FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("There is a shedule planned."), "",
+                                              Vertaal("Choose QUIT or Cancel"), Vertaal("QUIT"),
+                                              Vertaal("Cancel"), false);
     }
     // Asked only while the close still goes ahead: after HIDE the download simply goes on.
     if (canClose && Radio.DownloadBusy()) {
-        bool keepOpen = FormShowMyDialog->ShowWith(
-            Vertaal("WARNING"), Vertaal("You are downloading a PODCAST."), "",
-            Vertaal("Do you want to stop the download?"), Vertaal("NO"), Vertaal("YES"), false);
+        const bool keepOpen =
+            QuestionsAllowed && FormShowMyDialog->ShowWith(Vertaal("WARNING"), Vertaal("You are downloading a PODCAST."),
+                                                           "", Vertaal("Do you want to stop the download?"),
+                                                           Vertaal("NO"), Vertaal("YES"), false);
         canClose = !keepOpen;
         if (canClose)
             Radio.Downloads.Abort(); // no half file is left behind: the ".part" goes too
@@ -456,7 +587,8 @@ void TForm1::FormCloseQuery(bool &canClose) {
 }
 
 // Writes what was loaded; a failed write is shown, and the user chooses between closing
-// anyway and keeping the window, so no invisible process is left behind.
+// anyway and keeping the window, so no invisible process is left behind. At the end of a
+// session nobody is there to answer: the failure goes to the log and the close goes on.
 bool TForm1::WriteFilesAtClose() {
     QStringList failed;
     if (!Settings->InAHurry && Lib.DatabaseLoaded && !Library().WriteMusicDatabase())
@@ -465,6 +597,10 @@ bool TForm1::WriteFilesAtClose() {
         failed << Vertaal("the settings");
     if (failed.isEmpty())
         return true;
+    if (!QuestionsAllowed) {
+        DebugLogAlways("Could not save " + failed.join(", "));
+        return true;
+    }
     bool closeAnyway = FormShowMyDialog->ShowWith(
         Vertaal("WARNING"), Vertaal("Could not save") + " " + failed.join(", ") + ".",
         Vertaal("Changes made in this session will be lost when you close now."), Vertaal("Close anyway?"),

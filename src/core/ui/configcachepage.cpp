@@ -77,8 +77,8 @@ void ConfigCachePage::Load(const TSettings &settings)
     CB_CacheCDImages->setChecked(settings.CacheCovers);
     CB_CacheSongtext->setChecked(settings.CacheSongtext);
     CB_SaveExternalOnInternal->setChecked(settings.CacheExternal);
-    CoverCacheDir = settings.CoverCacheDir;
-    SongtextDir = settings.SongtextDir;
+    CoverCacheDir = ConfigFolder.isEmpty() ? settings.CoverCacheDir : ConfigFolder + "/cache";
+    SongtextDir = ConfigFolder.isEmpty() ? settings.SongtextDir : ConfigFolder + "/songtext";
 }
 
 void ConfigCachePage::Store(TSettings &settings) const
@@ -125,6 +125,10 @@ void ConfigCachePage::ShowFolder(const QString &folder)
 void ConfigCachePage::ClearFolder(const QString &folder)
 {
     if (folder.isEmpty() || !QDir(folder).exists())
+        return;
+    // Lyrics typed in by the user live in the lyrics cache too: nothing goes unasked.
+    const int count = CountCacheFiles(folder);
+    if (count > 0 && (!ConfirmClear || !ConfirmClear(QDir::cleanPath(folder), count)))
         return;
     const CacheClearResult result = ClearCacheFolder(folder);
     if (!result.FolderUsable)

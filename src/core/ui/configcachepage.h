@@ -28,9 +28,15 @@ public:
     QCheckBox *CB_CacheCDImages, *CB_CacheSongtext, *CB_SystemSettings, *CB_SaveExternalOnInternal;
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button14;
     QString CoverCacheDir, SongtextDir;
+    // When set, the two folders are its "cache" and "songtext" whatever the settings file
+    // names: a hand-edited line must not make "Clear cache" empty another folder.
+    QString ConfigFolder;
 
     // Starts a program without waiting for it; empty: QProcess::startDetached.
     std::function<bool(const QString &program, const QStringList &arguments)> StartDetached;
+    // Asked before a folder is emptied, with the folder and the number of files to go; true
+    // lets the files go. Without it nothing is deleted.
+    std::function<bool(const QString &folder, int count)> ConfirmClear;
     // "Rescan ID3-Tag": the library re-reads the tags of every song. The button works only
     // once the library hands it in.
     void SetRescanTags(std::function<void()> rescan);

@@ -1,9 +1,11 @@
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/named.h"
+#include "core/ui/showmessage.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,6 +96,16 @@ int TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, co
         made.at(walked.DefaultButton)->setDefault(true);
     FocusButton = walked.FocusButton >= 0 ? made.at(walked.FocusButton) : nullptr;
 
+    // Over the window in front: a box under a modal dialog could not be reached. The form
+    // outlives that window, so it goes back to its own parent afterwards.
+    QWidget *const ownParent = parentWidget();
+    QWidget *const front = MessageParent(this);
+    if (front && front != ownParent)
+        setParent(front, windowFlags());
+    const auto restoreParent = qScopeGuard([this, ownParent] {
+        if (parentWidget() != ownParent)
+            setParent(ownParent, windowFlags());
+    });
     if (scriptedAnswerer)
         return scriptedAnswerer(caption, {line1, line2, line3});
     int result = exec();

@@ -4,23 +4,65 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
 
 namespace {
 MessageHandler messageHandler;
-}
+QPointer<QWidget> mainWindow;
+bool holding = false;
+QStringList held;
 
-void SetMessageHandler(MessageHandler handler) { messageHandler = std::move(handler); }
-
-void ShowMessage(const QString &text)
+void Show(const QString &text)
 {
-    DebugLog("Message: " + text);
     if (messageHandler) {
         messageHandler(text);
         return;
     }
     // Messages name files, playlists and stations: plain text, never markup.
-    QMessageBox box(QMessageBox::Information, "Vyk Music Player", text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Information, "Vyk Music Player", text, QMessageBox::Ok, MessageParent());
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+} // namespace
+
+void SetMessageHandler(MessageHandler handler) { messageHandler = std::move(handler); }
+
+void SetMessageMainWindow(QWidget *window)
+{
+    mainWindow = window;
+    if (!window) {
+        holding = false;
+        held.clear();
+    }
+}
+
+QWidget *MessageParent(QWidget *self)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != self)
+        return modal;
+    if (mainWindow && mainWindow != self)
+        return mainWindow;
+    return nullptr;
+}
+
+void HoldMessages() { holding = true; }
+
+void ReleaseHeldMessages()
+{
+    holding = false;
+    const QStringList waiting = std::exchange(held, {});
+    for (const QString &text : waiting)
+        Show(text);
+}
+
+void ShowMessage(const QString &text)
+{
+    DebugLog("Message: " + text);
+    if (holding && !QApplication::activeModalWidget()) {
+        held << text;
+        return;
+    }
+    Show(text);
 }

@@ -1,10 +1,25 @@
-// showmessage.h — the plain message box for notices and errors the user must see.
+// showmessage.h — the plain message box for notices and errors the user must see, and the
+// window every message box of the program is shown over.
 #pragma once
 #include <QString>
 #include <functional>
+
+class QWidget;
 
 void ShowMessage(const QString &text);
 
 // Tests and scripted runs see the messages instead of a window; pass nullptr to restore.
 using MessageHandler = std::function<void(const QString &text)>;
 void SetMessageHandler(MessageHandler handler);
+
+// The main window, the parent of a message when no modal window is in front; nullptr when
+// it goes.
+void SetMessageMainWindow(QWidget *mainWindow);
+// The window a message box belongs over: the modal window in front, else the main window.
+// `self` (a box asking for its own parent) is never the answer.
+QWidget *MessageParent(QWidget *self = nullptr);
+// While the start-up builds the window behind the splash, notices wait (unless a modal
+// window such as the wizard is in front to carry them) and are shown, in order, once the
+// window is up.
+void HoldMessages();
+void ReleaseHeldMessages();

@@ -596,6 +596,9 @@ void LibraryWindow::BuildQueueControls(QWidget *frame) {
 void LibraryWindow::ShowQueueModePictures() {
     ShowModePicture(SB_Shuffle, ShuffleImageIndex);
     ShowModePicture(SB_Repeat, RepeatImageIndex);
+    // The captions are the state the user reads: in the chosen language.
+    SB_Shuffle->setText(Vertaal(SB_Shuffle->text()));
+    SB_Repeat->setText(Vertaal(SB_Repeat->text()));
     SB_Repeat->setToolTip(SB_Repeat->text()); // the picture alone does not say the mode in words
 }
 

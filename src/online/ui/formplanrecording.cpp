@@ -1,4 +1,5 @@
 #include "online/ui/formplanrecording.h"
+#include "core/schedulepath.h"
 #include "core/ui/named.h"
 
 #include "online/ui/clicklabel.h"
@@ -546,7 +547,7 @@ void TFormPlanRecording::SortSchedule() {
 void TFormPlanRecording::StorePlan() {
     if (!Settings)
         return;
-    const QString file = Settings->RadioDir + "schedule";
+    const QString file = ScheduleFile(Settings->RadioDir);
     const QVector<PlanRow> jobs = Jobs();
     if (jobs.isEmpty()) {
         QFile::remove(file);

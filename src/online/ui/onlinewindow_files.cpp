@@ -2,6 +2,7 @@
 // podcast list. A damaged file never ends the start-up: what can't be read is left out
 // and logged, the rest is shown.
 #include "core/settings.h"
+#include "core/schedulepath.h"
 #include "online/radiostate.h"
 #include "online/podcastlist.h"
 #include "online/radiofileio.h"
@@ -49,7 +50,7 @@ void OnlineWindow::ReadScheduleAtStartup() {
     if (!plan)
         return;
     plan->SetJobs({});
-    std::optional<QByteArray> bytes = ReadRadioFile(Settings->RadioDir + "schedule");
+    std::optional<QByteArray> bytes = ReadRadioFile(ScheduleFile(Settings->RadioDir));
     if (!bytes)
         return;
     const ScheduleFileContents schedule = ParseSchedule(*bytes);

@@ -1,6 +1,7 @@
 // The radio page: the Air and Presets grids, the station-list update, the presets and the
 // removal of own stations.
 #include "core/debuglog.h"
+#include "core/schedulepath.h"
 #include "core/download.h"
 #include "core/webfetch.h"
 #include "core/settings.h"
@@ -202,7 +203,7 @@ void OnlineWindow::RenumberSchedulePlan(int removed) {
             fields << plan->Cells(column, row);
         jobs.append(fields);
     }
-    WriteOrTell(Settings->RadioDir + "schedule", ScheduleText(jobs));
+    WriteOrTell(ScheduleFile(Settings->RadioDir), ScheduleText(jobs));
 }
 
 void OnlineWindow::StringGridRadioAirMouseDown(const QPoint &pos) {
