@@ -282,6 +282,7 @@ bool Channel::SetAttribute(Attribute attribute, float value) {
         auto decode = DecodeLock();
         if (!tempo_->SetTempo(value))
             return false;
+        tempoPercent_.store(value, std::memory_order_relaxed);
         RestretchLocked();
         return true;
     }
@@ -329,7 +330,7 @@ bool Channel::GetAttribute(Attribute attribute, float *value) const {
     case Attribute::Tempo:
         if (!tempo_)
             return false;
-        *value = tempo_->Tempo();
+        *value = tempoPercent_.load(std::memory_order_relaxed);
         return true;
     case Attribute::ReverseDir:
         if (!reverse_)

@@ -14,6 +14,7 @@
 #include "audio/engine.h"
 #include "audio/meter.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -148,6 +149,9 @@ private:
     bool wrapped_ = false;
     int64_t endClock_ = 0;
     int64_t endFrame_ = -1;
+    // The tempo as last set: a change is made under the decoder lock alone, so readers
+    // under the engine's lock take this copy.
+    std::atomic<float> tempoPercent_{0};
     bool cued_ = false;
 
     float volume_ = 1.0f, pan_ = 0.0f;
