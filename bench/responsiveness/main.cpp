@@ -14,6 +14,7 @@
 #include "support/usersession.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -84,6 +85,12 @@ bool WriteLibrary(const QString &configFolder, const QString &musicFolder, const
     return WriteSongFile(configFolder + "/" + file, records, nullptr, {});
 }
 
+// The second library ("Check out") takes its songs from the same music folder.
+bool WriteFolderSet(UserSession &user, const QString &name) {
+    QFile file(user.ConfigFolder() + "/" + name);
+    return file.open(QIODevice::WriteOnly) && file.write(("[Local]\n-1;" + user.MusicFolder() + "/\n").toUtf8()) > 0;
+}
+
 // Waits (the loop turning) until `done`, then a little longer for what follows at once.
 bool Await(const std::function<bool()> &done, int timeoutMs) {
     const bool ok = UserSession::WaitUntil(done, timeoutMs);
@@ -95,7 +102,7 @@ void LargeLibraryFigures() {
     UserSession user;
     // The music folder holds no files, so the start-up scan keeps the database's songs.
     if (!WriteLibrary(user.ConfigFolder(), user.MusicFolder(), "music.db") ||
-        !WriteLibrary(user.ConfigFolder(), user.MusicFolder(), "work.db")) {
+        !WriteLibrary(user.ConfigFolder(), user.MusicFolder(), "work.db") || !WriteFolderSet(user, "work.dir")) {
         Note("bench_responsiveness: the library could not be written");
         return;
     }
@@ -116,11 +123,17 @@ void LargeLibraryFigures() {
     Figure("ui.stall_all_100k_ms", probe.EndMs(), "ms");
 
     Note("switch to another 100,000-song library and back...");
+    auto *chooser = user.Find<QComboBox>("CB_Library");
+    auto shows = [&](int library) {
+        return [&user, chooser, library] {
+            return chooser && chooser->currentIndex() == library && user.ListRows("LB_Artist1").size() > 1;
+        };
+    };
     probe.Begin();
     user.Key(Qt::Key_Down, {}, "CB_Library");
-    Await([&] { return user.ListRows("LB_Artist1").size() > 1; }, 60000);
+    Await(shows(1), 60000);
     user.Key(Qt::Key_Up, {}, "CB_Library");
-    Await([&] { return user.ListRows("LB_Artist1").size() > 1; }, 60000);
+    Await(shows(0), 60000);
     Figure("ui.stall_switch_100k_ms", probe.EndMs(), "ms");
 
     Note("Fast Search over 100,000 songs...");
