@@ -5,8 +5,10 @@
 // opened through SDL at the default settings (SDL's dummy driver, which takes the frames
 // at the real rate): the length of the mixer's calls, the 99th percentile of one call while
 // two decks crossfade with tempo and the full chain, and the time from a pause or a
-// volume change to the first call that gives the changed output. Figures on stdout as
-// `name value unit`, progress on stderr.
+// volume change to the first call that gives the changed output; and from a change of
+// tempo to the first call whose output runs at the new tempo (on a tone whose loudness
+// rises evenly through the song, so each call's peak tells how far into the song it is).
+// Figures on stdout as `name value unit`, progress on stderr.
 #include "../support/benchtools.h"
 #include "../support/fullchain.h"
 #include "audio/engine.h"
@@ -160,6 +162,57 @@ void DeviceFigures(const QString &file) {
     Figure("engine.control_latency_max_ms", Percentile(latencies, 1.0), "ms");
 }
 
+// From a change of tempo (0 to +100 %) to the end of the first mix call whose output has
+// run ahead of the old tempo by kAheadMs of the song: the call's peak climbs at twice its
+// old rate from the moment the new tempo is heard. The figure includes the few ms the
+// output needs to get that far ahead, so it is an upper bound.
+void TempoLatencyFigure(const QString &rising, double risingSeconds) {
+    constexpr double kAheadMs = 4;
+    if (!Init(1, 44100, 0)) {
+        std::fprintf(stderr, "bench_engine: SDL's dummy audio driver does not open\n");
+        return;
+    }
+    MixProbe::Enable(true);
+    std::vector<double> latencies;
+    const double perMs = 32768.0 * 0.95 / (risingSeconds * 1000); // the peak's rise per ms of song
+    for (int round = 0; round < 7; ++round) {
+        Handle h = TempoCreate(StreamCreateFile(rising.toStdString(), Flag::Decode),
+                               Flag::FreeSource | Flag::AutoFree);
+        ChannelPlay(h, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        MixProbe::Take();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::vector<MixProbe::Call> before = MixProbe::Take();
+        const int64_t start = NowNs();
+        ChannelSetAttribute(h, Attribute::Tempo, 100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::vector<MixProbe::Call> after = MixProbe::Take();
+        StreamFree(h);
+        if (before.size() < 4)
+            continue;
+        // The old tempo's line through the calls before the change, least squares.
+        double n = 0, st = 0, sp = 0, stt = 0, stp = 0;
+        for (const MixProbe::Call &call : before) {
+            const double t = (call.EndNs - start) / 1e6;
+            n += 1, st += t, sp += call.Peak, stt += t * t, stp += t * call.Peak;
+        }
+        const double slope = (n * stp - st * sp) / (n * stt - st * st), offset = (sp - slope * st) / n;
+        double latency = 1000;
+        for (const MixProbe::Call &call : after) {
+            const double t = (call.EndNs - start) / 1e6;
+            if (call.Peak - (offset + slope * t) > kAheadMs * perMs) {
+                latency = t;
+                break;
+            }
+        }
+        latencies.push_back(latency);
+    }
+    MixProbe::Enable(false);
+    Free();
+    Figure("engine.tempo_latency_ms", Percentile(latencies, 0.5), "ms");
+    Figure("engine.tempo_latency_max_ms", Percentile(latencies, 1.0), "ms");
+}
+
 } // namespace
 
 int main() {
@@ -224,5 +277,14 @@ int main() {
     Free();
     Figure("engine.realtime_cpu_pct", 100.0 * cpu / wall, "%");
     DeviceFigures(mp3);
+    // A 440 Hz tone rising evenly from silence to 0.95 over its length.
+    constexpr double kRisingSeconds = 4;
+    const QString rising = dir.filePath("rising.flac");
+    if (!Run("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", rising, "synth", QString::number(kRisingSeconds),
+                     "sine", "440", "vol", "0.95", "fade", "t", QString::number(kRisingSeconds)})) {
+        std::fprintf(stderr, "bench_engine: sox is needed\n");
+        return 1;
+    }
+    TempoLatencyFigure(rising, kRisingSeconds);
     return 0;
 }

@@ -64,4 +64,44 @@ int64_t AheadBuffer::Pop(float *out, int64_t count) {
     return count;
 }
 
+int64_t AheadBuffer::FramesBefore(int64_t endPosition) const {
+    int64_t frames = 0, position = position_;
+    for (size_t i = 0; i < markCount_; ++i) {
+        const Mark &mark = marks_[(markRead_ + i) % marks_.size()];
+        if (position >= endPosition)
+            return frames;
+        if (mark.endPosition <= endPosition) {
+            frames += mark.frames;
+            position = mark.endPosition;
+            continue;
+        }
+        // Inside this run: as many frames as Pop needs to move the position to the end.
+        const int64_t span = mark.endPosition - position;
+        return frames + std::min(mark.frames, (endPosition - position) * mark.frames / span +
+                                                  ((endPosition - position) * mark.frames % span != 0));
+    }
+    return frames;
+}
+
+int64_t AheadBuffer::Truncate(int64_t count) {
+    count = std::clamp<int64_t>(count, 0, count_);
+    int64_t position = position_, left = count;
+    size_t kept = 0;
+    for (; kept < markCount_ && left > 0; ++kept) {
+        Mark &mark = marks_[(markRead_ + kept) % marks_.size()];
+        if (left >= mark.frames) {
+            left -= mark.frames;
+            position = mark.endPosition;
+            continue;
+        }
+        position += (mark.endPosition - position) * left / mark.frames;
+        mark.frames = left;
+        mark.endPosition = position;
+        left = 0;
+    }
+    markCount_ = kept;
+    count_ = count;
+    return count == 0 ? position_ : position;
+}
+
 } // namespace Audio

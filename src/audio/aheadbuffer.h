@@ -22,6 +22,11 @@ public:
     int64_t Push(const float *frames, int64_t count, int64_t endPosition);
     // Takes up to `count` frames out, oldest first.
     int64_t Pop(float *out, int64_t count);
+    // How many frames can be taken before the position reaches `endPosition` (positions
+    // that rise only), so a stream can be cut at a source frame.
+    int64_t FramesBefore(int64_t endPosition) const;
+    // Keeps only the oldest `count` frames and gives the position after them.
+    int64_t Truncate(int64_t count);
 
 private:
     struct Mark {

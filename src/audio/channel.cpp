@@ -17,6 +17,9 @@ constexpr size_t kMaxHeardMarks = 256;
 constexpr int64_t kAheadChunkFrames = 2048;
 // A network stream that has nothing yet is asked again after this long.
 constexpr int kAheadRetryMs = 10;
+// At a change of tempo the frames already stretched are dropped but for this much, which
+// the mixer plays while the first frames at the new tempo are made.
+constexpr int kRestretchLeadMs = 15;
 } // namespace
 
 Channel::Channel(Handle handle, uint32_t flags, int device, std::unique_ptr<Decoder> decoder)
@@ -62,9 +65,33 @@ void Channel::RestartAheadLocked() {
     aheadWake_.notify_all();
 }
 
+void Channel::RestretchLocked() {
+    int64_t resume = 0;
+    {
+        std::lock_guard lock(aheadMutex_);
+        const int64_t lead = static_cast<int64_t>(Rate()) * kRestretchLeadMs / 1000;
+        if (!aheadAsync_ || ahead_.Frames() <= lead)
+            return; // only the stretcher's own few milliseconds wait at the old tempo
+        resume = ahead_.Truncate(lead);
+        aheadDry_ = false;
+    }
+    // From the source frame after the kept lead, stretched at the new tempo: nothing is
+    // skipped or heard twice.
+    if (!decoder_->Seek(resume))
+        return;
+    std::vector<float> chunk(static_cast<size_t>(kAheadChunkFrames * ChannelCount()));
+    const int64_t got = decoder_->Read(chunk.data(), kAheadChunkFrames);
+    const bool end = got < kAheadChunkFrames && decoder_->AtEnd();
+    std::lock_guard lock(aheadMutex_);
+    ahead_.Push(chunk.data(), got, decoder_->PositionFrames());
+    if (end)
+        aheadDry_ = true;
+    aheadWake_.notify_all();
+}
+
 void Channel::UpdateAheadRun() {
     std::lock_guard lock(aheadMutex_);
-    aheadRun_ = run_ != Run::Stopped;
+    aheadRun_ = run_ != Run::Stopped || cued_;
     aheadWake_.notify_all();
 }
 
@@ -145,12 +172,19 @@ bool Channel::Play(bool restart) {
     }
     started_ = true;
     run_ = Run::Playing;
+    cued_ = false;
     UpdateAheadRun();
     return true;
 }
 
+void Channel::Cue() {
+    cued_ = true;
+    UpdateAheadRun();
+}
+
 void Channel::Stop() {
     run_ = Run::Stopped;
+    cued_ = false;
     Flush();
     UpdateAheadRun();
 }
@@ -246,7 +280,11 @@ bool Channel::SetAttribute(Attribute attribute, float value) {
         if (!tempo_)
             return false;
         auto decode = DecodeLock();
-        return tempo_->SetTempo(value);
+        if (!tempo_->SetTempo(value))
+            return false;
+        tempoPercent_.store(value, std::memory_order_relaxed);
+        RestretchLocked();
+        return true;
     }
     case Attribute::ReverseDir: {
         if (!reverse_)
@@ -292,7 +330,7 @@ bool Channel::GetAttribute(Attribute attribute, float *value) const {
     case Attribute::Tempo:
         if (!tempo_)
             return false;
-        *value = tempo_->Tempo();
+        *value = tempoPercent_.load(std::memory_order_relaxed);
         return true;
     case Attribute::ReverseDir:
         if (!reverse_)
@@ -432,31 +470,43 @@ void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames) {
 
 int64_t Channel::Take(float *out, int64_t frames) {
     std::unique_lock lock(aheadMutex_);
-    int64_t got = ahead_.Pop(out, frames);
+    const bool cut = CutsAtEnd();
+    int64_t got = ahead_.Pop(out, cut ? std::min(frames, ahead_.FramesBefore(endFrame_)) : frames);
     if (aheadAsync_) {
         if (AheadWantsFill() && ahead_.Frames() <= ahead_.Capacity() / 2)
             aheadWake_.notify_one();
         return got;
     }
+    const bool cutInBuffer = cut && ahead_.Frames() > 0;
     lock.unlock();
-    if (got < frames) {
+    if (got < frames && !cutInBuffer) {
         // Nothing decodes ahead here: the mixer's own call reads, as much as it needs.
         auto decode = DecodeLock();
-        got += decoder_->Read(out + got * ChannelCount(), frames - got);
+        const int64_t before = decoder_->PositionFrames();
+        int64_t read = decoder_->Read(out + got * ChannelCount(), frames - got);
+        const int64_t after = decoder_->PositionFrames();
+        if (cut && after > endFrame_)
+            read = before >= endFrame_
+                       ? 0
+                       : std::min(read, ((endFrame_ - before) * read + (after - before) - 1) / (after - before));
+        got += read;
     }
     return got;
 }
 
 bool Channel::DryLocked() {
+    const bool cut = CutsAtEnd();
     {
         std::lock_guard lock(aheadMutex_);
+        if (cut && (aheadAsync_ || ahead_.Frames() > 0) && ahead_.Position() >= endFrame_)
+            return true;
         if (ahead_.Frames() > 0)
             return false;
         if (aheadAsync_)
             return aheadDry_;
     }
     auto decode = DecodeLock();
-    return decoder_->AtEnd();
+    return (cut && decoder_->PositionFrames() >= endFrame_) || decoder_->AtEnd();
 }
 
 int64_t Channel::Produce(float *stereo, int64_t frames) {

@@ -14,6 +14,7 @@
 #include "audio/engine.h"
 #include "audio/meter.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -60,6 +61,12 @@ public:
     bool Play(bool restart);
     void Stop();
     bool Pause();
+    // Waits stopped to be started by the mixer, decoding ahead meanwhile so that its first
+    // frames are ready the moment it starts.
+    void Cue();
+    // The source frame at which the stream runs out for the mixer (-1: its own end), so
+    // that the song after it can begin on the very next frame.
+    void SetEndFrame(int64_t frame) { endFrame_ = frame; }
 
     // Position in frames: for a playing channel the frame being heard, given the device
     // clock and the frames the device still holds.
@@ -117,6 +124,12 @@ private:
     void RestartAheadLocked();
     void UpdateAheadRun();
     bool AheadWantsFill() const { return aheadAsync_ && aheadRun_ && !aheadDry_; }
+    // Frames past the end frame are not played; a reverse stream's positions fall, it
+    // ends at its own end only.
+    bool CutsAtEnd() const { return endFrame_ >= 0 && kind_ != Kind::Reverse; }
+    // Makes the frames waiting ahead again from the next frame heard on at the new tempo,
+    // so a change of tempo is heard at once; the decoder lock is held.
+    void RestretchLocked();
     void AheadLoop();
     static float SlideStep(SlideState &slide, float &value);
 
@@ -135,6 +148,11 @@ private:
     bool started_ = false;
     bool wrapped_ = false;
     int64_t endClock_ = 0;
+    int64_t endFrame_ = -1;
+    // The tempo as last set: a change is made under the decoder lock alone, so readers
+    // under the engine's lock take this copy.
+    std::atomic<float> tempoPercent_{0};
+    bool cued_ = false;
 
     float volume_ = 1.0f, pan_ = 0.0f;
     SlideState volumeSlide_, panSlide_;

@@ -124,6 +124,7 @@ public:
     int netTimeout = 5000;
     std::string netCaFile;
     std::unordered_set<Handle> freeAfterSlide; // channels freed when their volume slide ends
+    std::unordered_map<Handle, Handle> followers; // a playing stream -> the stream it hands over to
     bool nullManual = false;
 
     Handle NewHandle() { return ++lastHandle; }
@@ -164,12 +165,28 @@ public:
         for (Handle fx : channel->EffectHandles())
             fxOwner.erase(fx);
         channels.erase(handle);
+        DropFollowerLocked(handle);
         if ((channel->Flags() & Flag::FreeSource) && channel->WrappedSource())
             FreeLocked(channel->WrappedSource()->GetHandle());
         return true;
     }
 
+    // Ends every hand-over from or to `handle`; a stream that no longer hands over plays to
+    // its own end again.
+    void DropFollowerLocked(Handle handle, bool asFollowerOnly = false) {
+        for (auto it = followers.begin(); it != followers.end();) {
+            if (it->second != handle && (asFollowerOnly || it->first != handle)) {
+                ++it;
+                continue;
+            }
+            if (auto previous = Find(it->first))
+                previous->SetEndFrame(-1);
+            it = followers.erase(it);
+        }
+    }
+
     void StopLocked(const std::shared_ptr<Channel> &channel) {
+        DropFollowerLocked(channel->GetHandle());
         channel->Stop();
         if (channel->Flags() & Flag::AutoFree)
             FreeLocked(channel->GetHandle());
@@ -188,6 +205,7 @@ public:
             for (auto &[handle, channel] : channels)
                 if (channel->Device() == device && !channel->IsDecodeOnly())
                     channel->MixInto(slot.sum.data(), block, slot.rate, slot.clock);
+            HandOverLocked(device, slot, block);
             slot.clock += block;
             ClipTo16(slot.sum.data(), masterVolume, out + done * 2, block * 2);
             done += block;
@@ -204,6 +222,27 @@ public:
             if (!finished.empty())
                 std::thread([finished = std::move(finished)] {}).detach();
             FreeSlidOutLocked(device);
+        }
+    }
+
+    // A stream that ran out in this block starts its follower on the next frame, in the
+    // same block, so the two follow each other without a gap.
+    void HandOverLocked(int device, DeviceSlot &slot, int64_t block) {
+        for (auto it = followers.begin(); it != followers.end();) {
+            auto previous = Find(it->first), next = Find(it->second);
+            if (!previous || !next) {
+                it = followers.erase(it);
+                continue;
+            }
+            if (previous->Device() != device || !previous->Ended()) {
+                ++it;
+                continue;
+            }
+            it = followers.erase(it);
+            if (next->Device() != device || !next->Play(false))
+                continue;
+            const int64_t offset = std::clamp<int64_t>(previous->EndClock() - slot.clock, 0, block);
+            next->MixInto(slot.sum.data() + offset * 2, block - offset, slot.rate, slot.clock + offset);
         }
     }
 
@@ -624,6 +663,7 @@ bool ChannelPlay(Handle handle, bool restart) {
     if (channel->Device() < 0 || !state.devices[channel->Device()].open)
         return Fail(Error::Init, false);
     const bool fromStart = restart || channel->Ended();
+    state.DropFollowerLocked(handle, true); // it plays now, not after another stream
     state.SetAheadLocked(*channel);
     if (!channel->Play(restart))
         return Fail(Error::Position, false);
@@ -751,9 +791,36 @@ int64_t ChannelSeconds2Bytes(Handle handle, double seconds) {
 
 bool ChannelSetAttribute(Handle handle, Attribute attribute, float value) {
     EngineState &state = State();
+    std::unique_lock lock(state.mutex);
+    VYK_FIND_CHANNEL(channel, handle, false);
+    // A new tempo stretches again what waits to be played, under the stream's decoder lock
+    // only: the mixer goes on meanwhile.
+    if (attribute == Attribute::Tempo)
+        lock.unlock();
+    return channel->SetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalParameter, false);
+}
+
+bool ChannelPlayAfter(Handle handle, Handle previous, int64_t endPosition) {
+    EngineState &state = State();
     std::lock_guard lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
-    return channel->SetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalParameter, false);
+    if (channel->IsDecodeOnly())
+        return Fail(Error::NotAvailable, false);
+    if (channel->Device() < 0 || !state.devices[channel->Device()].open)
+        return Fail(Error::Init, false);
+    auto before = state.Find(previous);
+    if (handle == previous || (before && before->Device() != channel->Device()))
+        return Fail(Error::IllegalParameter, false);
+    state.DropFollowerLocked(handle, true);
+    state.SetAheadLocked(*channel);
+    if (!before || before->State() == Channel::Run::Stopped || before->Ended()) {
+        // Nothing to wait for: it plays at once.
+        return channel->Play(false) ? Ok(true) : Fail(Error::Position, false);
+    }
+    before->SetEndFrame(endPosition < 0 ? -1 : endPosition / before->BytesPerFrame());
+    channel->Cue();
+    state.followers[previous] = handle;
+    return Ok(true);
 }
 
 bool ChannelGetAttribute(Handle handle, Attribute attribute, float *value) {

@@ -106,6 +106,11 @@ bool StreamFree(Handle stream);
 enum class ActiveState : uint32_t { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 bool ChannelPlay(Handle channel, bool restart);
 bool ChannelStop(Handle channel); // an AUTOFREE channel is freed
+// Starts `channel` on the frame after `previous` runs out: at its end, or at `endPosition`
+// (a byte position of `previous`; -1 for its end), where `previous` then ends. Meanwhile
+// `channel` stays stopped and decodes ahead. Stopping or freeing either, or playing
+// `channel`, ends the hand-over; with `previous` stopped or gone `channel` plays at once.
+bool ChannelPlayAfter(Handle channel, Handle previous, int64_t endPosition = -1);
 bool ChannelPause(Handle channel);
 ActiveState ChannelIsActive(Handle channel);
 

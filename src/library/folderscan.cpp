@@ -1,5 +1,6 @@
 #include "library/folderscan.h"
 
+#include "library/largepages.h"
 #include "library/namelist.h"
 #include "library/pathprefix.h"
 #include "tags/common/safereplace.h"
@@ -11,11 +12,16 @@
 #include <QHash>
 #include <QProcess>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -74,6 +80,27 @@ void NoteListed(QStringList &listed, const QString &folder, const FolderFiles &f
     listed << QDir::cleanPath(folder);
 }
 
+// The code points of `text`, each case-folded alone as QString's case-insensitive compare
+// folds them, in UTF-8: byte order of UTF-8 is code-point order, so two texts compare
+// without regard to case exactly as these keys compare byte by byte.
+std::string FoldedKey(const QString &text) {
+    std::string key;
+    key.reserve(static_cast<std::size_t>(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            key.push_back(static_cast<char>(unit >= 'A' && unit <= 'Z' ? unit + 32 : unit));
+            continue;
+        }
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(unit, text.at(++i).unicode());
+        const QString one = QString::fromUcs4(std::array<char32_t, 1>{QChar::toCaseFolded(c)}.data(), 1);
+        key += one.toStdString();
+    }
+    return key;
+}
+
 void Append(QStringList &paths, std::vector<bool> &external, const QStringList &found, bool isExternal) {
     paths += found;
     external.resize(static_cast<std::size_t>(paths.size()), isExternal);
@@ -123,17 +150,30 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
     while (!pending.empty()) {
         const QByteArray folder = std::move(pending.back());
         pending.pop_back();
+        // One look-up of the path: the folder is opened, then asked what it is.
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat info {};
-        if (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        if (fd < 0) {
+            if (errno != ENOENT && errno != ENOTDIR && ::stat(folder.constData(), &info) == 0 &&
+                S_ISDIR(info.st_mode))
+                result.Complete = false; // a folder that is there but cannot be read
             continue;
-        if (!visited.insert({info.st_dev, info.st_ino}).second)
-            continue; // reached again through a link
-        DIR *dir = ::opendir(folder.constData());
+        }
+        if (::fstat(fd, &info) != 0 || !visited.insert({info.st_dev, info.st_ino}).second) {
+            ::close(fd); // reached again through a link
+            continue;
+        }
+        DIR *dir = ::fdopendir(fd);
         if (!dir) {
+            ::close(fd);
             result.Complete = false;
             continue;
         }
         const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
+        // The folder's part of each path is turned into text once; a name of plain ASCII
+        // then needs no round trip of its own.
+        const QString prefixText = QFile::decodeName(prefix);
+        const bool prefixNamed = QFile::encodeName(prefixText) == prefix;
         for (;;) {
             errno = 0;
             const dirent *entry = ::readdir(dir);
@@ -142,32 +182,35 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
                     result.Complete = false;
                 break;
             }
-            const QByteArray name(entry->d_name);
+            const QByteArray name = QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name)));
             if (name == "." || name == "..")
                 continue;
-            const QByteArray path = prefix + name;
             bool isDir = entry->d_type == DT_DIR, isFile = entry->d_type == DT_REG;
             if (!isDir && !isFile) { // a link, or a file system that does not say
                 struct stat target {};
-                if (::stat(path.constData(), &target) != 0)
+                if (::fstatat(::dirfd(dir), entry->d_name, &target, 0) != 0)
                     continue; // a dangling link
                 isDir = S_ISDIR(target.st_mode);
                 isFile = S_ISREG(target.st_mode);
             }
             if (isDir) {
-                pending.push_back(path);
+                pending.push_back(prefix + name);
                 continue;
             }
             if (isFile && name.startsWith('.') && tagbytes::IsSaveTemporaryName(QFile::decodeName(name))) {
                 // A tag save that a crash cut short left its copy here: the scan of its folder
                 // removes it (never one of a save of this run).
-                tagbytes::RemoveIfStaleTemporary(QFile::decodeName(path));
+                tagbytes::RemoveIfStaleTemporary(QFile::decodeName(prefix + name));
                 continue;
             }
-            if (!isFile || !accept(QFile::decodeName(name)))
+            if (!isFile)
                 continue;
-            const QString text = QFile::decodeName(path);
-            if (QFile::encodeName(text) == path)
+            const QString nameText = QFile::decodeName(name);
+            if (!accept(nameText))
+                continue;
+            const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+            const QString text = prefixText + nameText;
+            if (prefixNamed && (ascii || QFile::encodeName(nameText) == name))
                 result.Paths.append(text);
             else
                 result.Unnamed.append(text);
@@ -304,12 +347,17 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
 
     // Sorted without regard to case, ties by the exact text so that the order is fixed and
     // byte-equal doubles (a file under two configured folders) stand side by side.
+    // Each path is folded once, by the same per-character folding as a case-insensitive
+    // compare, instead of at every comparison of the sort.
     std::vector<qsizetype> order(static_cast<std::size_t>(paths.size()));
-    for (std::size_t i = 0; i < order.size(); ++i)
+    std::vector<std::string> folded(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = static_cast<qsizetype>(i);
+        folded[i] = FoldedKey(paths.at(static_cast<qsizetype>(i)));
+    }
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int folded = paths.at(a).compare(paths.at(b), Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : paths.at(a) < paths.at(b);
+        const std::string &fa = folded[static_cast<std::size_t>(a)], &fb = folded[static_cast<std::size_t>(b)];
+        return fa != fb ? fa < fb : paths.at(a) < paths.at(b);
     });
     FileListing listing;
     listing.LocalCount = localCount;
@@ -383,7 +431,8 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
     const auto count = static_cast<std::size_t>(listing.Paths.size());
     built.SongCount = static_cast<int>(count);
     built.LocalSongCount = listing.LocalCount;
-    built.Songs.resize(std::max<std::size_t>(count + 2, 2));
+    built.Songs.reserve(count + 2);
+    AdviseLargePages(built.Songs.data(), built.Songs.capacity() * sizeof(TSong));
 
     const std::size_t records =
         std::min(database.size(), static_cast<std::size_t>(std::max(databaseCount, 0)));
@@ -403,14 +452,19 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
     std::vector<std::size_t> toRead;
     std::vector<bool> needsRead(count, false);
     for (std::size_t i = 0; i < count; ++i) {
-        TSong &song = built.Songs[i];
-        song.SetFullPath(listing.Paths.at(static_cast<qsizetype>(i)));
-        const auto found = byPath.constFind(song.PathKey());
+        // A listed path fits the record's fields, so its key is its UTF-8 text. A known
+        // file's record is copied straight into its slot, never built first and then
+        // written over: a rescan is mostly that copy.
+        const QString &path = listing.Paths.at(static_cast<qsizetype>(i));
+        const auto found = byPath.constFind(path.toUtf8());
+        TSong &song = found != byPath.constEnd() ? built.Songs.emplace_back(database[*found])
+                                                 : built.Songs.emplace_back();
         if (found != byPath.constEnd()) {
-            song = database[*found];
             matched[*found] = true;
             // A file that is here is not deleted, whatever the copy of its record says.
             song.Deleted = false;
+        } else {
+            song.SetFullPath(path);
         }
         song.External = i < listing.External.size() && listing.External[i];
         if (song.Artist.IsEmpty()) {
@@ -418,6 +472,7 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
             needsRead[i] = true;
         }
     }
+    built.Songs.resize(std::max<std::size_t>(count + 2, 2)); // the spare slots
     built.TagReads = static_cast<int>(toRead.size());
     built.Changed = !toRead.empty();
 

@@ -22,10 +22,17 @@ bool IsLibraryDeck(uint8_t stream) {
 bool IsWebFile(uint8_t stream) {
     return stream == kStreamPodcast || stream == kStreamArchive;
 }
+// How long before a song's end the next one is opened: more than a heartbeat tick at its
+// slowest, so that one tick falls inside, and enough for its first frames to be decoded.
+constexpr double kPrepareSeconds = 0.5;
 } // namespace
 
 PlayerCore::PlayerCore(PlaybackState &state, QueuePort &queue, LibraryState &library, QueueState &queueData)
     : State(state), Queue(queue), Lib(library), QueueData(queueData) {}
+
+PlayerCore::~PlayerCore() {
+    DropPrepared();
+}
 
 void PlayerCore::Notify() {
     if (Changed)
@@ -122,19 +129,28 @@ bool PlayerCore::StartSong(int song) {
     const bool deckB = State.Stream == kStreamDeckA;
     Audio::Handle &deck = deckB ? State.ChannelB : State.ChannelA;
     Audio::ChannelStop(deck); // the other deck keeps playing or fading
-    const Audio::Handle source = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::Decode);
-    deck = source ? Audio::TempoCreate(source, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
-    if (source && !deck)
-        Audio::StreamFree(source);
+    // The song opened before the end already has its tempo, effects and start trim, and
+    // the engine may have started it on the frame after the end.
+    const Audio::Handle prepared = fromReverse ? 0 : TakePrepared(song, file);
+    if (prepared) {
+        deck = prepared;
+    } else {
+        const Audio::Handle source = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::Decode);
+        deck = source ? Audio::TempoCreate(source, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
+        if (source && !deck)
+            Audio::StreamFree(source);
+    }
     State.Stream = deckB ? kStreamDeckB : kStreamDeckA;
     DeckFile[deckB ? 1 : 0] = file;
     if (!deck) {
         OpenFailed(song);
         return false;
     }
-    Audio::ChannelSetAttribute(deck, Audio::Attribute::Tempo, static_cast<float>(TempoPercent));
-    if (Ports.ApplyEffects)
-        Ports.ApplyEffects(deck);
+    if (!prepared) {
+        Audio::ChannelSetAttribute(deck, Audio::Attribute::Tempo, static_cast<float>(TempoPercent));
+        if (Ports.ApplyEffects)
+            Ports.ApplyEffects(deck);
+    }
     Audio::ChannelPlay(deck, false);
     State.SongLength = std::max<int64_t>(0, Audio::ChannelGetLength(deck));
     State.SongSeconds = std::max(0.0, Audio::ChannelBytes2Seconds(deck, State.SongLength));
@@ -143,7 +159,7 @@ bool PlayerCore::StartSong(int song) {
         Audio::ChannelSetPosition(deck, reversePosition);
     else
         ++s.PlayCount;
-    if (!fromReverse && s.TrimStart && s.StartAt > 0)
+    if (!fromReverse && !prepared && s.TrimStart && s.StartAt > 0)
         Audio::ChannelSetPosition(deck, Audio::ChannelSeconds2Bytes(deck, s.StartAt));
     // The end trim counts from the rounded length, and only when it lies inside the song
     // (and after the start trim): an unset "00:00" must not end the song at once.
@@ -283,6 +299,8 @@ void PlayerCore::StopClick(bool fromReverse) {
 }
 
 void PlayerCore::StopNow(bool fromReverse) {
+    if (!HandingOver)
+        DropPrepared();
     switch (State.Stream) {
     case kStreamDeckA:
     case kStreamDeckB:
@@ -511,13 +529,86 @@ void PlayerCore::StepQueue(int direction, bool crossfade) {
     FadeOrStop(State.ChannelOfStream(State.Stream), crossfade);
     if (fromReverse)
         State.Stream = kStreamDeckA; // as after a stop, the song opens on deck B
+    const int row = QueueRowAfter(direction);
+    Queue.SetCurrentRow(row);
+    StartSong(Queue.SongAt(row));
+}
+
+int PlayerCore::QueueRowAfter(int direction) const {
+    const int last = Queue.RowCount() - 1;
     int row = QueueData.songrowplaying + direction;
     if (direction > 0 && (QueueData.songrowplaying >= last || row < 1))
         row = 1;
     if (direction < 0 && (QueueData.songrowplaying <= 1 || row > last))
         row = last;
-    Queue.SetCurrentRow(row);
-    StartSong(Queue.SongAt(row));
+    return row;
+}
+
+void PlayerCore::PrepareNext(const EndInput &in) {
+    const Audio::Handle playing = State.ChannelOfStream(State.Stream);
+    float tempo = 0;
+    if (!Audio::ChannelGetAttribute(playing, Audio::Attribute::Tempo, &tempo))
+        tempo = 0;
+    const double left = (EndSeconds - in.Position) / std::max(0.05, 1.0 + tempo / 100.0);
+    // What the heartbeat will do at the end, if nothing changes until then; a crossfade
+    // overlaps the songs anyway.
+    EndInput atEnd = in;
+    atEnd.Stopped = true;
+    const EndAction action = DecideEnd(atEnd);
+    int row = -1;
+    if ((State.Stream == kStreamDeckA || State.Stream == kStreamDeckB) && !(in.Crossfade && in.SongMayFade) &&
+        !State.Paused && left <= kPrepareSeconds && Queue.RowCount() > 1)
+        row = action == EndAction::Next ? QueueRowAfter(+1) : action == EndAction::Play ? QueueData.songrowplaying : -1;
+    const int song = row >= 1 ? Queue.SongAt(row) : -1;
+    if (!Lib.IsPlayableSong(song)) {
+        DropPrepared();
+        return;
+    }
+    const TSong &s = Lib.Songs[static_cast<size_t>(song)];
+    const QString file = s.Path.Text() + s.FileName.Text();
+    if (Prepared.Deck && Prepared.Song == song && Prepared.File == file)
+        return;
+    DropPrepared();
+    const Audio::Handle source = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::Decode);
+    const Audio::Handle deck =
+        source ? Audio::TempoCreate(source, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
+    if (!deck) {
+        Audio::StreamFree(source);
+        return; // the end opens it as before, and meets the failure there
+    }
+    Audio::ChannelSetAttribute(deck, Audio::Attribute::Tempo, static_cast<float>(TempoPercent));
+    if (Ports.ApplyEffects) {
+        // The effects follow the song they play (its own equalizer settings included).
+        const int playingSong = QueueData.songplaying;
+        QueueData.songplaying = song;
+        Ports.ApplyEffects(deck);
+        QueueData.songplaying = playingSong;
+    }
+    if (s.TrimStart && s.StartAt > 0)
+        Audio::ChannelSetPosition(deck, Audio::ChannelSeconds2Bytes(deck, s.StartAt));
+    // An end trim ends the playing song there; otherwise it plays to its last frame.
+    const int64_t end = EndSeconds < State.SongSeconds ? Audio::ChannelSeconds2Bytes(playing, EndSeconds) : -1;
+    if (!Audio::ChannelPlayAfter(deck, playing, end)) {
+        Audio::StreamFree(deck);
+        return;
+    }
+    Prepared = PreparedDeck{deck, song, file};
+}
+
+Audio::Handle PlayerCore::TakePrepared(int song, const QString &file) {
+    if (!Prepared.Deck || Prepared.Song != song || Prepared.File != file) {
+        DropPrepared();
+        return 0;
+    }
+    const Audio::Handle deck = Prepared.Deck;
+    Prepared = PreparedDeck{};
+    return deck;
+}
+
+void PlayerCore::DropPrepared() {
+    if (Prepared.Deck)
+        Audio::StreamFree(Prepared.Deck);
+    Prepared = PreparedDeck{};
 }
 
 // The CD grid's row of a track is its number + 1.
@@ -646,6 +737,8 @@ void PlayerCore::ReverseClick() {
 
 void PlayerCore::SetTempo(int percent) {
     TempoPercent = std::clamp(percent, -50, 100);
+    if (Prepared.Deck)
+        Audio::ChannelSetAttribute(Prepared.Deck, Audio::Attribute::Tempo, static_cast<float>(TempoPercent));
     if (IsLibraryDeck(State.Stream))
         Audio::ChannelSetAttribute(State.ChannelOfStream(State.Stream), Audio::Attribute::Tempo,
                                    static_cast<float>(TempoPercent));
@@ -849,7 +942,9 @@ void PlayerCore::Tick() {
                            Audio::ChannelGetAttribute(State.ChannelReverse, Audio::Attribute::ReverseDir, &dir) &&
                            dir < 0;
             const bool crossfadePoint = in.Crossfade && in.SongMayFade && !in.Stopped;
-            switch (DecideEnd(in)) {
+            const EndAction action = DecideEnd(in);
+            HandingOver = action == EndAction::Next || action == EndAction::Play;
+            switch (action) {
             case EndAction::Next:
                 Step(+1, true, crossfadePoint);
                 break;
@@ -869,8 +964,14 @@ void PlayerCore::Tick() {
                 StartSong(Queue.SongAt(QueueData.songrowplaying));
                 break;
             case EndAction::None:
+                PrepareNext(in);
                 break;
             }
+            // A prepared song the step did not take (the queue changed at the last moment)
+            // must not play on, unowned.
+            if (HandingOver)
+                DropPrepared();
+            HandingOver = false;
         }
     }
     Notify();

@@ -87,6 +87,9 @@ class PlaybackState;
 class PlayerCore {
 public:
     PlayerCore(PlaybackState &state, QueuePort &queue, LibraryState &library, QueueState &queueData);
+    ~PlayerCore();
+    PlayerCore(const PlayerCore &) = delete;
+    PlayerCore &operator=(const PlayerCore &) = delete;
 
     PlaybackState &State;
 
@@ -150,6 +153,13 @@ private:
     // automatic: the heartbeat moves on, no questions; crossfade: the old deck slides out.
     void Step(int direction, bool automatic, bool crossfade);
     void StepQueue(int direction, bool crossfade);
+    int QueueRowAfter(int direction) const; // the row a step from the playing row lands on
+    // Near the end of a song that does not crossfade, opens the song the heartbeat will
+    // start at the end on a deck of its own, which the engine starts on the frame after
+    // the end; the heartbeat then takes it over (TakePrepared) as it starts that song.
+    void PrepareNext(const EndInput &in);
+    Audio::Handle TakePrepared(int song, const QString &file);
+    void DropPrepared();
     void StepCD(int direction);
     void StepFile(int direction, bool start);
     void StartShownPage();
@@ -174,5 +184,12 @@ private:
     int FailedOpens = 0;             // failed opens since the last successful one
     double EndSeconds = 0;           // where the library song ends: its exact length or its end trim
     std::array<QString, 2> DeckFile; // the file each deck holds, for reverse play
+    struct PreparedDeck {
+        Audio::Handle Deck = 0;
+        int Song = -1;
+        QString File;
+    };
+    PreparedDeck Prepared;
+    bool HandingOver = false; // the heartbeat moves on at the end: the prepared deck stays
     QString ReverseFile;
 };

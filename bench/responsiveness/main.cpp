@@ -1,0 +1,184 @@
+// bench_responsiveness — how long the window stops answering: the real program body is
+// started offscreen in a private home (the window tests' harness), and a 5 ms probe timer
+// in the window's own event loop records the longest time between two of its turns while
+// the program starts on a library of 100,000 songs (from the loop's first turn to the end
+// of the start-up sequence; the splash is what the user sees then), while "All" lists the
+// 100,000 songs, while the user switches to another 100,000-song library and back, and
+// while a Fast Search runs over them; then while a first start scans 10,000 new files.
+// Figures on stdout as `name value unit` (ms), progress on stderr.
+#include "library/musicdatabase.h"
+#include "library/ui/formsearch.h"
+#include "library/ui/librarywindow.h"
+#include "support/benchtools.h"
+#include "support/generatedsong.h"
+#include "support/usersession.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kSongs = 100000;
+constexpr int kScanFiles = 10000;
+
+void Note(const char *text) {
+    std::fprintf(stderr, "%s\n", text);
+}
+
+// A timer that fires every 5 ms whenever the event loop lets it: the longest time between
+// two firings while it watches is the longest the window could not answer.
+class StallProbe {
+public:
+    StallProbe() {
+        Clock.start();
+        Timer.setTimerType(Qt::PreciseTimer);
+        Timer.setInterval(5);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            const qint64 now = Clock.nsecsElapsed();
+            if (Watching && Last >= 0)
+                Longest = std::max(Longest, now - Last);
+            Last = now;
+            ++Turns;
+        });
+        Timer.start();
+    }
+    // From now on, or from the loop's next turn when `fromFirstTurn`.
+    void Begin(bool fromFirstTurn = false) {
+        Watching = true;
+        Longest = 0;
+        Last = fromFirstTurn ? -1 : Clock.nsecsElapsed();
+    }
+    // The longest wait, counting the one still running.
+    double EndMs() {
+        if (Last >= 0)
+            Longest = std::max(Longest, Clock.nsecsElapsed() - Last);
+        Watching = false;
+        return static_cast<double>(Longest) / 1e6;
+    }
+
+private:
+    QTimer Timer;
+    QElapsedTimer Clock;
+    qint64 Last = -1, Longest = 0;
+    bool Watching = false;
+    int Turns = 0;
+};
+
+bool WriteLibrary(const QString &configFolder, const QString &musicFolder, const QString &file) {
+    std::vector<TSong> songs;
+    songs.reserve(kSongs);
+    for (int i = 0; i < kSongs; ++i) {
+        TSong song = GeneratedSong(i);
+        song.SetFullPath(musicFolder + song.FullPath());
+        song.Fade = 255;
+        songs.push_back(std::move(song));
+    }
+    std::vector<const TSong *> records;
+    for (const TSong &song : songs)
+        records.push_back(&song);
+    return WriteSongFile(configFolder + "/" + file, records, nullptr, {});
+}
+
+// The second library ("Check out") takes its songs from the same music folder.
+bool WriteFolderSet(UserSession &user, const QString &name) {
+    QFile file(user.ConfigFolder() + "/" + name);
+    return file.open(QIODevice::WriteOnly) && file.write(("[Local]\n-1;" + user.MusicFolder() + "/\n").toUtf8()) > 0;
+}
+
+// Waits (the loop turning) until `done`, then a little longer for what follows at once.
+bool Await(const std::function<bool()> &done, int timeoutMs) {
+    const bool ok = UserSession::WaitUntil(done, timeoutMs);
+    UserSession::Settle(200);
+    return ok;
+}
+
+void LargeLibraryFigures() {
+    UserSession user;
+    // The music folder holds no files, so the start-up scan keeps the database's songs.
+    if (!WriteLibrary(user.ConfigFolder(), user.MusicFolder(), "music.db") ||
+        !WriteLibrary(user.ConfigFolder(), user.MusicFolder(), "work.db") || !WriteFolderSet(user, "work.dir")) {
+        Note("bench_responsiveness: the library could not be written");
+        return;
+    }
+    StallProbe probe;
+    Note("start-up with 100,000 songs...");
+    probe.Begin(true);
+    if (!user.Start(120000)) {
+        Note("bench_responsiveness: the window did not start");
+        return;
+    }
+    Await([&] { return !user.Window().Core.StartingUp && user.ListRows("LB_Artist1").size() > 1; }, 120000);
+    Figure("ui.stall_startup_100k_ms", probe.EndMs(), "ms");
+
+    Note("\"All\" over 100,000 songs...");
+    probe.Begin();
+    user.ClickCell("LB_Artist1", 0);
+    Await([&] { return user.GridRows("SG_All") > kSongs; }, 60000);
+    Figure("ui.stall_all_100k_ms", probe.EndMs(), "ms");
+
+    Note("switch to another 100,000-song library and back...");
+    auto *chooser = user.Find<QComboBox>("CB_Library");
+    auto shows = [&](int library) {
+        return [&user, chooser, library] {
+            return chooser && chooser->currentIndex() == library && user.ListRows("LB_Artist1").size() > 1;
+        };
+    };
+    probe.Begin();
+    user.Key(Qt::Key_Down, {}, "CB_Library");
+    Await(shows(1), 60000);
+    user.Key(Qt::Key_Up, {}, "CB_Library");
+    Await(shows(0), 60000);
+    Figure("ui.stall_switch_100k_ms", probe.EndMs(), "ms");
+
+    Note("Fast Search over 100,000 songs...");
+    TFormSearch *search = user.Window().Library().FormSearch;
+    if (search) {
+        search->show();
+        UserSession::Settle(100);
+        probe.Begin();
+        user.Type("Edit1", "number 4242");
+        user.Key(Qt::Key_Return, {}, "Edit1");
+        UserSession::Settle(1000);
+        Figure("ui.stall_search_100k_ms", probe.EndMs(), "ms");
+    }
+    user.Close(60000);
+}
+
+void FirstScanFigure() {
+    UserSession user;
+    Note("making 10,000 files...");
+    if (!user.MakeSong("seed/seed.mp3", "Bench Artist", "Bench Title", "Bench Album", 1.0))
+        return;
+    const QString seed = user.MusicFolder() + "/seed/seed.mp3";
+    for (int i = 0; i < kScanFiles; ++i) {
+        const QString folder = QString("%1/Artist %2/Album %3").arg(user.MusicFolder()).arg(i / 1000).arg(i / 10);
+        if (i % 10 == 0)
+            QDir().mkpath(folder);
+        QFile::copy(seed, QString("%1/%2 - Song %3.mp3").arg(folder).arg(i % 10 + 1, 2, 10, QChar('0')).arg(i));
+    }
+    StallProbe probe;
+    Note("first start, scanning 10,000 new files...");
+    probe.Begin(true);
+    if (!user.Start(300000))
+        return;
+    Await([&] { return !user.Window().Core.StartingUp && user.ListRows("LB_Artist1").size() > 1; }, 300000);
+    Figure("ui.stall_first_scan_10k_ms", probe.EndMs(), "ms");
+    user.Close(60000);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    LargeLibraryFigures();
+    FirstScanFigure();
+    return 0;
+}
