@@ -24,8 +24,9 @@ TEST_P(VolumePanel, IsHiddenByAClickInTheLibrary) {
     ASSERT_TRUE(user.WaitUntil([&] { return user.GridRows("SG_Play") == 3; }));
     user.Find<QTabWidget>("PageControl1")->setCurrentIndex(click.leftPage);
     user.Find<QTabWidget>("PageControl2")->setCurrentIndex(click.rightPage);
-    if (QString(click.widget) == "LB_Artists2")
+    if (QString(click.widget) == "LB_Artists2") {
         ASSERT_TRUE(user.ClickCell("LB_Albums1", 0));
+    }
     user.Settle();
 
     ASSERT_TRUE(user.Click("SpeedButton3"));
