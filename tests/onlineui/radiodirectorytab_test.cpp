@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -48,6 +49,23 @@ protected:
         Online->FormAddRadio = nullptr;
         OnlineFixture::TearDown();
     }
+    // The page of a country comes from the event loop: waits for it when one was asked.
+    void WaitForPage() {
+        if (!Online->DirectoryFetchRunning())
+            return;
+        QSignalSpy fetched(Online.get(), &OnlineWindow::DirectoryPageFetched);
+        ASSERT_TRUE(fetched.wait(10000));
+    }
+    void Fill() {
+        Online->SpeedButton34Click();
+        WaitForPage();
+    }
+    bool FetchPage() {
+        QSignalSpy fetched(Online.get(), &OnlineWindow::DirectoryPageFetched);
+        if (!Online->SpeedButton9Click(false) || !fetched.wait(10000))
+            return false;
+        return fetched.first().first().toBool();
+    }
     StationListServer Server;
     TFormAddRadio Form;
     QStringList Messages;
@@ -56,6 +74,7 @@ protected:
 TEST_F(DirectoryTab, FillFetchesAMissingCountryOnceAndStoresIt) {
     ASSERT_EQ(Online->DirectoryCountry(), "Albania");
     Online->TabSheet1Show();
+    WaitForPage();
     EXPECT_EQ(Column(Online->SG_ListenLive, 1), (QStringList{"Tirana", "Durres"}));
     EXPECT_EQ(Column(Online->SG_ListenLive, 0), (QStringList{"1", "2"}));
     EXPECT_EQ(Online->SG_ListenLive->Cells(2, 1), "Albania");
@@ -68,42 +87,42 @@ TEST_F(DirectoryTab, FillFetchesAMissingCountryOnceAndStoresIt) {
     EXPECT_FALSE(QFile::exists(Online->TempDir + "/Albania")) << "the page is deleted after use";
 
     // A stored country shows without asking the directory; "@" always asks.
-    Online->SpeedButton34Click();
+    Fill();
     EXPECT_EQ(Server.RequestLines().size(), 1);
-    Online->SpeedButton9Click(false);
+    ASSERT_TRUE(FetchPage());
     EXPECT_EQ(Server.RequestLines().size(), 2);
     EXPECT_EQ(Online->SG_ListenLive->RowCount(), 3);
 }
 
 TEST_F(DirectoryTab, FailedFetchKeepsTheStoredListAndGrid) {
-    Online->SpeedButton34Click();
+    Fill();
     const QByteArray stored = ReadBytes(Online->DirectoryFile());
     Server.Answer("/albania.html", {404, "<!DOCTYPE html>\n"});
-    EXPECT_FALSE(Online->SpeedButton9Click(false));
+    EXPECT_FALSE(FetchPage());
     EXPECT_EQ(ReadBytes(Online->DirectoryFile()), stored);
     EXPECT_EQ(Online->SG_ListenLive->RowCount(), 3);
 
     Online->LB_land1->setCurrentRow(1); // Andorra: no page, no file
-    Online->SpeedButton34Click();
+    Fill();
     EXPECT_EQ(Online->SG_ListenLive->RowCount(), 1);
     EXPECT_FALSE(QFile::exists(Online->DirectoryFile()));
 }
 
 TEST_F(DirectoryTab, GenreAndTextFilter) {
     Online->Edit3->setText("ROCK");
-    Online->SpeedButton34Click();
+    Fill();
     EXPECT_EQ(Column(Online->SG_ListenLive, 1), QStringList{"Tirana"});
     Online->Edit3->clear();
     Online->CB_GenreRadio1->setChecked(true);
     Online->LB_GenreRadio1->setCurrentText("Jazz");
-    Online->SpeedButton34Click();
+    Fill();
     EXPECT_EQ(Column(Online->SG_ListenLive, 1), QStringList{"Durres"});
     EXPECT_EQ(Online->LB_GenreRadio1->count(), 46);
     EXPECT_EQ(Online->LB_GenreRadio1->itemText(34), "Religious ");
 }
 
 TEST_F(DirectoryTab, RowPlaysThroughTheWorkSlotAndCopiesIntoOwnStations) {
-    Online->SpeedButton34Click();
+    Fill();
     Radio.RadioStations[0].Logo = "http://logo.example/l.png";
     Online->SG_ListenLive->SetRow(2);
     Online->SG_ListenLiveDblClick();
@@ -126,11 +145,13 @@ TEST_F(DirectoryTab, RowPlaysThroughTheWorkSlotAndCopiesIntoOwnStations) {
 TEST_F(DirectoryTab, RemoteCommandSelectsTheCountryAndPlaysTheRow) {
     Server.Answer("/andorra.html", {200, Page(Row("Andorra One", "http://127.0.0.1:1/a", "Pop"))});
     Online->PlayDirectoryRow(1, "Andorra");
+    WaitForPage();
     EXPECT_EQ(Online->DirectoryCountry(), "Andorra");
     EXPECT_EQ(Online->PageControl4->currentWidget(), Online->TabSheet1);
     EXPECT_EQ(Radio.RadioStations[0].Name, "Andorra One");
     Radio.RadioStations[0].Name.clear();
     Online->PlayDirectoryRow(5, "Andorra");
+    WaitForPage();
     EXPECT_TRUE(Radio.RadioStations[0].Name.isEmpty()) << "a row the list does not have plays nothing";
 }
 

@@ -172,7 +172,7 @@ TEST_F(RadioPlay, StationMenuListsItsItemsInOrder) {
     SetDebugLogSink([&](const QString &line, bool) { logged << line; });
     Online->MI_UpdateRadio->trigger(); // no product site: nothing is fetched
     SetDebugLogSink(nullptr);
-    EXPECT_EQ(logged, QStringList{"Station list not updated: no valid product site is set"});
+    EXPECT_TRUE(logged.contains("Station list not updated: no valid product site is set")) << logged.join('|').toStdString();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/debuglog.h"
 #include "core/ui/showmessage.h"
 #include "online/radiostation.h"
+#include "online/stationlistserver.h"
 #include "onlinefixture.h"
 #include "playback/playstate.h"
 #include "support/rawhttp.h"
@@ -13,7 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <unistd.h>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -389,4 +394,73 @@ TEST_F(Schedule, PlanBeyond255JobsKeepsEveryJob) {
     EXPECT_EQ(ReadBytes(Settings->RadioDir + "schedule").count('\n'), 300);
 }
 
+} // namespace
+
+namespace {
+// A planned recording of another station is due while the playing station's logo waits on
+// a slow server: the tick runs from the event loop, not inside the logo's wait, so the pane
+// names the station that records once the logo is given up.
+TEST_F(Schedule, ATickDuringASlowLogoFetchStartsItsStationAndThePaneNamesIt) {
+    StationListServer server;
+    server.Answer("/logo.png", CannedAnswer::Stalled(4000));
+    Radio.RadioStations[12].Logo = server.Site() + "/logo.png";
+    Radio.RadioStations[15] = TRadioStation{"15", "Second", "NL", "", "", "",
+                                            QString("http://127.0.0.1:%1/y.mp3").arg(RawHttp::ClosedPort())};
+    SetClock(2013, 3, 31, 19, 0, 0);
+    Plan({Job("15", "2013.03.31", "19.00", "20.00")});
+    OnlineFixture::Plan.StringGrid1->SetCells(kPlanName, 1, "Second");
+    QElapsedTimer clock;
+    clock.start();
+    Online->PlayRadio(12);
+    EXPECT_LT(clock.elapsed(), 1000) << "the station's start waited for its logo";
+    EXPECT_TRUE(Online->LogoFetchRunning());
+    Online->SetScheduleTimerEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Radio.RecordingOn.load(); }, 5000)) << "the tick did not come";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Online->LogoFetchRunning(); }, 6000));
+    QTest::qWait(50);
+    EXPECT_EQ(Radio.CurrentStation, 15);
+    EXPECT_EQ(Online->LB_RadioNaam->text(), "Second");
+    EXPECT_TRUE(Radio.Recorder.File().endsWith(" - Second (NL).mp3")) << Radio.Recorder.File().toStdString();
+    Online->SetScheduleTimerEnabled(false);
+}
+} // namespace
+
+namespace {
+// "Copy recording to": the target is replaced only by a whole copy; a recording that is
+// gone is told and the file at the target stays; a copy that cannot be written says so.
+TEST_F(Schedule, CopyingARecordingNeverCostsTheFileAtTheTarget) {
+    ASSERT_TRUE(WriteBytes(RecordedDir() + "/2013.03.30 10.00 - Old (X).mp3", "recorded"));
+    Online->TabSheet14Show();
+    ASSERT_EQ(Online->StringGridRecorded->RowCount(), 2);
+    const QString target = CopyDir.filePath("kept.mp3");
+    ASSERT_TRUE(WriteBytes(target, "the user's file"));
+    Online->AskCopyTarget = [&](const QString &) { return target; };
+    Online->StringGridRecorded->SetRow(1);
+
+    Online->MI_CopyRecordingClick();
+    EXPECT_EQ(ReadBytes(target), "recorded");
+    EXPECT_EQ(QDir(CopyDir.path()).entryList(QDir::Files), QStringList{"kept.mp3"}) << "no partial file";
+
+    ASSERT_TRUE(WriteBytes(target, "the user's file"));
+    ASSERT_TRUE(QFile::remove(RecordedDir() + "/2013.03.30 10.00 - Old (X).mp3"));
+    Messages.clear();
+    Online->MI_CopyRecordingClick();
+    EXPECT_EQ(ReadBytes(target), "the user's file") << "nothing to copy: the target stays";
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.first().startsWith("The recording is no longer there"));
+
+    ASSERT_TRUE(WriteBytes(RecordedDir() + "/2013.03.30 10.00 - Old (X).mp3", "recorded"));
+    const QString lockedTarget = CopyDir.filePath("locked/kept.mp3");
+    ASSERT_TRUE(WriteBytes(lockedTarget, "the user's file"));
+    ASSERT_TRUE(QFile::setPermissions(CopyDir.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner));
+    Online->AskCopyTarget = [&](const QString &) { return lockedTarget; };
+    Messages.clear();
+    Online->MI_CopyRecordingClick();
+    QFile::setPermissions(CopyDir.filePath("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (::geteuid() != 0) { // root writes anywhere
+        EXPECT_EQ(ReadBytes(lockedTarget), "the user's file");
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages.first().startsWith("Recording not copied to"));
+    }
+}
 } // namespace

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -153,6 +155,18 @@ public:
         return Mouse(Middle(name), false, modifiers);
     }
     bool DoubleClick(const QString &name) { return Mouse(Middle(name), true, {}); }
+    // A click on the tab of the tab widget `name` that carries `caption`; true when it is shown.
+    bool ClickTab(const QString &name, const QString &caption) {
+        auto *tabs = Find<QTabWidget>(name);
+        if (!tabs || !tabs->isVisible())
+            return false;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove('&') == caption && tabs->tabBar()->tabRect(i).isValid()) {
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+                return tabs->currentIndex() == i;
+            }
+        return false;
+    }
     // A grid cell by the grid's row (the title row is row 0) and column; a list row by row.
     bool ClickCell(const QString &name, int row, int col = 0, Qt::KeyboardModifiers modifiers = {}) {
         return Mouse(CellCenter(name, row, col), false, modifiers);

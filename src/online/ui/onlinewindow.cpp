@@ -138,6 +138,11 @@ QWidget *OnlineWindow::BuildAirTab() {
                                {"Preset", "Add to Presets", &OnlineWindow::SB_Presets, &OnlineWindow::SB_PresetsClick},
                                {"Add", "Add Radiostream", &OnlineWindow::SB_RadioAdd, &OnlineWindow::SB_RadioAddClick}},
                               StringGridRadioAir);
+    // Named as the members are, so the user's clicks in tests find them.
+    Named("SB_RadioUpdate", SB_RadioUpdate);
+    Named("SB_Presets", SB_Presets);
+    Named("SB_RadioAdd", SB_RadioAdd);
+    Named("StringGridRadioAir", StringGridRadioAir);
     StringGridRadioAir->setContextMenuPolicy(Qt::CustomContextMenu);
     BuildAirFilter(air);
     return air;
