@@ -68,6 +68,15 @@ TEST(FirstLayout, FreshStartGivesTheSongGridTheWidestShareAndTheCoverASquare) {
     const Widths after = PaneWidths(user);
     EXPECT_GE(after.Grid - before.Grid, 500) << Describe(user);
     EXPECT_EQ(after.Lists, before.Lists) << Describe(user);
+
+    // A page that needs more room than the lists widens the column when it is shown.
+    QTabWidget *pages = user.Window().PageControl1;
+    QWidget *archive = pages->widget(7);
+    ASSERT_EQ(pages->tabText(7), "Archive");
+    ASSERT_GT(archive->minimumSizeHint().width(), after.Lists);
+    pages->setCurrentIndex(7);
+    UserSession::Settle();
+    EXPECT_GE(archive->width(), archive->minimumSizeHint().width()) << Describe(user);
 }
 
 // A user who once placed the splitters finds them where they were, even where the song
