@@ -53,8 +53,8 @@ void ExpectGridWidestAndCoverSquare(const UserSession &user) {
 
 TEST(FirstLayout, FreshStartGivesTheSongGridTheWidestShareAndTheCoverASquare) {
     UserSession user;
-    ASSERT_TRUE(user.MakeSong("Alpha/Zweite Strophe mit langem Titel.mp3", "Alpha", "Zweite Strophe mit langem Titel",
-                              "One"));
+    ASSERT_TRUE(user.MakeSong("Alpha/Zweite Strophe mit langem Titel.mp3", "Alpha",
+                              "Zweite Strophe mit langem Titel", "One"));
     ASSERT_TRUE(user.Start());
     ASSERT_EQ(user.Window().size(), QSize(984, 695)) << "the design size of a first start";
     ExpectGridWidestAndCoverSquare(user);
