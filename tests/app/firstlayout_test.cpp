@@ -53,8 +53,8 @@ void ExpectGridWidestAndCoverSquare(const UserSession &user) {
 
 TEST(FirstLayout, FreshStartGivesTheSongGridTheWidestShareAndTheCoverASquare) {
     UserSession user;
-    ASSERT_TRUE(user.MakeSong("Alpha/Zweite Strophe mit langem Titel.mp3", "Alpha", "Zweite Strophe mit langem Titel",
-                              "One"));
+    ASSERT_TRUE(user.MakeSong("Alpha/Zweite Strophe mit langem Titel.mp3", "Alpha",
+                              "Zweite Strophe mit langem Titel", "One"));
     ASSERT_TRUE(user.Start());
     ASSERT_EQ(user.Window().size(), QSize(984, 695)) << "the design size of a first start";
     ExpectGridWidestAndCoverSquare(user);
@@ -68,6 +68,15 @@ TEST(FirstLayout, FreshStartGivesTheSongGridTheWidestShareAndTheCoverASquare) {
     const Widths after = PaneWidths(user);
     EXPECT_GE(after.Grid - before.Grid, 500) << Describe(user);
     EXPECT_EQ(after.Lists, before.Lists) << Describe(user);
+
+    // A page that needs more room than the lists widens the column when it is shown.
+    QTabWidget *pages = user.Window().PageControl1;
+    QWidget *archive = pages->widget(7);
+    ASSERT_EQ(pages->tabText(7), "Archive");
+    ASSERT_GT(archive->minimumSizeHint().width(), after.Lists);
+    pages->setCurrentIndex(7);
+    UserSession::Settle();
+    EXPECT_GE(archive->width(), archive->minimumSizeHint().width()) << Describe(user);
 }
 
 // A user who once placed the splitters finds them where they were, even where the song
