@@ -509,9 +509,11 @@ void TForm1::QueueStartupActions() {
                 StartupActionsWaiting = true;
                 return;
             }
-            ReleaseHeldMessages();
             if (!HelpShown && !SessionEnded)
                 HandleStartupOptions(this);
+            // After the actions, so a notice waiting for a click does not hold up what the
+            // command line asked to start.
+            QMetaObject::invokeMethod(this, [] { ReleaseHeldMessages(); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }
