@@ -216,6 +216,7 @@ void TForm1::FormShow() {
         HoldMessages();
         StartupSequence();
         SequenceRunning = false;
+        StopHoldingMessages();
         // An activation handled inside the sequence left the start-up actions for its end.
         if (StartupActionsWaiting) {
             StartupActionsWaiting = false;
