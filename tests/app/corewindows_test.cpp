@@ -28,6 +28,7 @@
 #include "tageditor/ui/tageditorwindow.h"
 
 #include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +141,8 @@ TEST_F(CoreWindows, OutdatedFileShowsTheNoticeInItsLanguage) {
                    "Playing Queue;Wachtrij\n"));
     ASSERT_TRUE(WriteBytes(Ini, "v0.13\n\n[General]\nNL\n-1\n"));
     Start();
+    // The notice waits until the window is up.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages.isEmpty(); }, 5000));
     EXPECT_EQ(Messages, QStringList{"Configuratie moet bijgewerkt worden."});
     EXPECT_EQ(Settings->Language, "NL");
     EXPECT_EQ(Window->PageControl1->tabText(0), "Artiesten") << "the window is translated";

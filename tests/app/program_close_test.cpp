@@ -315,3 +315,21 @@ TEST(CustomEqualizer, RowsWrittenUnderTheHeaderNotJustTheHeaderComeBackAfterARes
     EXPECT_EQ(EQPresets[kFirstEQCustomPreset + 1][2], stored);
 }
 } // namespace
+
+namespace {
+// The session manager's request to keep the data writes the files and leaves the window up.
+TEST(SessionEnd, SaveRequestWritesTheFilesAndKeepsTheWindow) {
+    UserSession user;
+    ASSERT_TRUE(user.MakeSong("Alpha/Morning.mp3", "Alpha", "Morning"));
+    Answerer answers(user);
+    ASSERT_TRUE(user.Start());
+    QFile::remove(user.ConfigFolder() + "/music.db");
+    QFile::remove(user.ConfigFolder() + "/" + kConfigFileName);
+    user.Window().SaveSession(); // what QGuiApplication::commitDataRequest runs
+    EXPECT_TRUE(QFile::exists(user.ConfigFolder() + "/music.db"));
+    EXPECT_TRUE(QFile::exists(user.ConfigFolder() + "/" + kConfigFileName));
+    EXPECT_TRUE(user.Window().isVisible());
+    EXPECT_FALSE(user.Closed());
+    EXPECT_TRUE(answers.Questions.isEmpty());
+}
+} // namespace

@@ -226,6 +226,7 @@ void TForm1::FormShow() {
         HoldMessages();
         StartupSequence();
         SequenceRunning = false;
+        StopHoldingMessages();
         // An activation handled inside the sequence left the start-up actions for its end.
         if (StartupActionsWaiting) {
             StartupActionsWaiting = false;
@@ -521,9 +522,11 @@ void TForm1::QueueStartupActions() {
                 StartupActionsWaiting = true;
                 return;
             }
-            ReleaseHeldMessages();
             if (!HelpShown && !SessionEnded)
                 HandleStartupOptions(this);
+            // After the actions, so a notice waiting for a click does not hold up what the
+            // command line asked to start.
+            QMetaObject::invokeMethod(this, [] { ReleaseHeldMessages(); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }

@@ -49,6 +49,8 @@ QWidget *MessageParent(QWidget *self)
 
 void HoldMessages() { holding = true; }
 
+void StopHoldingMessages() { holding = false; }
+
 void ReleaseHeldMessages()
 {
     holding = false;

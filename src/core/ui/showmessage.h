@@ -22,4 +22,6 @@ QWidget *MessageParent(QWidget *self = nullptr);
 // window such as the wizard is in front to carry them) and are shown, in order, once the
 // window is up.
 void HoldMessages();
+// The start-up is over: later notices show at once; the held ones wait for the release.
+void StopHoldingMessages();
 void ReleaseHeldMessages();
