@@ -139,7 +139,9 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
     QFile file(path);
     if (!file.exists())
         return result;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    // Something else where the file should be (a folder) cannot be read either, and must
+    // not be saved over.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         result.Status = FileReadStatus::Failed;
         result.Error = file.errorString();
         return result;

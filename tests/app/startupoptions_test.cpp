@@ -204,7 +204,7 @@ TEST(StartupOptionsOrder, LaterActivationsStartNothingAgain) {
         user.Settle(50);
         user.Window().showNormal();
         user.Window().activateWindow();
-        QTest::qWaitForWindowActive(&user.Window(), 2000);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&user.Window(), 2000));
     }
     user.Settle(300);
     EXPECT_FALSE(user.Window().PlayState.IsPlaying) << "the start-up actions ran a second time";

@@ -7,6 +7,7 @@
 #include "core/commandline.h"
 #include "core/settings.h"
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/showmessage.h"
 #include "library/detailsedits.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
@@ -17,6 +18,7 @@
 #include "support/testhome.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -39,7 +41,11 @@ public:
         Home.Core.Options = CommandLine(Home.Path() + "/bin/vykmusicplayer", arguments);
         Form1 = CreateForms(Home.Core);
         Form1->show();
-        QApplication::processEvents();
+        // The start-up's notices are shown once the window is active, as a user's is.
+        Form1->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form1, 5000));
+        for (int waited = 0; MessagesHeld() && waited < 5000; waited += 10)
+            QTest::qWait(10);
     }
     // Closes the window the way the user does, so the close writes what it writes.
     void Close() {

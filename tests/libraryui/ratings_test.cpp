@@ -94,6 +94,7 @@ TEST_F(Ratings, TitleClickShowsDetailsOnlyForLibrarySongs) {
     Window->FormDetails = &details;
     QLabel title("Song");
     Window->WatchTitleCaption(&title);
+    QueueData.songplaying = 1; // as the player sets it before it says the song started
     emit Playback.SongStarted(1);
     Playback.Stream = kStreamRadio;
     Click(&title);

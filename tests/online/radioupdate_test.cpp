@@ -48,7 +48,8 @@ protected:
     }
     bool StartupListFetched() {
         QSignalSpy fetched(&Form1->Online(), &OnlineWindow::StationListFetched);
-        return Form1->Online().StationListFetchRunning() ? fetched.wait(10000) : false;
+        // A quick server may have answered before this look: what follows checks the list.
+        return !Form1->Online().StationListFetchRunning() || fetched.wait(10000);
     }
     void Start() {
         // The product site is a host setting, read at start-up before the radio files.

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,7 +200,10 @@ TEST(StreamRecording, OggStationJoinedMidStreamIsRecordedAsAPlayableOggFile) {
                                            radio.Recorder.FileExtension());
     EXPECT_TRUE(file.endsWith(" - Test Ogg (Nederland).ogg")) << file.toStdString();
     radio.Recorder.Start(file);
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    // About three seconds of sound: a busy machine feeds the mount more slowly, so the wait
+    // goes by what arrived (Vorbis at this quality is under 12 kB a second), within a bound.
+    for (int waited = 0; waited < 15000 && QFileInfo(file).size() < 36000; waited += 250)
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
     radio.Recorder.Stop();
     Audio::StreamFree(stream);
     Audio::Free();

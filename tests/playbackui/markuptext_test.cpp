@@ -33,6 +33,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Home.IsValid());
         Form1 = CreateForms(Home.Core);
+        // A window never shown lets its held notices go once the event loop turns.
+        QCoreApplication::processEvents();
         // The window's start-up opens the configured device; the test plays on the null one.
         Audio::Free();
         Fixture::NullDeviceTest::SetUp();

@@ -7,6 +7,7 @@
 #include "app/programbody.h"
 #include "core/commandline.h"
 #include "core/ui/formwizard.h"
+#include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
@@ -114,7 +115,10 @@ public:
         Ended = false;
         Body = std::make_unique<ProgramBody>(Home.Core, [this] { Ended = true; });
         Body->MainWindow().activateWindow();
-        return QTest::qWaitForWindowActive(&Body->MainWindow(), timeoutMs);
+        if (!QTest::qWaitForWindowActive(&Body->MainWindow(), timeoutMs))
+            return false;
+        // The start-up's notices come once the window is active; they are part of the start.
+        return WaitUntil([] { return !MessagesHeld(); }, timeoutMs);
     }
     bool Started() const { return Body != nullptr; }
     TForm1 &Window() const { return Body->MainWindow(); }

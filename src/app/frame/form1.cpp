@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "artwork/ui/artworkwindow.h"
+#include "audio/engine.h"
 #include "core/corestate.h"
 #include "core/debuglog.h"
 #include "core/schedulepath.h"
@@ -242,6 +243,12 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
 }
 
 TForm1::~TForm1() {
+    // A web stream's download thread writes into the radio state's recorder and marks its
+    // lost connection there: the stream ends before that state goes.
+    if (PlayState.ChannelURL != 0) {
+        Audio::StreamFree(PlayState.ChannelURL);
+        PlayState.ChannelURL = 0;
+    }
     SetMessageMainWindow(nullptr);
     SetScheduleFile(QString()); // the next window fixes its own
 }

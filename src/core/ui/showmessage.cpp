@@ -51,6 +51,8 @@ void HoldMessages() { holding = true; }
 
 void StopHoldingMessages() { holding = false; }
 
+bool MessagesHeld() { return holding || !held.isEmpty(); }
+
 void ReleaseHeldMessages()
 {
     holding = false;

@@ -25,3 +25,5 @@ void HoldMessages();
 // The start-up is over: later notices show at once; the held ones wait for the release.
 void StopHoldingMessages();
 void ReleaseHeldMessages();
+// Whether notices are being held or wait to be shown.
+bool MessagesHeld();
