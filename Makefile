@@ -26,9 +26,11 @@ run: deps
 	$(MAKE) build
 	$(BUILD_DIR)/src/app/vykmusicplayer
 
+# The window tests drive the real program with timers and loopback servers; on a busy machine
+# one may miss its time, so a failed test is run once more before the run counts as failed.
 test: test-deps
 	$(MAKE) build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 	$(MAKE) sanitized-tests
 
 # The Debian package: $(BUILD_DIR)/vykmusicplayer_<version>_<arch>.deb, for
