@@ -136,10 +136,15 @@ public:
     void End() { Body.reset(); }
 
     // A widget of any of the program's windows by its object name; the shown one first when
-    // several share the name.
+    // several share the name, and of those the one in the window in front: a modal window
+    // takes the user's clicks, then the active window. Other windows come in no set order.
     template <typename Widget = QWidget> Widget *Find(const QString &name) const {
+        QWidgetList tops = QApplication::topLevelWidgets();
+        for (QWidget *front : {QApplication::activeWindow(), QApplication::activeModalWidget()})
+            if (front && tops.removeOne(front))
+                tops.prepend(front);
         Widget *hidden = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets()) {
+        for (QWidget *top : tops) {
             QList<Widget *> found = top->findChildren<Widget *>(name);
             if (top->objectName() == name)
                 if (auto *self = qobject_cast<Widget *>(top))
