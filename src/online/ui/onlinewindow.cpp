@@ -149,11 +149,17 @@ QWidget *OnlineWindow::BuildAirTab() {
 }
 
 QWidget *OnlineWindow::BuildPresetsTab() {
-    return NewGridTab(*this, PageControl4,
-                      {{"Delete", "Delete Preset", &OnlineWindow::SB_DeletePreset, &OnlineWindow::SB_DeletePresetClick},
-                       {"Up", "Move Up", &OnlineWindow::SpeedButton20, &OnlineWindow::SpeedButton20Click},
-                       {"Down", "Move Down", &OnlineWindow::SpeedButton21, &OnlineWindow::SpeedButton21Click}},
-                      StringGridPresets);
+    QWidget *presets =
+        NewGridTab(*this, PageControl4,
+                   {{"Delete", "Delete Preset", &OnlineWindow::SB_DeletePreset, &OnlineWindow::SB_DeletePresetClick},
+                    {"Up", "Move Up", &OnlineWindow::SpeedButton20, &OnlineWindow::SpeedButton20Click},
+                    {"Down", "Move Down", &OnlineWindow::SpeedButton21, &OnlineWindow::SpeedButton21Click}},
+                   StringGridPresets);
+    Named("SB_DeletePreset", SB_DeletePreset);
+    Named("SpeedButton20", SpeedButton20);
+    Named("SpeedButton21", SpeedButton21);
+    Named("StringGridPresets", StringGridPresets);
+    return presets;
 }
 
 void OnlineWindow::BuildRadioMenu() {

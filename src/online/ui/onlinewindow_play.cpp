@@ -53,8 +53,12 @@ std::optional<int> StationOfGridRow(const RadioState &radio, const TStringGrid *
 } // namespace
 
 // A click only selects the row (the grid does that itself); playing takes a double click.
-void OnlineWindow::StringGridRadioAirClick() {}
-void OnlineWindow::StringGridPresetsClick() {}
+void OnlineWindow::StringGridRadioAirClick() {
+    HidePanelVolume();
+}
+void OnlineWindow::StringGridPresetsClick() {
+    HidePanelVolume();
+}
 
 void OnlineWindow::StringGridRadioAirDblClick() {
     if (std::optional<int> n = StationOfGridRow(Radio, StringGridRadioAir))
