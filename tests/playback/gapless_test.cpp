@@ -2,32 +2,15 @@
 // opened before the end and the engine starts it on the frame after the last one heard
 // of the song before, while the heartbeat still decides what plays next. Checked in the
 // frames rendered on the null output's manual clock.
-#include "audio/fixtures.h"
-#include "core/settings.h"
-#include "library/librarystate.h"
-#include "library/queuestate.h"
-#include "playback/playbackstate.h"
-#include "playback/playercore.h"
+#include "playback/playerrig.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kRate = 44100;
-
-class Rows : public QueuePort {
-public:
-    std::vector<int> Songs; // row r holds Songs[r - 1]
-    int Current = 1;
-    int RowCount() const override { return static_cast<int>(Songs.size()) + 1; }
-    int SongAt(int row) const override { return row >= 1 && row < RowCount() ? Songs[size_t(row - 1)] : -1; }
-    int CurrentRow() const override { return Current; }
-    void SetCurrentRow(int row) override { Current = row; }
-    void MarkPlaying(int) override {}
-};
+constexpr int kRate = PlayerRig::kRate;
 
 struct GaplessCase {
     const char *name;
@@ -43,35 +26,11 @@ void PrintTo(const GaplessCase &c, std::ostream *os) {
     *os << c.name;
 }
 
-class Gapless : public Fixture::NullDeviceTest, public ::testing::WithParamInterface<GaplessCase> {
+class Gapless : public PlayerRig, public ::testing::WithParamInterface<GaplessCase> {
 protected:
     void SetUp() override {
-        NullDeviceTest::SetUp();
-        settings = TSettings();
+        PlayerRig::SetUp();
         settings.Crossfade = false;
-        Settings = &settings;
-        library.Songs.assign(4, TSong{});
-        core = std::make_unique<PlayerCore>(state, queue, library, queueData);
-        QObject::connect(&state, &PlaybackState::SongStarted, [this](int song) { started.push_back(song); });
-    }
-    void TearDown() override {
-        core.reset();
-        Settings = nullptr;
-        NullDeviceTest::TearDown();
-    }
-    // Both channels hold 1000 x (second + 1) + 100 x number: the song and its second show.
-    void AddSong(double seconds) {
-        const int number = library.SongCount++;
-        Fixture::Pcm pcm(size_t(seconds * kRate) * 2);
-        for (size_t i = 0; i < pcm.size(); ++i)
-            pcm[i] = int16_t(1000 * (i / 2 / kRate + 1) + 100 * number);
-        const QString name = QString("song%1.wav").arg(number);
-        ASSERT_TRUE(Fixture::WriteWav(Path(name), kRate, 2, pcm));
-        TSong &song = library.Songs[size_t(number)];
-        song.Path.Set((dir.path() + "/").toStdString());
-        song.FileName.Set(name.toStdString());
-        song.Fade = 255;
-        queue.Songs.push_back(number);
     }
     // The longest run of silent frames between the first and the last frame with sound.
     int LongestGap() const {
@@ -87,18 +46,6 @@ protected:
         }
         return longest;
     }
-    // The songs heard in order: a song begins where the value of its first second begins.
-    std::vector<int> SongsHeard() const {
-        std::vector<int> songs;
-        int16_t previous = 0;
-        for (size_t f = 0; f < out.size() / 2; ++f) {
-            const int16_t v = out[f * 2];
-            if (v / 1000 == 1 && previous / 1000 != 1)
-                songs.push_back((v % 1000) / 100);
-            previous = v;
-        }
-        return songs;
-    }
     // The frame at which the value of song `number`'s first second is first heard.
     long FirstFrameOf(int number) const {
         for (size_t f = 0; f < out.size() / 2; ++f)
@@ -106,15 +53,6 @@ protected:
                 return long(f);
         return -1;
     }
-
-    TSettings settings;
-    PlaybackState state;
-    LibraryState library;
-    QueueState queueData;
-    Rows queue;
-    std::unique_ptr<PlayerCore> core;
-    std::vector<int> started;
-    std::vector<int16_t> out;
 };
 
 TEST_P(Gapless, NextSongStartsOnTheFrameAfterTheEnd) {
@@ -123,8 +61,8 @@ TEST_P(Gapless, NextSongStartsOnTheFrameAfterTheEnd) {
     AddSong(3.3);
     AddSong(1.4);
     if (c.endAt > 0) {
-        library.Songs[0].TrimEnd = true;
-        library.Songs[0].EndAt = c.endAt;
+        Library.Songs[0].TrimEnd = true;
+        Library.Songs[0].EndAt = c.endAt;
     }
     core->TempoPercent = c.tempo;
     core->PlayRowDblClick();
@@ -134,7 +72,7 @@ TEST_P(Gapless, NextSongStartsOnTheFrameAfterTheEnd) {
         core->Tick();
     }
     EXPECT_LE(LongestGap(), c.maxGapFrames);
-    EXPECT_EQ(SongsHeard(), c.heard);
+    EXPECT_EQ(SongStartsHeard(), c.heard);
     EXPECT_EQ(started, c.heard); // the heartbeat still started each song it heard
     if (c.tempo == 0) {
         // The second song begins where the first ends: at its trim or its last frame.
@@ -164,7 +102,7 @@ TEST_F(Gapless, StopBeforeTheEndDropsTheSongMadeReady) {
     }
     core->StopClick();
     ASSERT_TRUE(Audio::AdvanceNullFrames(kRate, &out));
-    EXPECT_EQ(SongsHeard(), std::vector<int>{0});
+    EXPECT_EQ(SongStartsHeard(), std::vector<int>{0});
     EXPECT_EQ(out[out.size() - 2], 0);
 }
 

@@ -1,11 +1,6 @@
 // The player on the null output with the manual clock: a queue of generated songs plays,
 // crossfades, trims and moves on by the repeat mode, checked in the rendered frames.
-#include "audio/fixtures.h"
-#include "core/settings.h"
-#include "library/librarystate.h"
-#include "library/queuestate.h"
-#include "playback/playercore.h"
-#include "playback/playbackstate.h"
+#include "playback/playerrig.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +8,6 @@
 #include <vector>
 
 namespace {
-
-class VectorQueue : public QueuePort {
-public:
-    std::vector<int> Songs; // row r holds Songs[r - 1]
-    int Current = 1, Marked = -1;
-    int RowCount() const override { return static_cast<int>(Songs.size()) + 1; }
-    int SongAt(int row) const override { return row >= 1 && row < RowCount() ? Songs[size_t(row - 1)] : -1; }
-    int CurrentRow() const override { return Current; }
-    void SetCurrentRow(int row) override { Current = row; }
-    void MarkPlaying(int row) override { Marked = row; }
-};
 
 // A list of another source: remembers the rows started by a double-click.
 class FakeList : public SourceListPort {
@@ -44,57 +28,8 @@ public:
     std::vector<std::vector<QString>> Cells;
 };
 
-constexpr int kRate = 44100;
-constexpr uint32_t kTickMs = 80;
-
-class Player : public Fixture::NullDeviceTest {
+class Player : public PlayerRig {
 protected:
-    void SetUp() override {
-        NullDeviceTest::SetUp();
-        settings = TSettings();
-        Settings = &settings;
-        State.Stream = 0;
-        State.Paused = false;
-        State.ChannelA = State.ChannelB = State.ChannelReverse = 0;
-        Library.Songs.assign(8, TSong{});
-        Library.SongCount = 0;
-        core = std::make_unique<PlayerCore>(State, queue, Library, QueueData);
-        QObject::connect(&State, &PlaybackState::SongStarted, [this](int song) { started.push_back(song); });
-    }
-    void TearDown() override {
-        core.reset();
-        Settings = nullptr;
-        NullDeviceTest::TearDown();
-    }
-    // A song whose left (or right) channel holds a constant that names the second it
-    // plays: 1000 x (second + 1) + 100 x number, so position and song both show.
-    int AddSong(double seconds, bool right = false, bool exists = true) {
-        const int number = Library.SongCount++;
-        Fixture::Pcm pcm(size_t(seconds * kRate) * 2);
-        for (size_t i = 0; i < pcm.size() / 2; ++i)
-            pcm[i * 2 + (right ? 1 : 0)] = int16_t(1000 * (i / kRate + 1) + 100 * number);
-        const QString name = QString("song%1.wav").arg(number);
-        if (exists) {
-            EXPECT_TRUE(Fixture::WriteWav(Path(name), kRate, 2, pcm));
-        }
-        TSong &song = Library.Songs[size_t(number)];
-        song.Path.Set((dir.path() + "/").toStdString());
-        song.FileName.Set(name.toStdString());
-        song.Fade = 255;
-        queue.Songs.push_back(number);
-        return number;
-    }
-    // Plays ticks until `ms` have passed; the frames heard are appended to `out`.
-    void Run(uint32_t ms) {
-        for (uint32_t t = 0; t < ms; t += kTickMs) {
-            ASSERT_TRUE(Audio::AdvanceNullClock(kTickMs, &out));
-            if (core->HeartbeatOn())
-                core->Tick();
-        }
-    }
-    int16_t Left(size_t frame) const { return out[frame * 2]; }
-    int16_t Right(size_t frame) const { return out[frame * 2 + 1]; }
-    size_t Frames() const { return out.size() / 2; }
     // First and last frame (in seconds of output) whose channel is not silent.
     std::pair<double, double> Heard(bool right) const {
         double first = -1, last = -1;
@@ -106,29 +41,6 @@ protected:
             }
         return {first, last};
     }
-
-    // The songs heard, in order: a song starts where its first second begins in the frames.
-    std::vector<int> SongStartsHeard() const {
-        std::vector<int> songs;
-        int16_t previous[2] = {0, 0};
-        for (size_t f = 0; f < Frames(); ++f)
-            for (int c = 0; c < 2; ++c) {
-                const int16_t v = out[f * 2 + size_t(c)];
-                if (v != 0 && v / 1000 == 1 && previous[c] / 1000 != 1)
-                    songs.push_back((v % 1000) / 100);
-                previous[c] = v;
-            }
-        return songs;
-    }
-
-    TSettings settings;
-    PlaybackState State;
-    LibraryState Library;
-    QueueState QueueData;
-    VectorQueue queue;
-    std::unique_ptr<PlayerCore> core;
-    std::vector<int> started;
-    std::vector<int16_t> out;
 };
 
 TEST_F(Player, DecksAlternateAndStopResetsToDeckA) {

@@ -1,13 +1,8 @@
 // CD tracks of a BIN/CUE image played by the player on the null output with the manual
 // clock: the CD stream exists before a playing song is stopped, a refused stop starts
 // nothing, and the heartbeat moves on to the next CD row at the end of a track.
-#include "audio/fixtures.h"
-#include "core/settings.h"
-#include "library/librarystate.h"
-#include "library/queuestate.h"
 #include "playback/noqueue.h"
-#include "playback/playbackstate.h"
-#include "playback/playercore.h"
+#include "playback/playerrig.h"
 #include "playback/playstate.h"
 #include "ripfixture.h"
 
@@ -34,44 +29,24 @@ public:
     std::vector<int> Started;
 };
 
-constexpr uint32_t kTickMs = 80;
-
-class CDPlay : public Fixture::NullDeviceTest {
+class CDPlay : public PlayerRig {
 protected:
     void SetUp() override {
-        NullDeviceTest::SetUp();
-        Settings = &settings;
-        State.Stream = 0;
-        State.Paused = false;
-        State.ChannelA = State.ChannelB = State.ChannelCD = 0;
+        PlayerRig::SetUp();
         const QString cue = RipFixture::MakeImage(dir, "disc", RipFixture::TextDisc());
         ASSERT_FALSE(cue.isEmpty());
         ASSERT_TRUE(Audio::CdSetDrive(cue.toStdString()));
-        core = std::make_unique<PlayerCore>(State, queue, Library, QueueData);
         rows = std::make_unique<CDRows>(*core, 3);
         core->Sources.CD = rows.get();
     }
     void TearDown() override {
         rows.reset();
-        core.reset();
-        Settings = nullptr;
-        NullDeviceTest::TearDown();
+        PlayerRig::TearDown();
     }
-    void Run(uint32_t ms) {
-        for (uint32_t t = 0; t < ms; t += kTickMs) {
-            ASSERT_TRUE(Audio::AdvanceNullClock(kTickMs, &out));
-            if (core->HeartbeatOn())
-                core->Tick();
-        }
-    }
-    TSettings settings;
-    NoQueue queue;
-    PlaybackState State;
-    LibraryState Library;
-    QueueState QueueData;
-    std::unique_ptr<PlayerCore> core;
+    QueuePort &Queue() override { return noQueue; }
+
+    NoQueue noQueue;
     std::unique_ptr<CDRows> rows;
-    std::vector<int16_t> out;
 };
 
 TEST_F(CDPlay, TrackPlaysWithItsCaptionsAndLength) {
