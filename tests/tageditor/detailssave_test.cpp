@@ -272,20 +272,7 @@ class DetailsSaveFile : public ::testing::TestWithParam<FileCase> {
 protected:
     QTemporaryDir Dir;
     QString Fixture(const QString &kind) {
-        QString path;
-        if (kind == "mp3") {
-            path = Dir.path() + "/song.mp3";
-            RunTool("lame", {"--quiet", "-b", "64", MakeWav(Dir.path()), path});
-        } else if (kind == "flac") {
-            path = MakeFlac(Dir.path(), "song.flac");
-        } else if (kind == "ogg") {
-            path = MakeVorbis(Dir.path(), "song.ogg");
-        } else if (kind == "opus") {
-            path = MakeOpus(Dir.path(), "song.opus");
-        } else {
-            path = Dir.path() + "/song.ape"; // only the tag at the end is read and written
-            WriteBytes(path, QByteArray(4096, 'A'));
-        }
+        const QString path = MakeSongOfKind(Dir.path(), kind);
         const ToolResult prepared = Mutagen(kPrepare, {path, kind});
         EXPECT_TRUE(prepared.Ok()) << prepared.Err.toStdString();
         return path;

@@ -144,24 +144,8 @@ protected:
 
     QString Fixture(const KeepCase &c) {
         const QString kind = c.Kind;
-        QString path;
-        if (kind == "mp3") {
-            path = Dir.path() + "/song.mp3";
-            EXPECT_TRUE(RunTool("lame", {"--quiet", "-b", "64", MakeWav(Dir.path()), path}).Ok());
-        } else if (kind == "flac") {
-            path = MakeFlac(Dir.path(), "song.flac");
-        } else if (kind == "ogg") {
-            path = MakeVorbis(Dir.path(), "song.ogg");
-        } else if (kind == "opus") {
-            path = MakeOpus(Dir.path(), "song.opus");
-        } else {
-            // Only the tag at the end is read and written: any bytes stand for the audio.
-            path = Dir.path() + "/song.ape";
-            QByteArray audio;
-            for (int i = 0; i < 4096; ++i)
-                audio.append(char(i * 7));
-            WriteBytes(path, audio);
-        }
+        const QString path = MakeSongOfKind(Dir.path(), kind);
+        EXPECT_FALSE(path.isEmpty());
         const ToolResult prepared = Mutagen(kPrepare, {path, kind, c.Layout});
         EXPECT_TRUE(prepared.Ok()) << prepared.Err.toStdString();
         return path;

@@ -129,21 +129,7 @@ protected:
 
     // A short tone encoded for the format, with the foreign data written by mutagen.
     QString Fixture(const QString &kind) {
-        QString path;
-        if (kind == "mp3") {
-            path = Dir.path() + "/song.mp3";
-            RunTool("lame", {"--quiet", "-b", "64", MakeWav(Dir.path()), path});
-        } else if (kind == "flac") {
-            path = MakeFlac(Dir.path(), "song.flac");
-        } else if (kind == "ogg") {
-            path = MakeVorbis(Dir.path(), "song.ogg");
-        } else if (kind == "opus") {
-            path = MakeOpus(Dir.path(), "song.opus");
-        } else {
-            // Only the tag at the end is touched, so any bytes stand for the audio.
-            path = Dir.path() + "/song.ape";
-            WriteBytes(path, QByteArray(4096, 'A'));
-        }
+        const QString path = MakeSongOfKind(Dir.path(), kind);
         const QString png = Dir.path() + "/front.png";
         WriteBytes(png, TinyPng());
         const ToolResult prepared = Mutagen(kPrepare, {path, kind, png});

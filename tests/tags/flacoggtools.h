@@ -79,6 +79,26 @@ inline QString MakeOpus(const QString &dir, const QString &name, const QStringLi
     return path;
 }
 
+// An untagged song of a kind the tag editor saves ("mp3", "flac", "ogg", "opus", "ape") named
+// song.<kind> in `dir`; empty when its encoder failed. The APE one is bytes that stand for
+// the audio: only the tag at its end is read and written.
+inline QString MakeSongOfKind(const QString &dir, const QString &kind) {
+    const QString path = dir + "/song." + kind;
+    if (kind == "mp3")
+        return RunTool("lame", {"--quiet", "-b", "64", MakeWav(dir), path}).Ok() ? path : QString();
+    if (kind == "flac")
+        return MakeFlac(dir, "song.flac");
+    if (kind == "ogg")
+        return MakeVorbis(dir, "song.ogg");
+    if (kind == "opus")
+        return MakeOpus(dir, "song.opus");
+    QByteArray audio;
+    for (int i = 0; i < 4096; ++i)
+        audio.append(char(i * 7));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(audio) == audio.size() ? path : QString();
+}
+
 inline QByteArray Sha256(const QByteArray &bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
