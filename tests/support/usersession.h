@@ -79,17 +79,11 @@ public:
     bool MakeSong(const QString &relativePath, const QString &artist, const QString &title,
                   const QString &album = QString(), double seconds = 2.0)
     {
-        const QString path = MusicFolder() + "/" + relativePath;
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i",
-                              QString("sine=frequency=440:duration=%1").arg(seconds)};
+        QList<std::pair<QString, QString>> tags;
         for (const auto &[key, value] : {std::pair{"artist", artist}, {"title", title}, {"album", album}})
             if (!value.isEmpty())
-                arguments << "-metadata" << QString(key) + "=" + value;
-        arguments << path;
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", arguments);
-        return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+                tags.append({key, value});
+        return MakeTaggedSong(relativePath, tags, seconds);
     }
 
     // The same with any tags ffmpeg writes ({"genre", "Rock"}, {"track", "7"}, {"date", "1999"}).
