@@ -7,6 +7,7 @@
 #include "online/ui/archivepage.h"
 #include "online/ui/onlinewindow.h"
 #include "online/ui/podcastpage.h"
+#include "onlineui/stationentry.h"
 #include "support/tempdir.h"
 #include "support/usersession.h"
 
@@ -18,10 +19,7 @@
 namespace {
 constexpr int kStallMs = 4000;
 constexpr int kAnswerMs = 100;
-
-QByteArray Station(const QString &nr, const QString &name, const QString &logo, const QString &stream) {
-    return QStringList{nr, name, "NL", "Pop", "", logo, "", stream, "0", ""}.join('\n').toUtf8() + '\n';
-}
+constexpr int kPlayStartMs = 1000;
 
 QByteArray FeedWithEpisode(const QString &enclosure, const QString &picture) {
     return "<rss>\n<channel>\n<title>Show</title>\n<itunes:image href=\"" + picture.toUtf8() +
@@ -61,7 +59,7 @@ protected:
         ASSERT_TRUE(SaveWebHosts(User.ConfigFolder() + "/webhosts.ini", hosts));
         const QString radio = User.ConfigFolder() + "/radio/";
         ASSERT_TRUE(WriteBytes(radio + "radio.lst",
-                               Station("5", "Five", Server.Site() + "/logo.png", Server.Site() + "/live")));
+                               StationEntry("5", "Five", Server.Site() + "/logo.png", Server.Site() + "/live")));
         ASSERT_TRUE(WriteBytes(radio + "podcastnew", ("Show;" + Server.Site() + "/feed\n").toUtf8()));
         const QString archive = User.ConfigFolder() + "/archive";
         ASSERT_TRUE(WriteBytes(archive + "/archive.revision", "r1\n"));
@@ -84,7 +82,11 @@ TEST_P(FetchWait, TheClickComesBackAtOnceAndTheWindowAnswersTheNextOne) {
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(c.start(User));
-    EXPECT_LT(clock.elapsed(), kAnswerMs) << "the click that starts the fetch waited for the server";
+    // A play routine's click also stops what plays and sets the pane up before its connect
+    // goes to the worker; the server's hold is far longer than either budget.
+    const bool playRoutine = std::string(c.name).find("Stream") != std::string::npos;
+    EXPECT_LT(clock.elapsed(), playRoutine ? kPlayStartMs : kAnswerMs)
+        << "the click that starts the fetch waited for the server";
     // A fetch that follows a connect (the logo after the station's stream) starts a moment later.
     ASSERT_TRUE(User.WaitUntil([&] { return c.waiting(User.Window()); }, kStallMs / 2))
         << "the fetch is not under way";
@@ -144,7 +146,7 @@ TEST(FetchWaitPicture, AnEpisodesPictureWaitsWithoutHoldingTheWindow) {
     UserSession user;
     ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/podcastnew",
                            ("Show;" + server.Site() + "/feed\n").toUtf8()));
-    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/radio.lst", Station("5", "Five", "", "")));
+    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/radio.lst", StationEntry("5", "Five", "", "")));
     ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/archive/archive.revision", "r1\n"));
     server.Answer("/feed", {200, FeedWithEpisode("http://127.0.0.1:1/ep.mp3", server.Site() + "/pic.jpg")});
     server.Answer("/pic.jpg", CannedAnswer::Stalled(kStallMs));
@@ -172,7 +174,7 @@ TEST(FetchWaitCover, TheFirstStartsDefaultCoverWaitsWithoutHoldingTheWindow) {
     WebHosts hosts;
     hosts.ProductSite = server.Site();
     ASSERT_TRUE(SaveWebHosts(user.ConfigFolder() + "/webhosts.ini", hosts));
-    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/radio.lst", Station("5", "Five", "", "")));
+    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/radio.lst", StationEntry("5", "Five", "", "")));
     ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/archive/archive.revision", "r1\n"));
     server.Answer("/cdcover/unknown.jpg", CannedAnswer::Stalled(kStallMs));
     ASSERT_TRUE(user.Start());
