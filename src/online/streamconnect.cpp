@@ -6,6 +6,7 @@
 StreamConnect::StreamConnect(QObject *parent) : QObject(parent) {}
 
 StreamConnect::~StreamConnect() {
+    Dropped = nullptr; // its owner is going: nothing of it is told any more
     Cancel();
     for (Job &job : Jobs) {
         if (job.Worker.joinable())

@@ -113,7 +113,10 @@ OnlineWindow::OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *
     connect(&Playback, &PlaybackState::HeartbeatTicked, this, &OnlineWindow::RadioHeartbeat);
 }
 
-OnlineWindow::~OnlineWindow() = default;
+OnlineWindow::~OnlineWindow() {
+    // The connect workers are joined while the radio state their hook writes into is whole.
+    delete StreamConnects;
+}
 
 void OnlineWindow::BuildRadioPage(QWidget *frame) {
     RadioPage = Named("RadioPage", new QWidget(frame));
