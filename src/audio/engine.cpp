@@ -1,4 +1,5 @@
 #include "audio/engine.h"
+#include "audio/streamopen.h"
 
 #include "audio/cd/cddrive.h"
 #include "audio/channel.h"
@@ -1091,6 +1092,11 @@ bool SetNetCaFile(const std::string &path) {
 }
 
 Handle StreamCreateURL(const std::string &url, uint64_t offset, uint32_t flags, DownloadProc proc) {
+    return StreamCreateURLCancellable(url, offset, flags, std::move(proc), {});
+}
+
+Handle StreamCreateURLCancellable(const std::string &url, uint64_t offset, uint32_t flags, DownloadProc proc,
+                                  ConnectCancel cancel) {
     EngineState &state = State();
     int device;
     Net::NetOptions options;
@@ -1104,6 +1110,7 @@ Handle StreamCreateURL(const std::string &url, uint64_t offset, uint32_t flags, 
         options.Settings.CaFile = state.netCaFile;
         options.Playlists = state.netPlaylist >= 1;
         options.Offset = offset;
+        options.Settings.Cancel = std::move(cancel);
     }
     // Connecting and the first buffer take a while: done without the lock.
     std::string error;

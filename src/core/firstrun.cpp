@@ -1,6 +1,7 @@
 #include "core/firstrun.h"
 
 #include "core/debuglog.h"
+#include "core/webfetch.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,20 +46,25 @@ bool IsJpeg(const QString &path)
 }
 } // namespace
 
-bool RenewDefaultCover(const QString &productSite, const QString &cacheDir, const FetchToFile &fetch)
+bool RenewDefaultCover(const QString &productSite, const QString &cacheDir, const FetchToFile &fetch,
+                       std::function<void(bool renewed)> renewed)
 {
     if (productSite.isEmpty() || !fetch)
         return false;
     const QString fresh = cacheDir + "/unknown_new.jpg", current = cacheDir + "/unknown.jpg";
-    bool renewed = fetch(productSite + "/cdcover/unknown.jpg", fresh) && IsJpeg(fresh);
-    if (renewed) {
-        QFile::remove(current);
-        renewed = QFile::copy(fresh, current);
-        if (!renewed)
-            DebugLog("RenewDefaultCover: cannot write " + current);
-    }
-    QFile::remove(fresh);
-    return renewed;
+    fetch(productSite + "/cdcover/unknown.jpg", fresh, [fresh, current, renewed](bool ok) {
+        bool replaced = false;
+        if (ok && IsJpeg(fresh)) {
+            // Renamed over the old one: a failure leaves the old picture in place.
+            replaced = ReplaceByRename(fresh, current);
+            if (!replaced)
+                DebugLog("RenewDefaultCover: cannot write " + current);
+        }
+        QFile::remove(fresh);
+        if (renewed)
+            renewed(replaced);
+    });
+    return true;
 }
 
 bool BackUpMusicDatabase(const QString &configDir, QString *backupName)

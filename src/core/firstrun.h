@@ -19,9 +19,13 @@ QStringList OfferedMusicFolders(const QString &homeDir);
 // Fetches productSite + "/cdcover/unknown.jpg" into cacheDir/"unknown_new.jpg" and replaces
 // cacheDir/"unknown.jpg" by it only when the fetch succeeded and the bytes are a JPEG
 // picture: an error page must never become the cover shown for every song. The new file is
-// deleted in every case. False when the old picture stays. An empty site asks nothing.
-using FetchToFile = std::function<bool(const QString &url, const QString &file)>;
-bool RenewDefaultCover(const QString &productSite, const QString &cacheDir, const FetchToFile &fetch);
+// deleted in every case. The fetch answers later (the window keeps taking input), through
+// `done`; `renewed` hears whether the picture was replaced. An empty site asks nothing and
+// gives false at once.
+using FetchToFile =
+    std::function<void(const QString &url, const QString &file, std::function<void(bool ok)> done)>;
+bool RenewDefaultCover(const QString &productSite, const QString &cacheDir, const FetchToFile &fetch,
+                       std::function<void(bool renewed)> renewed = {});
 
 // Moves configDir/"music.db" aside as "music.db.bak" (or "music.db.bak.2", ... when that
 // is taken), so the library the wizard starts never overwrites a database that already

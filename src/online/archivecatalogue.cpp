@@ -6,10 +6,7 @@
 #include "online/scheduleplan.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -101,38 +98,6 @@ CatalogueRefresh RefreshArchiveCatalogue(const QString &site, const QString &arc
     if (!QDir().mkpath(archiveDir) || !fetch(site + "/update/vykplayer/Archive.zip", zip))
         return CatalogueRefresh::Failed;
     return InstallArchiveCatalogue(zip, revision, archiveDir, tempDir, wanted);
-}
-
-QString ProbeRedirect(const QString &url, int timeoutMs) {
-    const QUrl address(url);
-    const auto isWeb = [](const QUrl &u) {
-        const QString scheme = u.scheme().toLower();
-        return u.isValid() && (scheme == "http" || scheme == "https") && !u.host().isEmpty();
-    };
-    if (!isWeb(address))
-        return url;
-    QNetworkAccessManager manager;
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    // The status and headers are all the probe needs: the body is never read.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QString target = url;
-    if (status == 301 || status == 302 || status == 307) {
-        const QByteArray location = reply->rawHeader("Location").trimmed();
-        const QUrl resolved = address.resolved(QUrl(QString::fromUtf8(location)));
-        if (!location.isEmpty() && isWeb(resolved))
-            target = resolved.toString();
-    }
-    reply->abort();
-    delete reply;
-    return target;
 }
 
 QString ArchiveDownloadTarget(const QString &folder, const QString &artist, const QString &title, const QString &url) {

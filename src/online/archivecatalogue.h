@@ -44,10 +44,5 @@ CatalogueRefresh InstallArchiveCatalogue(const QString &zip, const QString &revi
 CatalogueRefresh RefreshArchiveCatalogue(const QString &site, const QString &archiveDir, const QString &tempDir,
                                          const std::function<bool(const QString &url, const QString &file)> &fetch);
 
-// The address a download really comes from: one GET with redirects off, broken off at the
-// answer's headers; on 301, 302 or 307 its Location (relative ones resolved against url).
-// url itself when there is no usable redirect; only http and https are followed.
-QString ProbeRedirect(const QString &url, int timeoutMs = 15000);
-
 // "<folder>/<artist> - <title><extension of the url's path>", one safe name inside folder.
 QString ArchiveDownloadTarget(const QString &folder, const QString &artist, const QString &title, const QString &url);

@@ -16,15 +16,23 @@ Audio::Handle OpenRadioStream(RadioState &radio, const QString &url) {
         return 0;
     Audio::SetConfig(Audio::ConfigOption::NetReadTimeout, kRadioReadTimeoutMs);
     // The hook is copied: a later change of the hook does not reach a running download.
-    Audio::DownloadProc hook = radio.RadioDownloadHook;
-    Audio::Handle handle = Audio::StreamCreateURL(url.toStdString(), 0, 0, hook);
-    if (handle == 0)
-        return 0;
-    Audio::ChannelSetSync(handle, Audio::SyncType::Download, 0, [&radio](Audio::Handle, Audio::Handle, uint32_t) {
+    const Audio::Handle handle = OpenRadioStreamOnWorker(radio.RadioDownloadHook, url.toStdString(), {});
+    WatchRadioConnection(radio, handle);
+    return handle;
+}
+
+Audio::Handle OpenRadioStreamOnWorker(const Audio::DownloadProc &hook, const std::string &url,
+                                      const Audio::ConnectCancel &cancel) {
+    return Audio::StreamCreateURLCancellable(url, 0, 0, hook, cancel);
+}
+
+void WatchRadioConnection(RadioState &radio, Audio::Handle stream) {
+    if (stream == 0)
+        return;
+    Audio::ChannelSetSync(stream, Audio::SyncType::Download, 0, [&radio](Audio::Handle, Audio::Handle, uint32_t) {
         radio.RadioConnectionLost = true;
         radio.RadioConnectionLostUnlogged = true;
     });
-    return handle;
 }
 
 bool RadioReconnectDue(uint8_t stream, bool connectionLost, bool reconnectWaiting) {

@@ -2,10 +2,12 @@
 // noticing that the server went away, and deciding when the heartbeat reconnects.
 #pragma once
 #include "audio/engine.h"
+#include "audio/streamopen.h"
 
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 class RadioState;
 
@@ -19,6 +21,13 @@ bool IsPlayableStreamUrl(const QString &url);
 // marks its connection lost. 0 when the address is refused or the server gives no audio.
 // The sync writes into `radio`, so the radio state outlives the channel.
 Audio::Handle OpenRadioStream(RadioState &radio, const QString &url);
+
+// The two halves of OpenRadioStream for a connect on a worker thread: the open, with the
+// hook copied beforehand on the window's thread and a flag that breaks it off, and the
+// sync, set on the window's thread once the stream is there.
+Audio::Handle OpenRadioStreamOnWorker(const Audio::DownloadProc &hook, const std::string &url,
+                                      const Audio::ConnectCancel &cancel);
+void WatchRadioConnection(RadioState &radio, Audio::Handle stream);
 
 // Whether a heartbeat tick starts a reconnect: radio is the play state, its connection
 // was lost and no reconnect is already waiting.

@@ -3,6 +3,7 @@
 #include "core/firstrun.h"
 #include "support/tempdir.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 TEST(FirstRun, LanguagesAreEnglishAndTheLanguageFilesWithALongEnoughFirstLine)
@@ -44,18 +45,22 @@ TEST(FirstRun, DefaultCoverIsReplacedOnlyByAFetchedJpeg)
         QTemporaryDir cache;
         ASSERT_TRUE(WriteBytes(cache.path() + "/unknown.jpg", old));
         QString asked;
-        const auto fetch = [&](const QString &url, const QString &file) {
+        const auto fetch = [&](const QString &url, const QString &file, const std::function<void(bool)> &done) {
             asked = url;
             WriteBytes(file, c.Body);
-            return c.FetchSucceeds;
+            done(c.FetchSucceeds);
         };
-        EXPECT_EQ(RenewDefaultCover("http://127.0.0.1:9", cache.path(), fetch), c.Expected == jpeg) << c.Name;
+        std::optional<bool> renewed;
+        EXPECT_TRUE(RenewDefaultCover("http://127.0.0.1:9", cache.path(), fetch, [&](bool r) { renewed = r; }));
+        EXPECT_EQ(renewed, std::optional<bool>(c.Expected == jpeg)) << c.Name;
         EXPECT_EQ(asked, "http://127.0.0.1:9/cdcover/unknown.jpg") << c.Name;
         EXPECT_EQ(ReadBytes(cache.path() + "/unknown.jpg"), c.Expected) << c.Name;
         EXPECT_FALSE(QFile::exists(cache.path() + "/unknown_new.jpg")) << c.Name;
     }
     bool fetched = false;
-    EXPECT_FALSE(RenewDefaultCover("", "/nowhere", [&](const QString &, const QString &) { return fetched = true; }));
+    EXPECT_FALSE(RenewDefaultCover("", "/nowhere", [&](const QString &, const QString &, const std::function<void(bool)> &) {
+        fetched = true;
+    }));
     EXPECT_FALSE(fetched) << "no host configured: nothing is asked";
 }
 

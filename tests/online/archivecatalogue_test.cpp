@@ -3,11 +3,13 @@
 // installed catalogue alone, the name match, the redirect probe and the download name.
 #include "core/download.h"
 #include "online/archivecatalogue.h"
+#include "online/redirectprobe.h"
 #include "stationlistserver.h"
 #include "support/coreapp.h"
 #include "support/tempdir.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -112,12 +114,20 @@ TEST_F(ArchiveCatalogue, ProbeFollowsOneRedirectWithoutReadingTheBody) {
     Server.Answer("/relative", {301, "", false, "location: /files/x.mp3\r\n"});
     Server.Answer("/elsewhere", {302, "", false, "Location: file:///etc/passwd\r\n"});
     Server.Answer("/big", {200, QByteArray(50 << 20, 'b')});
-    EXPECT_EQ(ProbeRedirect(Server.Site() + "/track"), Server.Site() + "/files/file.ogg");
-    EXPECT_EQ(ProbeRedirect(Server.Site() + "/relative"), Server.Site() + "/files/x.mp3");
-    EXPECT_EQ(ProbeRedirect(Server.Site() + "/elsewhere"), Server.Site() + "/elsewhere");
+    const auto probe = [](const QString &url) {
+        RedirectProbe probe(url);
+        QSignalSpy finished(&probe, &RedirectProbe::Finished);
+        if (!finished.wait(10000))
+            return QString("no answer");
+        return finished.first().first().toString();
+    };
+    EXPECT_EQ(probe(Server.Site() + "/track"), Server.Site() + "/files/file.ogg");
+    EXPECT_EQ(probe(Server.Site() + "/relative"), Server.Site() + "/files/x.mp3");
+    EXPECT_EQ(probe(Server.Site() + "/elsewhere"), Server.Site() + "/elsewhere");
+    EXPECT_EQ(probe("file:///etc/passwd"), "file:///etc/passwd") << "only web addresses are asked";
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(ProbeRedirect(Server.Site() + "/big"), Server.Site() + "/big");
+    EXPECT_EQ(probe(Server.Site() + "/big"), Server.Site() + "/big");
     EXPECT_LT(clock.elapsed(), 5000);
 }
 

@@ -88,6 +88,11 @@ public:
         QMutexLocker lock(&Mutex);
         return Requests;
     }
+    // A request for path came and its answer is still held back.
+    bool Holding(const QByteArray &path) const {
+        QMutexLocker lock(&Mutex);
+        return Held.value(path) > 0;
+    }
 
 private:
     void Serve(QTcpSocket *socket) {
@@ -96,15 +101,21 @@ private:
             request += socket->readAll();
         const QByteArray line = request.left(request.indexOf("\r\n"));
         CannedAnswer answer{404, "<!DOCTYPE html>\n<p>no such page</p>\n", false};
+        const QList<QByteArray> parts = line.split(' ');
+        const QByteArray path = parts.size() >= 2 ? parts.at(1) : QByteArray();
         {
             QMutexLocker lock(&Mutex);
             Requests << QString::fromLatin1(line);
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() >= 2 && Answers.contains(parts.at(1)))
-                answer = Answers.value(parts.at(1));
+            if (Answers.contains(path))
+                answer = Answers.value(path);
+            ++Held[path];
         }
         for (int waited = 0; waited < answer.DelayMs && !Stopping; waited += 20)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        {
+            QMutexLocker lock(&Mutex);
+            --Held[path];
+        }
         const QByteArray length =
             answer.EndlessBody ? QByteArray() : "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.Status) +
@@ -147,4 +158,5 @@ private:
     mutable QMutex Mutex;
     QMap<QByteArray, CannedAnswer> Answers;
     QStringList Requests;
+    QMap<QByteArray, int> Held;
 };

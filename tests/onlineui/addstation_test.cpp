@@ -206,7 +206,7 @@ TEST_F(AddStation, TestBesideAPlayingStationLeavesItAndEndsOnClose) {
     ASSERT_EQ(server.Feed("/station.mp3", "Station", 128), "");
     ASSERT_EQ(server.Feed("/test.mp3", "Tested", 128), "");
     Radio.RadioStations[7] = TRadioStation{"7", "Station", "NL", "Pop", "", "", server.Url("/station.mp3"), u'0'};
-    Online->PlayRadio(7);
+    PlayRadioAndWait(7);
     const Audio::Handle station = Playback.ChannelURL;
     ASSERT_NE(station, 0u);
 

@@ -7,6 +7,7 @@
 #include "online/ui/archivepage.h"
 #include "online/ui/onlinewindow.h"
 #include "online/ui/podcastpage.h"
+#include "onlineui/stationentry.h"
 #include "support/tempdir.h"
 #include "support/usersession.h"
 
@@ -18,10 +19,7 @@
 namespace {
 constexpr int kStallMs = 4000;
 constexpr int kAnswerMs = 100;
-
-QByteArray Station(const QString &nr, const QString &name, const QString &logo, const QString &stream) {
-    return QStringList{nr, name, "NL", "Pop", "", logo, "", stream, "0", ""}.join('\n').toUtf8() + '\n';
-}
+constexpr int kPlayStartMs = 1000;
 
 QByteArray FeedWithEpisode(const QString &enclosure, const QString &picture) {
     return "<rss>\n<channel>\n<title>Show</title>\n<itunes:image href=\"" + picture.toUtf8() +
@@ -30,16 +28,26 @@ QByteArray FeedWithEpisode(const QString &enclosure, const QString &picture) {
            "2024</pubDate>\n</item>\n</channel>\n</rss>\n";
 }
 
+QByteArray Record(const QString &artist, const QString &title, const QString &url) {
+    return (QStringList{artist, title, url, "1925", "Blues", "About " + title}.join('\n') + '\n').toUtf8();
+}
+
 struct WaitCase {
     const char *name;
-    const char *page;                         // the left tab the user opens first
-    const char *stalled;                      // the path whose answer is held back
-    std::function<bool(UserSession &)> start; // the user's clicks that start the fetch
-    std::function<bool(TForm1 &)> waiting;    // the fetch is still under way
-    const char *probe;                        // a widget of the same page the user clicks next
+    const char *page;                           // the left tab the user opens first
+    const char *stalled;                        // the path whose answer is held back
+    std::function<bool(UserSession &)> start;   // the user's clicks that start the fetch
+    std::function<bool(TForm1 &)> waiting;      // the fetch is still under way
+    const char *probe;                          // a widget of the same page the user clicks next
+    std::function<bool(UserSession &)> prepare; // the clicks before, that wait on nothing held
 };
 void PrintTo(const WaitCase &c, std::ostream *os) {
     *os << c.name;
+}
+
+// The archive page's category whose one name lists the track.
+bool ShowArchiveTrack(UserSession &u) {
+    return u.ClickCell("ListBox3", 0) && u.WaitUntil([&] { return u.GridRows("StringGrid2") == 2; });
 }
 
 class FetchWait : public ::testing::TestWithParam<WaitCase> {
@@ -51,11 +59,13 @@ protected:
         ASSERT_TRUE(SaveWebHosts(User.ConfigFolder() + "/webhosts.ini", hosts));
         const QString radio = User.ConfigFolder() + "/radio/";
         ASSERT_TRUE(WriteBytes(radio + "radio.lst",
-                               Station("5", "Five", Server.Site() + "/logo.png", "http://127.0.0.1:1/none")));
+                               StationEntry("5", "Five", Server.Site() + "/logo.png", Server.Site() + "/live")));
         ASSERT_TRUE(WriteBytes(radio + "podcastnew", ("Show;" + Server.Site() + "/feed\n").toUtf8()));
-        ASSERT_TRUE(WriteBytes(User.ConfigFolder() + "/archive/archive.revision", "r1\n"));
-        Server.Answer("/feed",
-                      {200, FeedWithEpisode("http://127.0.0.1:1/ep.mp3", Server.Site() + "/pic.jpg")});
+        const QString archive = User.ConfigFolder() + "/archive";
+        ASSERT_TRUE(WriteBytes(archive + "/archive.revision", "r1\n"));
+        ASSERT_TRUE(WriteBytes(archive + "/78rpmblues.art", "Bessie\n"));
+        ASSERT_TRUE(WriteBytes(archive + "/78rpmblues.int", Record("Bessie", "Track", Server.Site() + "/track.mp3")));
+        Server.Answer("/feed", {200, FeedWithEpisode(Server.Site() + "/ep.mp3", Server.Site() + "/pic.jpg")});
         Server.Answer(GetParam().stalled, CannedAnswer::Stalled(kStallMs));
     }
     StationListServer Server;
@@ -66,14 +76,22 @@ TEST_P(FetchWait, TheClickComesBackAtOnceAndTheWindowAnswersTheNextOne) {
     const WaitCase &c = GetParam();
     ASSERT_TRUE(User.Start());
     ASSERT_TRUE(User.ClickTab("PageControl1", c.page));
+    if (c.prepare) {
+        ASSERT_TRUE(c.prepare(User));
+    }
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(c.start(User));
-    // Starting a station opens its stream on the spot (a refused connection here); only the
-    // logo's wait, far longer, would show.
-    EXPECT_LT(clock.elapsed(), std::string(c.name) == "StationLogo" ? 1000 : kAnswerMs)
+    // A play routine's click also stops what plays and sets the pane up before its connect
+    // goes to the worker; the server's hold is far longer than either budget.
+    const bool playRoutine = std::string(c.name).find("Stream") != std::string::npos;
+    EXPECT_LT(clock.elapsed(), playRoutine ? kPlayStartMs : kAnswerMs)
         << "the click that starts the fetch waited for the server";
-    ASSERT_TRUE(c.waiting(User.Window())) << "the fetch is not under way";
+    // A fetch that follows a connect (the logo after the station's stream) starts a moment later.
+    ASSERT_TRUE(User.WaitUntil([&] { return c.waiting(User.Window()); }, kStallMs / 2))
+        << "the fetch is not under way";
+    ASSERT_TRUE(User.WaitUntil([&] { return Server.Holding(c.stalled); }, kStallMs / 2))
+        << "the request did not reach the server, or its answer is no longer held";
     clock.restart();
     ASSERT_TRUE(User.Click(c.probe));
     EXPECT_LT(clock.elapsed(), kAnswerMs);
@@ -85,17 +103,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WaitCase{"StationList", "Radio", "/download/radio.lst",
                                [](UserSession &u) { return u.Click("SB_RadioUpdate"); },
                                [](TForm1 &w) { return w.Online().StationListFetchRunning(); },
-                               "StringGridRadioAir"},
+                               "StringGridRadioAir", {}},
                       WaitCase{"StationLogo", "Radio", "/logo.png",
                                [](UserSession &u) { return u.DoubleClickCell("StringGridRadioAir", 1, 1); },
-                               [](TForm1 &w) { return w.Online().LogoFetchRunning(); }, "StringGridRadioAir"},
+                               [](TForm1 &w) { return w.Online().LogoFetchRunning(); }, "StringGridRadioAir", {}},
                       WaitCase{"PodcastFeed", "Podcast", "/feed",
                                [](UserSession &u) { return u.ClickCell("SG_Podcast", 1, 0); },
                                [](TForm1 &w) { return w.Online().Podcasts->FeedFetchRunning(); },
-                               "StringGrid1"},
+                               "StringGrid1", {}},
                       WaitCase{"ArchiveCatalogue", "Archive", "/update/vykplayer/archive.revision",
                                [](UserSession &u) { return u.Click("SpeedButton33"); },
-                               [](TForm1 &w) { return w.Online().Archive->RefreshRunning(); }, "ListBox3"}),
+                               [](TForm1 &w) { return w.Online().Archive->RefreshRunning(); }, "ListBox3", {}},
+                      WaitCase{"StationStream", "Radio", "/live",
+                               [](UserSession &u) { return u.DoubleClickCell("StringGridRadioAir", 1, 1); },
+                               [](TForm1 &w) { return w.Online().StreamConnectRunning(); }, "StringGridRadioAir", {}},
+                      WaitCase{"EpisodeStream", "Podcast", "/ep.mp3",
+                               [](UserSession &u) { return u.DoubleClickCell("StringGrid1", 1, 1); },
+                               [](TForm1 &w) { return w.Online().StreamConnectRunning(); }, "SG_Podcast",
+                               [](UserSession &u) {
+                                   return u.ClickCell("SG_Podcast", 1, 0) &&
+                                          u.WaitUntil([&] { return u.GridRows("StringGrid1") == 2; });
+                               }},
+                      WaitCase{"ArchiveStream", "Archive", "/track.mp3",
+                               [](UserSession &u) { return u.DoubleClickCell("StringGrid2", 1, 2); },
+                               [](TForm1 &w) { return w.Online().StreamConnectRunning(); }, "ListBox3",
+                               ShowArchiveTrack},
+                      WaitCase{"ArchiveRedirectProbe", "Archive", "/track.mp3",
+                               [](UserSession &u) { return u.Click("SB_DownLoadFromArchive"); },
+                               [](TForm1 &w) { return w.Online().Archive->RedirectProbesRunning(); },
+                               "ListBox3",
+                               [](UserSession &u) {
+                                   u.Window().Online().Archive->AskFolder = [&u](const QString &) {
+                                       return u.MusicFolder();
+                                   };
+                                   return ShowArchiveTrack(u) && u.ClickCell("StringGrid2", 1, 2);
+                               }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The podcast's picture comes after its feed: the feed answers, the picture is held back.
@@ -104,7 +146,7 @@ TEST(FetchWaitPicture, AnEpisodesPictureWaitsWithoutHoldingTheWindow) {
     UserSession user;
     ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/podcastnew",
                            ("Show;" + server.Site() + "/feed\n").toUtf8()));
-    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/radio.lst", Station("5", "Five", "", "")));
+    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/radio.lst", StationEntry("5", "Five", "", "")));
     ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/archive/archive.revision", "r1\n"));
     server.Answer("/feed", {200, FeedWithEpisode("http://127.0.0.1:1/ep.mp3", server.Site() + "/pic.jpg")});
     server.Answer("/pic.jpg", CannedAnswer::Stalled(kStallMs));
@@ -122,5 +164,26 @@ TEST(FetchWaitPicture, AnEpisodesPictureWaitsWithoutHoldingTheWindow) {
     clock.restart();
     ASSERT_TRUE(user.Click("SG_Podcast"));
     EXPECT_LT(clock.elapsed(), kAnswerMs);
+}
+
+// The first start's wizard asks the product site for the default cover; the window comes up
+// and answers while the site holds it back.
+TEST(FetchWaitCover, TheFirstStartsDefaultCoverWaitsWithoutHoldingTheWindow) {
+    StationListServer server;
+    UserSession user;
+    WebHosts hosts;
+    hosts.ProductSite = server.Site();
+    ASSERT_TRUE(SaveWebHosts(user.ConfigFolder() + "/webhosts.ini", hosts));
+    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/radio.lst", StationEntry("5", "Five", "", "")));
+    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/archive/archive.revision", "r1\n"));
+    server.Answer("/cdcover/unknown.jpg", CannedAnswer::Stalled(kStallMs));
+    ASSERT_TRUE(user.Start());
+    ASSERT_TRUE(user.WaitUntil([&] { return server.Holding("/cdcover/unknown.jpg"); }, kStallMs / 2))
+        << "the cover is not asked for, or the start waited for it";
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(user.ClickTab("PageControl1", "Radio"));
+    EXPECT_LT(clock.elapsed(), kAnswerMs);
+    EXPECT_TRUE(server.Holding("/cdcover/unknown.jpg")) << "the server holds its answer still";
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "online/radiostate.h"
 #include "online/ui/formplanrecording.h"
 #include "online/ui/onlinewindow.h"
+#include "onlineui/connectwait.h"
 #include "playback/playbackstate.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
@@ -31,6 +32,17 @@ protected:
         delete Dialog;
         delete Settings;
         Settings = nullptr;
+    }
+
+    bool ConnectEnded() { return WaitForStreamConnect(*Online); }
+    // One tick of the schedule timer, with the connect of the station it starts.
+    void TickAndWait() {
+        Online->TimerScheduleTimer();
+        EXPECT_TRUE(ConnectEnded()) << "the station's connect did not end";
+    }
+    void PlayRadioAndWait(int n) {
+        Online->PlayRadio(n);
+        EXPECT_TRUE(ConnectEnded()) << "the station's connect did not end";
     }
 
     OnlinePorts Neighbours() {

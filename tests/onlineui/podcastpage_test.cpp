@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QItemSelectionModel>
 
 namespace {
@@ -132,6 +133,7 @@ TEST_F(PodcastPageTest, EpisodesThatCannotPlayAndLinksThatAreNotWebAddresses) {
         ASSERT_TRUE(ShowFeed());
         Page().StringGrid1->SetRow(1);
         Page().StringGrid1DblClick();
+        ASSERT_TRUE(ConnectEnded());
         EXPECT_EQ(Playback.ChannelURL, 0u);
         EXPECT_EQ(Playback.Stream, kStreamPodcast);
         EXPECT_EQ(Page().Label24->text(), c.Enclosure);
@@ -187,6 +189,7 @@ protected:
         Page().StringGrid1->SetRow(1);
         QSignalSpy pictured(&Page(), &PodcastPage::PictureShown);
         Page().StringGrid1DblClick();
+        ASSERT_TRUE(ConnectEnded());
         ASSERT_TRUE(!pictured.isEmpty() || pictured.wait(10000));
     }
 };
@@ -265,6 +268,7 @@ TEST_F(ArchivePageTest, DownloadOfSelectedRowsFollowsTheRedirect) {
         selection->select(Archive().StringGrid2->model()->index(row, 1),
                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Archive().SB_DownLoadFromArchiveClick();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Archive().RedirectProbesRunning(); }, 10000));
     EXPECT_EQ(Messages.value(1), "2 downloads started ...");
     ASSERT_TRUE(RawHttp::WaitFor([this] { return !Radio.DownloadBusy(); }, 10000));
     EXPECT_EQ(ReadBytes(Home.Path() + "/got/Bessie Smith - t-Bessie Smith.ogg"), "ogg bytes");
@@ -277,6 +281,7 @@ TEST_F(ArchivePageTest, PlayedTrackShowsThePlaceholderAndAClickHidesTheVolumePan
     EXPECT_EQ(VolumePanelHides, 1);
     Archive().StringGrid2->SetRow(1);
     Archive().StringGrid2DblClick();
+    ASSERT_TRUE(ConnectEnded());
     EXPECT_EQ(Playback.Stream, kStreamArchive);
     ASSERT_EQ(StreamPictures.size(), 1);
     EXPECT_TRUE(StreamPictures.at(0).isNull()) << "a recording has no picture of its own";

@@ -126,6 +126,7 @@ TEST_F(DirectoryTab, RowPlaysThroughTheWorkSlotAndCopiesIntoOwnStations) {
     Radio.RadioStations[0].Logo = "http://logo.example/l.png";
     Online->SG_ListenLive->SetRow(2);
     Online->SG_ListenLiveDblClick();
+    ASSERT_TRUE(ConnectEnded());
     const TRadioStation &slot = Radio.RadioStations[0];
     EXPECT_EQ(slot.Name, "Durres");
     EXPECT_EQ(slot.Genre, "Jazz");

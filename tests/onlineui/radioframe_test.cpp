@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "online/radiostation.h"
 #include "online/ui/onlinewindow.h"
+#include "onlineui/connectwait.h"
 #include "playback/fxrecorder.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
@@ -17,6 +18,7 @@
 #include "support/testhome.h"
 
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -54,6 +56,7 @@ protected:
 TEST_F(RadioFrame, CaptionsAndCoverShowTheStation) {
     Station(7, QString("http://127.0.0.1:%1/radio.mp3").arg(ClosedPort()), u'0');
     Form1->Online().PlayRadio(7);
+    ASSERT_TRUE(WaitForStreamConnect(Form1->Online()));
     EXPECT_EQ(Form1->Playback().LB_Artiest->text(), "--");
     EXPECT_EQ(Form1->Playback().LB_Titel->text(), "Internet Radio");
     EXPECT_EQ(Form1->Playback().LB_CD->text(), "Tone FM (NL)");
@@ -70,6 +73,7 @@ TEST_F(RadioFrame, HeartbeatIntervalIsGuardedAsForSongs) {
         Form1->Playback().Timer1->stop();
         Form1->Playback().Timer1->setInterval(stored);
         Form1->Online().PlayRadio(7);
+        ASSERT_TRUE(WaitForStreamConnect(Form1->Online()));
         EXPECT_TRUE(Form1->Playback().Timer1->isActive()) << stored;
         EXPECT_EQ(Form1->Playback().Timer1->interval(), interval) << stored;
     }
@@ -90,6 +94,7 @@ TEST_F(RadioFrame, StationGetsEqualizerAndBalance) {
     Form1->Playback().FormEQ->CB_EQ->setChecked(true);
     Form1->Playback().FormEQ->TB_Balance->setValue(-3);
     Form1->Online().PlayRadio(12);
+    ASSERT_TRUE(WaitForStreamConnect(Form1->Online()));
     ASSERT_NE(Form1->PlayState.ChannelURL, 0u);
     EXPECT_EQ(rec.Count(Form1->PlayState.ChannelURL, Audio::FxType::PeakEq), 1);
     EXPECT_EQ(rec.Count(Form1->PlayState.ChannelURL, Audio::FxType::Volume), 1);

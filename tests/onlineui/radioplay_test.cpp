@@ -46,7 +46,7 @@ protected:
 
 TEST_F(RadioPlay, ClosedPortSetsTheLabelsPlaysNothingAndIsNotRetried) {
     Station(7, QString("http://127.0.0.1:%1/radio.mp3").arg(ClosedPort()), u'0');
-    Online->PlayRadio(7);
+    PlayRadioAndWait(7);
     EXPECT_EQ(Playback.ChannelURL, 0u);
     EXPECT_TRUE(Started.isEmpty()) << "nothing plays";
     EXPECT_TRUE(EffectsOn.isEmpty());
@@ -64,7 +64,7 @@ TEST_F(RadioPlay, ClosedPortSetsTheLabelsPlaysNothingAndIsNotRetried) {
 
 TEST_F(RadioPlay, RefusedAddressOpensNothing) {
     Station(8, "file:///etc/hostname", u'0');
-    Online->PlayRadio(8);
+    PlayRadioAndWait(8);
     EXPECT_EQ(Playback.ChannelURL, 0u);
 }
 
@@ -79,6 +79,7 @@ TEST_F(RadioPlay, IcecastStationLabelsTitlesAndReconnect) {
     Online->StringGridRadioAir->SetCells(0, 1, "12");
     Online->StringGridRadioAir->SetRow(1);
     Online->StringGridRadioAirDblClick();
+    ASSERT_TRUE(ConnectEnded());
     EXPECT_EQ(Started, QList<int>{12});
     EXPECT_EQ(EffectsOn, QList<Audio::Handle>{Playback.ChannelURL}) << "the station plays through the effects";
 
@@ -137,7 +138,7 @@ TEST_F(RadioPlay, KeptPlaybackLeavesEverythingAsItWas) {
     Online->LB_Filename->setText("/music/song.mp3");
     Radio.CurrentStation = 3;
     KeepPlaying = true;
-    Online->PlayRadio(7);
+    PlayRadioAndWait(7);
     EXPECT_EQ(Playback.Stream, kStreamDeckA);
     EXPECT_EQ(Radio.CurrentStation, 3);
     EXPECT_EQ(Online->LB_Filename->text(), "/music/song.mp3");

@@ -6,6 +6,7 @@
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
 #include "online/ui/onlinewindow.h"
+#include "onlineui/connectwait.h"
 #include "playback/playbackstate.h"
 #include "playback/ui/playbackwindow.h"
 #include "radiopump.h"
@@ -37,6 +38,7 @@ TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
     Form1->Radio.RadioStations[3] = TRadioStation{"3", "<i>Station</i>", "NL", "Tones", "tone.example", "",
                                      server.Url("/radio.mp3"), u'0'};
     Form1->Online().PlayRadio(3);
+    ASSERT_TRUE(WaitForStreamConnect(Form1->Online()));
     ASSERT_NE(Form1->PlayState.ChannelURL, 0u);
 
     const QString artist = "<b>x</b><img src=\"file:///usr/share/pixmaps/debian-logo.png\">";

@@ -92,6 +92,8 @@ TEST_F(RecordFrame, ScheduledRecordingOfAnIcecastStationRunsItsTimeAndIsCopied) 
     Clock = QDateTime(QDate(2013, 3, 31), QTime(19, 0));
     online.TimerScheduleTimer();
     ASSERT_TRUE(Form1->Radio.schedulehasstarted);
+    // The recording starts once the station's stream has connected.
+    ASSERT_TRUE(RunUntil([&] { return !online.StreamConnectRunning(); }, 15000));
     ASSERT_TRUE(Form1->Radio.RecordingOn);
     ASSERT_NE(Form1->PlayState.ChannelURL, 0u);
     EXPECT_EQ(Form1->PlayState.Stream, kStreamRadio);

@@ -139,7 +139,7 @@ TEST_F(Schedule, AJobThatStartsBeforeTheRunningRecordingEndsIsRefused) {
     SetClock(2013, 3, 31, 18, 0);
     Plan({Job("12", "2013.03.31", "19.00", "20.00")});
     SetClock(2013, 3, 31, 19, 0);
-    Online->TimerScheduleTimer();
+    TickAndWait();
     ASSERT_TRUE(Radio.schedulehasstarted);
     TFormPlanRecording &plan = *Online->Plan();
     FillAdd(plan, "2013.03.31", 19, 30);
@@ -161,10 +161,10 @@ TEST_F(Schedule, RecordJobStartsAndEndsOnItsMinutesAndIsCopiedByThePattern) {
     ASSERT_TRUE(WriteBytes(CopyDir.filePath("2013-03-31 - Station.mp3"), "older copy"));
     SetClock(2013, 3, 31, 18, 59, 59);
     Plan({Job("12", "2013.03.31", "19.00", "20.00", "0", "*", "1")});
-    Online->TimerScheduleTimer();
+    TickAndWait();
     EXPECT_FALSE(Radio.RecordingOn);
     SetClock(2013, 3, 31, 19, 0, 0);
-    Online->TimerScheduleTimer();
+    TickAndWait();
     EXPECT_TRUE(Radio.schedulehasstarted);
     EXPECT_TRUE(Radio.RecordingOn);
     EXPECT_EQ(Column(kPlanMode), QStringList{"9"});
@@ -176,11 +176,11 @@ TEST_F(Schedule, RecordJobStartsAndEndsOnItsMinutesAndIsCopiedByThePattern) {
     Radio.Recorder.Write("audio", 5); // what the download thread hands over
 
     SetClock(2013, 3, 31, 19, 59, 59);
-    Online->TimerScheduleTimer();
+    TickAndWait();
     EXPECT_TRUE(Radio.RecordingOn);
     const int stopsBefore = Stops;
     SetClock(2013, 3, 31, 20, 0, 0);
-    Online->TimerScheduleTimer();
+    TickAndWait();
     EXPECT_FALSE(Radio.RecordingOn);
     EXPECT_FALSE(Radio.schedulehasstarted);
     EXPECT_EQ(Stops, stopsBefore + 1);
@@ -217,12 +217,12 @@ TEST_P(FinishedRecordingCopy, FollowsTheSettingsAndNeverLosesData) {
     SetClock(2013, 3, 31, 19, 0);
     Plan({Job("14", "2013.03.31", "19.00", "19.05")});
     OnlineFixture::Plan.StringGrid1->SetCells(kPlanName, 1, "A/B");
-    Online->TimerScheduleTimer();
+    TickAndWait();
     const QString recording = Radio.Recorder.File();
     EXPECT_EQ(QFileInfo(recording).fileName(), "2013.03.31 19.00 - A-B (NL).mp3");
     Radio.Recorder.Write("new audio", 9);
     SetClock(2013, 3, 31, 19, 5);
-    Online->TimerScheduleTimer();
+    TickAndWait();
     EXPECT_EQ(QFile::exists(recording), c.recordingKept) << c.name;
     if (c.copy) {
         EXPECT_EQ(ReadBytes(CopyDir.filePath(c.copy)), "new audio") << c.name;
@@ -254,8 +254,8 @@ TEST_F(Schedule, WarningShowsItsBoxOnceAndARecurringOneComesBack) {
     SetClock(2013, 3, 31, 8, 0);
     Plan({Job("12", "2013.03.31", "08.00", "09.00", "1", "*", "0"),
           Job("12", "2013.04.05", "08.00", "09.00", "1")});
-    Online->TimerScheduleTimer();
-    Online->TimerScheduleTimer();
+    TickAndWait();
+    TickAndWait();
     EXPECT_EQ(Boxes, QStringList{"ALERT|You have scheduled a warning for||Station"});
     EXPECT_EQ(Column(kPlanDate), (QStringList{"2013.04.01", "2013.04.05"}));
     EXPECT_EQ(Column(kPlanMode), (QStringList{"1", "1"}));
@@ -270,8 +270,8 @@ TEST_F(Schedule, JobsMissedWhileNotRunningGoAtTheFirstTickAfterStartUp) {
     EXPECT_EQ(Column(kPlanMode), (QStringList{"0", "0", "2"}))
         << "a job saved while it ran is not stuck first";
     SetClock(2013, 3, 31, 8, 0);
-    Online->TimerScheduleTimer();
-    Online->TimerScheduleTimer();
+    TickAndWait();
+    TickAndWait();
     EXPECT_EQ(Column(kPlanDate), (QStringList{"2013.03.31", "2013.04.06"}));
     EXPECT_EQ(Column(kPlanFrom), (QStringList{"09.00", "19.00"}));
     EXPECT_FALSE(Radio.RecordingOn) << "missed jobs start nothing";
@@ -282,7 +282,7 @@ TEST_F(Schedule, GuardKeepsOrQuitsTheScheduledRecording) {
     ScheduleSettings.CopyToFolder = true;
     SetClock(2013, 3, 31, 19, 0);
     Plan({Job("12", "2013.03.31", "19.00", "20.00", "0", "*", "1")});
-    Online->TimerScheduleTimer();
+    TickAndWait();
     ASSERT_TRUE(Radio.RecordingOn);
     Radio.Recorder.Write("audio", 5);
 
@@ -315,7 +315,7 @@ TEST_F(Schedule, ManualRecordingsAreListedContinuedAndDeletedByTheirOwnFile) {
     Online->StringGridRecordedDblClick(); // the empty grid's title row: nothing
     EXPECT_FALSE(Radio.PlayingRecording);
 
-    Online->PlayRadio(12);
+    PlayRadioAndWait(12);
     ASSERT_TRUE(Online->SB_RadioRecord->isEnabled());
     SetClock(2013, 3, 31, 19, 0, 5);
     Online->SB_RadioRecord->click();
@@ -363,7 +363,7 @@ TEST_F(Schedule, RecordControlsEndWhenAnythingButAStationStarts) {
         [this] { emit Playback.CDTrackStarted(2); },
     };
     for (const auto &replace : replacements) {
-        Online->PlayRadio(12);
+        PlayRadioAndWait(12);
         ASSERT_TRUE(Online->SB_RadioRecord->isEnabled());
         replace();
         EXPECT_FALSE(Online->SB_RadioRecord->isEnabled());
@@ -373,7 +373,7 @@ TEST_F(Schedule, RecordControlsEndWhenAnythingButAStationStarts) {
 
 TEST_F(Schedule, ManualRecordingCopiedLaterGetsNoRow) {
     ScheduleSettings.CopyToFolder = true;
-    Online->PlayRadio(12);
+    PlayRadioAndWait(12);
     Online->SB_RadioRecordClick(ScheduleCaller::Window);
     EXPECT_TRUE(Radio.RecordingOn);
     EXPECT_EQ(Online->StringGridRecorded->RowCount(), 1);
@@ -411,7 +411,7 @@ TEST_F(Schedule, ATickDuringASlowLogoFetchStartsItsStationAndThePaneNamesIt) {
     OnlineFixture::Plan.StringGrid1->SetCells(kPlanName, 1, "Second");
     QElapsedTimer clock;
     clock.start();
-    Online->PlayRadio(12);
+    PlayRadioAndWait(12);
     EXPECT_LT(clock.elapsed(), 1000) << "the station's start waited for its logo";
     EXPECT_TRUE(Online->LogoFetchRunning());
     Online->SetScheduleTimerEnabled(true);

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -245,6 +246,8 @@ public:
             return button->text();
         if (auto *edit = qobject_cast<QLineEdit *>(widget))
             return edit->text();
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
+            return memo->toPlainText();
         return widget->windowTitle();
     }
     QStringList ListRows(const QString &name) const {

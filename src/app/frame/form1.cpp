@@ -100,6 +100,7 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
         if (form.Playback().FormEQ)
             form.Playback().FormEQ->CheckAllFX(channel);
     };
+    ports.ShowStreamTempo = [&form] { form.Playback().ShowStreamTempo(); };
     ports.StartHeartbeat = [&form] {
         if (!form.Playback().Timer1->isActive())
             form.Playback().Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));

@@ -4,10 +4,14 @@
 #include "core/corestate.h"
 #include "core/debuglog.h"
 #include "core/firstrun.h"
+#include "core/webfetch.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/formwizard.h"
 #include "library/foldersets.h"
 #include "online/ui/onlinewindow.h"
+
+#include <QPointer>
+#include <memory>
 
 namespace {
 FolderSet SetOf(const TFormWizard::FolderLists &lists) {
@@ -40,9 +44,20 @@ void TForm1::ConnectWizard() {
                FormShowMyDialog->ShowWith(Vertaal(caption), Vertaal(text), QString(), QString(),
                                           Vertaal("Yes"), Vertaal("No"), false);
     };
-    wizard.RenewDefaultCover = [this] {
+    // The picture comes from the event loop while the wizard goes on; a newer run's fetch
+    // replaces a waiting one, and the window's end breaks it off.
+    auto coverFetch = std::make_shared<QPointer<WebFetch>>();
+    wizard.RenewDefaultCover = [this, coverFetch] {
         RenewDefaultCover(Hosts.ProductSite, Core.ConfigDir + "/cache",
-                          [](const QString &url, const QString &file) { return DownloadFile(url, file); });
+                          [this, coverFetch](const QString &url, const QString &file, std::function<void(bool)> done) {
+                              delete coverFetch->data();
+                              auto *fetch = new WebFetch(url, file, WebFetch::Judge::Usable, kPictureDownloadBytes, this);
+                              *coverFetch = fetch;
+                              connect(fetch, &WebFetch::Finished, fetch, [fetch, done = std::move(done)](bool ok) {
+                                  fetch->deleteLater();
+                                  done(ok);
+                              });
+                          });
     };
     wizard.FetchStationList = [this] { Online().SB_RadioUpdateClick(); };
     wizard.Translate = [this](const QString &text) { return Vertaal(text); };

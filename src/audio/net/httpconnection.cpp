@@ -82,7 +82,7 @@ std::string HttpAnswer::Header(const std::string &name) const {
 
 int HttpConnection::Interrupt(void *opaque) {
     auto *self = static_cast<HttpConnection *>(opaque);
-    if (self->abort_ && self->abort_->load())
+    if ((self->abort_ && self->abort_->load()) || (self->settings_.Cancel && self->settings_.Cancel->load()))
         return 1;
     return NowNs() > self->deadline_.load() ? 1 : 0;
 }

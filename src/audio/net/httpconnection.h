@@ -19,6 +19,9 @@ struct NetSettings {
     int ConnectTimeoutMs = 5000;
     int ReadTimeoutMs = 5000;
     std::string CaFile; // empty: the system's trusted certificates
+    // Raised by the one who asked for the stream to break off its connect from outside;
+    // shared, so that it outlives whichever side lets go first.
+    std::shared_ptr<const std::atomic<bool>> Cancel;
 };
 
 struct HttpAnswer {

@@ -9,6 +9,7 @@
 #include "core/ui/stringgrid.h"
 #include "online/archivecatalogue.h"
 #include "online/radioplayer.h"
+#include "online/redirectprobe.h"
 #include "online/radiostate.h"
 #include "online/ui/clicklabel.h"
 #include "online/ui/onlinewindow.h"
@@ -17,6 +18,7 @@
 #include "playback/playstate.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -24,7 +26,12 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <memory>
 #include <set>
+
+namespace {
+constexpr int kRedirectProbeMs = 15000;
+} // namespace
 
 // The player steps through the tracks as through any list of the window.
 class ArchivePage::Tracks : public SourceListPort {
@@ -219,18 +226,41 @@ void ArchivePage::StringGrid2DblClick() {
         return;
     Page->setCursor(Qt::WaitCursor);
     QApplication::processEvents();
-    PlayArchive(Online.Radio.ArchiveURLs.at(row - 1), StringGrid2->Cells(1, row), StringGrid2->Cells(2, row));
-    if (Online.Ports.ShowStreamPicture)
-        Online.Ports.ShowStreamPicture(QPixmap()); // a recording has no picture: the placeholder
-    Page->unsetCursor();
+    // The placeholder follows the track's start; the wait cursor stays while its stream connects.
+    const QPointer<ArchivePage> page(this);
+    const auto afterStart = [page] {
+        if (!page)
+            return;
+        if (page->Online.Ports.ShowStreamPicture)
+            page->Online.Ports.ShowStreamPicture(QPixmap()); // a recording has no picture: the placeholder
+        page->Page->unsetCursor();
+    };
+    PlayArchive(Online.Radio.ArchiveURLs.at(row - 1), StringGrid2->Cells(1, row), StringGrid2->Cells(2, row),
+                afterStart, [page] {
+                    if (page)
+                        page->Page->unsetCursor();
+                });
+    if (Online.StreamConnectRunning())
+        Page->setCursor(Qt::WaitCursor); // a start still connecting, now dropped, took it away
 }
 
-void ArchivePage::PlayArchive(const QString &url, const QString &artist, const QString &title) {
-    if (!Online.PlayWebStream(url, kStreamArchive, "Archive track", artist, title))
-        return;
-    if (Online.MemoLyrics)
-        Online.MemoLyrics->clear();
-    Online.ReloadLyrics(artist, title);
+void ArchivePage::PlayArchive(const QString &url, const QString &artist, const QString &title,
+                              std::function<void()> afterStart, std::function<void()> dropped) {
+    const QPointer<ArchivePage> page(this);
+    const bool started = Online.PlayWebStream(
+        url, kStreamArchive, "Archive track", artist, title,
+        [page, artist, title, afterStart] {
+            if (!page)
+                return;
+            if (page->Online.MemoLyrics)
+                page->Online.MemoLyrics->clear();
+            page->Online.ReloadLyrics(artist, title);
+            if (afterStart)
+                afterStart();
+        },
+        std::move(dropped));
+    if (!started && afterStart)
+        afterStart();
 }
 
 void ArchivePage::SB_DownLoadFromArchiveClick() {
@@ -250,13 +280,31 @@ void ArchivePage::SB_DownLoadFromArchiveClick() {
         ShowMessage(Vertaal("No items selected for download."));
         return;
     }
-    QVector<QueuedTransfer> pairs;
+    // Each address is probed for its redirect from the event loop; once every probe of this
+    // click has answered, the downloads join the queue in row order.
+    struct Batch {
+        QVector<QueuedTransfer> Pairs;
+        int Waiting = 0;
+    };
+    auto batch = std::make_shared<Batch>();
+    batch->Pairs.resize(qsizetype(rows.size()));
+    batch->Waiting = int(rows.size());
+    qsizetype slot = 0;
     for (int row : rows) {
-        const QString url = ProbeRedirect(Online.Radio.ArchiveURLs.at(row - 1));
-        pairs.append({url, ArchiveDownloadTarget(folder, StringGrid2->Cells(1, row), StringGrid2->Cells(2, row), url)});
+        auto *probe = new RedirectProbe(Online.Radio.ArchiveURLs.at(row - 1), kRedirectProbeMs, this);
+        ++ProbesWaiting;
+        const QString artist = StringGrid2->Cells(1, row), title = StringGrid2->Cells(2, row);
+        connect(probe, &RedirectProbe::Finished, this, [=, this](const QString &url) {
+            probe->deleteLater();
+            --ProbesWaiting;
+            batch->Pairs[slot] = {url, ArchiveDownloadTarget(folder, artist, title, url)};
+            if (--batch->Waiting > 0)
+                return;
+            Online.Radio.Downloads.Append(batch->Pairs);
+            ShowMessage(QString::number(batch->Pairs.size()) + " " + Vertaal("downloads started ..."));
+        });
+        ++slot;
     }
-    Online.Radio.Downloads.Append(pairs);
-    ShowMessage(QString::number(rows.size()) + " " + Vertaal("downloads started ..."));
 }
 
 void ArchivePage::Image17Click() {

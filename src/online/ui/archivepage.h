@@ -29,13 +29,17 @@ public:
     void StringGrid2DblClick();
     void SB_DownLoadFromArchiveClick();
     void Image17Click();
-    void PlayArchive(const QString &url, const QString &artist, const QString &title);
+    // `afterStart` runs once the track's stream connect has ended (at once when the transport
+    // kept what plays), `dropped` instead when a newer start or a stop came first.
+    void PlayArchive(const QString &url, const QString &artist, const QString &title,
+                     std::function<void()> afterStart = {}, std::function<void()> dropped = {});
     SourceListPort *TrackList();
 
     QString ArchiveDir; // the catalogue folder; the frame sets it
     // The folder dialog's answer (empty: cancelled); empty port: the real dialog.
     std::function<QString(const QString &startFolder)> AskFolder;
     bool RefreshRunning() const;
+    bool RedirectProbesRunning() const { return ProbesWaiting > 0; }
 
     QWidget *Page = nullptr;
     QToolButton *SpeedButton33 = nullptr, *SB_DownLoadFromArchive = nullptr;
@@ -54,6 +58,7 @@ private:
     // The refresh runs from the event loop: its fetch, the folder it fetches into and what
     // the revision asked for.
     std::unique_ptr<WebFetch> CatalogueFetch;
+    int ProbesWaiting = 0; // redirect probes of download clicks not yet answered
     std::unique_ptr<QTemporaryDir> CatalogueWork;
     int CatalogueWish = 0;
     QString CategoryBase() const;

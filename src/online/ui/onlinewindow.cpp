@@ -2,6 +2,7 @@
 // the station menu and the labels of the station that plays; and what a song's start asks
 // of the online side.
 #include "online/ui/onlinewindow.h"
+#include "online/streamconnect.h"
 #include "core/webfetch.h"
 #include "online/radioplayer.h"
 #include "core/ui/named.h"
@@ -97,6 +98,7 @@ private:
 OnlineWindow::OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *frame, OnlinePorts ports)
     : Radio(radio), Ports(std::move(ports)), Playback(playback) {
     TimerSchedule = Named("TimerSchedule", new QTimer(this));
+    StreamConnects = new StreamConnect(this);
     BuildRadioPage(frame);
     BuildLyricsMenu(frame);
     BuildArtistInfoPages(frame);
@@ -104,11 +106,17 @@ OnlineWindow::OnlineWindow(RadioState &radio, PlaybackState &playback, QWidget *
     PresetList = std::make_unique<StationList>(StringGridPresets, [this] { StringGridPresetsDblClick(); });
     RecordedRows = std::make_unique<StationList>(StringGridRecorded, [this] { StringGridRecordedDblClick(); });
     connect(&Playback, &PlaybackState::SongStarted, this, &OnlineWindow::SongStarted);
+    // A song or CD track that starts while a stream still connects is what the user wants now.
+    connect(&Playback, &PlaybackState::SongStarted, StreamConnects, &StreamConnect::Cancel);
+    connect(&Playback, &PlaybackState::CDTrackStarted, StreamConnects, &StreamConnect::Cancel);
     connect(&Playback, &PlaybackState::PlaybackStopped, this, &OnlineWindow::PlaybackStopped);
     connect(&Playback, &PlaybackState::HeartbeatTicked, this, &OnlineWindow::RadioHeartbeat);
 }
 
-OnlineWindow::~OnlineWindow() = default;
+OnlineWindow::~OnlineWindow() {
+    // The connect workers are joined while the radio state their hook writes into is whole.
+    delete StreamConnects;
+}
 
 void OnlineWindow::BuildRadioPage(QWidget *frame) {
     RadioPage = Named("RadioPage", new QWidget(frame));
@@ -219,7 +227,7 @@ void OnlineWindow::BuildRadioPlayControls() {
     RadioReconnectTimer = Named("RadioReconnectTimer", new QTimer(this));
     RadioReconnectTimer->setSingleShot(true);
     connect(RadioReconnectTimer, &QTimer::timeout, this, [this] {
-        if (PlayRoutines > 0) {
+        if (PlayRoutineRunning()) {
             RadioReconnectTimer->start(kRadioReconnectDelayMs); // a play routine waits: so does the reconnect
             return;
         }

@@ -45,6 +45,7 @@ struct ArtistInfo;
 class TSettings;
 class QNetworkAccessManager;
 class WebFetch;
+class StreamConnect;
 struct LyricsResult;
 struct TScheduleSettings;
 
@@ -57,6 +58,9 @@ struct OnlinePorts {
     std::function<void(const QString &text)> ShowAlbumLine; // the caption under the title: the station
     std::function<void(Audio::Handle)> ApplyEffects; // equalizer, pre-amp, balance, effects
     std::function<void()> StartHeartbeat;            // the window's timer, as for songs
+    // A stream has no tempo control: the tempo labels hide and the tempo goes back to
+    // 100 %, for the next song too.
+    std::function<void()> ShowStreamTempo;
     // The station's logo takes the place of the song's cover (the default radio picture
     // when it has none).
     std::function<void(const QPixmap &)> ShowStationPicture;
@@ -134,8 +138,12 @@ public:
     // Playing radio streams (onlinewindow_play.cpp).
     void PlayRadio(int n);
     // reconnect: the dead channel is freed directly, with no stop questions, and a
-    // running recording goes on.
-    void PlayRadioStation(int n, bool reconnect);
+    // running recording goes on. The stream connects on a worker; the rest of the start,
+    // then `afterConnect`, runs when the connect has ended (not when a newer start or a
+    // stop came first).
+    void PlayRadioStation(int n, bool reconnect, std::function<void()> afterConnect = {});
+    // A station, episode or archive track whose stream still connects.
+    bool StreamConnectRunning() const;
     void UpdateStreamTitle();
     // The heartbeat's radio branch: logs a lost connection, reads the stream title and
     // starts the 300 ms reconnect wait. It runs on every tick of the playback heartbeat.
@@ -300,8 +308,10 @@ public:
     // address streams on the URL channel as `stream`, with the effects, the heartbeat and the
     // captions; anything else plays nothing (`what` names it in the log). False when the
     // transport refused to stop what plays.
+    // The stream connects on a worker; the rest, then `afterStart`, runs when it has ended.
     bool PlayWebStream(const QString &url, int stream, const QString &what, const QString &artist,
-                       const QString &title);
+                       const QString &title, std::function<void()> afterStart = {},
+                       std::function<void()> dropped = {});
 
     QWidget *RadioPage = nullptr;
     QTabWidget *PageControl4 = nullptr; // Air, Presets, Recordings
@@ -416,6 +426,14 @@ private:
     // Play routines under way (a box they show runs the event loop): the schedule tick and
     // the reconnect find them and wait for their next turn instead of running inside them.
     int PlayRoutines = 0;
+    // A play routine's connect that still waits counts as the routine running.
+    bool PlayRoutineRunning() const;
+    StreamConnect *StreamConnects = nullptr;
+    QString BufferingCaption; // LB_Filename's caption before "BUFFERING …"
+    void EndBuffering();
+    void StationConnected(int n, bool reconnect, Audio::Handle stream);
+    void WebStreamConnected(Audio::Handle stream, const QString &url, int kind, const QString &what,
+                            const QString &artist, const QString &title);
     bool ScheduleTickRunning = false;
     struct PlayRoutineMark {
         explicit PlayRoutineMark(int &count) : Count(count) { ++Count; }

@@ -9,6 +9,7 @@
 #include "online/radioplayer.h"
 #include "online/radiostate.h"
 #include "online/radiostation.h"
+#include "online/streamconnect.h"
 #include "online/streamtitle.h"
 #include "playback/playstate.h"
 #include "online/ui/onlinewindow.h"
@@ -79,22 +80,19 @@ void OnlineWindow::PlayRadio(int n) {
     PlayRadioStation(n, false);
 }
 
-void OnlineWindow::PlayRadioStation(int n, bool reconnect) {
+void OnlineWindow::PlayRadioStation(int n, bool reconnect, std::function<void()> afterConnect) {
     if (!IsStationSlot(n)) {
         DebugLog(QString(".PlayRadio(%1) refused: no such station").arg(n));
         return;
     }
     DebugLogAlways(QString(".PlayRadio(%1) started").arg(n));
     const PlayRoutineMark mark(PlayRoutines);
+    StreamConnects->Cancel(); // a newer start supersedes the one still connecting
     const TRadioStation &station = Radio.RadioStations[n];
-    const QString filenameCaption = LB_Filename->text();
+    BufferingCaption = LB_Filename->text();
     ShowBuffering(station.Name);
-    const auto endBuffering = [this, filenameCaption] {
-        LB_Filename->setStyleSheet({});
-        LB_Filename->setText(filenameCaption);
-    };
     if (!FreeOldChannel(reconnect)) { // the user kept what plays
-        endBuffering();
+        EndBuffering();
         return;
     }
     Radio.CurrentStation = n;
@@ -103,15 +101,44 @@ void OnlineWindow::PlayRadioStation(int n, bool reconnect) {
         MemoLyrics->clear();
         emit LyricsShown(QString());
     }
-    Playback.ChannelURL = OpenRadioStream(Radio, station.StreamUrl);
+    const std::string url = IsPlayableStreamUrl(station.StreamUrl) ? station.StreamUrl.toStdString() : std::string();
+    Audio::SetConfig(Audio::ConfigOption::NetReadTimeout, kRadioReadTimeoutMs);
+    StreamConnects->Start(
+        [hook = Radio.RadioDownloadHook, url](const Audio::ConnectCancel &cancel) {
+            return url.empty() ? Audio::Handle(0) : OpenRadioStreamOnWorker(hook, url, cancel);
+        },
+        [this, n, reconnect, afterConnect](Audio::Handle stream) {
+            StationConnected(n, reconnect, stream);
+            if (afterConnect)
+                afterConnect();
+        },
+        [this] { EndBuffering(); });
+}
+
+bool OnlineWindow::StreamConnectRunning() const {
+    return StreamConnects->Pending();
+}
+
+bool OnlineWindow::PlayRoutineRunning() const {
+    return PlayRoutines > 0 || StreamConnects->Pending();
+}
+
+// The rest of the start once the stream's connect has ended.
+void OnlineWindow::StationConnected(int n, bool reconnect, Audio::Handle stream) {
+    const PlayRoutineMark mark(PlayRoutines);
+    const TRadioStation &station = Radio.RadioStations[n];
+    WatchRadioConnection(Radio, stream);
+    Playback.ChannelURL = stream;
     Playback.Stream = kStreamRadio;
     ShowServerLabels();
     UpdateStreamTitle();
     StartStationChannel();
-    endBuffering();
+    EndBuffering();
     StationCaption = station.Name + " (" + station.Country + ")";
     if (Ports.ShowAlbumLine)
         Ports.ShowAlbumLine(StationCaption);
+    if (Ports.ShowStreamTempo)
+        Ports.ShowStreamTempo();
     if (Ports.StartHeartbeat)
         Ports.StartHeartbeat();
     ShowStationLogo(n);
@@ -129,6 +156,11 @@ void OnlineWindow::PlayRadioStation(int n, bool reconnect) {
         StationPlaying = true;
         emit Radio.RadioStarted(n);
     }
+}
+
+void OnlineWindow::EndBuffering() {
+    LB_Filename->setStyleSheet({});
+    LB_Filename->setText(BufferingCaption);
 }
 
 void OnlineWindow::ShowBuffering(const QString &stationName) {
@@ -257,6 +289,7 @@ void OnlineWindow::UpdateStreamTitle() {
 
 // The playback's stop ends the station too; the radio's listeners hear it once.
 void OnlineWindow::PlaybackStopped() {
+    StreamConnects->Cancel(); // the stop ends a connect that still waits, too
     if (!StationPlaying)
         return;
     StationPlaying = false;
@@ -270,7 +303,8 @@ void OnlineWindow::RadioHeartbeat() {
     if (Playback.Stream != kStreamRadio)
         return;
     UpdateStreamTitle();
-    if (RadioReconnectDue(Playback.Stream, Radio.RadioConnectionLost, RadioReconnectTimer->isActive())) {
+    if (RadioReconnectDue(Playback.Stream, Radio.RadioConnectionLost,
+                          RadioReconnectTimer->isActive() || StreamConnects->Pending())) {
         const int station = std::clamp<int>(Radio.CurrentStation, 0, kLastStationSlot);
         DebugLog("RadioStream: Trying to reconnet to " + Radio.RadioStations[size_t(station)].Name + " ...");
         RadioReconnectTimer->start(kRadioReconnectDelayMs);
@@ -278,8 +312,10 @@ void OnlineWindow::RadioHeartbeat() {
 }
 
 bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &what, const QString &artist,
-                                 const QString &title) {
+                                 const QString &title, std::function<void()> afterStart,
+                                 std::function<void()> dropped) {
     const PlayRoutineMark mark(PlayRoutines);
+    StreamConnects->Cancel(); // a newer start supersedes the one still connecting
     if (Ports.StopPlayback && !Ports.StopPlayback())
         return false;
     if (Playback.ChannelURL != 0) {
@@ -289,8 +325,26 @@ bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &
     SB_RadioRecord->setEnabled(false);
     StopArtistInfo();
     // Only web addresses are streamed: a feed or catalogue must not make the player open local files.
-    Playback.ChannelURL = IsPlayableStreamUrl(url) ? Audio::StreamCreateURL(url.toStdString(), 0, 0) : 0;
-    Playback.Stream = stream;
+    const std::string address = IsPlayableStreamUrl(url) ? url.toStdString() : std::string();
+    StreamConnects->Start(
+        [address](const Audio::ConnectCancel &cancel) {
+            return address.empty() ? Audio::Handle(0)
+                                   : Audio::StreamCreateURLCancellable(address, 0, 0, {}, cancel);
+        },
+        [=, this](Audio::Handle channel) {
+            WebStreamConnected(channel, url, stream, what, artist, title);
+            if (afterStart)
+                afterStart();
+        },
+        std::move(dropped));
+    return true;
+}
+
+void OnlineWindow::WebStreamConnected(Audio::Handle channel, const QString &url, int kind, const QString &what,
+                                      const QString &artist, const QString &title) {
+    const PlayRoutineMark mark(PlayRoutines);
+    Playback.ChannelURL = channel;
+    Playback.Stream = static_cast<uint8_t>(kind);
     // The bar runs over an estimate of the decoded bytes, from the length the server gave.
     const int64_t fileLength =
         Playback.ChannelURL != 0 ? Audio::StreamGetFilePosition(Playback.ChannelURL, Audio::FilePos::End) : 0;
@@ -306,7 +360,9 @@ bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &
             Ports.ShowCaption(artist, title);
         LB_Filename->setText(Vertaal("Could not play") + ": " + title);
         UpdateMediaMode();
-        return true;
+        if (Ports.ShowStreamTempo)
+            Ports.ShowStreamTempo();
+        return;
     }
     if (Ports.ApplyEffects)
         Ports.ApplyEffects(Playback.ChannelURL);
@@ -318,7 +374,8 @@ bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &
     if (Ports.ShowAlbumLine)
         Ports.ShowAlbumLine({});
     UpdateMediaMode();
-    return true;
+    if (Ports.ShowStreamTempo)
+        Ports.ShowStreamTempo();
 }
 
 void OnlineWindow::HidePanelVolume() const {

@@ -377,7 +377,7 @@ bool OnlineWindow::EndSchedule(ScheduleCaller caller) {
 
 void OnlineWindow::TimerScheduleTimer() {
     // A tick that finds a play routine or another tick under way waits for the next one.
-    if (PlayRoutines > 0 || ScheduleTickRunning)
+    if (PlayRoutineRunning() || ScheduleTickRunning)
         return;
     ScheduleTickRunning = true;
     const auto tickEnded = qScopeGuard([this] { ScheduleTickRunning = false; });
@@ -479,13 +479,17 @@ void OnlineWindow::StartScheduledJob(ScheduleTick action) {
         if (Ports.ShowRadioPage)
             Ports.ShowRadioPage();
         PageControl4->setCurrentIndex(0);
-        PlayRadio(*station);
-        // A first connection that fails is retried by the heartbeat within the job's time.
-        if (Playback.Stream == kStreamRadio && Playback.ChannelURL == 0)
-            Radio.RadioConnectionLost = true;
+        // The recording starts once the station's connect has ended: its file is named by
+        // the station and by what the stream holds.
+        PlayRadioStation(*station, false, [this] {
+            // A first connection that fails is retried by the heartbeat within the job's time.
+            if (Playback.Stream == kStreamRadio && Playback.ChannelURL == 0)
+                Radio.RadioConnectionLost = true;
+            if (Radio.schedulehasstarted)
+                SB_RadioRecordClick(ScheduleCaller::Timer);
+        });
         Radio.schedulehasstarted = true;
         plan->StringGrid1->SetCells(kPlanMode, 1, "9");
-        SB_RadioRecordClick(ScheduleCaller::Timer);
         break;
     case ScheduleTick::Alert:
         if (Dialog)

@@ -28,6 +28,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QPointer>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -238,11 +239,24 @@ void PodcastPage::StringGrid1DblClick() {
         Online.MemoLyrics->clear();
     GetPodCast(row);
     ShowEpisodeDetails();
-    PlayPodcast(Podcast.EnclosureUrl);
-    if (Online.MemoLyrics)
-        Online.MemoLyrics->setPlainText("\n" + Podcast.Summary);
-    ShowChannelPicture();
-    StringGrid1->unsetCursor();
+    // The summary and the picture follow the episode's start; the wait cursor stays while
+    // its stream connects.
+    const QPointer<PodcastPage> page(this);
+    const auto afterStart = [page] {
+        if (!page)
+            return;
+        if (page->Online.MemoLyrics)
+            page->Online.MemoLyrics->setPlainText("\n" + page->Podcast.Summary);
+        page->ShowChannelPicture();
+        page->StringGrid1->unsetCursor();
+    };
+    if (!PlayPodcast(Podcast.EnclosureUrl, afterStart, [page] {
+            if (page)
+                page->StringGrid1->unsetCursor();
+        }))
+        afterStart();
+    else
+        StringGrid1->setCursor(Qt::WaitCursor); // a start still connecting, now dropped, took it away
 }
 
 void PodcastPage::ShowEpisodeDetails() {
@@ -287,8 +301,9 @@ void PodcastPage::PictureFetched(bool ok) {
     emit PictureShown();
 }
 
-void PodcastPage::PlayPodcast(const QString &url) {
-    Online.PlayWebStream(url, kStreamPodcast, "Podcast episode", Label19->text(), "PODCAST");
+bool PodcastPage::PlayPodcast(const QString &url, std::function<void()> afterStart, std::function<void()> dropped) {
+    return Online.PlayWebStream(url, kStreamPodcast, "Podcast episode", Label19->text(), "PODCAST",
+                                std::move(afterStart), std::move(dropped));
 }
 
 void PodcastPage::SpeedButton27Click() {

@@ -36,7 +36,9 @@ public:
     void BitBtn1Click(); // "Search for podcasts"
     void Label20Click();
     void GetPodCast(int item);
-    void PlayPodcast(const QString &url);
+    // False when the transport kept what plays; `afterStart` runs once the episode's stream
+    // connect has ended, `dropped` instead when a newer start or a stop came first.
+    bool PlayPodcast(const QString &url, std::function<void()> afterStart = {}, std::function<void()> dropped = {});
     bool SavePodcasts(); // the grid into "podcastnew"
     SourceListPort *EpisodeList();
     // The captions the heartbeat rotates while an episode plays: podcast name, episode

@@ -209,10 +209,11 @@ void PlaybackWindow::ShowPlayerState() {
         TrackBar2->setPageStep(step);
     }
     // The tempo labels show for every song start and hide while a song plays backwards or a
-    // station plays (a stream has no tempo control).
+    // station, episode or archive track plays (a stream has no tempo control).
+    const bool tempoShown = PlayState.Stream != kStreamReverse && PlayState.Stream != kStreamRadio && !webFile;
     for (QLabel *label : {Label34, Label35, Label36})
         if (label)
-            label->setVisible(PlayState.Stream != kStreamReverse && PlayState.Stream != kStreamRadio);
+            label->setVisible(tempoShown);
     LB_ArtiestResize();
 }
 

@@ -99,6 +99,9 @@ public:
     void SpeedButton11Click(); // volume down
     void HideVolumePanel();
     void ProgressBarSpeedWheel(int steps);
+    // A stream has no tempo control: the tempo labels hide, the bar goes back to 0 and its
+    // label to "100", and the next song starts at normal speed.
+    void ShowStreamTempo();
     void Label35MouseEnter();
     void Label35MouseLeave();
     void TrackBar2MouseDown();

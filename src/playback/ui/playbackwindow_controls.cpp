@@ -272,6 +272,14 @@ void PlaybackWindow::ProgressBarSpeedWheel(int steps) {
     Label35->setText(QString::number(value + 100));
 }
 
+void PlaybackWindow::ShowStreamTempo() {
+    for (QLabel *label : {Label34, Label35, Label36})
+        label->hide();
+    ProgressBarSpeed->setValue(0);
+    Player->SetTempo(0);
+    Label35->setText("100");
+}
+
 void PlaybackWindow::TrackBar2MouseDown() {
     SeekBarPressedWhileRunning = Player->HeartbeatOn();
     Player->SetHeartbeatState(false);
