@@ -1,9 +1,11 @@
 #include "online/downloadqueue.h"
 
 #include "core/debuglog.h"
+#include "core/safefile.h"
 #include "core/webfetch.h"
 #include "online/streamtitle.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -26,7 +28,74 @@ bool IsDownloadSource(const QString &source) {
 bool ReplaceFile(const QString &from, const QString &to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
+
+const QDateTime kRunStarted = QDateTime::currentDateTimeUtc();
+
+// The list of the downloads under way: the worker thread adds and removes, start-up reads.
+QMutex PartialListLock;
+QString PartialListPath;
+QStringList PartialDownloads;
+
+void WritePartialList() {
+    if (PartialListPath.isEmpty())
+        return;
+    if (PartialDownloads.isEmpty())
+        QFile::remove(PartialListPath);
+    else
+        WriteFileSafely(PartialListPath, PartialDownloads.join('\n').toUtf8() + '\n');
+}
+
+// A download's ".part" as the list holds it, for as long as the download runs.
+class ListedPart {
+public:
+    explicit ListedPart(const QString &part) : Part(QFileInfo(part).absoluteFilePath()) {
+        if (Part.contains('\n'))
+            return; // a name the one-per-line list cannot hold
+        QMutexLocker lock(&PartialListLock);
+        PartialDownloads.append(Part);
+        WritePartialList();
+    }
+    ListedPart(const ListedPart &) = delete;
+    ListedPart &operator=(const ListedPart &) = delete;
+    ~ListedPart() {
+        QMutexLocker lock(&PartialListLock);
+        PartialDownloads.removeOne(Part);
+        WritePartialList();
+    }
+
+private:
+    QString Part;
+};
 } // namespace
+
+void KeepPartialDownloadList(const QString &path) {
+    QMutexLocker lock(&PartialListLock);
+    PartialListPath = path;
+}
+
+int RemoveStalePartialDownloads(const QString &path) {
+    QFile list(path);
+    if (!list.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> lines = list.readAll().split('\n');
+    list.close();
+    int removed = 0;
+    for (const QByteArray &line : lines) {
+        const QString part = QString::fromUtf8(line);
+        const QFileInfo file(part);
+        // Only a name this program makes, and not one a download of a running program
+        // writes to at this moment.
+        if (!part.endsWith(".part") || !file.isAbsolute() || file.isSymLink() || !file.isFile() ||
+            file.lastModified().toUTC().addSecs(1) >= kRunStarted)
+            continue;
+        if (QFile::remove(part)) {
+            ++removed;
+            DebugLog("Removed the partial download of a run cut short: " + part);
+        }
+    }
+    QFile::remove(path);
+    return removed;
+}
 
 bool DownloadToFile(const QString &url, const QString &target, const std::atomic<bool> &abort, int timeoutMs) {
     const QUrl address(url);
@@ -34,6 +103,7 @@ bool DownloadToFile(const QString &url, const QString &target, const std::atomic
     if (!address.isValid() || (scheme != "http" && scheme != "https") || address.host().isEmpty())
         return false;
     const QString part = target + ".part";
+    const ListedPart listed(part); // listed before the file exists, so no crash leaves it unknown
     QFile out(part);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         DebugLog("download failed: cannot write " + part);

@@ -64,6 +64,16 @@ private:
 // when set, breaks the transfer off.
 bool DownloadToFile(const QString &url, const QString &target, const std::atomic<bool> &abort, int timeoutMs);
 
+// Where the configuration folder keeps that list.
+inline QString PartialDownloadListPath(const QString &configDir) { return configDir + "/radio/downloads"; }
+// Keeps the list of the ".part" files of downloads under way in the file at `path` (empty:
+// no list), so that the next start knows those a crash cut short. Set at start-up.
+void KeepPartialDownloadList(const QString &path);
+// Removes the ".part" files that the list at `path` names and an earlier run left there
+// (regular files whose name ends in ".part", last changed before this run began), then
+// removes the list; the number of files removed. No other file is touched.
+int RemoveStalePartialDownloads(const QString &path);
+
 // Copies file into folder (creating it and its parents) under its own name, replacing a
 // file of that name only once the copy is complete.
 bool CopyIntoFolder(const QString &file, const QString &folder);

@@ -1,5 +1,6 @@
 #include "tags/coverextract.h"
 
+#include "tags/common/filewindow.h"
 #include "tags/common/imageheader.h"
 #include "tags/flac/flacfile.h"
 #include "tags/id3v2/id3v2frames.h"
@@ -68,18 +69,25 @@ std::optional<TEmbeddedCover> ParsePictureFrame(const QByteArray &body, bool isV
 }
 
 std::optional<TEmbeddedCover> Mp3Cover(const QString &fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Through a window, as the tag's own read: the frame headers come from memory, not from
+    // a seek and a read each.
+    tagbytes::FileWindow file(fileName);
+    const char *start = file.IsOpen() ? file.Peek(0, id3v2::kTagHeaderSize, tagbytes::FileWindow::kFirstLook) : nullptr;
+    if (!start)
         return std::nullopt;
-    const std::optional<id3v2::TagHeader> header = id3v2::ParseTagHeader(file.read(id3v2::kTagHeaderSize));
+    const std::optional<id3v2::TagHeader> header =
+        id3v2::ParseTagHeader(QByteArrayView(start, id3v2::kTagHeaderSize));
     if (!header || !id3v2::HasReadableFrames(*header))
         return std::nullopt;
-    const int64_t tagSize = id3v2::TagSizeOf(*header, file.size());
+    const int64_t tagSize = id3v2::TagSizeOf(*header, file.Size());
     if (tagSize == 0)
         return std::nullopt;
     const bool isV22 = header->Version == 2;
+    const id3v2::FileReader read = [&file](int64_t offset, int64_t count, QByteArray &out) {
+        return file.Read(offset, count, out, tagbytes::FileWindow::kAfterSkip);
+    };
     const auto frames = id3v2::WalkFrames(
-        file, *header, [](const id3v2::Frame &frame) { return frame.SavedId == "APIC"; }, tagSize);
+        read, *header, [](const id3v2::Frame &frame) { return frame.SavedId == "APIC"; }, tagSize);
     for (const id3v2::Frame &frame : frames) {
         if (!frame.Loaded || frame.SavedId != "APIC") // a 2.2 PIC is read as APIC
             continue;

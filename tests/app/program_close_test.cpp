@@ -1,7 +1,7 @@
 // The real program in a private home, as a user meets it at its edges: closing with and
 // without a system tray, emptying the caches, the plan of recordings, the notices of the
 // start-up, the translated queue modes, links in the configuration folder and the custom
-// equalizer across a restart.
+// equalizer across a restart, the half downloads of a run cut short.
 #include "core/configfile.h"
 #include "core/schedulepath.h"
 #include "core/settings.h"
@@ -12,15 +12,18 @@
 #include "core/ui/showmessage.h"
 #include "library/foldersets.h"
 #include "library/ui/librarywindow.h"
+#include "online/downloadqueue.h"
 #include "online/radiostate.h"
 #include "playback/ui/formeq.h"
 #include "playback/ui/playbackwindow.h"
 #include "support/tempdir.h"
 #include "support/usersession.h"
 
+#include <QTcpServer>
 #include <QTimer>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -331,5 +334,60 @@ TEST(SessionEnd, SaveRequestWritesTheFilesAndKeepsTheWindow) {
     EXPECT_TRUE(user.Window().isVisible());
     EXPECT_FALSE(user.Closed());
     EXPECT_TRUE(answers.Questions.isEmpty());
+}
+
+// A download that a crash cut short left its ".part" in the folder the user chose for the
+// episode, beside files that are none of the program's: the next start removes the ".part"
+// it had listed, and nothing else, not even another program's ".part".
+TEST(PartialDownloads, TheNextStartRemovesTheCutDownloadsPartAndNoOtherFile) {
+    UserSession user;
+    const QString folder = user.HomeFolder() + "/Podcasts";
+    const QString stale = folder + "/Episode 2.mp3.part";
+    const QStringList kept = {folder + "/Episode 1.mp3", folder + "/My notes.txt",
+                              folder + "/Browser download.mp3.part"};
+    for (const QString &path : kept + QStringList{stale})
+        ASSERT_TRUE(WriteBytes(path, "bytes"));
+    const QString list = PartialDownloadListPath(user.ConfigFolder());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(list).path()));
+    // What the run that crashed had written while the episode came in, an hour ago.
+    ASSERT_TRUE(WriteBytes(list, stale.toUtf8() + "\n"));
+    for (const QString &path : kept + QStringList{stale}) {
+        const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), hourAgo), 0);
+    }
+
+    ASSERT_TRUE(user.Start());
+    EXPECT_FALSE(QFile::exists(stale));
+    for (const QString &path : kept)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_FALSE(QFile::exists(list)) << "the list of the cut downloads is done with";
+}
+
+// While an episode comes in, its ".part" is on the list a crash would leave; a close that
+// stops the download removes the ".part" and the list with it.
+TEST(PartialDownloads, ARunningDownloadIsListedAndTheCloseThatStopsItLeavesNothing) {
+    UserSession user;
+    ASSERT_TRUE(user.Start());
+    Answerer answers(user); // "Do you want to stop the download?": YES
+    // A server that takes the connection and never answers keeps the download running.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString episode = user.HomeFolder() + "/Podcasts/Episode 3.mp3";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(episode).path()));
+    user.Window().Radio.Downloads.Append(QString("http://127.0.0.1:%1/episode3.mp3").arg(silent.serverPort()),
+                                         episode);
+    const QString list = PartialDownloadListPath(user.ConfigFolder());
+    const auto listed = [&] {
+        QFile file(list);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == (episode + ".part\n").toUtf8();
+    };
+    ASSERT_TRUE(user.WaitUntil(listed, 5000));
+    EXPECT_TRUE(QFile::exists(episode + ".part"));
+
+    EXPECT_TRUE(user.Close());
+    ASSERT_EQ(answers.Questions.size(), 1);
+    EXPECT_TRUE(answers.Questions[0].Lines.contains("You are downloading a PODCAST."));
+    EXPECT_FALSE(QFile::exists(episode + ".part"));
+    EXPECT_FALSE(QFile::exists(list));
 }
 } // namespace

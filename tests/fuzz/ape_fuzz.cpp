@@ -51,12 +51,7 @@ QString Upper(const QString &name) {
 // Every item but those named `skipped`, in file order, with its flags and stored bytes. An
 // item whose name is no valid key may be dropped by a save, as the format allows, so such
 // items are left out.
-fuzz::Fields ItemsOf(const QString &path, const QString &skipped, bool *exists = nullptr) {
-    TAPETag tag;
-    tag.ReadBinaryData = true;
-    tag.ReadFromFile(path);
-    if (exists)
-        *exists = tag.Exists;
+fuzz::Fields ItemsOf(const TAPETag &tag, const QString &skipped) {
     fuzz::Fields items;
     int index = 0;
     for (const RField &item : tag.Fields) {
@@ -89,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (const RField &item : old.Fields)
         if (Upper(item.Name) == Upper(name))
             name = item.Name;
-    const fuzz::Fields expected = ItemsOf(path, Upper(name));
+    // `old` was read with the binary items, as the read after the save is.
+    const fuzz::Fields expected = ItemsOf(old, Upper(name));
     const QString newValue = fuzz::NewValue(data, size);
 
     TAPETag tag;
@@ -99,16 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         fuzz::ExpectUnchangedFile(before, path);
         return 0;
     }
-    bool exists = false;
-    fuzz::Fields after = ItemsOf(path, Upper(name), &exists);
-    if (!exists)
+    TAPETag saved;
+    saved.ReadBinaryData = true;
+    saved.ReadFromFile(path);
+    if (!saved.Exists)
         fuzz::Fail("the saved tag no longer reads");
+    fuzz::Fields after = ItemsOf(saved, Upper(name));
     TAPETag again;
     again.ReadFromFile(path);
     after["set"] = again.GetField(name);
     fuzz::ExpectFields(expected, after, "set", newValue);
-    const QByteArray saved = fuzz::ReadAll(path);
-    const Layout was = Split(before), now = Split(saved);
+    const Layout was = Split(before), now = Split(fuzz::ReadAll(path));
     fuzz::ExpectSameBytes("bytes before the tag", was.Audio, now.Audio);
     fuzz::ExpectSameBytes("ID3v1 block", was.ID3v1, now.ID3v1);
     return 0;

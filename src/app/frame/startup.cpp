@@ -16,6 +16,7 @@
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
 #include "library/ui/librarywindow.h"
+#include "online/downloadqueue.h"
 #include "online/ui/archivepage.h"
 #include "online/ui/onlinewindow.h"
 #include "playback/playstate.h"
@@ -110,6 +111,10 @@ void TForm1::FormCreate() {
     for (const QString &folder : ConfigSubFolders())
         RemoveStaleSaveTemporaries(Core.ConfigDir + "/" + folder);
     RemoveStaleRipFolders(Core.TempDir);
+    // The ".part" files of downloads that a crash cut short, which only this list knows:
+    // they lie in folders the user chose, beside files that are none of the program's.
+    RemoveStalePartialDownloads(PartialDownloadListPath(Core.ConfigDir));
+    KeepPartialDownloadList(PartialDownloadListPath(Core.ConfigDir));
     Core.ArchiveDir = Core.ConfigDir + "/archive";
     Settings->CoverCacheDir = Core.ConfigDir + "/cache";
     Settings->SongtextDir = Core.ConfigDir + "/songtext";

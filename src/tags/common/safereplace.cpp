@@ -3,11 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,44 @@ mode_t CreationMask() {
     }();
     return mask;
 }
+
+// A save's temporary, created under a fresh name from the pattern (its six X replaced) and
+// removed again unless Keep() was called: made with one system call, where a QTemporaryFile
+// takes an unnamed file, a link through /proc and several status reads.
+class SaveTemporary {
+public:
+    explicit SaveTemporary(const QString &pattern) : Name(QFile::encodeName(pattern)) {
+        // Buffered: a stream's pages go in one by one.
+        const int fd = ::mkostemp(Name.data(), O_CLOEXEC);
+        if (fd >= 0 && !File.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+            ::close(fd);
+        Created = fd >= 0;
+    }
+    SaveTemporary(const SaveTemporary &) = delete;
+    SaveTemporary &operator=(const SaveTemporary &) = delete;
+    ~SaveTemporary() {
+        File.close();
+        if (Created && !Kept)
+            ::unlink(Name.constData());
+    }
+    bool IsOpen() const { return File.isOpen(); }
+    QFile &Device() { return File; }
+    int Handle() const { return File.handle(); }
+    const char *Path() const { return Name.constData(); }
+    // Writes through flush and fsync and closes: whether every byte reached the disk.
+    bool Finish(const std::function<bool(QIODevice &out)> &write) {
+        const bool written = write(File) && File.flush() && ::fsync(File.handle()) == 0;
+        File.close();
+        return written;
+    }
+    void Keep() { Kept = true; }
+
+private:
+    QByteArray Name;
+    QFile File;
+    bool Created = false;
+    bool Kept = false;
+};
 
 } // namespace
 
@@ -116,28 +155,27 @@ bool ReplaceFileSafely(const QString &path, const std::function<bool(QIODevice &
         return false;
     const QFileInfo info(path);
     RemoveStaleTemporariesOf(path);
-    QTemporaryFile out(info.path() + "/" + TemporaryPrefix(info.fileName()) + "XXXXXX");
-    if (!out.open())
+    SaveTemporary out(info.path() + "/" + TemporaryPrefix(info.fileName()) + "XXXXXX");
+    if (!out.IsOpen())
         return false;
     // The temporary takes the original's owner and mode before any byte goes into it, so
     // the contents are never readable by more users than before. Only root may give a file
     // away; for others the owner is theirs already, and where the file's group cannot be
     // kept the group gets no rights. The owner goes first: a change of owner clears the
     // set-id bits.
-    const int fd = out.handle();
+    const int fd = out.Handle();
     mode_t mode = original.st_mode & 07777;
     if (::fchown(fd, original.st_uid, original.st_gid) != 0 &&
         ::fchown(fd, uid_t(-1), original.st_gid) != 0)
         mode &= ~mode_t(S_ISGID | S_IRWXG); // another group than the file's may not read it
     if (::fchmod(fd, mode) != 0)
         return false;
-    if (!write(out) || !out.flush() || ::fsync(fd) != 0)
+    if (!out.Finish(write))
         return false; // the temporary goes with `out`
-    out.close();
     // One rename replaces the original; only then the temporary is no longer ours to remove.
-    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (::rename(out.Path(), QFile::encodeName(path).constData()) != 0)
         return false;
-    out.setAutoRemove(false);
+    out.Keep();
     return true;
 }
 
@@ -146,14 +184,11 @@ bool WriteFileThroughTemporary(const QString &path, const QByteArray &bytes) {
     if (QFileInfo::exists(path))
         return ReplaceFileSafely(path, write);
     const QFileInfo info(path);
-    QTemporaryFile out(info.path() + "/" + TemporaryPrefix(info.fileName()) + "XXXXXX");
-    if (!out.open())
+    SaveTemporary out(info.path() + "/" + TemporaryPrefix(info.fileName()) + "XXXXXX");
+    if (!out.IsOpen() || ::fchmod(out.Handle(), 0666 & ~CreationMask()) != 0 || !out.Finish(write))
         return false;
-    if (::fchmod(out.handle(), 0666 & ~CreationMask()) != 0 || !write(out) || !out.flush() || ::fsync(out.handle()) != 0)
-        return false;
-    out.close();
     // Never over a file that appeared meanwhile: link fails where the name is taken.
-    if (::link(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (::link(out.Path(), QFile::encodeName(path).constData()) != 0)
         return false;
     return true; // the temporary name goes with `out`
 }

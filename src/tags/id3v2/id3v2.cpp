@@ -294,10 +294,13 @@ QString TID3v2::DecodeFrameText(const QByteArray &content) {
         if (end < 0)
             end = content.size();
         const QString value = TrimControl(DecodeText(Slice(content, start, end - start), encoding));
-        if (joined.isEmpty())
+        if (joined.isEmpty()) {
             joined = value;
-        else if (!value.isEmpty())
-            joined += u'/' + value;
+        } else if (!value.isEmpty()) {
+            // Appended in place: a "/" + value of its own would be one more string per value.
+            joined += u'/';
+            joined += value;
+        }
         start = end + TerminatorLength(encoding);
     }
     return joined;
@@ -417,8 +420,20 @@ bool TID3v2::SaveToFile(const QString &fileName) {
         audioStart = id3v2::TagSizeOf(*header, fileSize);
         if (audioStart > 0) {
             old = *header;
+            // Every frame is carried over, so the whole tag is read at once: a read and a seek
+            // per frame header and per frame would cost far more. A tag that does not read
+            // whole is not saved over, for its frames would be lost.
+            const QByteArray tag = first + in.read(audioStart - id3v2::kTagHeaderSize);
+            if (tag.size() != audioStart)
+                return false;
+            const id3v2::FileReader read = [&tag](int64_t offset, int64_t count, QByteArray &out) {
+                if (offset < 0 || count < 0 || offset + count > tag.size())
+                    return false;
+                out = tag.mid(qsizetype(offset), qsizetype(count));
+                return true;
+            };
             oldFrames = id3v2::WalkFrames(
-                in, old, [](const Frame &) { return true; }, std::numeric_limits<int64_t>::max());
+                read, old, [](const Frame &) { return true; }, std::numeric_limits<int64_t>::max());
         }
     }
 
@@ -458,8 +473,11 @@ bool TID3v2::SaveToFile(const QString &fileName) {
         addText(row.Id, utf8(value));
     };
 
-    // The track text as it was ("5/12") survives while the number stays the same.
+    // The track text as it was ("5/12") survives while the number stays the same; while it
+    // is the old frame's text, that frame's bytes are kept, as for the other fields: a text
+    // of unknown encoding written again as UTF-8 could read as several values.
     QString trackText;
+    std::optional<QByteArray> keptTrack;
     // Comments, lyrics and links that read as before keep all their old frames as they
     // stand, so the same frame is chosen again: the one read may be a described frame with
     // an empty text, and dropping it would let another frame's text take its place.
@@ -479,6 +497,8 @@ bool TID3v2::SaveToFile(const QString &fileName) {
                         : Track > 0 && TrackFromText(oldText) == Track ? oldText
                         : Track > 0                                     ? QString::number(Track)
                                                                         : QString();
+            if (!trackText.isEmpty() && trackText == oldText)
+                keptTrack = RowContent(oldFrames, old, row);
         }
         if (row.Use == FrameUse::Described || row.Use == FrameUse::Link) {
             DescribedEdit edit{row.Id, SelectDescribed(oldFrames, old, row.Id), false, &(this->*row.Field)};
@@ -501,7 +521,10 @@ bool TID3v2::SaveToFile(const QString &fileName) {
         case FrameUse::ReadOnly:
             break;
         case FrameUse::Track:
-            addText(row.Id, utf8(trackText));
+            if (keptTrack)
+                addFrame(row.Id, 0, *keptTrack);
+            else
+                addText(row.Id, utf8(trackText));
             break;
         case FrameUse::Described:
             if (!(this->*row.Field).isEmpty() && !describedEdit(row.Id).Kept)

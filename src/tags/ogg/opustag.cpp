@@ -172,7 +172,10 @@ int TOpusTag::LoadFromFile(const QString &fileName) {
     // in front), the file itself is read page by page.
     bool read = false, whole = false;
     if (!ReadAudioInfo) {
-        QByteArray head = file.read(kHeadBytes);
+        // Sized to what the file holds: a read of the whole window into a growing array would
+        // allocate twice the window, even for a small file.
+        QByteArray head(qsizetype(std::clamp<int64_t>(size, 0, kHeadBytes)), Qt::Uninitialized);
+        head.resize(qsizetype(std::max<int64_t>(file.read(head.data(), head.size()), 0)));
         whole = head.size() == size;
         QBuffer buffer(&head);
         buffer.open(QIODevice::ReadOnly);
