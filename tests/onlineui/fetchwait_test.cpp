@@ -2,13 +2,10 @@
 // each kind of fetch is started by the user's click, that click comes back at once, and
 // the window answers the next click within 100 ms while the fetch still waits.
 #include "app/form1.h"
-#include "core/webhosts.h"
-#include "online/stationlistserver.h"
 #include "online/ui/archivepage.h"
 #include "online/ui/onlinewindow.h"
 #include "online/ui/podcastpage.h"
-#include "support/tempdir.h"
-#include "support/usersession.h"
+#include "onlineui/fetchhome.h"
 
 #include <QElapsedTimer>
 #include <functional>
@@ -18,17 +15,6 @@
 namespace {
 constexpr int kStallMs = 4000;
 constexpr int kAnswerMs = 100;
-
-QByteArray Station(const QString &nr, const QString &name, const QString &logo, const QString &stream) {
-    return QStringList{nr, name, "NL", "Pop", "", logo, "", stream, "0", ""}.join('\n').toUtf8() + '\n';
-}
-
-QByteArray FeedWithEpisode(const QString &enclosure, const QString &picture) {
-    return "<rss>\n<channel>\n<title>Show</title>\n<itunes:image href=\"" + picture.toUtf8() +
-           "\"/>\n<item>\n<title>Episode</title>\n<enclosure url=\"" + enclosure.toUtf8() +
-           "\" length=\"10\" type=\"audio/mpeg\"/>\n<pubDate>Mon, 01 Jan "
-           "2024</pubDate>\n</item>\n</channel>\n</rss>\n";
-}
 
 struct WaitCase {
     const char *name;
@@ -45,17 +31,7 @@ void PrintTo(const WaitCase &c, std::ostream *os) {
 class FetchWait : public ::testing::TestWithParam<WaitCase> {
 protected:
     void SetUp() override {
-        WebHosts hosts;
-        hosts.ProductSite = Server.Site();
-        hosts.RadioDirectorySite = Server.Site();
-        ASSERT_TRUE(SaveWebHosts(User.ConfigFolder() + "/webhosts.ini", hosts));
-        const QString radio = User.ConfigFolder() + "/radio/";
-        ASSERT_TRUE(WriteBytes(radio + "radio.lst",
-                               Station("5", "Five", Server.Site() + "/logo.png", "http://127.0.0.1:1/none")));
-        ASSERT_TRUE(WriteBytes(radio + "podcastnew", ("Show;" + Server.Site() + "/feed\n").toUtf8()));
-        ASSERT_TRUE(WriteBytes(User.ConfigFolder() + "/archive/archive.revision", "r1\n"));
-        Server.Answer("/feed",
-                      {200, FeedWithEpisode("http://127.0.0.1:1/ep.mp3", Server.Site() + "/pic.jpg")});
+        ASSERT_TRUE(FetchHome::Prepare(User, Server));
         Server.Answer(GetParam().stalled, CannedAnswer::Stalled(kStallMs));
     }
     StationListServer Server;
@@ -102,11 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FetchWaitPicture, AnEpisodesPictureWaitsWithoutHoldingTheWindow) {
     StationListServer server;
     UserSession user;
-    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/podcastnew",
-                           ("Show;" + server.Site() + "/feed\n").toUtf8()));
-    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/radio.lst", Station("5", "Five", "", "")));
-    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/archive/archive.revision", "r1\n"));
-    server.Answer("/feed", {200, FeedWithEpisode("http://127.0.0.1:1/ep.mp3", server.Site() + "/pic.jpg")});
+    ASSERT_TRUE(FetchHome::Prepare(user, server));
     server.Answer("/pic.jpg", CannedAnswer::Stalled(kStallMs));
     ASSERT_TRUE(user.Start());
     ASSERT_TRUE(user.ClickTab("PageControl1", "Podcast"));
