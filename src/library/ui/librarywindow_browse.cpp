@@ -116,7 +116,7 @@ void LibraryWindow::LB_Artist1Clicked() {
     }
     const QString cacheDir = Settings ? Settings->CoverCacheDir : Core.ConfigDir + "/cache";
     const ArtistGridFill fill = FillForArtists(Lib.Songs, Lib.SongCount, selection, withThumbs, cacheDir,
-                                               [](const QString &path) { return QFileInfo::exists(path); });
+                                               withThumbs ? ListedFolderExists(cacheDir) : FileExists());
     WriteSongRows(Lib, SG_All, fill.Rows, false);
     for (const ThumbEntry &thumb : fill.Thumbs) {
         AddThumb(thumb.File, thumb.Text, thumb.Caption);
@@ -329,8 +329,8 @@ void LibraryWindow::CB_ShowAllThumbsChange() {
         selection.Names = SelectedArtistItems(LB_Artist1);
     }
     const QString cacheDir = Settings ? Settings->CoverCacheDir : Core.ConfigDir + "/cache";
-    const ArtistGridFill fill = FillForArtists(Lib.Songs, Lib.SongCount, selection, true, cacheDir,
-                                               [](const QString &path) { return QFileInfo::exists(path); });
+    const ArtistGridFill fill =
+        FillForArtists(Lib.Songs, Lib.SongCount, selection, true, cacheDir, ListedFolderExists(cacheDir));
     for (const ThumbEntry &thumb : fill.Thumbs) {
         AddThumb(thumb.File, thumb.Text, thumb.Caption);
     }
