@@ -39,13 +39,15 @@ void StringGridModel::SetNumberedRows(const std::vector<int> &numbers, RowMaker 
 const QStringList &StringGridModel::RowCells(int row) const
 {
     QStringList &cells = Rows[row];
-    if (Pending > 0 && cells.isEmpty() && Columns > 0) {
-        cells = MakeRow(Numbers.at(row).value_or(-1));
+    if (cells.size() != Columns) { // a row still to make
+        if (cells.isEmpty() && MakeRow) {
+            cells = MakeRow(Numbers.at(row).value_or(-1));
+            Pending = std::max(Pending - 1, 0);
+        }
         while (cells.size() < Columns)
             cells.append(QString());
         while (cells.size() > Columns)
             cells.removeLast();
-        --Pending;
     }
     return cells;
 }
