@@ -4,31 +4,44 @@
 // the program starts on a library of 100,000 songs (from the loop's first turn to the end
 // of the start-up sequence; the splash is what the user sees then), while "All" lists the
 // 100,000 songs, while the user switches to another 100,000-song library and back, and
-// while a Fast Search runs over them; then while a first start scans 10,000 new files.
+// while a Fast Search runs over them; then while a first start scans 10,000 new files; and
+// while the station list, a station's logo and a podcast feed are fetched from a local
+// server that holds each answer back for 30 s (measured over the first seconds of the wait,
+// then the server stops).
 // Figures on stdout as `name value unit` (ms), progress on stderr.
 #include "library/musicdatabase.h"
 #include "library/ui/formsearch.h"
 #include "library/ui/librarywindow.h"
+#include "onlineui/fetchhome.h"
 #include "support/benchtools.h"
 #include "support/generatedsong.h"
 #include "support/usersession.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QListWidget>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
 constexpr int kSongs = 100000;
 constexpr int kScanFiles = 10000;
+constexpr int kServerHoldsMs = 30000;
+constexpr int kFetchWatchMs = 3000;
 
+// Progress, stamped with the monotonic clock so a profile taken with that clock
+// (`perf record -k CLOCK_MONOTONIC`) can be cut at the actions.
 void Note(const char *text) {
-    std::fprintf(stderr, "%s\n", text);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "[%ld.%03ld] %s\n", static_cast<long>(now.tv_sec), now.tv_nsec / 1000000, text);
 }
 
 // A timer that fires every 5 ms whenever the event loop lets it: the longest time between
@@ -70,6 +83,20 @@ private:
     int Turns = 0;
 };
 
+// The songs' files are there, empty, so the start-up scan lists them and keeps their
+// records as they are (a known path is not read again): the library holds all 100,000.
+bool MakeSongFiles(const QString &musicFolder) {
+    for (int i = 0; i < kSongs; ++i) {
+        const TSong song = GeneratedSong(i);
+        if (i % 10 == 0 && !QDir().mkpath(musicFolder + song.Path.Text()))
+            return false;
+        QFile file(musicFolder + song.FullPath());
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return true;
+}
+
 bool WriteLibrary(const QString &configFolder, const QString &musicFolder, const QString &file) {
     std::vector<TSong> songs;
     songs.reserve(kSongs);
@@ -100,8 +127,7 @@ bool Await(const std::function<bool()> &done, int timeoutMs) {
 
 void LargeLibraryFigures() {
     UserSession user;
-    // The music folder holds no files, so the start-up scan keeps the database's songs.
-    if (!WriteLibrary(user.ConfigFolder(), user.MusicFolder(), "music.db") ||
+    if (!MakeSongFiles(user.MusicFolder()) || !WriteLibrary(user.ConfigFolder(), user.MusicFolder(), "music.db") ||
         !WriteLibrary(user.ConfigFolder(), user.MusicFolder(), "work.db") || !WriteFolderSet(user, "work.dir")) {
         Note("bench_responsiveness: the library could not be written");
         return;
@@ -113,20 +139,33 @@ void LargeLibraryFigures() {
         Note("bench_responsiveness: the window did not start");
         return;
     }
-    Await([&] { return !user.Window().Core.StartingUp && user.ListRows("LB_Artist1").size() > 1; }, 120000);
+    // The conditions are checked between the loop's turns, on the window's thread: the widgets
+    // are looked up once, so the checks cost the probe nothing it would count.
+    auto *artists = user.Find<QListWidget>("LB_Artist1");
+    auto *songGrid = user.Find<QAbstractItemView>("SG_All");
+    if (!artists || !songGrid) {
+        Note("bench_responsiveness: the artist list or the song grid is missing");
+        return;
+    }
+    auto artistsListed = [artists] { return artists->count() > 1; };
+    Await([&] { return !user.Window().Core.StartingUp && artistsListed(); }, 120000);
     Figure("ui.stall_startup_100k_ms", probe.EndMs(), "ms");
+    if (user.Window().Lib.SongCount != kSongs)
+        Note("bench_responsiveness: the library did not load all its songs");
+    Note("start-up done");
 
     Note("\"All\" over 100,000 songs...");
     probe.Begin();
     user.ClickCell("LB_Artist1", 0);
-    Await([&] { return user.GridRows("SG_All") > kSongs; }, 60000);
+    Await([songGrid] { return songGrid->model()->rowCount() >= kSongs; }, 60000);
     Figure("ui.stall_all_100k_ms", probe.EndMs(), "ms");
+    Note("\"All\" done");
 
     Note("switch to another 100,000-song library and back...");
     auto *chooser = user.Find<QComboBox>("CB_Library");
     auto shows = [&](int library) {
-        return [&user, chooser, library] {
-            return chooser && chooser->currentIndex() == library && user.ListRows("LB_Artist1").size() > 1;
+        return [chooser, library, artistsListed] {
+            return chooser && chooser->currentIndex() == library && artistsListed();
         };
     };
     probe.Begin();
@@ -135,6 +174,7 @@ void LargeLibraryFigures() {
     user.Key(Qt::Key_Up, {}, "CB_Library");
     Await(shows(0), 60000);
     Figure("ui.stall_switch_100k_ms", probe.EndMs(), "ms");
+    Note("switch done");
 
     Note("Fast Search over 100,000 songs...");
     TFormSearch *search = user.Window().Library().FormSearch;
@@ -146,6 +186,7 @@ void LargeLibraryFigures() {
         user.Key(Qt::Key_Return, {}, "Edit1");
         UserSession::Settle(1000);
         Figure("ui.stall_search_100k_ms", probe.EndMs(), "ms");
+        Note("search done");
     }
     user.Close(60000);
 }
@@ -167,8 +208,36 @@ void FirstScanFigure() {
     probe.Begin(true);
     if (!user.Start(300000))
         return;
-    Await([&] { return !user.Window().Core.StartingUp && user.ListRows("LB_Artist1").size() > 1; }, 300000);
+    auto *artists = user.Find<QListWidget>("LB_Artist1");
+    Await([&] { return !user.Window().Core.StartingUp && artists && artists->count() > 1; }, 300000);
     Figure("ui.stall_first_scan_10k_ms", probe.EndMs(), "ms");
+    user.Close(60000);
+}
+
+void SlowFetchFigure() {
+    StationListServer server;
+    UserSession user;
+    if (!FetchHome::Prepare(user, server)) {
+        Note("bench_responsiveness: the fetch home could not be written");
+        return;
+    }
+    for (const char *path : {"/download/radio.lst", "/logo.png", "/feed"})
+        server.Answer(path, CannedAnswer::Stalled(kServerHoldsMs));
+    if (!user.Start())
+        return;
+    StallProbe probe;
+    Note("station list, logo and podcast feed from a server that waits 30 s...");
+    probe.Begin();
+    const bool started = user.ClickTab("PageControl1", "Radio") && user.Click("SB_RadioUpdate") &&
+                         user.DoubleClickCell("StringGridRadioAir", 1, 1) &&
+                         user.ClickTab("PageControl1", "Podcast") && user.ClickCell("SG_Podcast", 1, 0);
+    UserSession::Settle(kFetchWatchMs);
+    const double longest = probe.EndMs();
+    if (!started) {
+        Note("bench_responsiveness: the fetches could not be started");
+        return;
+    }
+    Figure("ui.stall_slow_fetch_ms", longest, "ms");
     user.Close(60000);
 }
 
@@ -178,7 +247,14 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    LargeLibraryFigures();
-    FirstScanFigure();
+    // Named parts ("large", "scan", "fetch") run alone; without names every part runs.
+    const QStringList parts = QApplication::arguments().mid(1);
+    auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(part); };
+    if (wanted("large"))
+        LargeLibraryFigures();
+    if (wanted("scan"))
+        FirstScanFigure();
+    if (wanted("fetch"))
+        SlowFetchFigure();
     return 0;
 }

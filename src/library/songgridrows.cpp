@@ -4,6 +4,7 @@
 #include "library/namelist.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,22 @@ QString TrackText(uint8_t track) {
 QStringList SongGridRow(int number, const TSong &song) {
     return {QString::number(number), song.Artist.Text(), TrackText(song.Track), song.Title.Text(),
             song.Album.Text(),       song.Path.Text(),   song.FileName.Text()};
+}
+
+FileExists ListedFolderExists(const QString &folder) {
+    QString prefix = QDir(folder).filePath("x");
+    prefix.chop(1);
+    // Broken links are left out of the listing (no QDir::System), as a lookup finds no file there.
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    QSet<QString> listed(names.begin(), names.end());
+    return [prefix, listed = std::move(listed)](const QString &path) {
+        if (path.startsWith(prefix)) {
+            const QStringView name = QStringView(path).mid(prefix.size());
+            if (!name.isEmpty() && !name.contains('/'))
+                return listed.contains(name.toString());
+        }
+        return QFileInfo::exists(path);
+    };
 }
 
 QString ThumbnailFile(const QString &cacheDir, const QString &artist, const QString &album,

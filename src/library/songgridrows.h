@@ -29,6 +29,10 @@ struct ThumbEntry {
 // (jpg, then png), the artist picture (png, then jpg), then "unknown.jpg"; empty when none.
 // `exists` answers for a full path, so tests need no files.
 using FileExists = std::function<bool(const QString &path)>;
+// A check that answers for the entries right inside `folder` from one listing of it taken
+// now, and asks the disk for any other path: the cover cache is checked for every album,
+// five names each, and one listing costs less than tens of thousands of file lookups.
+FileExists ListedFolderExists(const QString &folder);
 QString ThumbnailFile(const QString &cacheDir, const QString &artist, const QString &album,
                       const FileExists &exists);
 

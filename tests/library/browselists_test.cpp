@@ -6,7 +6,11 @@
 #include "library/songgridrows.h"
 #include "support/tempdir.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -94,6 +98,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ThumbCase{{"/c/theband.jpg", "/c/theband.png"}, "/c/theband.png"},
                       ThumbCase{{"/c/theband.jpg", "/c/unknown.jpg"}, "/c/theband.jpg"},
                       ThumbCase{{"/c/unknown.jpg"}, "/c/unknown.jpg"}, ThumbCase{{}, ""}));
+
+// The listed check answers as a lookup on the disk would, inside the folder and out of it.
+TEST(ListedFolderExists, AnswersAsTheDiskDoes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString cache = dir.path() + "/cache";
+    ASSERT_TRUE(WriteBytes(cache + "/Queen-Jazz.jpg", "x"));
+    ASSERT_TRUE(WriteBytes(cache + "/.hidden.png", "x"));
+    ASSERT_TRUE(QDir().mkpath(cache + "/folder.png"));
+    ASSERT_TRUE(QFile::link(cache + "/gone.jpg", cache + "/broken.jpg"));
+    ASSERT_TRUE(WriteBytes(dir.path() + "/outside.jpg", "x"));
+    const FileExists listed = ListedFolderExists(cache);
+    for (const QString &path : {cache + "/Queen-Jazz.jpg", cache + "/queen-jazz.jpg", cache + "/.hidden.png",
+                                cache + "/folder.png", cache + "/broken.jpg", cache + "/missing.jpg",
+                                dir.path() + "/outside.jpg", dir.path() + "/nothing.jpg", cache + "/folder.png/x"})
+        EXPECT_EQ(listed(path), QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_TRUE(listed(QDir(cache).filePath("Queen-Jazz.jpg")));
+}
 
 TEST(CappedColumnWidths, CapsWidenAndRoundHalfToEven) {
     // W=370: T = round(100) = 100; column 3 content 103 goes to round(105.71) = 106.

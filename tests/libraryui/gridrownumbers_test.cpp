@@ -5,6 +5,9 @@
 #include "library/gridsort.h"
 #include "support/qtapp.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -18,6 +21,14 @@ void FillFive(StringGridModel &grid) {
         grid.SetCell(1, row, texts[row - 1]);
         grid.SetRowNumber(row, row * 10);
     }
+}
+
+// The same five rows named by number alone, their texts made when read.
+QString TextOfNumber(int number) {
+    return number >= 10 && number <= 50 && number % 10 == 0 ? QString(QChar('e' - number / 10 + 1)) : QString();
+}
+void FillFiveOnDemand(StringGridModel &grid) {
+    grid.SetNumberedRows({10, 20, 30, 40, 50}, [](int number) { return QStringList{"", TextOfNumber(number)}; });
 }
 
 // The number each text was given, so a row's number can be checked against its text.
@@ -37,11 +48,26 @@ void PrintTo(const RowEdit &e, std::ostream *os) {
     *os << e.Name;
 }
 
-class RowNumbers : public ::testing::TestWithParam<RowEdit> {};
+class RowNumbers : public ::testing::TestWithParam<RowEdit> {
+protected:
+    void CheckAfterEdit(StringGridModel &grid) const;
+};
 
 TEST_P(RowNumbers, TravelWithTheirRow) {
     StringGridModel grid(2);
     FillFive(grid);
+    CheckAfterEdit(grid);
+}
+
+// Rows whose texts are made on demand meet every edit before any of them was read.
+TEST_P(RowNumbers, TravelWithTheirRowWhenTheirTextsAreMadeLater) {
+    StringGridModel grid(2);
+    FillFiveOnDemand(grid);
+    ASSERT_EQ(grid.PendingRows(), 5);
+    CheckAfterEdit(grid);
+}
+
+void RowNumbers::CheckAfterEdit(StringGridModel &grid) const {
     GetParam().Edit(grid);
     QStringList texts;
     for (int row = 1; row < grid.RowCount(); ++row) {
@@ -80,6 +106,32 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {"a", "b", "c", "d", "e"}}),
     [](const ::testing::TestParamInfo<RowEdit> &info) { return std::string(info.param.Name); });
+
+// The rows left unread are written while the loop is idle, and from then on keep the texts
+// they were made with; a cell written into an unread row keeps the row's other texts.
+TEST(RowNumbers, RowsMadeOnDemandAreAllWrittenWhileTheLoopIsIdle) {
+    StringGridModel grid(3);
+    std::vector<int> numbers(20000);
+    for (int i = 0; i < static_cast<int>(numbers.size()); ++i)
+        numbers[static_cast<std::size_t>(i)] = i;
+    QString suffix = "a";
+    grid.SetNumberedRows(numbers, [&suffix](int number) {
+        return QStringList{QString::number(number), "title " + QString::number(number) + suffix, "album"};
+    });
+    EXPECT_EQ(grid.rowCount(), 20000);
+    grid.SetCell(2, 7, "edited");
+    EXPECT_EQ(grid.Cell(1, 7), "title 6a");
+    EXPECT_EQ(grid.Cell(2, 7), "edited");
+    const QDeadlineTimer deadline(10000);
+    while (grid.PendingRows() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(grid.PendingRows(), 0);
+    suffix = "b";
+    EXPECT_EQ(grid.Cell(1, 20000), "title 19999a");
+    EXPECT_EQ(grid.RowNumber(20000), 19999);
+    grid.SetRowCount(1);
+    EXPECT_EQ(grid.PendingRows(), 0);
+}
 
 TEST(RowNumbers, NoNumberOutsideTheDataRows) {
     StringGridModel grid(2);

@@ -7,9 +7,7 @@
 #include "online/ui/archivepage.h"
 #include "online/ui/onlinewindow.h"
 #include "online/ui/podcastpage.h"
-#include "onlineui/stationentry.h"
-#include "support/tempdir.h"
-#include "support/usersession.h"
+#include "onlineui/fetchhome.h"
 
 #include <QElapsedTimer>
 #include <functional>
@@ -20,13 +18,6 @@ namespace {
 constexpr int kStallMs = 4000;
 constexpr int kAnswerMs = 100;
 constexpr int kPlayStartMs = 1000;
-
-QByteArray FeedWithEpisode(const QString &enclosure, const QString &picture) {
-    return "<rss>\n<channel>\n<title>Show</title>\n<itunes:image href=\"" + picture.toUtf8() +
-           "\"/>\n<item>\n<title>Episode</title>\n<enclosure url=\"" + enclosure.toUtf8() +
-           "\" length=\"10\" type=\"audio/mpeg\"/>\n<pubDate>Mon, 01 Jan "
-           "2024</pubDate>\n</item>\n</channel>\n</rss>\n";
-}
 
 QByteArray Record(const QString &artist, const QString &title, const QString &url) {
     return (QStringList{artist, title, url, "1925", "Blues", "About " + title}.join('\n') + '\n').toUtf8();
@@ -53,19 +44,16 @@ bool ShowArchiveTrack(UserSession &u) {
 class FetchWait : public ::testing::TestWithParam<WaitCase> {
 protected:
     void SetUp() override {
-        WebHosts hosts;
-        hosts.ProductSite = Server.Site();
-        hosts.RadioDirectorySite = Server.Site();
-        ASSERT_TRUE(SaveWebHosts(User.ConfigFolder() + "/webhosts.ini", hosts));
+        ASSERT_TRUE(FetchHome::Prepare(User, Server));
+        // A station whose stream is on the server too, an episode there and an archive track.
         const QString radio = User.ConfigFolder() + "/radio/";
         ASSERT_TRUE(WriteBytes(radio + "radio.lst",
                                StationEntry("5", "Five", Server.Site() + "/logo.png", Server.Site() + "/live")));
-        ASSERT_TRUE(WriteBytes(radio + "podcastnew", ("Show;" + Server.Site() + "/feed\n").toUtf8()));
         const QString archive = User.ConfigFolder() + "/archive";
-        ASSERT_TRUE(WriteBytes(archive + "/archive.revision", "r1\n"));
         ASSERT_TRUE(WriteBytes(archive + "/78rpmblues.art", "Bessie\n"));
         ASSERT_TRUE(WriteBytes(archive + "/78rpmblues.int", Record("Bessie", "Track", Server.Site() + "/track.mp3")));
-        Server.Answer("/feed", {200, FeedWithEpisode(Server.Site() + "/ep.mp3", Server.Site() + "/pic.jpg")});
+        Server.Answer("/feed",
+                      {200, FetchHome::FeedWithEpisode(Server.Site() + "/ep.mp3", Server.Site() + "/pic.jpg")});
         Server.Answer(GetParam().stalled, CannedAnswer::Stalled(kStallMs));
     }
     StationListServer Server;
@@ -144,11 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FetchWaitPicture, AnEpisodesPictureWaitsWithoutHoldingTheWindow) {
     StationListServer server;
     UserSession user;
-    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/podcastnew",
-                           ("Show;" + server.Site() + "/feed\n").toUtf8()));
-    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/radio.lst", StationEntry("5", "Five", "", "")));
-    ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/archive/archive.revision", "r1\n"));
-    server.Answer("/feed", {200, FeedWithEpisode("http://127.0.0.1:1/ep.mp3", server.Site() + "/pic.jpg")});
+    ASSERT_TRUE(FetchHome::Prepare(user, server));
     server.Answer("/pic.jpg", CannedAnswer::Stalled(kStallMs));
     ASSERT_TRUE(user.Start());
     ASSERT_TRUE(user.ClickTab("PageControl1", "Podcast"));

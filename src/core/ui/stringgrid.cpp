@@ -1,19 +1,100 @@
 #include "core/ui/stringgrid.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHeaderView>
+
+namespace {
+// How long one idle slice may write rows before the loop turns again.
+constexpr qint64 kFillSliceNs = 4'000'000;
+} // namespace
 
 StringGridModel::StringGridModel(int colCount, QObject *parent)
     : QAbstractTableModel(parent), Columns(colCount), Rows(1, QStringList(QVector<QString>(colCount))), Numbers(1)
 {
+    IdleFill.setInterval(0);
+    connect(&IdleFill, &QTimer::timeout, this, [this] { FillSlice(); });
+}
+
+void StringGridModel::SetNumberedRows(const std::vector<int> &numbers, RowMaker make)
+{
+    beginResetModel();
+    Rows.resize(1);
+    Numbers.resize(1);
+    Rows.resize(static_cast<qsizetype>(numbers.size()) + 1);
+    Numbers.reserve(Rows.size());
+    for (int number : numbers)
+        Numbers.append(number);
+    MakeRow = std::move(make);
+    Pending = Columns > 0 && MakeRow ? static_cast<int>(numbers.size()) : 0;
+    if (Pending == 0)
+        for (qsizetype row = 1; row < Rows.size(); ++row)
+            Rows[row] = QStringList(QVector<QString>(Columns));
+    NextPending = 1;
+    endResetModel();
+    if (Pending > 0)
+        IdleFill.start();
+}
+
+const QStringList &StringGridModel::RowCells(int row) const
+{
+    QStringList &cells = Rows[row];
+    if (cells.size() != Columns) { // a row still to make
+        if (cells.isEmpty() && MakeRow) {
+            cells = MakeRow(Numbers.at(row).value_or(-1));
+            Pending = std::max(Pending - 1, 0);
+        }
+        while (cells.size() < Columns)
+            cells.append(QString());
+        while (cells.size() > Columns)
+            cells.removeLast();
+    }
+    return cells;
+}
+
+void StringGridModel::FillSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    int wraps = 0;
+    while (Pending > 0 && slice.nsecsElapsed() < kFillSliceNs) {
+        // Rows moved behind the fill while it went on are found on a further pass; a pass
+        // that finds none means the count was off, and nothing waits any more.
+        if (NextPending >= Rows.size()) {
+            NextPending = 1;
+            if (++wraps > 1) {
+                Pending = 0;
+                break;
+            }
+        }
+        for (const int end = std::min<int>(NextPending + 256, static_cast<int>(Rows.size())); NextPending < end;
+             ++NextPending)
+            RowCells(NextPending);
+    }
+    if (Pending == 0) {
+        IdleFill.stop();
+        MakeRow = {};
+    }
+}
+
+void StringGridModel::FillPendingRows()
+{
+    for (int row = 1; Pending > 0 && row < Rows.size(); ++row)
+        RowCells(row);
+    IdleFill.stop();
+    MakeRow = {};
+    Pending = 0;
 }
 
 void StringGridModel::SetRowCount(int count)
 {
     count = std::max(count, 1); // the title row stays
     beginResetModel();
-    while (Rows.size() > count)
+    while (Rows.size() > count) {
+        if (Pending > 0 && Rows.last().isEmpty() && Columns > 0)
+            --Pending;
         Rows.removeLast();
+    }
     while (Rows.size() < count)
         Rows.append(QStringList(QVector<QString>(Columns)));
     Numbers.resize(Rows.size());
@@ -22,6 +103,7 @@ void StringGridModel::SetRowCount(int count)
 
 void StringGridModel::SetColCount(int count)
 {
+    FillPendingRows(); // rows are made for the columns they were asked with
     beginResetModel();
     Columns = std::max(count, 0);
     for (QStringList &row : Rows) {
@@ -37,13 +119,14 @@ QString StringGridModel::Cell(int col, int row) const
 {
     if (row < 0 || row >= Rows.size() || col < 0 || col >= Columns)
         return QString();
-    return Rows.at(row).at(col);
+    return RowCells(row).at(col);
 }
 
 void StringGridModel::SetCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= Rows.size() || col < 0 || col >= Columns)
         return;
+    RowCells(row);
     Rows[row][col] = text;
     if (row > 0 && col == NumberCol)
         Numbers[row] = ParseNumber(text);
@@ -69,6 +152,8 @@ bool StringGridModel::DeleteRow(int row)
     if (row < 1 || row >= Rows.size())
         return false;
     beginRemoveRows({}, row - 1, row - 1);
+    if (Pending > 0 && Rows.at(row).isEmpty() && Columns > 0)
+        --Pending;
     Rows.remove(row);
     Numbers.remove(row);
     endRemoveRows();
@@ -130,7 +215,7 @@ void StringGridModel::SetNumberColumn(int col, NumberParser parse)
     if (col < 0 || col >= Columns)
         return;
     for (int row = 1; row < Rows.size(); ++row)
-        Numbers[row] = ParseNumber(Rows.at(row).at(col));
+        Numbers[row] = ParseNumber(RowCells(row).at(col));
 }
 
 int StringGridModel::rowCount(const QModelIndex &parent) const

@@ -4,10 +4,12 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
+#include <QTimer>
 #include <QVector>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The cells, with a fixed first row of column titles as the grids have. Row 0 is that
 // title row, so data rows are 1..RowCount()-1 like everywhere the grids are used.
@@ -44,6 +46,17 @@ public:
     // unchecked, any other text greyed. The cells keep their text. Negative: none.
     void SetCheckColumn(int col);
 
+    // Rows named by their numbers alone, in place of all data rows; a row's texts are made
+    // by `make` from its number when the row is first read (drawn, searched, copied, sorted)
+    // and, slice by slice, whenever the event loop is idle, until every row holds its texts
+    // as if written cell by cell. A grid of 100,000 songs is thus listed at once and the
+    // window keeps answering while the rest is written.
+    using RowMaker = std::function<QStringList(int number)>;
+    void SetNumberedRows(const std::vector<int> &numbers, RowMaker make);
+    // Writes every row still waiting for its texts now.
+    void FillPendingRows();
+    int PendingRows() const { return Pending; }
+
 signals:
     // Two rows swapped their contents (the toolkit has no signal of its own for it).
     void RowsExchanged(int first, int second);
@@ -55,12 +68,20 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The row's cells, made first when the row still waits for them.
+    const QStringList &RowCells(int row) const;
+    void FillSlice();
+
     int Columns;
-    QVector<QStringList> Rows; // Rows[0] holds the column titles
+    mutable QVector<QStringList> Rows; // Rows[0] holds the column titles; an empty list is a row still to make
     QVector<std::optional<int>> Numbers; // in step with Rows
     int NumberCol = -1;
     int CheckCol = -1;
     NumberParser ParseNumber;
+    RowMaker MakeRow;            // kept while rows wait for their texts
+    mutable int Pending = 0;     // rows still to make
+    int NextPending = 1;         // where the idle fill goes on
+    QTimer IdleFill;
 };
 
 class TStringGrid : public QTableView {

@@ -3,6 +3,9 @@
 #include "core/ui/formsplash.h"
 
 #include <QApplication>
+#include <QEventLoop>
+
+#include <thread>
 
 void LibraryRepaint() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -22,4 +25,15 @@ void LibrarySplashProgress(TFormSplash *splash, const QString &text, int positio
         splash->ProgressBar1->setValue(position);
     }
     LibraryRepaint();
+}
+
+void RunWhileRepainting(const std::function<void()> &work) {
+    QEventLoop loop;
+    // A quit posted before the loop runs is handled once it does.
+    std::thread worker([&] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 class TFormSplash;
 
 // Shows a status line on the splash and lets the window repaint. Input events stay queued
@@ -11,3 +13,7 @@ void LibrarySplashStatus(TFormSplash *splash, const QString &text);
 void LibrarySplashProgress(TFormSplash *splash, const QString &text, int position, int maximum = 0);
 // Lets the windows repaint without taking user input.
 void LibraryRepaint();
+// Runs `work` on a thread of its own while the windows repaint (without user input, as
+// above) until it is done: reading a library of 100,000 songs costs the window no wait.
+// `work` must touch nothing the window's thread uses meanwhile.
+void RunWhileRepainting(const std::function<void()> &work);

@@ -45,20 +45,19 @@ QStringList SelectedArtistItems(const QListWidget *list) {
 } // namespace
 
 // Writes song rows into the grid: the title row stays, one row per song number after it.
+// Each row's texts are made from its song when the grid first needs them, and the rest
+// while the window is idle, so a list of the whole library costs the window no wait.
 void WriteSongRows(const LibraryState &library, TStringGrid *grid, const std::vector<int> &rows,
                    bool plainTrack) {
-    grid->setUpdatesEnabled(false);
-    grid->SetRowCount(static_cast<int>(rows.size()) + 1);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const int k = rows[r];
-        QStringList cells = SongGridRow(k, library.Songs[static_cast<std::size_t>(k)]);
+    grid->Grid()->SetNumberedRows(rows, [&library, plainTrack](int k) {
+        if (k < 0 || static_cast<std::size_t>(k) >= library.Songs.size())
+            return QStringList();
+        const TSong &song = library.Songs[static_cast<std::size_t>(k)];
+        QStringList cells = SongGridRow(k, song);
         if (plainTrack)
-            cells[kColTrack] = QString::number(library.Songs[static_cast<std::size_t>(k)].Track);
-        for (int c = 0; c < kSongGridColumns; ++c)
-            grid->SetCells(c, static_cast<int>(r) + 1, cells[c]);
-        grid->SetRowNumber(static_cast<int>(r) + 1, k);
-    }
-    grid->setUpdatesEnabled(true);
+            cells[kColTrack] = QString::number(song.Track);
+        return cells;
+    });
 }
 
 void LibraryWindow::HideVolumePanel() const {
@@ -117,7 +116,7 @@ void LibraryWindow::LB_Artist1Clicked() {
     }
     const QString cacheDir = Settings ? Settings->CoverCacheDir : Core.ConfigDir + "/cache";
     const ArtistGridFill fill = FillForArtists(Lib.Songs, Lib.SongCount, selection, withThumbs, cacheDir,
-                                               [](const QString &path) { return QFileInfo::exists(path); });
+                                               withThumbs ? ListedFolderExists(cacheDir) : FileExists());
     WriteSongRows(Lib, SG_All, fill.Rows, false);
     for (const ThumbEntry &thumb : fill.Thumbs) {
         AddThumb(thumb.File, thumb.Text, thumb.Caption);
@@ -330,8 +329,8 @@ void LibraryWindow::CB_ShowAllThumbsChange() {
         selection.Names = SelectedArtistItems(LB_Artist1);
     }
     const QString cacheDir = Settings ? Settings->CoverCacheDir : Core.ConfigDir + "/cache";
-    const ArtistGridFill fill = FillForArtists(Lib.Songs, Lib.SongCount, selection, true, cacheDir,
-                                               [](const QString &path) { return QFileInfo::exists(path); });
+    const ArtistGridFill fill =
+        FillForArtists(Lib.Songs, Lib.SongCount, selection, true, cacheDir, ListedFolderExists(cacheDir));
     for (const ThumbEntry &thumb : fill.Thumbs) {
         AddThumb(thumb.File, thumb.Text, thumb.Caption);
     }

@@ -59,7 +59,9 @@ void LibraryWindow::ReadDatabase() {
     DebugLog("librarychosen=" +
              DatabaseNamesFor(setup.ConfigDir, setup.LibraryIndex, setup.ChooserText).Library);
 
-    DatabaseRead read = ReadMusicDatabases(setup);
+    // The files are read off the window's thread: the splash keeps repainting meanwhile.
+    DatabaseRead read;
+    RunWhileRepainting([&read, &setup] { read = ReadMusicDatabases(setup); });
     for (const QString &line : read.Log)
         DebugLogAlways(line);
     // An existing database that could not be read must not be replaced at close by a

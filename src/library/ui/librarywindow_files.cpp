@@ -6,6 +6,7 @@
 #include "core/corestate.h"
 #include "core/ui/stringgrid.h"
 #include "library/cuesheet.h"
+#include "library/ui/foldertreeicons.h"
 #include "library/ui/librarypages.h"
 #include "playback/playercore.h"
 
@@ -72,7 +73,7 @@ void LibraryWindow::BuildFileBrowser(QWidget *frame) {
     TabSheetFiles = Named("TabSheetFiles", new QWidget(frame));
     auto *left = new QVBoxLayout(TabSheetFiles);
     left->setContentsMargins(0, 0, 0, 0);
-    FolderModel = Named("FolderModel", new QFileSystemModel(TabSheetFiles));
+    FolderModel = Named("FolderModel", new FolderTreeModel(TabSheetFiles));
     FolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     FolderModel->setReadOnly(true);
     FolderModel->setRootPath("/");
