@@ -22,6 +22,8 @@
 #include "support/testhome.h"
 
 #include <QProcess>
+#include "onlineui/connectwait.h"
+
 #include <gtest/gtest.h>
 
 using namespace artworktest;
@@ -72,6 +74,7 @@ protected:
                                          QString("http://127.0.0.1:%1/radio.mp3").arg(RawHttp::ClosedPort()),
                                          u'0'};
         Form1->Online().PlayRadio(3);
+        ASSERT_TRUE(WaitForStreamConnect(Form1->Online()));
     }
 
     TestHome Home;
