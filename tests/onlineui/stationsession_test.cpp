@@ -11,6 +11,8 @@
 #include "support/tempdir.h"
 #include "support/usersession.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,7 +20,9 @@ QString DeadStream() {
     return QString("http://127.0.0.1:%1/live").arg(RawHttp::ClosedPort());
 }
 
-TEST(StationStart, TakesThePreviousSongsLyricsOutOfThePane) {
+// The song before's lyrics go, and the tempo the user set for it goes back to 100 % with
+// its captions hidden: a stream plays at its own speed.
+TEST(StationStart, TakesThePreviousSongsLyricsAndTempoAway) {
     UserSession user;
     ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/radio/radio.lst", StationEntry("5", "Five", "", DeadStream())));
     ASSERT_TRUE(WriteBytes(user.ConfigFolder() + "/archive/archive.revision", "r1\n"));
@@ -28,12 +32,18 @@ TEST(StationStart, TakesThePreviousSongsLyricsOutOfThePane) {
     ASSERT_TRUE(user.DoubleClickCell("SG_All", 1, 3));
     ASSERT_TRUE(user.WaitUntil([&] { return user.VisibleText("MemoLyrics").contains("Old song words"); }))
         << "the song's lyrics were not shown";
+    ASSERT_TRUE(user.Wheel("Label35", 3));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.VisibleText("Label35") != "100"; })) << "the wheel set no tempo";
 
     ASSERT_TRUE(user.ClickTab("PageControl1", "Radio"));
     ASSERT_TRUE(user.DoubleClickCell("StringGridRadioAir", RowWithText(user, "StringGridRadioAir", "Five"), 1));
     ASSERT_TRUE(user.WaitUntil([&] { return !user.Window().Online().StreamConnectRunning(); }));
     EXPECT_FALSE(user.VisibleText("MemoLyrics").contains("Old song words"));
     EXPECT_EQ(user.Window().Online().Radio.CurrentStation, 5);
+    EXPECT_FALSE(user.IsVisible("Label34")) << "the tempo captions stay hidden for a stream";
+    EXPECT_FALSE(user.IsVisible("Label35"));
+    EXPECT_EQ(user.Find<QLabel>("Label35")->text(), "100");
+    EXPECT_EQ(user.Find<QProgressBar>("ProgressBarSpeed")->value(), 0);
 }
 
 TEST(OwnStationRemoval, ThePlayingStationKeepsItsPlaceAndAnEmptyTitleOrderStaysEmpty) {
