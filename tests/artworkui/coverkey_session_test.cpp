@@ -37,7 +37,7 @@ bool SetServiceOnTheWebHostsPage(UserSession &user, const QString &site, const Q
         });
         if (!options)
             return;
-        typed = UserWidgets::ClickTab(options->findChild<QTabWidget *>("PageControl1"), "Web hosts") &&
+        typed = ClickTabOf(options->findChild<QTabWidget *>("PageControl1"), "Web hosts") &&
                 UserWidgets::TypeBeside(options, "Music information service", site) &&
                 UserWidgets::TypeBeside(options, "API key", key);
         UserWidgets::Click(options->findChild<QAbstractButton *>("SB_Save"));

@@ -1,7 +1,6 @@
 // A radio recording played from the "Recorded" tab in the running program: its title line
 // says when it was recorded, its artist line names the station.
 #include "support/usersession.h"
-#include "support/userwidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +16,8 @@ TEST(RecordingSession, DoubleClickedRecordingShowsRecordedOnAndTheStation) {
                                  recorded + "/2013.03.31 19.00 - Tone FM (NL).mp3"}),
               0);
     ASSERT_TRUE(user.Start());
-    ASSERT_TRUE(UserWidgets::ClickTab(user, "PageControl1", "Radio"));
-    ASSERT_TRUE(UserWidgets::ClickTab(user, "PageControl4", "Recorded"));
+    ASSERT_TRUE(user.ClickTab("PageControl1", "Radio"));
+    ASSERT_TRUE(user.ClickTab("PageControl4", "Recorded"));
     ASSERT_TRUE(user.WaitUntil([&] { return user.GridRows("StringGridRecorded") == 2; }));
     ASSERT_TRUE(user.DoubleClickCell("StringGridRecorded", 1, 0));
     EXPECT_TRUE(user.WaitUntil([&] {

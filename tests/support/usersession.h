@@ -36,6 +36,20 @@
 #include <memory>
 #include <ostream>
 
+// A click on the tab with that caption (its mnemonic mark left out) of a shown tab widget;
+// true when that tab is shown after it.
+inline bool ClickTabOf(QTabWidget *tabs, const QString &caption) {
+    if (!tabs || !tabs->isVisible())
+        return false;
+    QTabBar *bar = tabs->tabBar();
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).remove('&') == caption && bar->tabRect(i).isValid()) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            return tabs->currentIndex() == i;
+        }
+    return false;
+}
+
 // Readable texts in test failures.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList &texts, std::ostream *out) { *out << '{' << texts.join(", ").toStdString() << '}'; }
@@ -160,17 +174,7 @@ public:
     }
     bool DoubleClick(const QString &name) { return Mouse(Middle(name), true, {}); }
     // A click on the tab of the tab widget `name` that carries `caption`; true when it is shown.
-    bool ClickTab(const QString &name, const QString &caption) {
-        auto *tabs = Find<QTabWidget>(name);
-        if (!tabs || !tabs->isVisible())
-            return false;
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i).remove('&') == caption && tabs->tabBar()->tabRect(i).isValid()) {
-                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
-                return tabs->currentIndex() == i;
-            }
-        return false;
-    }
+    bool ClickTab(const QString &name, const QString &caption) { return ClickTabOf(Find<QTabWidget>(name), caption); }
     // A grid cell by the grid's row (the title row is row 0) and column; a list row by row.
     bool ClickCell(const QString &name, int row, int col = 0, Qt::KeyboardModifiers modifiers = {}) {
         return Mouse(CellCenter(name, row, col), false, modifiers);

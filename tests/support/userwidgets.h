@@ -1,7 +1,6 @@
 // userwidgets.h — more of what a user does in a UserSession: clicks on a widget in hand
-// (where several windows use the same object name), on a page's tab, a right click that
-// opens a context menu and the choice of one of its items, and typing into the field a
-// caption stands beside.
+// (where several windows use the same object name), a right click that opens a context menu
+// and the choice of one of its items, and typing into the field a caption stands beside.
 #pragma once
 #include "support/usersession.h"
 
@@ -9,8 +8,6 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 
 namespace UserWidgets {
@@ -21,22 +18,6 @@ inline bool Click(QWidget *widget) {
         return false;
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     return true;
-}
-
-// A click on the tab with that caption of a shown tab widget.
-inline bool ClickTab(QTabWidget *tabs, const QString &caption) {
-    if (!tabs || !tabs->isVisible())
-        return false;
-    QTabBar *bar = tabs->tabBar();
-    for (int i = 0; i < bar->count(); ++i)
-        if (bar->tabText(i) == caption) {
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-            return tabs->currentIndex() == i;
-        }
-    return false;
-}
-inline bool ClickTab(const UserSession &user, const QString &tabWidget, const QString &caption) {
-    return ClickTab(user.Find<QTabWidget>(tabWidget), caption);
 }
 
 // A right click on a shown widget: the press and release, then the context-menu request
