@@ -11,6 +11,9 @@ class TFormSplash;
 void LibrarySplashStatus(TFormSplash *splash, const QString &text);
 // The second line and the bar; a maximum of 0 leaves the bar's range alone.
 void LibrarySplashProgress(TFormSplash *splash, const QString &text, int position, int maximum = 0);
+// The same two without the repaint, for lines a worker hands over while the loop turns anyway.
+void SetLibrarySplashStatus(TFormSplash *splash, const QString &text);
+void SetLibrarySplashProgress(TFormSplash *splash, const QString &text, int position, int maximum = 0);
 // Lets the windows repaint without taking user input.
 void LibraryRepaint();
 // Runs `work` on a thread of its own while the windows repaint (without user input, as
