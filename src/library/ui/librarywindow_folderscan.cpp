@@ -17,6 +17,7 @@
 
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,18 +79,23 @@ private:
 void LibraryWindow::GetAllMusicFiles() {
     // The folders are read off the window's thread from a copy of the settings' folders:
     // listing 100,000 files costs the splash no repaint.
+    // The worker also makes the empty song array of that size, which costs as much.
     const ScanFolders folders = ScanFoldersOf(*Settings);
     FileListing listing;
+    std::vector<TSong> emptySongs;
     {
         SplashObserver observer(FormSplash, Core);
-        RunWhileRepainting([&] { listing = ListMusicFiles(folders, observer); });
+        RunWhileRepainting([&] {
+            listing = ListMusicFiles(folders, observer);
+            emptySongs.resize(static_cast<std::size_t>(listing.Paths.size()) + 2);
+        });
     }
     Lib.FilesFound = std::move(listing.Paths);
     FoundExternal = std::move(listing.External);
     Lib.ListedFolders = std::move(listing.Listed);
     Lib.LocalSongCount = listing.LocalCount;
     Lib.SongCount = static_cast<int>(Lib.FilesFound.size());
-    Lib.Songs.assign(std::max<std::size_t>(static_cast<std::size_t>(Lib.SongCount) + 2, 2), TSong{});
+    Lib.Songs = std::move(emptySongs);
     QApplication::restoreOverrideCursor();
     TellMissingFolders(MissingMusicFolders(folders));
     if (!listing.LeftOut.isEmpty())
