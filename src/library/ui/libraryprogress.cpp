@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QListWidget>
+#include <QStringList>
 
 #include <thread>
 
@@ -33,6 +35,15 @@ void LibrarySplashStatus(TFormSplash *splash, const QString &text) {
 void LibrarySplashProgress(TFormSplash *splash, const QString &text, int position, int maximum) {
     SetLibrarySplashProgress(splash, text, position, maximum);
     LibraryRepaint();
+}
+
+void AddNamesWhileRepainting(QListWidget *list, const QStringList &names) {
+    constexpr qsizetype kSlice = 1000;
+    for (qsizetype first = 0; first < names.size(); first += kSlice) {
+        if (first > 0)
+            LibraryRepaint();
+        list->addItems(names.mid(first, kSlice));
+    }
 }
 
 void RunWhileRepainting(const std::function<void()> &work) {

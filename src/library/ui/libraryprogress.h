@@ -1,9 +1,11 @@
 // libraryprogress.h — the splash window as the progress display of library loads.
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QListWidget;
 class TFormSplash;
 
 // Shows a status line on the splash and lets the window repaint. Input events stay queued
@@ -20,3 +22,6 @@ void LibraryRepaint();
 // above) until it is done: reading a library of 100,000 songs costs the window no wait.
 // `work` must touch nothing the window's thread uses meanwhile.
 void RunWhileRepainting(const std::function<void()> &work);
+// Appends the names to the list a slice at a time, letting the windows repaint (without user
+// input) between slices: 10,000 album names made into items at once would hold the window.
+void AddNamesWhileRepainting(QListWidget *list, const QStringList &names);

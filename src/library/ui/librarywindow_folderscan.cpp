@@ -165,8 +165,8 @@ void LibraryWindow::GetMusicDetails() {
     Lib.KeptRecords = std::move(built.Carried);
     if (built.Changed)
         Lib.SongsChanged = true;
-    LB_Artist1->addItems(built.Artists);
+    AddNamesWhileRepainting(LB_Artist1, built.Artists);
     LB_Artist1->insertItem(0, Vertaal("All"));
-    LB_Albums1->addItems(built.Albums);
+    AddNamesWhileRepainting(LB_Albums1, built.Albums);
     emit Lib.LibraryChanged();
 }
