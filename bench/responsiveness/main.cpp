@@ -54,8 +54,10 @@ public:
         Timer.setInterval(5);
         QObject::connect(&Timer, &QTimer::timeout, [this] {
             const qint64 now = Clock.nsecsElapsed();
-            if (Watching && Last >= 0)
-                Longest = std::max(Longest, now - Last);
+            if (Watching && Last >= 0 && now - Last > Longest) {
+                Longest = now - Last;
+                LongestEnd = Monotonic();
+            }
             Last = now;
             ++Turns;
         });
@@ -68,17 +70,29 @@ public:
         Last = fromFirstTurn ? -1 : Clock.nsecsElapsed();
     }
     // The longest wait, counting the one still running.
+    // The stderr line says when the longest wait ended, on the clock of Note, so a profile
+    // can be cut at it.
     double EndMs() {
-        if (Last >= 0)
-            Longest = std::max(Longest, Clock.nsecsElapsed() - Last);
+        if (Last >= 0 && Clock.nsecsElapsed() - Last > Longest) {
+            Longest = Clock.nsecsElapsed() - Last;
+            LongestEnd = Monotonic();
+        }
         Watching = false;
-        return static_cast<double>(Longest) / 1e6;
+        const double ms = static_cast<double>(Longest) / 1e6;
+        std::fprintf(stderr, "longest wait %.1f ms, ended at [%.3f]\n", ms, LongestEnd);
+        return ms;
     }
 
 private:
     QTimer Timer;
     QElapsedTimer Clock;
+    static double Monotonic() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+    }
     qint64 Last = -1, Longest = 0;
+    double LongestEnd = 0;
     bool Watching = false;
     int Turns = 0;
 };

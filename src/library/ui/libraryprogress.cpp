@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QListWidget>
+#include <QStringList>
 
 #include <thread>
 
@@ -11,20 +13,37 @@ void LibraryRepaint() {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void LibrarySplashStatus(TFormSplash *splash, const QString &text) {
+void SetLibrarySplashStatus(TFormSplash *splash, const QString &text) {
     if (splash)
         splash->Label1->setText(text);
+}
+
+void SetLibrarySplashProgress(TFormSplash *splash, const QString &text, int position, int maximum) {
+    if (!splash)
+        return;
+    splash->Label2->setText(text);
+    if (maximum > 0)
+        splash->ProgressBar1->setMaximum(maximum);
+    splash->ProgressBar1->setValue(position);
+}
+
+void LibrarySplashStatus(TFormSplash *splash, const QString &text) {
+    SetLibrarySplashStatus(splash, text);
     LibraryRepaint();
 }
 
 void LibrarySplashProgress(TFormSplash *splash, const QString &text, int position, int maximum) {
-    if (splash) {
-        splash->Label2->setText(text);
-        if (maximum > 0)
-            splash->ProgressBar1->setMaximum(maximum);
-        splash->ProgressBar1->setValue(position);
-    }
+    SetLibrarySplashProgress(splash, text, position, maximum);
     LibraryRepaint();
+}
+
+void AddNamesWhileRepainting(QListWidget *list, const QStringList &names) {
+    constexpr qsizetype kSlice = 1000;
+    for (qsizetype first = 0; first < names.size(); first += kSlice) {
+        if (first > 0)
+            LibraryRepaint();
+        list->addItems(names.mid(first, kSlice));
+    }
 }
 
 void RunWhileRepainting(const std::function<void()> &work) {

@@ -508,8 +508,12 @@ void LibraryWindow::BuildLists(QWidget *frame) {
     LB_Albums2 = Named("LB_Albums2", new QListWidget(frame));
     LB_Artists2 = Named("LB_Artists2", new QListWidget(frame));
     LB_Artist1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    for (QListWidget *list : {LB_Artist1, LB_Albums1, LB_Albums2, LB_Artists2})
+    // Every name takes one row of the same height, so the lists measure one row for all:
+    // measuring each of 10,000 album names would hold the window for a second.
+    for (QListWidget *list : {LB_Artist1, LB_Albums1, LB_Albums2, LB_Artists2}) {
         list->setItemDelegate(new OneLineNames(list));
+        list->setUniformItemSizes(true);
+    }
     AlbumsOfArtistBox = CaptionedList(frame, "LabelAlbums2", "Albums:", LB_Albums2);
     // The "Albums" page: every album, and under it the artists of the one chosen.
     TabSheetAlbums = Named("TabSheetAlbums", new QWidget(frame));

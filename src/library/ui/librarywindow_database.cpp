@@ -35,12 +35,23 @@ DatabaseSetup CurrentDatabaseSetup(const QString &configDir, const LibraryState 
 }
 } // namespace
 
-bool WriteMusicDatabaseOf(const QString &configDir, const LibraryState &library, int libraryIndex, const QString &chooserText) {
-    const DatabaseWrite write = WriteMusicDatabases(DatabaseSetupOf(configDir, library, libraryIndex, chooserText),
-                                                    library.Songs, library.SongCount, library.KeptRecords);
+namespace {
+bool Written(const DatabaseWrite &write) {
     for (const QString &failure : write.Failures)
         DebugLogAlways("Could not write the music database " + failure);
     return write.Ok;
+}
+} // namespace
+
+bool WriteMusicDatabaseOf(const QString &configDir, const LibraryState &library, int libraryIndex,
+                          const QString &chooserText) {
+    // The settings are read here, on the window's thread; the worker only reads the songs,
+    // which nothing changes meanwhile: the window takes no input until the write is done.
+    const DatabaseSetup setup = DatabaseSetupOf(configDir, library, libraryIndex, chooserText);
+    DatabaseWrite write;
+    RunWhileRepainting(
+        [&] { write = WriteMusicDatabases(setup, library.Songs, library.SongCount, library.KeptRecords); });
+    return Written(write);
 }
 
 void LibraryWindow::ReadDatabase() {
@@ -114,7 +125,8 @@ void LibraryWindow::UseDatabaseAsLibrary() {
     emit Lib.LibraryChanged();
 }
 
+// At the close, on the window's thread: nothing else may run while the program ends.
 bool LibraryWindow::WriteMusicDatabase() {
-    return WriteMusicDatabaseOf(Core.ConfigDir, Lib, Settings->LibraryIndex,
-                                CB_Library ? CB_Library->currentText() : QString());
+    return Written(WriteMusicDatabases(CurrentDatabaseSetup(Core.ConfigDir, Lib, CB_Library), Lib.Songs,
+                                       Lib.SongCount, Lib.KeptRecords));
 }

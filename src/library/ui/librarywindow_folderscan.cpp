@@ -15,37 +15,89 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 namespace {
 
+// What a scan running on a worker tells the splash. Its lines are shown on the window's
+// thread, handed over in their order by queued calls; of the progress lines only the
+// latest one still waiting is shown, so a fast scan does not flood the window's loop. Log
+// lines go straight to the debug log, which takes them from any thread.
 class SplashObserver : public ScanObserver {
 public:
     SplashObserver(TFormSplash *splash, CoreState &core) : Splash(splash), Core(core) {}
-    void Status(const QString &text) override { LibrarySplashStatus(Splash, Core.Vertaal(text)); }
+    void Status(const QString &text) override {
+        QMetaObject::invokeMethod(
+            &WindowSide, [this, text] { SetLibrarySplashStatus(Splash, Core.Vertaal(text)); },
+            Qt::QueuedConnection);
+    }
     void Progress(const QString &text, int position, int maximum) override {
-        LibrarySplashProgress(Splash, text, position, maximum);
+        const std::lock_guard<std::mutex> lock(Mutex);
+        Waiting.Text = text;
+        Waiting.Position = position;
+        if (maximum > 0)
+            Waiting.Maximum = maximum; // a range set by a line not shown still holds
+        if (ProgressPosted)
+            return;
+        ProgressPosted = true;
+        QMetaObject::invokeMethod(
+            &WindowSide, [this] { ShowWaitingProgress(); }, Qt::QueuedConnection);
     }
     void Log(const QString &line) override { DebugLog(line); }
     void Warn(const QString &line) override { DebugLogAlways(line); }
-    void KeepResponsive() override { LibraryRepaint(); }
+    // The window's loop turns on its own while the worker scans.
 
 private:
+    struct ProgressLine {
+        QString Text;
+        int Position = 0, Maximum = 0;
+    };
+    void ShowWaitingProgress() {
+        ProgressLine line;
+        {
+            const std::lock_guard<std::mutex> lock(Mutex);
+            line = std::exchange(Waiting, ProgressLine{});
+            ProgressPosted = false;
+        }
+        SetLibrarySplashProgress(Splash, line.Text, line.Position, line.Maximum);
+    }
+
     TFormSplash *Splash;
     CoreState &Core;
+    // Lives on the window's thread: the queued calls run there, and those still waiting
+    // when the observer goes are dropped with it.
+    QObject WindowSide;
+    std::mutex Mutex;
+    ProgressLine Waiting;
+    bool ProgressPosted = false;
 };
 
 } // namespace
 
 void LibraryWindow::GetAllMusicFiles() {
-    SplashObserver observer(FormSplash, Core);
-    FileListing listing = ListMusicFiles(ScanFoldersOf(*Settings), observer);
+    // The folders are read off the window's thread from a copy of the settings' folders:
+    // listing 100,000 files costs the splash no repaint.
+    // The worker also makes the empty song array of that size, which costs as much.
+    const ScanFolders folders = ScanFoldersOf(*Settings);
+    FileListing listing;
+    std::vector<TSong> emptySongs;
+    {
+        SplashObserver observer(FormSplash, Core);
+        RunWhileRepainting([&] {
+            listing = ListMusicFiles(folders, observer);
+            emptySongs.resize(static_cast<std::size_t>(listing.Paths.size()) + 2);
+        });
+    }
     Lib.FilesFound = std::move(listing.Paths);
     FoundExternal = std::move(listing.External);
     Lib.ListedFolders = std::move(listing.Listed);
     Lib.LocalSongCount = listing.LocalCount;
     Lib.SongCount = static_cast<int>(Lib.FilesFound.size());
-    Lib.Songs.assign(std::max<std::size_t>(static_cast<std::size_t>(Lib.SongCount) + 2, 2), TSong{});
+    Lib.Songs = std::move(emptySongs);
     QApplication::restoreOverrideCursor();
-    TellMissingFolders(MissingMusicFolders(ScanFoldersOf(*Settings)));
+    TellMissingFolders(MissingMusicFolders(folders));
     if (!listing.LeftOut.isEmpty())
         ShowMessage(
             QString::number(listing.LeftOut.size()) + " " +
@@ -77,7 +129,6 @@ void LibraryWindow::TellMissingFolders(const QStringList &folders) {
 }
 
 void LibraryWindow::GetMusicDetails() {
-    SplashObserver observer(FormSplash, Core);
     FileListing listing;
     listing.Paths = Lib.FilesFound;
     listing.External = FoundExternal;
@@ -92,8 +143,19 @@ void LibraryWindow::GetMusicDetails() {
 
     if (FormSplash)
         FormSplash->ProgressBar1->setVisible(true);
-    SongsBuilt built = BuildSongs(listing, Lib.DBSongs, Lib.max_records, filler,
-                                  Settings->IncludeExternalDirs.List(), observer);
+    // The songs are built off the window's thread, which meanwhile only repaints (no user
+    // input reaches the half-built library). The worker gets the database records to
+    // itself for that time and the settings it needs as copies.
+    const QStringList externalFolders = Settings->IncludeExternalDirs.List();
+    const int databaseCount = Lib.max_records;
+    std::vector<TSong> database = std::move(Lib.DBSongs);
+    SongsBuilt built;
+    {
+        SplashObserver observer(FormSplash, Core);
+        RunWhileRepainting(
+            [&] { built = BuildSongs(listing, database, databaseCount, filler, externalFolders, observer); });
+    }
+    Lib.DBSongs = std::move(database);
     if (FormSplash)
         FormSplash->ProgressBar1->setVisible(false);
 
@@ -103,8 +165,8 @@ void LibraryWindow::GetMusicDetails() {
     Lib.KeptRecords = std::move(built.Carried);
     if (built.Changed)
         Lib.SongsChanged = true;
-    LB_Artist1->addItems(built.Artists);
+    AddNamesWhileRepainting(LB_Artist1, built.Artists);
     LB_Artist1->insertItem(0, Vertaal("All"));
-    LB_Albums1->addItems(built.Albums);
+    AddNamesWhileRepainting(LB_Albums1, built.Albums);
     emit Lib.LibraryChanged();
 }

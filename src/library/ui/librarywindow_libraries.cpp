@@ -24,6 +24,9 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 // A stored position that names no library any more falls back to the Default library.
@@ -136,7 +139,7 @@ void LibraryWindow::CB_LibraryChange() {
             carriedNumber = number;
         }
     }
-    SongRemap remap(Lib.Songs, Lib.CarriedSong >= 0 ? Lib.CarriedSong + 1 : Lib.SongCount);
+    const int heldSongs = Lib.CarriedSong >= 0 ? Lib.CarriedSong + 1 : Lib.SongCount;
 
     LB_Artist1->clear();
     LB_Albums1->clear();
@@ -145,20 +148,29 @@ void LibraryWindow::CB_LibraryChange() {
     ThumbControl1->clear();
     Lib.LocalSongCount = 0;
     Lib.CarriedSong = -1;
-    Lib.Songs.assign(2, TSong{});
-    Lib.DBSongs.assign(1, TSong{});
+    // The old songs leave the library here; a worker notes their paths and frees them, which
+    // for 100,000 songs would hold the window for a second.
+    std::vector<TSong> oldSongs = std::exchange(Lib.Songs, std::vector<TSong>(2));
+    std::vector<TSong> oldRecords = std::exchange(Lib.DBSongs, std::vector<TSong>(1));
     Lib.FilesFound.clear();
     Lib.max_records = 0;
+    std::optional<SongRemap> remap;
+    RunWhileRepainting([&] {
+        remap.emplace(oldSongs, heldSongs);
+        std::vector<TSong>().swap(oldSongs);
+        std::vector<TSong>().swap(oldRecords);
+    });
 
     ReadDatabase();
     GetAllMusicFiles();
     GetMusicDetails();
     RefreshVirtualFSTree();
-    remap.Rebuilt(Lib.Songs, Lib.SongCount);
+    // Read on the worker while the window's thread only reads the songs too.
+    RunWhileRepainting([&] { remap->Rebuilt(Lib.Songs, Lib.SongCount); });
 
     // The playing song whose file is no song of the rebuilt library plays on from the
     // spare slot.
-    const bool carry = carriedNumber >= 0 && remap.Map(carriedNumber) < 0;
+    const bool carry = carriedNumber >= 0 && remap->Map(carriedNumber) < 0;
     if (carry) {
         if (Lib.Songs.size() < static_cast<std::size_t>(Lib.SongCount) + 1)
             Lib.Songs.resize(static_cast<std::size_t>(Lib.SongCount) + 1);
@@ -166,7 +178,7 @@ void LibraryWindow::CB_LibraryChange() {
         Lib.CarriedSong = Lib.SongCount;
     }
     auto renumber = [&](int old) {
-        const int found = remap.Map(old);
+        const int found = remap->Map(old);
         return found < 0 && carry && old == carriedNumber ? Lib.SongCount : found;
     };
     if (keptRow > 0) {
@@ -188,7 +200,7 @@ void LibraryWindow::CB_LibraryChange() {
         if (playing >= 0)
             QueueData.songplaying = playing;
     }
-    SelectedSong = SelectedSong >= 0 ? remap.Map(SelectedSong) : SelectedSong;
+    SelectedSong = SelectedSong >= 0 ? remap->Map(SelectedSong) : SelectedSong;
     RatedSong = RatedSong >= 0 ? renumber(RatedSong) : RatedSong;
     // An open details window edits its song's record: it follows the song, or closes when
     // the song is gone.
@@ -197,6 +209,8 @@ void LibraryWindow::CB_LibraryChange() {
         if (FormDetails->SelectedSong < 0)
             FormDetails->hide();
     }
+    // The paths of 200,000 songs are freed off the window's thread too.
+    RunWhileRepainting([&] { remap.reset(); });
     ShowPlayQueue();
     // The carried record joined the new library and the queue's rows changed.
     emit Lib.LibraryChanged();
