@@ -8,6 +8,7 @@
 #include "support/testhome.h"
 #include "libraryui/libraryfixture.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,7 +99,8 @@ TEST_F(Browse, ClicksBeforeIdleMakeOneRefillReadingTheLatestSelection) {
     Select({2});
     Window->LB_Artist1Click();
     EXPECT_EQ(Window->SG_All->RowCount(), 1); // not yet
-    QApplication::processEvents();
+    // The refill runs in the loop's turns, as many as the machine needs.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window->SG_All->RowCount() > 1 && !Window->ArtistFillRunning(); }));
     EXPECT_EQ(Column(1), (QStringList{"Queen", "Queen"}));
 }
 

@@ -510,6 +510,9 @@ void LibraryWindow::BuildLists(QWidget *frame) {
     LB_Artist1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (QListWidget *list : {LB_Artist1, LB_Albums1, LB_Albums2, LB_Artists2})
         list->setItemDelegate(new OneLineNames(list));
+    // "All" lists every album of the library here: the items are measured and placed a
+    // hundred at a time while the window keeps answering, each with its own size.
+    LB_Albums2->setLayoutMode(QListView::Batched);
     AlbumsOfArtistBox = CaptionedList(frame, "LabelAlbums2", "Albums:", LB_Albums2);
     // The "Albums" page: every album, and under it the artists of the one chosen.
     TabSheetAlbums = Named("TabSheetAlbums", new QWidget(frame));
