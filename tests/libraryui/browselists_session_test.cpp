@@ -1,6 +1,7 @@
 // The artist and album lists as a user meets them: both pages with their lists under their
 // captions, the names in a case- and accent-blind order whatever the locale, one row per
-// name, and a click on the artist already selected bringing its songs back.
+// name, a click on the artist already selected bringing its songs back, and "All" listing
+// every album, each of which a double-click plays.
 #include "library/ui/librarywindow.h"
 #include "libraryui/sessionrows.h"
 
@@ -44,6 +45,26 @@ TEST(BrowsePages, ArtistsAndAlbumsPagesShowTheirListsUnderTheirCaptions) {
     ASSERT_TRUE(user.ClickCell("LB_Albums1", 0));
     EXPECT_TRUE(user.WaitUntil([&] { return user.ListRows("LB_Artists2") == QStringList{"Ann"}; }));
     EXPECT_EQ(RowWithText(user, "SG_All", "One"), 1);
+}
+
+// "All" lists every album under the artist list; a double-click on one there lists its
+// songs and plays them.
+TEST(BrowsePages, AllThenDoubleClickOnAnAlbumPlaysIt) {
+    UserSession user;
+    ASSERT_TRUE(user.MakeSong("A/one.mp3", "Ann", "One", "First"));
+    ASSERT_TRUE(user.MakeSong("B/two.mp3", "Bob", "Two", "Second"));
+    ASSERT_TRUE(user.Start());
+    ASSERT_TRUE(user.ClickCell("LB_Artist1", 2));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.GridRows("SG_All") == 2; }));
+    ASSERT_TRUE(user.ClickCell("LB_Artist1", 0));
+    EXPECT_TRUE(user.WaitUntil([&] {
+        return user.ListRows("LB_Albums2") == QStringList{"All", "First", "Second"} && user.GridRows("SG_All") == 3;
+    })) << user.ListRows("LB_Albums2").join(", ").toStdString();
+    ASSERT_TRUE(user.DoubleClickCell("LB_Albums2", 2));
+    EXPECT_TRUE(user.WaitUntil([&] { return user.VisibleText("LB_Titel") == "Two"; }))
+        << user.VisibleText("LB_Titel").toStdString();
+    EXPECT_EQ(user.GridRows("SG_All"), 2);
+    EXPECT_EQ(RowWithText(user, "SG_All", "Two"), 1);
 }
 
 // The program under a locale: the C locale (LANG=C.UTF-8) names no language.
