@@ -270,6 +270,9 @@ public:
     void ShellListView1DblClick();
     void SG_CUEDblClick();
     void ShowBrowserFolder(const QString &folder);
+    // The tree's current folder made the file list's, once the tree is in view.
+    void ShowBrowserFolderInTree();
+    bool BrowserTreeStale = false; // the tree does not show the file list's folder yet
     QString SelectedBrowserFile() const; // the file list's selected file, or empty
     // The file list and the CUE rows as the player steps through them.
     SourceListPort &FileBrowserList();
