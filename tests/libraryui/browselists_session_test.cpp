@@ -1,11 +1,14 @@
 // The artist and album lists as a user meets them: both pages with their lists under their
 // captions, the names in a case- and accent-blind order whatever the locale, one row per
 // name, a click on the artist already selected bringing its songs back, and "All" listing
-// every album, each of which a double-click plays.
+// every album, each of which a double-click plays; and the Files page's folder tree.
 #include "library/ui/librarywindow.h"
 #include "libraryui/sessionrows.h"
 
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLocale>
+#include <QTreeView>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -65,6 +68,21 @@ TEST(BrowsePages, AllThenDoubleClickOnAnAlbumPlaysIt) {
         << user.VisibleText("LB_Titel").toStdString();
     EXPECT_EQ(user.GridRows("SG_All"), 2);
     EXPECT_EQ(RowWithText(user, "SG_All", "Two"), 1);
+}
+
+// The Files page's tree shows the home folder as its current folder once the user opens the
+// page (it is found there only then, so the folders on the way are not watched before).
+TEST(FilesPage, FolderTreeShowsTheHomeFolderWhenThePageIsOpened) {
+    UserSession user;
+    ASSERT_TRUE(user.Start());
+    auto *tree = user.Find<QTreeView>("ShellTreeView1");
+    ASSERT_TRUE(tree);
+    const QFileSystemModel *folders = user.Window().Library().FolderModel;
+    ASSERT_TRUE(user.ClickTab("PageControl1", "Files"));
+    const QString home = QFileInfo(user.HomeFolder()).canonicalFilePath();
+    auto current = [&] { return QFileInfo(folders->filePath(tree->currentIndex())).canonicalFilePath(); };
+    EXPECT_TRUE(user.WaitUntil([&] { return tree->isVisible() && current() == home; }))
+        << current().toStdString() << " is current, not " << home.toStdString();
 }
 
 // The program under a locale: the C locale (LANG=C.UTF-8) names no language.
