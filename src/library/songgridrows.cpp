@@ -55,60 +55,79 @@ QString ThumbnailFile(const QString &cacheDir, const QString &artist, const QStr
     return {};
 }
 
+ArtistFillBuilder::ArtistFillBuilder(const std::vector<TSong> &songs, int count, ArtistSelection selection,
+                                     bool withThumbs, QString cacheDir, FileExists exists)
+    : Songs(songs), Count(count), Selection(std::move(selection)), WithThumbs(withThumbs),
+      CacheDir(std::move(cacheDir)), Exists(std::move(exists)) {
+    for (const QString &name : Selection.Names)
+        WantedNames << AsciiUpper(name);
+}
+
+void ArtistFillBuilder::Add(int k) {
+    const TSong &song = Songs[static_cast<std::size_t>(k)];
+    Fill.Rows.push_back(k);
+    const QString album = song.Album.Text();
+    if (album.isEmpty()) {
+        Fill.NoAlbum = true;
+        return;
+    }
+    if (album == PreviousAlbum)
+        return;
+    const QString key = NameKey(album);
+    if (AlbumKeys.contains(key))
+        return;
+    AlbumKeys.insert(key);
+    Albums.Add(album);
+    if (WithThumbs) {
+        ++Fill.ThumbLookups;
+        const QString artist = song.Artist.Text();
+        const QString file = ThumbnailFile(CacheDir, artist, album, Exists);
+        if (!file.isEmpty())
+            Fill.Thumbs.push_back({file, QString::number(k), artist + " - " + album});
+    }
+    PreviousAlbum = album;
+}
+
+bool ArtistFillBuilder::Step(const std::function<bool()> &stop) {
+    constexpr int kSongsBetweenAsks = 256;
+    const int n = std::clamp(Count, 0, static_cast<int>(Songs.size()));
+    // "All" is one pass over the songs; named artists are one pass each, in the order given.
+    const int passes = Selection.All ? 1 : static_cast<int>(WantedNames.size());
+    int sinceAsked = 0;
+    while (NameIndex < passes) {
+        for (; NextSong < n; ++NextSong) {
+            if (++sinceAsked > kSongsBetweenAsks) {
+                if (stop && stop())
+                    return false;
+                sinceAsked = 0;
+            }
+            const TSong &song = Songs[static_cast<std::size_t>(NextSong)];
+            if (song.Deleted)
+                continue;
+            if (Selection.All || AsciiUpper(song.Artist.Text()) == WantedNames.at(NameIndex))
+                Add(NextSong);
+        }
+        ++NameIndex;
+        NextSong = 0;
+    }
+    return true;
+}
+
+ArtistGridFill ArtistFillBuilder::Take() {
+    Fill.Albums = Albums.Sorted();
+    if (WithThumbs && Fill.NoAlbum) {
+        const QString unknown = QDir(CacheDir).filePath("unknown.jpg");
+        if (Exists(unknown))
+            Fill.Thumbs.push_back({unknown, "-1", "No Album"});
+    }
+    return std::move(Fill);
+}
+
 ArtistGridFill FillForArtists(const std::vector<TSong> &songs, int count, const ArtistSelection &selection,
                               bool withThumbs, const QString &cacheDir, const FileExists &exists) {
-    ArtistGridFill fill;
-    const int n = std::clamp(count, 0, static_cast<int>(songs.size()));
-    NameList albums;
-    QSet<QString> albumKeys; // the album list's membership, by the same key NameList uses
-    QString previousAlbum;
-
-    auto add = [&](int k) {
-        const TSong &song = songs[static_cast<std::size_t>(k)];
-        fill.Rows.push_back(k);
-        const QString album = song.Album.Text();
-        if (album.isEmpty()) {
-            fill.NoAlbum = true;
-            return;
-        }
-        if (album == previousAlbum)
-            return;
-        const QString key = NameKey(album);
-        if (albumKeys.contains(key))
-            return;
-        albumKeys.insert(key);
-        albums.Add(album);
-        if (withThumbs) {
-            ++fill.ThumbLookups;
-            const QString artist = song.Artist.Text();
-            const QString file = ThumbnailFile(cacheDir, artist, album, exists);
-            if (!file.isEmpty())
-                fill.Thumbs.push_back({file, QString::number(k), artist + " - " + album});
-        }
-        previousAlbum = album;
-    };
-
-    if (selection.All) {
-        for (int k = 0; k < n; ++k)
-            if (!songs[static_cast<std::size_t>(k)].Deleted)
-                add(k);
-    } else {
-        for (const QString &name : selection.Names) {
-            const QString wanted = AsciiUpper(name);
-            for (int k = 0; k < n; ++k) {
-                const TSong &song = songs[static_cast<std::size_t>(k)];
-                if (!song.Deleted && AsciiUpper(song.Artist.Text()) == wanted)
-                    add(k);
-            }
-        }
-    }
-    fill.Albums = albums.Sorted();
-    if (withThumbs && fill.NoAlbum) {
-        const QString unknown = QDir(cacheDir).filePath("unknown.jpg");
-        if (exists(unknown))
-            fill.Thumbs.push_back({unknown, "-1", "No Album"});
-    }
-    return fill;
+    ArtistFillBuilder builder(songs, count, selection, withThumbs, cacheDir, exists);
+    builder.Step({});
+    return builder.Take();
 }
 
 int RoundHalfEven(double value) {

@@ -2,8 +2,10 @@
 // the song numbers in row order, the albums met, the cover thumbnails to show, and the
 // texts of a song's row. No window is involved, so the rules can be checked directly.
 #pragma once
+#include "library/namelist.h"
 #include "library/songrecord.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -59,6 +61,35 @@ struct ArtistGridFill {
 // "unknown.jpg" exists. `count` is clamped to the array.
 ArtistGridFill FillForArtists(const std::vector<TSong> &songs, int count, const ArtistSelection &selection,
                               bool withThumbs, const QString &cacheDir, const FileExists &exists);
+
+// The same fill made a part at a time, so a fill over a large library can leave the event
+// loop its turns: each Step goes on through the songs until they are done or `stop` says
+// so. The songs are read where they are, at each step; a count beyond the array is clamped
+// at every step, so an array that shrank between two steps is never read past its end.
+class ArtistFillBuilder {
+public:
+    ArtistFillBuilder(const std::vector<TSong> &songs, int count, ArtistSelection selection, bool withThumbs,
+                      QString cacheDir, FileExists exists);
+    // True when every song has been gone through; `stop` is asked every few hundred songs.
+    bool Step(const std::function<bool()> &stop);
+    // The fill, once Step said it was done: the albums sorted, the "No Album" thumbnail last.
+    ArtistGridFill Take();
+
+private:
+    void Add(int k);
+    const std::vector<TSong> &Songs;
+    int Count;
+    ArtistSelection Selection;
+    QStringList WantedNames; // the names in ASCII capitals, as the songs are compared
+    bool WithThumbs;
+    QString CacheDir;
+    FileExists Exists;
+    int NameIndex = 0, NextSong = 0; // where the next step goes on
+    NameList Albums;
+    QSet<QString> AlbumKeys; // the album list's membership, by the same key NameList uses
+    QString PreviousAlbum;
+    ArtistGridFill Fill;
+};
 
 // Column sizing of the grids when every column is shown. Given each column's content width
 // and the width W of the grid (or of the queue's page control), columns wider than

@@ -8,6 +8,7 @@
 #include "support/testhome.h"
 #include "libraryui/libraryfixture.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,31 @@ protected:
             texts << list->item(i)->text();
         return texts;
     }
+    // Songs enough that a click's fill takes several turns of the loop: no files, as the
+    // fill only reads the records. The artists take turns, each album has ten songs.
+    void AddManySongs(int count) {
+        Lib.Songs.resize(static_cast<std::size_t>(Lib.SongCount));
+        for (int i = 0; i < count; ++i) {
+            TSong s;
+            s.Artist = i % 2 ? "ABBA" : "Queen";
+            s.Album = QString("Album %1").arg(i / 10);
+            s.Title = QString("Many %1").arg(i);
+            s.Path = Root.path() + "/";
+            s.FileName = QString("many%1.mp3").arg(i);
+            Lib.Songs.push_back(s);
+        }
+        Lib.SongCount = static_cast<int>(Lib.Songs.size());
+    }
+    bool WaitForClickFill() {
+        return QTest::qWaitFor([this] { return !Window->ArtistRefillPending && !Window->ArtistFillRunning(); },
+                               30000);
+    }
+    std::vector<int> ColumnWidths() const {
+        std::vector<int> widths;
+        for (int c = 0; c < Window->SG_All->ColCount(); ++c)
+            widths.push_back(Window->SG_All->columnWidth(c));
+        return widths;
+    }
     QStringList Messages;
 };
 } // namespace
@@ -98,8 +124,61 @@ TEST_F(Browse, ClicksBeforeIdleMakeOneRefillReadingTheLatestSelection) {
     Select({2});
     Window->LB_Artist1Click();
     EXPECT_EQ(Window->SG_All->RowCount(), 1); // not yet
-    QApplication::processEvents();
+    // The refill runs in the loop's turns, as many as the machine needs.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window->SG_All->RowCount() > 1 && !Window->ArtistFillRunning(); }));
     EXPECT_EQ(Column(1), (QStringList{"Queen", "Queen"}));
+}
+
+// What a click lists, made over the loop's turns, is what the same fill made at once lists:
+// the rows, their texts, the albums and the column widths.
+TEST_F(Browse, ClickFillShowsWhatTheImmediateFillShows) {
+    AddManySongs(3000);
+    Select({2});
+    Window->LB_Artist1Clicked();
+    const QStringList rows = Column(0), titles = Column(3), albums = Items(Window->LB_Albums2);
+    const std::vector<int> widths = ColumnWidths();
+    ASSERT_EQ(rows.size(), 1502);
+    Window->SG_All->SetRowCount(1);
+    Window->LB_Albums2->clear();
+    Window->LB_Artist1Click();
+    ASSERT_TRUE(WaitForClickFill());
+    EXPECT_EQ(Column(0), rows);
+    EXPECT_EQ(Column(3), titles);
+    EXPECT_EQ(Items(Window->LB_Albums2), albums);
+    EXPECT_EQ(Window->LB_Albums2->currentRow(), 0);
+    EXPECT_EQ(ColumnWidths(), widths);
+    EXPECT_EQ(Window->SG_All->Row(), 1);
+}
+
+// A click on "All" over a large library is still being listed when the user clicks an artist
+// or an album: the newer choice is what stays in the grid.
+TEST_F(Browse, NewerChoiceSupersedesAClickFillUnderWay) {
+    constexpr int kMany = 60000;
+    AddManySongs(kMany);
+    for (const bool byAlbum : {false, true}) {
+        Window->SG_All->SetRowCount(1);
+        Window->GridShowsWholeLibrary = false;
+        Select({0});
+        Window->LB_Artist1Click();
+        QApplication::processEvents();
+        ASSERT_TRUE(Window->ArtistFillRunning()) << "the fill was done in one turn: too few songs";
+        if (byAlbum) {
+            Window->LB_Albums1->clear();
+            Window->LB_Albums1->addItems({"Jazz"});
+            Window->LB_Albums1->setCurrentRow(0);
+            Window->LB_Albums1Click();
+        } else {
+            Select({2});
+            Window->LB_Artist1Click();
+        }
+        ASSERT_TRUE(WaitForClickFill());
+        QTest::qWait(50);
+        if (byAlbum)
+            EXPECT_EQ(Column(0), (QStringList{"1"}));
+        else
+            EXPECT_EQ(Column(0).size(), kMany / 2 + 2); // Queen's two and every other of the many
+        EXPECT_FALSE(Window->GridShowsWholeLibrary);
+    }
 }
 
 TEST_F(Browse, DeleteCdDeletesTickedFilesAndReportsFailures) {

@@ -1,10 +1,14 @@
 // The artist and album lists as a user meets them: both pages with their lists under their
 // captions, the names in a case- and accent-blind order whatever the locale, one row per
-// name, and a click on the artist already selected bringing its songs back.
+// name, a click on the artist already selected bringing its songs back, and "All" listing
+// every album, each of which a double-click plays; and the Files page's folder tree.
 #include "library/ui/librarywindow.h"
 #include "libraryui/sessionrows.h"
 
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLocale>
+#include <QTreeView>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -44,6 +48,41 @@ TEST(BrowsePages, ArtistsAndAlbumsPagesShowTheirListsUnderTheirCaptions) {
     ASSERT_TRUE(user.ClickCell("LB_Albums1", 0));
     EXPECT_TRUE(user.WaitUntil([&] { return user.ListRows("LB_Artists2") == QStringList{"Ann"}; }));
     EXPECT_EQ(RowWithText(user, "SG_All", "One"), 1);
+}
+
+// "All" lists every album under the artist list; a double-click on one there lists its
+// songs and plays them.
+TEST(BrowsePages, AllThenDoubleClickOnAnAlbumPlaysIt) {
+    UserSession user;
+    ASSERT_TRUE(user.MakeSong("A/one.mp3", "Ann", "One", "First"));
+    ASSERT_TRUE(user.MakeSong("B/two.mp3", "Bob", "Two", "Second"));
+    ASSERT_TRUE(user.Start());
+    ASSERT_TRUE(user.ClickCell("LB_Artist1", 2));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.GridRows("SG_All") == 2; }));
+    ASSERT_TRUE(user.ClickCell("LB_Artist1", 0));
+    EXPECT_TRUE(user.WaitUntil([&] {
+        return user.ListRows("LB_Albums2") == QStringList{"All", "First", "Second"} && user.GridRows("SG_All") == 3;
+    })) << user.ListRows("LB_Albums2").join(", ").toStdString();
+    ASSERT_TRUE(user.DoubleClickCell("LB_Albums2", 2));
+    EXPECT_TRUE(user.WaitUntil([&] { return user.VisibleText("LB_Titel") == "Two"; }))
+        << user.VisibleText("LB_Titel").toStdString();
+    EXPECT_EQ(user.GridRows("SG_All"), 2);
+    EXPECT_EQ(RowWithText(user, "SG_All", "Two"), 1);
+}
+
+// The Files page's tree shows the home folder as its current folder once the user opens the
+// page (it is found there only then, so the folders on the way are not watched before).
+TEST(FilesPage, FolderTreeShowsTheHomeFolderWhenThePageIsOpened) {
+    UserSession user;
+    ASSERT_TRUE(user.Start());
+    auto *tree = user.Find<QTreeView>("ShellTreeView1");
+    ASSERT_TRUE(tree);
+    const QFileSystemModel *folders = user.Window().Library().FolderModel;
+    ASSERT_TRUE(user.ClickTab("PageControl1", "Files"));
+    const QString home = QFileInfo(user.HomeFolder()).canonicalFilePath();
+    auto current = [&] { return QFileInfo(folders->filePath(tree->currentIndex())).canonicalFilePath(); };
+    EXPECT_TRUE(user.WaitUntil([&] { return tree->isVisible() && current() == home; }))
+        << current().toStdString() << " is current, not " << home.toStdString();
 }
 
 // The program under a locale: the C locale (LANG=C.UTF-8) names no language.

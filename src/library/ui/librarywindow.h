@@ -53,6 +53,7 @@ class TFormShowMyDialog;
 class TFormSplash;
 class TGridSelection;
 struct SongQuery;
+struct ArtistGridFill;
 struct TDetailsEdits;
 struct DeleteCandidate;
 class GridSearchPanel;
@@ -269,6 +270,9 @@ public:
     void ShellListView1DblClick();
     void SG_CUEDblClick();
     void ShowBrowserFolder(const QString &folder);
+    // The tree's current folder made the file list's, once the tree is in view.
+    void ShowBrowserFolderInTree();
+    bool BrowserTreeStale = false; // the tree does not show the file list's folder yet
     QString SelectedBrowserFile() const; // the file list's selected file, or empty
     // The file list and the CUE rows as the player steps through them.
     SourceListPort &FileBrowserList();
@@ -442,6 +446,8 @@ public:
     // "already lists everything" shortcut trusts this, not a row count.
     bool GridShowsWholeLibrary = false;
     bool ArtistRefillPending = false;
+    // True while a click's artist fill is still being made, a part per turn of the event loop.
+    bool ArtistFillRunning() const { return ArtistFill != nullptr; }
 
 private:
     void TellMissingFolders(const QStringList &folders);
@@ -450,6 +456,20 @@ private:
     QTimer *MissingFoldersWatch = nullptr; // waits for that moment
     class Events;
     class M3USearchRun;
+    // A click's artist fill: the songs gone through, the result shown, the columns sized, a
+    // part per turn of the event loop so a large library leaves the window answering. A newer
+    // fill of the song grid supersedes it.
+    struct ArtistFillRun;
+    std::shared_ptr<ArtistFillRun> ArtistFill;
+    QTimer *ArtistFillTurn = nullptr; // brings the next part
+    bool ArtistFillShowing = false;   // the run writes the grid itself: no reason to stop
+    std::shared_ptr<ArtistFillRun> BeginArtistFill();
+    void ShowArtistFill(const ArtistFillRun &run, bool sizeColumns);
+    void ShowArtistRows(const ArtistFillRun &run, bool sizeColumns, bool withThumbs);
+    void ShowArtistAlbums(const ArtistGridFill &fill);
+    void StartArtistFill();
+    void ArtistFillSlice();
+    void StopArtistFill();
     M3USearchRun *M3USearch = nullptr; // the search running now, a child of this object
     class BrowserFiles;
     class CueRows;

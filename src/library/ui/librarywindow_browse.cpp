@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QFileInfo>
@@ -42,7 +43,46 @@ QStringList SelectedArtistItems(const QListWidget *list) {
     return names;
 }
 
+// How long one turn of the event loop may work on a click's artist fill.
+constexpr qint64 kArtistFillSliceNs = 8'000'000;
+constexpr float kSongGridTitleDivisor = 3.5f;
+
+// With every column shown, the wide columns are held to their caps.
+void CapColumns(TStringGrid *grid, int width, float titleDivisor) {
+    if (!Settings || !Settings->ShowAllColumns)
+        return;
+    std::vector<int> widths;
+    for (int c = 0; c < grid->ColCount(); ++c)
+        widths.push_back(grid->columnWidth(c));
+    const std::vector<int> capped = CappedColumnWidths(widths, width, titleDivisor);
+    for (int c = 0; c < grid->ColCount(); ++c)
+        grid->setColumnWidth(c, capped[static_cast<std::size_t>(c)]);
+}
+
+void SizeColumns(TStringGrid *grid, int width, float titleDivisor) {
+    grid->resizeColumnsToContents();
+    CapColumns(grid, width, titleDivisor);
+}
+
+// One column sized to its contents as resizeColumnsToContents sizes each shown column.
+void SizeColumnToContents(TStringGrid *grid, int column) {
+    if (!grid->isColumnHidden(column))
+        grid->resizeColumnToContents(column);
+}
+
 } // namespace
+
+// The stages of a click's artist fill; Build, the thumbnails and the column sizing take as
+// many turns as they need, the others one.
+struct LibraryWindow::ArtistFillRun {
+    explicit ArtistFillRun(ArtistFillBuilder builder) : Builder(std::move(builder)) {}
+    ArtistFillBuilder Builder;
+    ArtistGridFill Fill;
+    bool All = false, WithThumbs = false;
+    enum class Stage { Build, ShowAlbums, ShowRows, Thumbs, SizeColumns } At = Stage::Build;
+    std::size_t NextThumb = 0;
+    int NextColumn = 0;
+};
 
 // Writes song rows into the grid: the title row stays, one row per song number after it.
 // Each row's texts are made from its song when the grid first needs them, and the rest
@@ -82,31 +122,37 @@ void LibraryWindow::LB_Artist1Click() {
     ArtistRefillPending = true;
     QTimer::singleShot(0, this, [this] {
         ArtistRefillPending = false;
-        LB_Artist1Clicked();
+        StartArtistFill();
     });
 }
 
 void LibraryWindow::LB_Artist1Clicked() {
+    StopArtistFill(); // a fill made at once supersedes one still under way
+    const std::shared_ptr<ArtistFillRun> run = BeginArtistFill();
+    if (!run)
+        return;
+    run->Builder.Step({});
+    run->Fill = run->Builder.Take();
+    ShowArtistFill(*run, true);
+}
+
+// Reads the selection and the cover settings the fill is made for; null when the grid
+// already shows what was asked or nothing is chosen.
+std::shared_ptr<LibraryWindow::ArtistFillRun> LibraryWindow::BeginArtistFill() {
     const bool wasWholeLibrary = GridShowsWholeLibrary;
     LeavePlaylistMode();
     const int index = LB_Artist1->currentRow();
     if (index < 0)
-        return;
+        return nullptr;
     // "All" as the current item lists the library whatever else is selected; selected
     // with others but not current, it is one more name like any other.
     const bool all = index == 0;
     if (all && wasWholeLibrary && SG_All->RowCount() >= Lib.SongCount) {
         GridShowsWholeLibrary = true;
-        return;
+        return nullptr;
     }
     LB_Artist1->setCursor(Qt::WaitCursor);
-    LB_Albums2->clear();
-    if (GridSelectionAll)
-        GridSelectionAll->Enabled = false;
     const bool withThumbs = !CB_ShowAllThumbs->isChecked();
-    if (withThumbs)
-        ThumbControl1->clear();
-
     ArtistSelection selection;
     selection.All = all;
     if (!all) {
@@ -115,28 +161,128 @@ void LibraryWindow::LB_Artist1Clicked() {
             selection.Names << LB_Artist1->item(index)->text();
     }
     const QString cacheDir = Settings ? Settings->CoverCacheDir : Core.ConfigDir + "/cache";
-    const ArtistGridFill fill = FillForArtists(Lib.Songs, Lib.SongCount, selection, withThumbs, cacheDir,
-                                               withThumbs ? ListedFolderExists(cacheDir) : FileExists());
+    auto run = std::make_shared<ArtistFillRun>(
+        ArtistFillBuilder(Lib.Songs, Lib.SongCount, std::move(selection), withThumbs, cacheDir,
+                          withThumbs ? ListedFolderExists(cacheDir) : FileExists()));
+    run->All = all;
+    run->WithThumbs = withThumbs;
+    return run;
+}
+
+void LibraryWindow::ShowArtistFill(const ArtistFillRun &run, bool sizeColumns) {
+    ShowArtistRows(run, sizeColumns, true);
+    ShowArtistAlbums(run.Fill);
+}
+
+// The grid's rows, and the thumbnails unless they are added later a few at a time.
+void LibraryWindow::ShowArtistRows(const ArtistFillRun &run, bool sizeColumns, bool withThumbs) {
+    const ArtistGridFill &fill = run.Fill;
+    ArtistFillShowing = true;
+    if (GridSelectionAll)
+        GridSelectionAll->Enabled = false;
+    if (run.WithThumbs)
+        ThumbControl1->clear();
     WriteSongRows(Lib, SG_All, fill.Rows, false);
-    for (const ThumbEntry &thumb : fill.Thumbs) {
-        AddThumb(thumb.File, thumb.Text, thumb.Caption);
-    }
+    if (withThumbs)
+        for (const ThumbEntry &thumb : fill.Thumbs) {
+            AddThumb(thumb.File, thumb.Text, thumb.Caption);
+        }
     if (!fill.Rows.empty())
         SG_All->SetRow(1);
     if (GridSelectionAll) {
         GridSelectionAll->Enabled = true;
         GridSelectionAll->Reset();
     }
-    AutosizeAllColumns();
-    LB_Albums2->addItems(fill.Albums);
-    LB_Albums2->insertItem(0, Vertaal("All"));
+    if (sizeColumns)
+        AutosizeAllColumns();
     // The cover browser stays in front only when it shows the chosen artists' albums.
     if (!PageShown(TabSheetCovers) || CB_ShowAllThumbs->isChecked())
         ShowPage(TabSheetBrowser);
     SG_AllClick();
     LB_Artist1->unsetCursor();
+    GridShowsWholeLibrary = run.All;
+    ArtistFillShowing = false;
+}
+
+void LibraryWindow::ShowArtistAlbums(const ArtistGridFill &fill) {
+    LB_Albums2->clear();
+    LB_Albums2->addItems(fill.Albums);
+    LB_Albums2->insertItem(0, Vertaal("All"));
     LB_Albums2->setCurrentRow(0);
-    GridShowsWholeLibrary = all;
+}
+
+// The first part runs at once, so a small library is listed in the turn of the click.
+void LibraryWindow::StartArtistFill() {
+    StopArtistFill();
+    if (!ArtistFillTurn) {
+        ArtistFillTurn = new QTimer(this);
+        ArtistFillTurn->setSingleShot(true);
+        ArtistFillTurn->setInterval(0);
+        connect(ArtistFillTurn, &QTimer::timeout, this, [this] { ArtistFillSlice(); });
+        // Any other listing in the grid (an album, a playlist, a search) is newer than the click.
+        connect(SG_All->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            if (!ArtistFillShowing)
+                StopArtistFill();
+        });
+    }
+    ArtistFill = BeginArtistFill();
+    if (ArtistFill)
+        ArtistFillSlice();
+}
+
+void LibraryWindow::StopArtistFill() {
+    if (ArtistFill)
+        LB_Artist1->unsetCursor();
+    ArtistFill.reset();
+    if (ArtistFillTurn)
+        ArtistFillTurn->stop();
+}
+
+void LibraryWindow::ArtistFillSlice() {
+    QElapsedTimer turn;
+    turn.start();
+    const auto stop = [&turn] { return turn.nsecsElapsed() >= kArtistFillSliceNs; };
+    using Stage = ArtistFillRun::Stage;
+    // Held here: the run may be superseded (and dropped) while it shows its result.
+    const std::shared_ptr<ArtistFillRun> run = ArtistFill;
+    while (run && run == ArtistFill && !stop()) {
+        switch (run->At) {
+        case Stage::Build:
+            if (run->Builder.Step(stop)) {
+                run->Fill = run->Builder.Take();
+                run->At = Stage::ShowAlbums;
+            }
+            break;
+        // The album list first: when a newer listing takes the grid before the rows are
+        // shown, the list still names the albums of the artists chosen last.
+        case Stage::ShowAlbums:
+            ShowArtistAlbums(run->Fill);
+            run->At = Stage::ShowRows;
+            break;
+        case Stage::ShowRows:
+            ShowArtistRows(*run, false, false);
+            run->At = Stage::Thumbs;
+            break;
+        case Stage::Thumbs:
+            if (run->NextThumb < run->Fill.Thumbs.size()) {
+                const ThumbEntry &thumb = run->Fill.Thumbs[run->NextThumb++];
+                AddThumb(thumb.File, thumb.Text, thumb.Caption);
+            } else {
+                run->At = Stage::SizeColumns;
+            }
+            break;
+        case Stage::SizeColumns:
+            if (run->NextColumn < SG_All->ColCount()) {
+                SizeColumnToContents(SG_All, run->NextColumn++);
+            } else {
+                CapColumns(SG_All, SG_All->width(), kSongGridTitleDivisor);
+                ArtistFill.reset();
+            }
+            break;
+        }
+    }
+    if (ArtistFill)
+        ArtistFillTurn->start();
 }
 
 void LibraryWindow::LB_Artist1DblClick() {
@@ -236,22 +382,8 @@ QString LibraryWindow::SongGridFilePath(int row) const {
     return SG_All->Cells(kColPath, row) + SG_All->Cells(kColFileName, row);
 }
 
-namespace {
-void SizeColumns(TStringGrid *grid, int width, float titleDivisor) {
-    grid->resizeColumnsToContents();
-    if (!Settings || !Settings->ShowAllColumns)
-        return;
-    std::vector<int> widths;
-    for (int c = 0; c < grid->ColCount(); ++c)
-        widths.push_back(grid->columnWidth(c));
-    const std::vector<int> capped = CappedColumnWidths(widths, width, titleDivisor);
-    for (int c = 0; c < grid->ColCount(); ++c)
-        grid->setColumnWidth(c, capped[static_cast<std::size_t>(c)]);
-}
-} // namespace
-
 void LibraryWindow::AutosizeAllColumns() {
-    SizeColumns(SG_All, SG_All->width(), 3.5f);
+    SizeColumns(SG_All, SG_All->width(), kSongGridTitleDivisor);
 }
 
 void LibraryWindow::AutoSizePlayColumns() {

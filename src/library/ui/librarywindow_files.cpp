@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
@@ -24,6 +25,19 @@
 namespace {
 const QStringList kBrowserMask{"*.mp3", "*.ogg", "*.flac", "*.m4a", "*.aac",
                                "*.mp4", "*.ape", "*.opus", "*.dff", "*.wav"};
+// Shows the file list's folder in the tree when the tree comes into view.
+class FindFolderWhenShown : public QObject {
+public:
+    explicit FindFolderWhenShown(LibraryWindow *window) : QObject(window), Window(window) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            Window->ShowBrowserFolderInTree();
+        return false;
+    }
+
+private:
+    LibraryWindow *Window;
+};
 } // namespace
 
 // The file list as the player steps through it: no title row.
@@ -121,6 +135,7 @@ void LibraryWindow::BuildFileBrowser(QWidget *frame) {
     connect(ShellListView1, &QListView::doubleClicked, this, [this] { ShellListView1DblClick(); });
     connect(SG_CUE, &QAbstractItemView::doubleClicked, this, [this] { SG_CUEDblClick(); });
     BuildFolderMenu();
+    ShellTreeView1->installEventFilter(new FindFolderWhenShown(this));
     ShowBrowserFolder(Core.HomeDir.isEmpty() ? QDir::homePath() : Core.HomeDir);
 }
 
@@ -132,7 +147,19 @@ void LibraryWindow::ShowBrowserFolder(const QString &folder) {
     BrowserFolder = folder;
     FileModel->setStringList(
         QDir(folder).entryList(kBrowserMask, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
-    const QModelIndex inTree = FolderModel->index(folder);
+    // Finding the folder in the tree lists every folder on the way there, and a listed folder
+    // is watched: a busy one on the way (a temporary folder holding the home folder) would
+    // hold the window each time it changes, while nobody looks at the tree.
+    BrowserTreeStale = true;
+    if (ShellTreeView1->isVisible())
+        ShowBrowserFolderInTree();
+}
+
+void LibraryWindow::ShowBrowserFolderInTree() {
+    if (!BrowserTreeStale)
+        return;
+    BrowserTreeStale = false;
+    const QModelIndex inTree = FolderModel->index(BrowserFolder);
     if (inTree.isValid() && ShellTreeView1->currentIndex() != inTree) {
         ShellTreeView1->setCurrentIndex(inTree);
         ShellTreeView1->scrollTo(inTree);

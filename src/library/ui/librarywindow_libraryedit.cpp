@@ -41,7 +41,10 @@ void LibraryWindow::BuildFolderMenu() {
 }
 
 void LibraryWindow::MI_AddFolderToConfigClick() {
-    if (!ShellTreeView1 || !FolderModel || !ShellTreeView1->currentIndex().isValid())
+    if (!ShellTreeView1 || !FolderModel)
+        return;
+    ShowBrowserFolderInTree();
+    if (!ShellTreeView1->currentIndex().isValid())
         return;
     const QString folder = FolderModel->filePath(ShellTreeView1->currentIndex());
     if (folder.isEmpty())
