@@ -26,10 +26,11 @@ struct OggLayout {
     bool CrcsValid = true;
 };
 
-// Not traced for coverage: the checksum's loop says nothing about the class under test, and
-// tracing it would cost more than the rest of the walk. (Only clang traces it.)
+// Not traced for coverage, and kept out of line so that its caller's tracing does not take
+// it in: the checksum's loop says nothing about the class under test, and tracing it would
+// cost more than the rest of the walk. (Only clang traces it.)
 #if defined(__clang__)
-#define VYK_FUZZ_UNTRACED __attribute__((no_sanitize("coverage")))
+#define VYK_FUZZ_UNTRACED __attribute__((no_sanitize("coverage"), noinline))
 #else
 #define VYK_FUZZ_UNTRACED
 #endif
@@ -44,11 +45,12 @@ VYK_FUZZ_UNTRACED inline uint32_t OggCrc(QByteArrayView page) {
         }
         return t;
     }();
-    uint32_t crc = 0;
+    const uint32_t *entries = table.data();
     const auto *bytes = reinterpret_cast<const uint8_t *>(page.data());
+    uint32_t crc = 0;
     for (qsizetype i = 0; i < page.size(); ++i) {
-        const uint8_t byte = i >= 22 && i < 26 ? 0 : bytes[i];
-        crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+        const uint8_t byte = i >= 22 && i < 26 ? 0 : bytes[i]; // the checksum's own field counts as 0
+        crc = (crc << 8) ^ entries[(crc >> 24) ^ byte];
     }
     return crc;
 }

@@ -13,17 +13,23 @@ using namespace tagbytes;
 
 namespace {
 
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> table{};
+// Four tables: entry i of table k is the CRC of byte i followed by k zero bytes, so that
+// four bytes go in per step.
+using CrcTables = std::array<std::array<uint32_t, 256>, 4>;
+constexpr CrcTables MakeCrcTables() {
+    CrcTables tables{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t r = i << 24;
         for (int bit = 0; bit < 8; ++bit)
             r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-        table[i] = r;
+        tables[0][i] = r;
     }
-    return table;
+    for (size_t k = 1; k < 4; ++k)
+        for (uint32_t i = 0; i < 256; ++i)
+            tables[k][i] = (tables[k - 1][i] << 8) ^ tables[0][tables[k - 1][i] >> 24];
+    return tables;
 }
-constexpr std::array<uint32_t, 256> OggCRCTable = MakeCrcTable();
+constexpr CrcTables OggCRCTables = MakeCrcTables();
 
 // Header packets larger than this are not laid out (no tag comes near it).
 constexpr int64_t kMaxPacket = int64_t(1) << 30;
@@ -110,8 +116,16 @@ QByteArray OggPageHeader::Encode() const {
 }
 
 uint32_t UpdateOggCRC(uint32_t crc, const char *bytes, qsizetype count) {
-    for (qsizetype i = 0; i < count; ++i)
-        crc = (crc << 8) ^ OggCRCTable[((crc >> 24) ^ static_cast<uint8_t>(bytes[i])) & 0xFF];
+    const uint32_t *t0 = OggCRCTables[0].data(), *t1 = OggCRCTables[1].data(), *t2 = OggCRCTables[2].data(),
+                   *t3 = OggCRCTables[3].data();
+    const auto *p = reinterpret_cast<const uint8_t *>(bytes);
+    qsizetype i = 0;
+    for (; i + 4 <= count; i += 4) {
+        crc ^= uint32_t(p[i]) << 24 | uint32_t(p[i + 1]) << 16 | uint32_t(p[i + 2]) << 8 | p[i + 3];
+        crc = t3[crc >> 24] ^ t2[(crc >> 16) & 0xFF] ^ t1[(crc >> 8) & 0xFF] ^ t0[crc & 0xFF];
+    }
+    for (; i < count; ++i)
+        crc = (crc << 8) ^ t0[(crc >> 24) ^ p[i]];
     return crc;
 }
 
