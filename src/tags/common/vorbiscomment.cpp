@@ -28,9 +28,13 @@ VorbisCommentRead ReadVorbisComment(const QByteArray &data, qsizetype start, boo
         // The value is copied once, straight out of the packet: a picture field is large.
         const QByteArrayView field(data.constData() + at, qsizetype(length));
         const qsizetype equals = field.indexOf('=');
-        if (equals >= 0)
-            comment.Fields.push_back(
-                {field.first(equals).toByteArray().toUpper(), data.mid(at + equals + 1, field.size() - equals - 1)});
+        if (equals < 0)
+            continue;
+        // A name already in capitals (nearly every one) shares the packet's bytes.
+        const QByteArrayView name = field.first(equals);
+        const bool upper = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        comment.Fields.push_back({upper ? QByteArray::fromRawData(name.data(), name.size()) : name.toByteArray().toUpper(),
+                                  data.mid(at + equals + 1, field.size() - equals - 1)});
     }
     comment.End = reader.Pos;
     return VorbisCommentRead::Complete;

@@ -10,7 +10,9 @@
 namespace tagbytes {
 
 struct VorbisCommentField {
-    QByteArray Name;  // read: in upper case (ASCII), as every reader compares names
+    // Read: in upper case (ASCII), as every reader compares names; it may share the bytes
+    // of the data read, so it is valid only as long as they are.
+    QByteArray Name;
     QByteArray Value; // exactly as stored
 };
 

@@ -243,6 +243,15 @@ const std::vector<std::pair<QByteArrayView, QString TFLACfile::*>> &ReadNames() 
     }();
     return names;
 }
+
+// Whether an extra field of this name is one a save leaves out: blank after trimming, as the
+// save trims the name it holds.
+bool IsBlankName(QByteArrayView stored) {
+    for (char c : stored)
+        if (!QChar::fromLatin1(c).isSpace())
+            return false;
+    return true;
+}
 } // namespace
 
 bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
@@ -258,9 +267,10 @@ bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
         return true;
     // A field cut off ends the list; the fields before it still count.
     for (const VorbisCommentField &field : comment.Fields) {
-        // A field without a name cannot be written back (a save leaves nameless fields out),
-        // so it is no field of the tag, like one without "=".
-        if (field.Name.isEmpty())
+        // A field without a name, or with one that is blank once trimmed, is not written back
+        // (a save leaves such extra fields out), so it is no field of the tag, like one
+        // without "=": the save's own test decides.
+        if (field.Name.isEmpty() || IsBlankName(field.Name))
             continue;
         const QString value = RawValues.Read(field.Value);
         QString *target = nullptr;

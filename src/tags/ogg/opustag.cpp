@@ -16,6 +16,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tagbytes;
 
@@ -82,6 +86,18 @@ int64_t GetID3Size(QIODevice &in) {
     in.seek(0);
     const QByteArray header = in.read(10);
     return header.size() < 10 ? 0 : ID3SizeOf(header.constData(), in.size());
+}
+
+// The folder of a path as the system takes it: where a save's new file goes.
+QByteArray FolderOf(const QByteArray &path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// The length of a regular file, -1 when it is none or cannot be asked.
+int64_t SizeOf(const QByteArray &path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) ? int64_t(info.st_size) : -1;
 }
 
 // A field's first bytes are enough to tell a picture by its name.
@@ -722,7 +738,8 @@ bool TOpusTag::AdjustPadding(int64_t oldSize, int64_t oldPageCount) {
 
 int TOpusTag::WriteNewPages(const QString &fileName, const QByteArray &pages, bool inPlace,
                             const TOpusTag &onDisk, int64_t pageShift) {
-    if (!QFile::exists(fileName))
+    const QByteArray native = QFile::encodeName(fileName);
+    if (::access(native.constData(), F_OK) != 0)
         return kFileError;
     if (inPlace) {
         // Same bytes and same page count: nothing after the header pages moves or changes.
@@ -733,35 +750,42 @@ int TOpusTag::WriteNewPages(const QString &fileName, const QByteArray &pages, bo
             return kOtherError;
         return kOk;
     }
-    {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadWrite) || !QFileInfo(QFileInfo(fileName).absolutePath()).isWritable())
-            return kNotWritable;
-    }
+    // The file must open for writing and its folder must take the new file. (Opened without
+    // creating it: a file that went meanwhile is not made anew, empty.)
+    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return kNotWritable;
+    ::close(fd);
+    if (::access(FolderOf(native).constData(), W_OK) != 0)
+        return kNotWritable;
     const bool replaced = ReplaceFileSafely(fileName, [&](QIODevice &out) {
-        // The bytes the save read, when the file fitted in that read; else the file again.
+        // The bytes the save read, when the file fitted in that read and still has their
+        // size; else the file again.
         QByteArray held = onDisk.FileBytes;
         QBuffer kept(&held);
-        QFile file(fileName);
-        QIODevice &source = held.isEmpty() ? static_cast<QIODevice &>(file) : kept;
-        if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || source.size() != onDisk.FileSize ||
-            (!held.isEmpty() && QFileInfo(fileName).size() != onDisk.FileSize))
+        std::optional<QFile> file;
+        QIODevice *source = &kept;
+        if (held.isEmpty())
+            source = &file.emplace(fileName);
+        else if (SizeOf(native) != onDisk.FileSize)
             return false; // the file changed since it was read
-        const QByteArray front = source.read(onDisk.CommentPagesStart); // an ID3v2 tag and the first page
+        if (!source->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || source->size() != onDisk.FileSize)
+            return false;
+        const QByteArray front = source->read(onDisk.CommentPagesStart); // an ID3v2 tag and the first page
         if (front.size() != onDisk.CommentPagesStart || out.write(front) != front.size())
             return false;
         for (const auto &[start, length] : onDisk.OtherStreamPages) {
-            if (!source.seek(start))
+            if (!source->seek(start))
                 return false;
-            const QByteArray page = source.read(length);
+            const QByteArray page = source->read(length);
             if (page.size() != length || out.write(page) != page.size())
                 return false;
         }
         // Only the pages of this stream are renumbered: those of the first page's serial.
         TOGGStream stream(nullptr);
         stream.FirstPage.Serial = onDisk.Serial;
-        return out.write(pages) == pages.size() && source.seek(onDisk.CommentPagesEnd) &&
-               stream.ShiftSequence(pageShift, source, out);
+        return out.write(pages) == pages.size() && source->seek(onDisk.CommentPagesEnd) &&
+               stream.ShiftSequence(pageShift, *source, out);
     });
     return replaced ? kOk : kOtherError;
 }
