@@ -59,9 +59,12 @@ inline uint32_t OggUInt32(const uint8_t *p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Walked here, not by the class under test. A page that does not fit ends the walk.
-inline OggLayout WalkOgg(const QByteArray &file) {
+// Walked here, not by the class under test. A page that does not fit ends the walk. The
+// checksums are checked only when asked (CrcsValid stays true otherwise).
+inline OggLayout WalkOgg(const QByteArray &file, bool checkCrcs = true) {
     OggLayout layout;
+    layout.Pages.reserve(8);
+    layout.Packets.reserve(8);
     qsizetype pos = file.indexOf("OggS");
     if (pos < 0) {
         layout.Prefix = file;
@@ -95,7 +98,7 @@ inline OggLayout WalkOgg(const QByteArray &file) {
         if (pos + pageSize > file.size())
             break;
         const QByteArrayView page = QByteArrayView(file).sliced(pos, pageSize);
-        layout.CrcsValid = layout.CrcsValid && OggUInt32(p + 22) == OggCrc(page);
+        layout.CrcsValid = layout.CrcsValid && (!checkCrcs || OggUInt32(p + 22) == OggCrc(page));
         const uint32_t pageSerial = OggUInt32(p + 14);
         if (!haveSerial) {
             haveSerial = true;
@@ -250,7 +253,9 @@ inline int OggRoundTrip(const char *fileName, const uint8_t *data, size_t size) 
     }
 
     const QByteArray saved = ReadAll(path);
-    const OggLayout old = WalkOgg(before), now = WalkOgg(saved);
+    // The saved pages' checksums matter only where the input's were right.
+    const OggLayout old = WalkOgg(before);
+    const OggLayout now = WalkOgg(saved, old.CrcsValid);
     if (old.Prefix != now.Prefix)
         ExpectSameBytes("bytes before the first page", old.Prefix.toByteArray(), now.Prefix.toByteArray());
     if (old.Headers != now.Headers)

@@ -115,6 +115,11 @@ QByteArray OggPageHeader::Encode() const {
     return out + Lacing;
 }
 
+// A fuzzing build traces every comparison for coverage; those of this loop tell it nothing
+// and would cost more than the rest of a save of a small file, so clang leaves it untraced.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 uint32_t UpdateOggCRC(uint32_t crc, const char *bytes, qsizetype count) {
     const uint32_t *t0 = OggCRCTables[0].data(), *t1 = OggCRCTables[1].data(), *t2 = OggCRCTables[2].data(),
                    *t3 = OggCRCTables[3].data();
