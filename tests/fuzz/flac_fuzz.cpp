@@ -4,14 +4,18 @@
 #include "roundtrip.h"
 #include "tags/flac/flacfile.h"
 
+#include <QByteArrayView>
 #include <QList>
+#include <utility>
+#include <vector>
 
 namespace {
 
+// Views into the file, which must outlive its layout.
 struct Layout {
-    bool Walked = false;          // the block chain ends inside the file
-    QList<QByteArray> Blocks;     // type byte (without the last-block flag) and body, in order
-    QByteArray Audio;             // everything after the last metadata block
+    bool Walked = false;                          // the block chain ends inside the file
+    std::vector<std::pair<int, QByteArrayView>> Blocks; // type (without the last-block flag) and body, in order
+    QByteArrayView Audio;                         // everything after the last metadata block
 };
 
 // Walked here, not by the class under test: the chain's blocks other than comments and
@@ -32,22 +36,58 @@ Layout Walk(const QByteArray &file) {
             return layout;
         // Comments and padding are what a save rewrites; an empty block carries nothing.
         if (type != TFLACfile::kVorbisComment && type != TFLACfile::kPadding && length > 0)
-            layout.Blocks.append(char(type) + file.mid(pos + 4, length));
+            layout.Blocks.emplace_back(type, QByteArrayView(file).sliced(pos + 4, length));
         pos += 4 + length;
     }
     layout.Walked = true;
-    layout.Audio = file.mid(pos);
+    layout.Audio = QByteArrayView(file).sliced(pos);
     return layout;
+}
+
+// The table's names as text, made once.
+const std::vector<QString> &TableNames() {
+    static const std::vector<QString> names = [] {
+        std::vector<QString> list;
+        for (const TFLACfile::FieldName &entry : TFLACfile::FieldTable())
+            list.push_back(QString::fromLatin1(entry.Name));
+        return list;
+    }();
+    return names;
 }
 
 fuzz::Fields FieldsOf(const TFLACfile &flac) {
     fuzz::Fields fields;
-    for (const TFLACfile::FieldName &entry : TFLACfile::FieldTable())
-        fields[QString::fromLatin1(entry.Name)] = flac.*entry.Field;
+    const QList<TFLACfile::FieldName> &table = TFLACfile::FieldTable();
+    for (qsizetype i = 0; i < table.size(); ++i)
+        fields[TableNames()[size_t(i)]] = flac.*table[i].Field;
     for (qsizetype i = 0; i < flac.ExtraFields.size(); ++i)
         fields[QString("extra %1 %2").arg(i, 4, 10, QChar('0')).arg(flac.ExtraFields[i].first)] = flac.ExtraFields[i].second;
     fields["vendor"] = flac.Vendor;
     return fields;
+}
+
+// Extra fields renumber once some of them went: they compare by their order. A field
+// without a value is left out by the writer, as a cleared named field is.
+QList<QPair<QString, QString>> KeptExtras(const QList<QPair<QString, QString>> &extras,
+                                          const QString *dropped = nullptr) {
+    QList<QPair<QString, QString>> kept;
+    kept.reserve(extras.size());
+    for (const auto &extra : extras)
+        if (!extra.second.isEmpty() && !(dropped && extra.first == *dropped))
+            kept.append(extra);
+    return kept;
+}
+
+// Whether the saved file reads back as expected: the changed field holds the new value,
+// every other named field, the extras in their order and the vendor are as they were. The
+// same verdict as comparing the fields of FieldsOf, without making them.
+bool SameAsExpected(const TFLACfile &expected, const QString &vendorBefore, const TFLACfile &again,
+                    const QString &vendorAfter, const TFLACfile::FieldName &target, const QString &newValue) {
+    for (const TFLACfile::FieldName &entry : TFLACfile::FieldTable())
+        if (again.*entry.Field != (entry.Field == target.Field ? newValue : expected.*entry.Field))
+            return false;
+    const QString name = QString::fromLatin1(target.Name);
+    return vendorAfter == vendorBefore && KeptExtras(expected.ExtraFields, &name) == KeptExtras(again.ExtraFields);
 }
 
 } // namespace
@@ -60,11 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!flac.ReadFromFile(path))
         return 0;
     const QByteArray before = fuzz::InputBytes(data, size);
-    const fuzz::Fields fieldsBefore = FieldsOf(flac);
 
     // The field to change comes from the input too, so every name of the table is tried.
     const QList<TFLACfile::FieldName> &table = TFLACfile::FieldTable();
     const TFLACfile::FieldName &target = table[size_t(size > 1 ? data[size - 2] : 0) % table.size()];
+    const TFLACfile expected = flac; // the fields as read; a copy shares their text
     const QString newValue = fuzz::NewValue(data, size);
     flac.*target.Field = newValue;
     // A second comment of that name would stand in for a cleared value: setting a field sets
@@ -72,10 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (qsizetype i = flac.ExtraFields.size() - 1; i >= 0; --i)
         if (flac.ExtraFields[i].first == QLatin1String(target.Name))
             flac.ExtraFields.removeAt(i);
-    fuzz::Fields expected = fieldsBefore;
-    for (auto it = expected.begin(); it != expected.end();)
-        it = it->first.startsWith("extra ") && it->first.mid(11) == QLatin1String(target.Name) ? expected.erase(it)
-                                                                                             : std::next(it);
 
     if (!flac.SaveToFile(path)) {
         fuzz::ExpectUnchangedFile(before, path);
@@ -84,36 +120,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TFLACfile again;
     if (!again.ReadFromFile(path))
         fuzz::Fail("the saved file no longer reads");
-    fuzz::Fields fieldsAfter = FieldsOf(again);
+    QString vendorAfter = again.Vendor;
     // A file without a vendor gets the library's own name, as the format's writer does.
-    if (fieldsBefore.at("vendor").isEmpty() && fieldsAfter["vendor"] == QLatin1String(TFLACfile::kDefaultVendor))
-        fieldsAfter["vendor"].clear();
-    // Extra fields renumber once some of them went: compare them by their order. A field
-    // without a value is left out by the writer, as a cleared named field is.
-    const auto renumber = [](fuzz::Fields fields) {
-        fuzz::Fields out;
-        int index = 0;
-        for (const auto &[name, value] : fields) {
-            if (!name.startsWith("extra ")) {
-                out[name] = value;
-                continue;
+    if (expected.Vendor.isEmpty() && vendorAfter == QLatin1String(TFLACfile::kDefaultVendor))
+        vendorAfter.clear();
+    // Compared as they stand; only a difference is spelled out field by field.
+    if (expected.ExtraFields.size() >= 10000 ||
+        !SameAsExpected(expected, expected.Vendor, again, vendorAfter, target, newValue)) {
+        fuzz::Fields fieldsBefore = FieldsOf(expected), fieldsAfter = FieldsOf(again);
+        fieldsAfter["vendor"] = vendorAfter;
+        for (auto it = fieldsBefore.begin(); it != fieldsBefore.end();)
+            it = it->first.startsWith("extra ") && it->first.mid(11) == QLatin1String(target.Name)
+                     ? fieldsBefore.erase(it)
+                     : std::next(it);
+        const auto renumber = [](const fuzz::Fields &fields) {
+            fuzz::Fields out;
+            int index = 0;
+            for (const auto &[name, value] : fields) {
+                if (!name.startsWith("extra ")) {
+                    out[name] = value;
+                    continue;
+                }
+                if (value.isEmpty())
+                    continue;
+                const qsizetype space = name.indexOf(' ', 6);
+                out[QString("extra %1%2").arg(index++, 4, 10, QChar('0')).arg(name.mid(space))] = value;
             }
-            if (value.isEmpty())
-                continue;
-            const qsizetype space = name.indexOf(' ', 6);
-            out[QString("extra %1%2").arg(index++, 4, 10, QChar('0')).arg(name.mid(space))] = value;
-        }
-        return out;
-    };
-    fuzz::ExpectFields(renumber(expected), renumber(fieldsAfter), QString::fromLatin1(target.Name), newValue);
-    const Layout old = Walk(before), now = Walk(fuzz::ReadAll(path));
+            return out;
+        };
+        fuzz::ExpectFields(renumber(fieldsBefore), renumber(fieldsAfter), QString::fromLatin1(target.Name), newValue);
+        if (expected.ExtraFields.size() < 10000)
+            fuzz::Fail("the fields changed"); // the fields' report found the difference in their order
+    }
+    const QByteArray saved = fuzz::ReadAll(path);
+    const Layout old = Walk(before), now = Walk(saved);
     if (old.Walked) {
         if (!now.Walked)
             fuzz::Fail("the saved metadata chain runs past the end of the file");
         if (old.Blocks != now.Blocks)
             fuzz::Fail("metadata blocks changed: " + std::to_string(old.Blocks.size()) + " -> " +
                        std::to_string(now.Blocks.size()));
-        fuzz::ExpectSameBytes("audio", old.Audio, now.Audio);
+        if (old.Audio != now.Audio)
+            fuzz::ExpectSameBytes("audio", old.Audio.toByteArray(), now.Audio.toByteArray());
     }
     return 0;
 }

@@ -5,22 +5,36 @@
 #include "roundtrip.h"
 #include "tags/ogg/opustag.h"
 
-#include <QList>
+#include <QByteArrayView>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace fuzz {
 
+// The pieces of a file, as views into it (the file must outlive its layout). A packet that
+// lies on one page is a view too; one that spans pages is gathered into bytes of its own.
 struct OggLayout {
-    QByteArray Prefix;          // bytes before the first page
-    QList<QByteArray> Headers;  // the first stream's header packets but the comment packet
-    QList<QByteArray> Packets;  // its later packets, whole
-    QList<QByteArray> Pages;    // its pages after the headers: flags, granule, lacing, body
-    QList<QByteArray> Others;   // pages of other streams as they stand
-    QByteArray Trailing;        // bytes after the last whole page
+    QByteArrayView Prefix;              // bytes before the first page
+    std::vector<QByteArray> Headers;    // the first stream's header packets but the comment packet
+    std::vector<QByteArray> Packets;    // its later packets, whole
+    // Its pages after the headers: flags and granule, then lacing and body (the sequence
+    // number and checksum change when headers move).
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> Pages;
+    std::vector<QByteArrayView> Others; // pages of other streams as they stand
+    QByteArrayView Trailing;            // bytes after the last whole page
     bool CrcsValid = true;
 };
 
-inline uint32_t OggCrc(const QByteArray &page) {
+// Not traced for coverage, and kept out of line so that its caller's tracing does not take
+// it in: the checksum's loop says nothing about the class under test, and tracing it would
+// cost more than the rest of the walk. (Only clang traces it.)
+#if defined(__clang__)
+#define VYK_FUZZ_UNTRACED __attribute__((no_sanitize("coverage"), noinline))
+#else
+#define VYK_FUZZ_UNTRACED
+#endif
+VYK_FUZZ_UNTRACED inline uint32_t OggCrc(QByteArrayView page) {
     static const std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
         for (uint32_t i = 0; i < 256; ++i) {
@@ -31,29 +45,48 @@ inline uint32_t OggCrc(const QByteArray &page) {
         }
         return t;
     }();
+    const uint32_t *entries = table.data();
+    const auto *bytes = reinterpret_cast<const uint8_t *>(page.data());
     uint32_t crc = 0;
     for (qsizetype i = 0; i < page.size(); ++i) {
-        const uint8_t byte = i >= 22 && i < 26 ? 0 : uint8_t(page[i]);
-        crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+        const uint8_t byte = i >= 22 && i < 26 ? 0 : bytes[i]; // the checksum's own field counts as 0
+        crc = (crc << 8) ^ entries[(crc >> 24) ^ byte];
     }
     return crc;
 }
 
-// Walked here, not by the class under test. A page that does not fit ends the walk.
-inline OggLayout WalkOgg(const QByteArray &file) {
+inline uint32_t OggUInt32(const uint8_t *p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Walked here, not by the class under test. A page that does not fit ends the walk. The
+// checksums are checked only when asked (CrcsValid stays true otherwise).
+inline OggLayout WalkOgg(const QByteArray &file, bool checkCrcs = true) {
     OggLayout layout;
+    layout.Pages.reserve(8);
+    layout.Packets.reserve(8);
     qsizetype pos = file.indexOf("OggS");
     if (pos < 0) {
         layout.Prefix = file;
         return layout;
     }
-    layout.Prefix = file.left(pos);
+    layout.Prefix = QByteArrayView(file).first(pos);
     bool haveSerial = false;
     uint32_t serial = 0;
     int headerCount = 3; // Vorbis and Theora; Opus has two
-    QByteArray packet;
+    QByteArrayView run;  // the current packet's bytes on this page
+    QByteArray gathered; // and those on earlier pages
+    bool spans = false;
+    auto take = [&] {
+        if (!spans)
+            return QByteArray::fromRawData(run.data(), run.size());
+        QByteArray packet = std::exchange(gathered, QByteArray());
+        packet.append(run);
+        spans = false;
+        return packet;
+    };
     int packetIndex = 0;
-    while (pos + 27 <= file.size() && file.mid(pos, 4) == "OggS") {
+    while (pos + 27 <= file.size() && QByteArrayView(file).sliced(pos, 4) == "OggS") {
         const auto *p = reinterpret_cast<const uint8_t *>(file.constData() + pos);
         const int segments = p[26];
         if (pos + 27 + segments > file.size())
@@ -64,40 +97,45 @@ inline OggLayout WalkOgg(const QByteArray &file) {
         const qsizetype pageSize = 27 + segments + bodySize;
         if (pos + pageSize > file.size())
             break;
-        const QByteArray page = file.mid(pos, pageSize);
-        const uint32_t stored = uint32_t(p[22]) | uint32_t(p[23]) << 8 | uint32_t(p[24]) << 16 | uint32_t(p[25]) << 24;
-        layout.CrcsValid = layout.CrcsValid && stored == OggCrc(page);
-        const uint32_t pageSerial = uint32_t(p[14]) | uint32_t(p[15]) << 8 | uint32_t(p[16]) << 16 | uint32_t(p[17]) << 24;
+        const QByteArrayView page = QByteArrayView(file).sliced(pos, pageSize);
+        layout.CrcsValid = layout.CrcsValid && (!checkCrcs || OggUInt32(p + 22) == OggCrc(page));
+        const uint32_t pageSerial = OggUInt32(p + 14);
         if (!haveSerial) {
             haveSerial = true;
             serial = pageSerial;
         }
         if (pageSerial != serial) {
-            layout.Others.append(page);
+            layout.Others.push_back(page);
             pos += pageSize;
             continue;
         }
-        if (packetIndex >= headerCount) // sequence number and checksum change when headers move
-            layout.Pages.append(page.mid(5, 1) + page.mid(6, 8) + page.mid(26));
+        if (packetIndex >= headerCount)
+            layout.Pages.emplace_back(page.sliced(5, 9), page.sliced(26));
+        if (!run.isEmpty() || spans) { // a packet goes on from the page before
+            gathered += run;
+            spans = true;
+        }
         qsizetype at = 27 + segments;
+        run = page.sliced(at, 0);
         for (int i = 0; i < segments; ++i) {
-            packet += page.mid(at, p[27 + i]);
+            run = QByteArrayView(run.data(), run.size() + p[27 + i]);
             at += p[27 + i];
             if (p[27 + i] == 255)
                 continue;
+            QByteArray packet = take();
             if (packetIndex == 0 && packet.startsWith("OpusHead"))
                 headerCount = 2;
             if (packetIndex >= headerCount)
-                layout.Packets.append(packet);
+                layout.Packets.push_back(std::move(packet));
             else if (packetIndex != 1)
-                layout.Headers.append(packet);
+                layout.Headers.push_back(std::move(packet));
             ++packetIndex;
-            packet.clear();
+            run = page.sliced(at, 0);
         }
         pos += pageSize;
     }
-    layout.Packets.append(packet); // an unfinished last packet
-    layout.Trailing = file.mid(pos);
+    layout.Packets.push_back(take()); // an unfinished last packet
+    layout.Trailing = QByteArrayView(file).sliced(pos);
     return layout;
 }
 
@@ -109,19 +147,49 @@ inline QString AsciiUpper(const QString &name) {
     return upper;
 }
 
-// Each comment by its place and name (saves write names in capitals). PADDING comments
-// belong to the save's own layout and are left out.
-inline Fields CommentsOf(const TOpusTag &tag, const QString &skipped) {
+// Whether two names are the same once their ASCII letters are in capitals (saves write
+// names in capitals), without making the capital forms.
+inline bool SameUpper(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        x = x >= u'a' && x <= u'z' ? char16_t(x - 32) : x;
+        y = y >= u'a' && y <= u'z' ? char16_t(y - 32) : y;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+struct OggComment {
+    QString Name;
+    int32_t Format = 0;
+    QByteArray Stream;
+    bool operator==(const OggComment &other) const {
+        return Format == other.Format && Stream == other.Stream && SameUpper(Name, other.Name);
+    }
+};
+
+// Each comment in its place, but the one being set. PADDING comments belong to the save's
+// own layout and are left out.
+inline std::vector<OggComment> CommentsOf(const TOpusTag &tag, const QString &skipped) {
+    std::vector<OggComment> comments;
+    comments.reserve(tag.Frames.size());
+    for (const TOpusTagFrame &frame : tag.Frames)
+        if (!SameUpper(frame.Name, u"PADDING") && !SameUpper(frame.Name, skipped))
+            comments.push_back({frame.Name, frame.Format, frame.Stream});
+    return comments;
+}
+
+// The comments as fields by their place and name, for the report of what differs.
+inline Fields FieldsOf(const std::vector<OggComment> &comments, const QString &vendor) {
     Fields fields;
     int index = 0;
-    for (const TOpusTagFrame &frame : tag.Frames) {
-        const QString name = AsciiUpper(frame.Name);
-        if (name == QLatin1String("PADDING") || name == skipped)
-            continue;
-        fields[QString("%1 %2").arg(index++, 4, 10, QChar('0')).arg(name)] =
-            QString::number(frame.Format) + ":" + QString::fromLatin1(frame.Stream);
-    }
-    fields["vendor"] = tag.Vendor;
+    for (const OggComment &comment : comments)
+        fields[QString("%1 %2").arg(index++, 4, 10, QChar('0')).arg(AsciiUpper(comment.Name))] =
+            QString::number(comment.Format) + ":" + QString::fromLatin1(comment.Stream);
+    fields["vendor"] = vendor;
     return fields;
 }
 
@@ -144,7 +212,8 @@ inline int OggRoundTrip(const char *fileName, const uint8_t *data, size_t size) 
     if (name == QLatin1String("PADDING"))
         return 0;
     const QString newValue = NewValue(data, size);
-    Fields expected = CommentsOf(tag, name);
+    const std::vector<OggComment> expected = CommentsOf(tag, name);
+    const QString vendorBefore = tag.Vendor;
     // The first comment of that name changes, later ones go, as the tag editor's one box does.
     const int first = tag.FrameExists(name);
     for (int i = tag.Count() - 1; i > first && first >= 0; --i)
@@ -162,22 +231,33 @@ inline int OggRoundTrip(const char *fileName, const uint8_t *data, size_t size) 
     TOpusTag again;
     if (again.LoadFromFile(path) != TOpusTag::kOk)
         Fail("the saved file no longer reads");
-    Fields after = CommentsOf(again, name);
+    const std::vector<OggComment> after = CommentsOf(again, name);
+    QString vendorAfter = again.Vendor;
     // A stream without a vendor gets a stand-in, as the format's writer does.
-    if (expected.at("vendor").isEmpty() && after["vendor"] == QLatin1String("Unknown vendor"))
-        after["vendor"].clear();
-    const QString key = "set " + name;
+    if (vendorBefore.isEmpty() && vendorAfter == QLatin1String("Unknown vendor"))
+        vendorAfter.clear();
     const int found = again.FrameExists(name);
-    after[key] = found < 0 ? QString() : again.Frames[size_t(found)].GetAsText();
+    const QString setValue = found < 0 ? QString() : again.Frames[size_t(found)].GetAsText();
     if (found >= 0 && again.Frames[size_t(found)].Format != TOpusTagFrame::kText)
         Fail("the changed comment " + Shown(name) + " is no longer text");
     for (size_t i = size_t(found) + 1; found >= 0 && i < again.Frames.size(); ++i)
         if (AsciiUpper(again.Frames[i].Name) == name)
             Fail("a second " + Shown(name) + " comment came back");
-    ExpectFields(expected, after, key, newValue);
+    // Compared as they stand; only a difference is spelled out field by field.
+    if (setValue != newValue || vendorAfter != vendorBefore || after != expected) {
+        const QString key = "set " + name;
+        Fields fieldsAfter = FieldsOf(after, vendorAfter);
+        fieldsAfter[key] = setValue;
+        ExpectFields(FieldsOf(expected, vendorBefore), fieldsAfter, key, newValue);
+        Fail("the comments changed"); // the fields' report found the difference in their order
+    }
 
-    const OggLayout old = WalkOgg(before), now = WalkOgg(ReadAll(path));
-    ExpectSameBytes("bytes before the first page", old.Prefix, now.Prefix);
+    const QByteArray saved = ReadAll(path);
+    // The saved pages' checksums matter only where the input's were right.
+    const OggLayout old = WalkOgg(before);
+    const OggLayout now = WalkOgg(saved, old.CrcsValid);
+    if (old.Prefix != now.Prefix)
+        ExpectSameBytes("bytes before the first page", old.Prefix.toByteArray(), now.Prefix.toByteArray());
     if (old.Headers != now.Headers)
         Fail("the identification or setup header changed");
     if (old.Packets != now.Packets)
@@ -187,7 +267,8 @@ inline int OggRoundTrip(const char *fileName, const uint8_t *data, size_t size) 
         Fail("audio pages changed: " + std::to_string(old.Pages.size()) + " -> " + std::to_string(now.Pages.size()));
     if (old.Others != now.Others)
         Fail("pages of other streams changed");
-    ExpectSameBytes("bytes after the last page", old.Trailing, now.Trailing);
+    if (old.Trailing != now.Trailing)
+        ExpectSameBytes("bytes after the last page", old.Trailing.toByteArray(), now.Trailing.toByteArray());
     if (old.CrcsValid && !now.CrcsValid)
         Fail("a rewritten page has a wrong checksum");
     return 0;

@@ -232,6 +232,38 @@ TEST_F(FlacTest, FieldWithoutANameIsNoField) {
     EXPECT_EQ(again.ExtraFields, flac.ExtraFields);
 }
 
+// A save leaves out extra fields whose name is blank once trimmed, so reading does not count
+// one as a field of the tag either: a save of another field keeps every field that reads
+// back, as mutagen reads the saved file.
+class FlacBlankNameTest : public FlacTest, public ::testing::WithParamInterface<QByteArray> {};
+
+TEST_P(FlacBlankNameTest, FieldWithABlankNameIsNoFieldAndASaveKeepsTheOthers) {
+    REQUIRE_TOOLS("mutagen");
+    const QString path = Write(FlacBytes({{4, Comment("v", {"TITLE=a", GetParam(), "CUSTOM=calm"})}}));
+    TFLACfile flac;
+    ASSERT_TRUE(flac.ReadFromFile(path));
+    ASSERT_EQ(flac.ExtraFields, (QList<QPair<QString, QString>>{{"CUSTOM", "calm"}}));
+    flac.Title = "b";
+    ASSERT_TRUE(flac.SaveToFile(path));
+    TFLACfile again;
+    ASSERT_TRUE(again.ReadFromFile(path));
+    EXPECT_EQ(again.Title, "b");
+    EXPECT_EQ(again.ExtraFields, flac.ExtraFields);
+    const char *script = R"(
+import sys, json
+from mutagen.flac import FLAC
+print(json.dumps([[k, v] for k, v in FLAC(sys.argv[1]).tags]))
+)";
+    const ToolResult read = Mutagen(script, {path});
+    ASSERT_TRUE(read.Ok()) << read.Err.constData();
+    EXPECT_EQ(QJsonDocument::fromJson(read.Out).array(),
+              QJsonArray({QJsonArray{"TITLE", "b"}, QJsonArray{"CUSTOM", "calm"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flac, FlacBlankNameTest,
+                         ::testing::Values(QByteArray(" =spaces only"), QByteArray("   =three spaces"),
+                                           QByteArray("\t=a tab"), QByteArray(" \xA0=a no-break space")));
+
 TEST_F(FlacTest, BlockRunningPastTheFileIsRefused) {
     QByteArray bytes = "fLaC" + Block(0, StreamInfo()) + char(0x84) + FromUInt24BE(5000) + "short";
     const QString path = Write(bytes);

@@ -10,7 +10,9 @@
 namespace tagbytes {
 
 struct VorbisCommentField {
-    QByteArray Name;  // read: in upper case (ASCII), as every reader compares names
+    // Read: in upper case (ASCII), as every reader compares names; it may share the bytes
+    // of the data read, so it is valid only as long as they are.
+    QByteArray Name;
     QByteArray Value; // exactly as stored
 };
 
@@ -31,9 +33,16 @@ VorbisCommentRead ReadVorbisComment(const QByteArray &data, qsizetype start, boo
 
 // The vendor, the count and the fields, each field as its length and NAME=value.
 QByteArray BuildVorbisComment(const QByteArray &vendor, const std::vector<VorbisCommentField> &fields);
+// The same block appended to `block`, whose room for it is reserved at once.
+void AppendVorbisComment(QByteArray &block, const QByteArray &vendor, const std::vector<VorbisCommentField> &fields);
+// The length of that block, without building it.
+qsizetype VorbisCommentSize(const QByteArray &vendor, const std::vector<VorbisCommentField> &fields);
 
 // Vorbis comment names are ASCII 0x20 to 0x7D without "=".
 bool IsValidVorbisFieldName(const QByteArray &name);
+// The same for a name as text: its UTF-8 bytes are valid exactly when its characters are, and
+// upper-casing its ASCII letters keeps them valid.
+bool IsValidVorbisFieldName(QStringView name);
 
 // Values that were not UTF-8 in the file, by the text they were read as: written back as the
 // same bytes unless the caller changed them.

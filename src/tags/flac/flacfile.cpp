@@ -15,6 +15,7 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#include <unistd.h>
 
 using namespace tagbytes;
 
@@ -243,6 +244,15 @@ const std::vector<std::pair<QByteArrayView, QString TFLACfile::*>> &ReadNames() 
     }();
     return names;
 }
+
+// Whether an extra field of this name is one a save leaves out: blank after trimming, as the
+// save trims the name it holds.
+bool IsBlankName(QByteArrayView stored) {
+    for (char c : stored)
+        if (!QChar::fromLatin1(c).isSpace())
+            return false;
+    return true;
+}
 } // namespace
 
 bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
@@ -258,9 +268,10 @@ bool TFLACfile::ReadTag(const QByteArray &data, bool parseFields) {
         return true;
     // A field cut off ends the list; the fields before it still count.
     for (const VorbisCommentField &field : comment.Fields) {
-        // A field without a name cannot be written back (a save leaves nameless fields out),
-        // so it is no field of the tag, like one without "=".
-        if (field.Name.isEmpty())
+        // A field without a name, or with one that is blank once trimmed, is not written back
+        // (a save leaves such extra fields out), so it is no field of the tag, like one
+        // without "=": the save's own test decides.
+        if (field.Name.isEmpty() || IsBlankName(field.Name))
             continue;
         const QString value = RawValues.Read(field.Value);
         QString *target = nullptr;
@@ -371,13 +382,14 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
         return false;
 
     std::vector<VorbisCommentField> fields;
-    auto writeField = [&](const QString &name, const QString &value) {
+    auto writeField = [&](const QByteArray &name, const QString &value) {
         if (!value.isEmpty())
-            fields.push_back({name.toLatin1(), RawValues.Encode(value)});
+            fields.push_back({name, RawValues.Encode(value)});
     };
     const QList<FieldName> &table = FieldTable();
-    for (qsizetype i = 0; i < table.size() && (i < 20 || !basicOnly); ++i)
-        writeField(QLatin1String(table[i].Name), this->*table[i].Field);
+    for (qsizetype i = 0; i < table.size() && (i < 20 || !basicOnly); ++i) // the table's names stay as they are
+        writeField(QByteArray::fromRawData(table[i].Name, qsizetype(std::strlen(table[i].Name))),
+                   this->*table[i].Field);
     if (!basicOnly) {
         for (const auto &[name, value] : ExtraFields) {
             const QString trimmed = name.trimmed();
@@ -385,10 +397,10 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
                 continue;
             if (!IsValidVorbisFieldName(name.toUtf8()))
                 return false; // would be read back under another name, or not at all
-            writeField(name.toUpper(), value);
+            writeField(name.toUpper().toLatin1(), value);
         }
     }
-    TagSize = BuildVorbisComment({}, fields).size() - 8; // the fields without vendor and count
+    TagSize = VorbisCommentSize({}, fields) - 8; // the fields without vendor and count
 
     QByteArray pictureBlock;
     const bool writePicture = WritePicture && !basicOnly;
@@ -433,7 +445,7 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
 
 bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentData,
                             const QByteArray &pictureBlock, bool dropsBlocks) {
-    if (!QFile::exists(fileName))
+    if (::access(QFile::encodeName(fileName).constData(), F_OK) != 0)
         return false;
     const int64_t length = commentData.size();
     const int64_t growth = length - VCommentLength;
@@ -443,11 +455,17 @@ bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentDa
                              CommentFragments || writePicture || dropsBlocks;
 
     QByteArray blocks; // the kept blocks, when the metadata is written again after STREAMINFO
-    if (rebuildMeta)
+    if (rebuildMeta) {
+        blocks.reserve(qsizetype(CalculateMetaBlocksSize(false)));
         for (const TMetaData &block : OtherBlocks)
-            if (block.Type() != kPadding)
-                blocks += char(block.Header[0] & 0x7F) + block.Header.mid(1) + block.Data;
-    const QByteArray commentBlock = BlockHeader(kVorbisComment, uint32_t(length)) + commentData;
+            if (block.Type() != kPadding) {
+                blocks += char(block.Header[0] & 0x7F);
+                blocks.append(block.Header.constData() + 1, block.Header.size() - 1);
+                blocks += block.Data;
+            }
+    }
+    QByteArray commentBlock = BlockHeader(kVorbisComment, uint32_t(length));
+    commentBlock += commentData;
 
     // In place the metadata must end exactly where the audio starts.
     int64_t padding =
@@ -457,10 +475,16 @@ bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentDa
 
     if (newFile) {
         padding = writePicture ? 0 : kRebuildPadding;
-        QByteArray metadata = Header;
+        QByteArray metadata;
+        metadata.reserve(Header.size() + blocks.size() + commentBlock.size() + pictureBlock.size() + 4 +
+                         qsizetype(padding));
+        metadata += Header;
         metadata[4] = char(metadata[4] & 0x7F);
-        metadata += blocks + commentBlock + pictureBlock + BlockHeader(0x81, uint32_t(padding)) +
-                    QByteArray(padding, '\0');
+        metadata += blocks;
+        metadata += commentBlock;
+        metadata += pictureBlock;
+        metadata += BlockHeader(0x81, uint32_t(padding));
+        metadata.append(qsizetype(padding), '\0');
         return ReplaceFileSafely(fileName, [&](QIODevice &out) {
             QFile source(fileName);
             if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || source.size() != FileLength ||
@@ -475,9 +499,14 @@ bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentDa
     if (!file.open(QIODevice::ReadWrite) || file.size() != FileLength)
         return false;
     const uint8_t paddingType = rebuildMeta || PaddingLast ? 0x81 : 0x01;
-    QByteArray out = blocks + commentBlock + BlockHeader(paddingType, uint32_t(padding));
-    if (padding != Padding || rebuildMeta)
-        out += QByteArray(padding, '\0');
+    const bool writesPadding = padding != Padding || rebuildMeta;
+    QByteArray out;
+    out.reserve(blocks.size() + commentBlock.size() + 4 + (writesPadding ? qsizetype(padding) : 0));
+    out += blocks;
+    out += commentBlock;
+    out += BlockHeader(paddingType, uint32_t(padding));
+    if (writesPadding)
+        out.append(qsizetype(padding), '\0');
     const int64_t start = rebuildMeta ? kHeaderSize : VCommentOffset - 4;
     if (!file.seek(start) || file.write(out) != out.size() || !file.flush())
         return false;

@@ -4,24 +4,32 @@
 #include "tags/common/filecopy.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 using namespace tagbytes;
 
 namespace {
 
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> table{};
+// Four tables: entry i of table k is the CRC of byte i followed by k zero bytes, so that
+// four bytes go in per step.
+using CrcTables = std::array<std::array<uint32_t, 256>, 4>;
+constexpr CrcTables MakeCrcTables() {
+    CrcTables tables{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t r = i << 24;
         for (int bit = 0; bit < 8; ++bit)
             r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
-        table[i] = r;
+        tables[0][i] = r;
     }
-    return table;
+    for (size_t k = 1; k < 4; ++k)
+        for (uint32_t i = 0; i < 256; ++i)
+            tables[k][i] = (tables[k - 1][i] << 8) ^ tables[0][tables[k - 1][i] >> 24];
+    return tables;
 }
-constexpr std::array<uint32_t, 256> OggCRCTable = MakeCrcTable();
+constexpr CrcTables OggCRCTables = MakeCrcTables();
 
 // Header packets larger than this are not laid out (no tag comes near it).
 constexpr int64_t kMaxPacket = int64_t(1) << 30;
@@ -107,17 +115,42 @@ QByteArray OggPageHeader::Encode() const {
     return out + Lacing;
 }
 
+// A fuzzing build traces every comparison for coverage; those of this loop tell it nothing
+// and would cost more than the rest of a save of a small file, so clang leaves it untraced.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 uint32_t UpdateOggCRC(uint32_t crc, const char *bytes, qsizetype count) {
-    for (qsizetype i = 0; i < count; ++i)
-        crc = (crc << 8) ^ OggCRCTable[((crc >> 24) ^ static_cast<uint8_t>(bytes[i])) & 0xFF];
+    const uint32_t *t0 = OggCRCTables[0].data(), *t1 = OggCRCTables[1].data(), *t2 = OggCRCTables[2].data(),
+                   *t3 = OggCRCTables[3].data();
+    const auto *p = reinterpret_cast<const uint8_t *>(bytes);
+    qsizetype i = 0;
+    for (; i + 4 <= count; i += 4) {
+        crc ^= uint32_t(p[i]) << 24 | uint32_t(p[i + 1]) << 16 | uint32_t(p[i + 2]) << 8 | p[i + 3];
+        crc = t3[crc >> 24] ^ t2[(crc >> 16) & 0xFF] ^ t1[(crc >> 8) & 0xFF] ^ t0[crc & 0xFF];
+    }
+    for (; i < count; ++i)
+        crc = (crc << 8) ^ t0[(crc >> 24) ^ p[i]];
     return crc;
 }
+
+namespace {
+void PutUInt32LE(char *to, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        to[i] = char(value >> (8 * i));
+}
+
+// The CRC of a whole page where it lies: computed with its CRC field as 0, then stored there.
+void StampPageCRC(char *page, qsizetype size) {
+    std::memset(page + 22, 0, 4);
+    PutUInt32LE(page + 22, UpdateOggCRC(0, page, size));
+}
+} // namespace
 
 void SetPageCRC(QByteArray &page) {
     if (page.size() < OggPageHeader::kFixedSize)
         return;
-    page.replace(22, 4, QByteArray(4, '\0'));
-    page.replace(22, 4, FromUInt32LE(UpdateOggCRC(0, page.constData(), page.size())));
+    StampPageCRC(page.data(), page.size());
 }
 
 bool ReadOggPage(QIODevice &in, OggPageHeader &header, QByteArray *page) {
@@ -126,22 +159,24 @@ bool ReadOggPage(QIODevice &in, OggPageHeader &header, QByteArray *page) {
         in.seek(start);
         return false;
     };
-    const QByteArray fixed = in.read(OggPageHeader::kFixedSize);
-    if (fixed.size() < OggPageHeader::kFixedSize || !fixed.startsWith("OggS") || fixed[4] != 0)
+    // The fixed bytes on the stack and the lacing values straight into their array: a page
+    // costs one allocation for its lacing and, when it is wanted, one for its bytes.
+    char fixed[OggPageHeader::kFixedSize];
+    if (in.read(fixed, sizeof fixed) != qint64(sizeof fixed) || std::memcmp(fixed, "OggS", 4) != 0 || fixed[4] != 0)
         return fail();
     const int segments = static_cast<uint8_t>(fixed[26]);
-    const QByteArray lacing = in.read(segments);
-    if (lacing.size() < segments)
+    QByteArray lacing(segments, Qt::Uninitialized);
+    if (in.read(lacing.data(), segments) != segments)
         return fail();
     const int64_t dataSize = LacedBytes(lacing);
     if (page) {
         // Read straight behind the header bytes; a short read is a cut-off page. (Asking the
         // file for its size would cost a system call per page.)
-        const qsizetype headerSize = fixed.size() + lacing.size();
+        const qsizetype headerSize = qsizetype(sizeof fixed) + lacing.size();
         page->resize(headerSize + dataSize);
         char *bytes = page->data();
-        std::memcpy(bytes, fixed.constData(), size_t(fixed.size()));
-        std::memcpy(bytes + fixed.size(), lacing.constData(), size_t(lacing.size()));
+        std::memcpy(bytes, fixed, sizeof fixed);
+        std::memcpy(bytes + sizeof fixed, lacing.constData(), size_t(lacing.size()));
         if (in.read(bytes + headerSize, dataSize) != dataSize) {
             page->clear();
             return fail();
@@ -151,11 +186,11 @@ bool ReadOggPage(QIODevice &in, OggPageHeader &header, QByteArray *page) {
     }
     header.Version = 0;
     header.HeaderType = static_cast<uint8_t>(fixed[5]);
-    header.Granule = int64_t(UInt64LE(fixed.constData() + 6));
-    header.Serial = UInt32LE(fixed.constData() + 14);
-    header.Sequence = UInt32LE(fixed.constData() + 18);
-    header.CRC = UInt32LE(fixed.constData() + 22);
-    header.Lacing = lacing;
+    header.Granule = int64_t(UInt64LE(fixed + 6));
+    header.Serial = UInt32LE(fixed + 14);
+    header.Sequence = UInt32LE(fixed + 18);
+    header.CRC = UInt32LE(fixed + 22);
+    header.Lacing = std::move(lacing);
     return true;
 }
 
@@ -197,26 +232,38 @@ bool TOGGStream::ReadPageHeader(OggPageHeader &header, QIODevice *dest) {
 
 std::optional<int> TOGGStream::WritePlanned(const QByteArray &data, uint32_t firstSequence, QIODevice &dest,
                                             const std::optional<Plan> &plan) {
-    if (!plan)
+    const std::optional<int64_t> total = PlanSize(plan, nullptr);
+    if (!total)
         return std::nullopt;
+    // Every page is laid out in one array, its header bytes filled in and its CRC computed
+    // where it lies, and the array goes out in one write.
+    QByteArray pages(qsizetype(*total), Qt::Uninitialized);
+    char *page = pages.data();
     qsizetype offset = 0;
     for (size_t i = 0; i < plan->size(); ++i) {
-        OggPageHeader header = FirstPage;
-        header.Version = 0;
-        header.HeaderType = i == 0 ? 0 : OggPageHeader::kContinued;
-        header.Lacing = (*plan)[i];
-        // Header pages carry granule 0; a page on which no packet ends must say -1.
-        header.Granule = header.PacketEnds() ? 0 : -1;
-        header.Sequence = firstSequence + uint32_t(i);
-        header.CRC = 0;
-        const int64_t size = header.DataSize();
-        QByteArray page = header.Encode() + data.mid(offset, size);
-        offset += size;
-        SetPageCRC(page);
-        if (dest.write(page) != page.size())
+        const QByteArray &lacing = (*plan)[i];
+        const int64_t size = LacedBytes(lacing);
+        if (size > data.size() - offset)
             return std::nullopt;
+        std::memcpy(page, "OggS", 4);
+        page[4] = 0; // version
+        page[5] = char(i == 0 ? 0 : OggPageHeader::kContinued);
+        // Header pages carry granule 0; a page on which no packet ends must say -1.
+        const bool packetEnds = std::any_of(lacing.begin(), lacing.end(), [](char value) {
+            return static_cast<uint8_t>(value) < 255;
+        });
+        std::memset(page + 6, packetEnds ? 0 : 0xFF, 8);
+        PutUInt32LE(page + 14, FirstPage.Serial);
+        PutUInt32LE(page + 18, firstSequence + uint32_t(i));
+        page[26] = char(lacing.size());
+        std::memcpy(page + OggPageHeader::kFixedSize, lacing.constData(), size_t(lacing.size()));
+        const qsizetype headerSize = OggPageHeader::kFixedSize + lacing.size();
+        std::memcpy(page + headerSize, data.constData() + offset, size_t(size));
+        StampPageCRC(page, headerSize + qsizetype(size));
+        offset += qsizetype(size);
+        page += headerSize + qsizetype(size);
     }
-    if (offset != data.size())
+    if (offset != data.size() || dest.write(pages) != pages.size())
         return std::nullopt;
     return int(plan->size());
 }
@@ -260,27 +307,66 @@ std::optional<int64_t> TOGGStream::CalculatePaddedPagesSize(int64_t commentLengt
 
 bool TOGGStream::CopyPages(QIODevice &src, QIODevice &dest,
                            const std::function<uint32_t(uint32_t)> &sequence) {
-    while (!src.atEnd()) {
-        OggPageHeader header;
-        QByteArray page;
-        if (!ReadOggPage(src, header, &page))
-            return tagbytes::CopyToEnd(src, dest); // trailing bytes that are no page stay as they are
-        const bool ours = header.Serial == FirstPage.Serial;
-        if (header.HeaderType & OggPageHeader::kFirstPage)
-            return dest.write(page) == page.size() && tagbytes::CopyToEnd(src, dest); // the next chained link
+    // The pages pass through one buffer read a chunk at a time: a page of this stream that
+    // gets another number is changed where it lies, and the buffer goes out in one write, so
+    // a long stream costs a read and a write per chunk, not per page.
+    QByteArray buffer;
+    qsizetype at = 0; // the next page in the buffer
+    qint64 left = src.bytesAvailable(); // asked once: for a file that is a system call
+    bool ended = false, failed = false;
+    // Whether `need` bytes from `at` are in the buffer, reading more as long as src has them;
+    // the pages walked so far go out first.
+    auto have = [&](qsizetype need) {
+        while (buffer.size() - at < need && !ended && !failed) {
+            if (at > 0) {
+                failed = dest.write(buffer.constData(), at) != at;
+                buffer.remove(0, at);
+                at = 0;
+            }
+            const qsizetype held = buffer.size();
+            const qint64 want = std::max<qint64>(need - held, std::min<qint64>(left, kCopyChunk));
+            buffer.resize(held + qsizetype(want));
+            const qint64 got = src.read(buffer.data() + held, want);
+            buffer.resize(held + qsizetype(std::max<qint64>(got, 0)));
+            failed = failed || got < 0;
+            left -= std::max<qint64>(got, 0);
+            ended = got <= 0 || left <= 0;
+        }
+        return !failed && buffer.size() - at >= need;
+    };
+    // Everything from `at` on is copied as it stands: bytes that are no page, the pages after
+    // this stream's last one, and a next chained link.
+    while (have(OggPageHeader::kFixedSize)) {
+        const char *fixed = buffer.constData() + at;
+        if (std::memcmp(fixed, "OggS", 4) != 0 || fixed[4] != 0)
+            break;
+        const int segments = static_cast<uint8_t>(fixed[26]);
+        if (!have(OggPageHeader::kFixedSize + segments))
+            break;
+        const char *lacing = buffer.constData() + at + OggPageHeader::kFixedSize;
+        qsizetype size = OggPageHeader::kFixedSize + segments;
+        for (int i = 0; i < segments; ++i)
+            size += static_cast<uint8_t>(lacing[i]);
+        if (!have(size))
+            break; // a cut-off page is not a page
+        char *page = buffer.data() + at;
+        const uint8_t type = static_cast<uint8_t>(page[5]);
+        const bool ours = UInt32LE(page + 14) == FirstPage.Serial;
+        if (type & OggPageHeader::kFirstPage)
+            break; // the next chained link
         if (ours) {
-            const uint32_t number = sequence(header.Sequence);
-            if (number != header.Sequence) {
-                page.replace(18, 4, FromUInt32LE(number));
-                SetPageCRC(page);
+            const uint32_t stored = UInt32LE(page + 18), number = sequence(stored);
+            if (number != stored) {
+                PutUInt32LE(page + 18, number);
+                StampPageCRC(page, size);
             }
         }
-        if (dest.write(page) != page.size())
-            return false;
-        if (ours && (header.HeaderType & OggPageHeader::kLastPage))
-            return tagbytes::CopyToEnd(src, dest);
+        at += size;
+        if (ours && (type & OggPageHeader::kLastPage))
+            break;
     }
-    return true;
+    // What src holds beyond the bytes it had at the start (none, unless the file grew) follows.
+    return !failed && dest.write(buffer) == buffer.size() && tagbytes::CopyToEnd(src, dest);
 }
 
 bool TOGGStream::RenumberPages(uint32_t firstSequence, QIODevice &src, QIODevice &dest) {

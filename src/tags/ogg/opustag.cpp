@@ -1,6 +1,7 @@
 #include "tags/ogg/opustag.h"
 
 #include "tags/common/bytes.h"
+#include "tags/common/filewindow.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/textencoding.h"
 #include "tags/common/utf8text.h"
@@ -15,6 +16,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tagbytes;
 
@@ -83,6 +88,18 @@ int64_t GetID3Size(QIODevice &in) {
     return header.size() < 10 ? 0 : ID3SizeOf(header.constData(), in.size());
 }
 
+// The folder of a path as the system takes it: where a save's new file goes.
+QByteArray FolderOf(const QByteArray &path) {
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// The length of a regular file, -1 when it is none or cannot be asked.
+int64_t SizeOf(const QByteArray &path) {
+    struct stat info {};
+    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) ? int64_t(info.st_size) : -1;
+}
+
 // A field's first bytes are enough to tell a picture by its name.
 constexpr int64_t kFieldHead = 64;
 
@@ -134,6 +151,7 @@ void TOpusTag::Clear() {
     TrailingData.clear();
     HeaderRest.clear();
     FirstPageData.clear();
+    FileBytes.clear();
     Exists = false;
     Multiplexed = false;
     HeaderPagesClean = true;
@@ -155,11 +173,7 @@ int TOpusTag::LoadFromFile(const QString &fileName) {
     Clear(); // also for a missing file: a batch object must not keep the previous file's tags
     if (!ReadPictures && !ReadAudioInfo)
         return LoadTextOnly(fileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return kFileError;
-    const int64_t size = file.size();
-    auto readFrom = [&](QIODevice &in) {
+    auto readFrom = [&](QIODevice &in, int64_t size) {
         FileSize = size;
         if (ReadStream(in))
             return true;
@@ -167,23 +181,38 @@ int TOpusTag::LoadFromFile(const QString &fileName) {
         FileSize = size;
         return false;
     };
-    // The header packets of most files lie in their first 64 KiB: one read, and the pages
-    // come from memory. When they go on past it (a picture in the comment, a large ID3 tag
-    // in front), the file itself is read page by page.
-    bool read = false, whole = false;
     if (!ReadAudioInfo) {
-        // Sized to what the file holds: a read of the whole window into a growing array would
-        // allocate twice the window, even for a small file.
-        QByteArray head(qsizetype(std::clamp<int64_t>(size, 0, kHeadBytes)), Qt::Uninitialized);
-        head.resize(qsizetype(std::max<int64_t>(file.read(head.data(), head.size()), 0)));
-        whole = head.size() == size;
+        // The header packets of most files lie in their first 64 KiB: one open and one read
+        // of them, the pages come from memory, and a smaller file tells its size by that read.
+        FileWindow window(fileName);
+        if (!window.IsOpen() || !window.Load(0, kHeadBytes))
+            return kFileError; // a folder opens, but gives no bytes
+        const int64_t size = window.Size();
+        const qsizetype held = qsizetype(std::min<int64_t>(size, kHeadBytes));
+        const char *bytes = window.Peek(0, held);
+        if (!bytes)
+            return kFileError;
+        QByteArray head = QByteArray::fromRawData(bytes, held);
         QBuffer buffer(&head);
         buffer.open(QIODevice::ReadOnly);
-        read = readFrom(buffer);
-        if (read)
+        const bool whole = held == size;
+        if (readFrom(buffer, size)) {
             TotalSize = size;
+            if (KeepFileBytes && whole)
+                FileBytes = QByteArray(bytes, held);
+            Exists = true;
+            FileName = fileName;
+            return kOk;
+        }
+        if (whole)
+            return kOtherError;
     }
-    if (!read && (whole || !readFrom(file)))
+    // The headers go on past the first 64 KiB (a picture in the comment, a large ID3 tag in
+    // front), or the last page is wanted too: the file itself is read page by page.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return kFileError;
+    if (!readFrom(file, file.size()))
         return kOtherError;
     Exists = true;
     FileName = fileName;
@@ -404,6 +433,7 @@ bool TOpusTag::ReadComment(const QByteArray &packet, qsizetype start) {
     VendorBytes = comment.Vendor;
     Vendor = Utf8OrLatin1(VendorBytes);
     FieldCount = comment.Count;
+    Frames.reserve(comment.Fields.size());
     for (const VorbisCommentField &field : comment.Fields)
         AddComment(Utf8OrLatin1(field.Name), field.Value);
     // Opus editors keep trailing data whose first byte has its lowest bit set.
@@ -495,32 +525,57 @@ int TOpusTag::CoverArtCount() const {
     return count;
 }
 
-QByteArray TOpusTag::BuildCommentPacket(int64_t zeroCount) const {
+std::vector<VorbisCommentField> TOpusTag::StoredFields() const {
     std::vector<VorbisCommentField> fields;
     fields.reserve(Frames.size());
     for (const TOpusTagFrame &frame : Frames)
         fields.push_back({UpperCaseNames ? StoredUpperName(frame.Name) : frame.Name.toUtf8(), frame.Stream});
-    QByteArray packet = CommentMagic(StreamType) + BuildVorbisComment(VendorBytes, fields);
+    return fields;
+}
+
+int64_t TOpusTag::CommentPacketSize() const {
+    // As BuildCommentPacket(0) lays it out, measured without building it: a name's stored
+    // length is its length for ASCII, the common case.
+    int64_t size = CommentMagic(StreamType).size() + 4 + VendorBytes.size() + 4;
+    for (const TOpusTagFrame &frame : Frames) {
+        const bool ascii = std::all_of(frame.Name.begin(), frame.Name.end(), [](QChar c) { return c.unicode() < 0x80; });
+        size += 4 + (ascii ? frame.Name.size() : frame.Name.toUtf8().size()) + 1 + frame.Stream.size();
+    }
+    if (StreamType == kStreamOpus)
+        size += TrailingData.size();
+    if (StreamType == kStreamVorbis)
+        size += 1;
+    return size;
+}
+
+QByteArray TOpusTag::BuildCommentPacket(int64_t zeroCount, const QByteArray &after) const {
+    const std::vector<VorbisCommentField> fields = StoredFields();
+    const QByteArray magic = CommentMagic(StreamType);
+    QByteArray packet;
+    packet.reserve(magic.size() + VorbisCommentSize(VendorBytes, fields) + TrailingData.size() + 1 +
+                   qsizetype(zeroCount) + after.size());
+    packet.append(magic);
+    AppendVorbisComment(packet, VendorBytes, fields);
     if (StreamType == kStreamOpus)
         packet += TrailingData;
     if (StreamType == kStreamVorbis)
         packet += char(1);
-    return packet + QByteArray(zeroCount, '\0');
+    packet.append(qsizetype(zeroCount), '\0');
+    packet.append(after);
+    return packet;
 }
 
 int TOpusTag::SaveToFile(const QString &fileName) {
-    QFile probe(fileName);
-    if (!probe.exists() || !probe.open(QIODevice::ReadOnly))
-        return kFileError;
-    probe.close();
-    // In place or rebuilt, a file marked read-only is left alone.
-    if (!IsWritableFile(fileName))
-        return kNotWritable;
-
+    // The save works from a fresh read of the file as it is now: a file that cannot be read
+    // is a file error.
     TOpusTag onDisk;
+    onDisk.KeepFileBytes = true;
     const int loaded = onDisk.LoadFromFile(fileName);
     if (loaded == kFileError)
         return kFileError;
+    // In place or rebuilt, a file marked read-only is left alone.
+    if (!IsWritableFile(fileName))
+        return kNotWritable;
     // Theora headers and multiplexed files are left alone: other streams' pages would need
     // renumbering that this class cannot do safely.
     if (loaded != kOk || onDisk.StreamType == kStreamTheora || onDisk.Multiplexed || !onDisk.HeaderPagesClean)
@@ -542,7 +597,7 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     if (StreamType != kStreamOpus)
         DeleteFrameByName(QStringLiteral("PADDING")); // Opus: AdjustPadding decides
     for (const TOpusTagFrame &frame : Frames)
-        if (!IsValidVorbisFieldName(UpperCaseNames ? StoredUpperName(frame.Name) : frame.Name.toUtf8()))
+        if (!IsValidVorbisFieldName(QStringView(frame.Name)))
             return kOtherError; // such a name would be read back as another field
 
     const int64_t oldSize = onDisk.CommentPagesEnd - onDisk.CommentPagesStart;
@@ -560,7 +615,7 @@ int TOpusTag::SaveToFile(const QString &fileName) {
     } else {
         // Vorbis: comment and setup share the pages. With the padding option, zero bytes after
         // the framing bit may make the new pages fill the old bytes exactly.
-        const int64_t comment = BuildCommentPacket(0).size(), rest = HeaderRest.size();
+        const int64_t comment = CommentPacketSize(), rest = HeaderRest.size();
         int64_t zeros = 0;
         const int64_t maxZeros = UsePadding ? std::max<int32_t>(PaddingSize, 0) : 0;
         for (int64_t z = 0; z <= maxZeros; ++z) {
@@ -580,9 +635,9 @@ int TOpusTag::SaveToFile(const QString &fileName) {
             if (TOGGStream::CalculatePaddedPagesSize(comment + padding, rest, padding))
                 zeros = std::max<int64_t>(padding, 0);
         }
-        const QByteArray packet = BuildCommentPacket(zeros);
+        const QByteArray packets = BuildCommentPacket(zeros, HeaderRest);
         layout.FirstPage.Sequence = firstSequence;
-        written = layout.WriteTwoPackets(packet.size(), packet + HeaderRest, pages);
+        written = layout.WriteTwoPackets(packets.size() - HeaderRest.size(), packets, pages);
     }
     if (!written)
         return kOtherError;
@@ -626,7 +681,7 @@ bool TOpusTag::TakeSkippedPictures(const QString &fileName, const TOpusTag &onDi
 bool TOpusTag::AdjustPadding(int64_t oldSize, int64_t oldPageCount) {
     const QString name = QStringLiteral("PADDING");
     auto pagesSize = [&](int *count = nullptr) {
-        return TOGGStream::CalculatePagesSize(BuildCommentPacket(0).size(), count).value_or(-1);
+        return TOGGStream::CalculatePagesSize(CommentPacketSize(), count).value_or(-1);
     };
     auto fits = [&] {
         int count = 0;
@@ -683,7 +738,8 @@ bool TOpusTag::AdjustPadding(int64_t oldSize, int64_t oldPageCount) {
 
 int TOpusTag::WriteNewPages(const QString &fileName, const QByteArray &pages, bool inPlace,
                             const TOpusTag &onDisk, int64_t pageShift) {
-    if (!QFile::exists(fileName))
+    const QByteArray native = QFile::encodeName(fileName);
+    if (::access(native.constData(), F_OK) != 0)
         return kFileError;
     if (inPlace) {
         // Same bytes and same page count: nothing after the header pages moves or changes.
@@ -694,29 +750,42 @@ int TOpusTag::WriteNewPages(const QString &fileName, const QByteArray &pages, bo
             return kOtherError;
         return kOk;
     }
-    {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadWrite) || !QFileInfo(QFileInfo(fileName).absolutePath()).isWritable())
-            return kNotWritable;
-    }
+    // The file must open for writing and its folder must take the new file. (Opened without
+    // creating it: a file that went meanwhile is not made anew, empty.)
+    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return kNotWritable;
+    ::close(fd);
+    if (::access(FolderOf(native).constData(), W_OK) != 0)
+        return kNotWritable;
     const bool replaced = ReplaceFileSafely(fileName, [&](QIODevice &out) {
-        QFile source(fileName);
-        if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || source.size() != onDisk.FileSize)
+        // The bytes the save read, when the file fitted in that read and still has their
+        // size; else the file again.
+        QByteArray held = onDisk.FileBytes;
+        QBuffer kept(&held);
+        std::optional<QFile> file;
+        QIODevice *source = &kept;
+        if (held.isEmpty())
+            source = &file.emplace(fileName);
+        else if (SizeOf(native) != onDisk.FileSize)
+            return false; // the file changed since it was read
+        if (!source->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || source->size() != onDisk.FileSize)
             return false;
-        const QByteArray front = source.read(onDisk.CommentPagesStart); // an ID3v2 tag and the first page
+        const QByteArray front = source->read(onDisk.CommentPagesStart); // an ID3v2 tag and the first page
         if (front.size() != onDisk.CommentPagesStart || out.write(front) != front.size())
             return false;
         for (const auto &[start, length] : onDisk.OtherStreamPages) {
-            if (!source.seek(start))
+            if (!source->seek(start))
                 return false;
-            const QByteArray page = source.read(length);
+            const QByteArray page = source->read(length);
             if (page.size() != length || out.write(page) != page.size())
                 return false;
         }
-        if (out.write(pages) != pages.size() || !source.seek(onDisk.ID3Size))
-            return false;
-        TOGGStream stream(&source);
-        return source.seek(onDisk.CommentPagesEnd) && stream.ShiftSequence(pageShift, source, out);
+        // Only the pages of this stream are renumbered: those of the first page's serial.
+        TOGGStream stream(nullptr);
+        stream.FirstPage.Serial = onDisk.Serial;
+        return out.write(pages) == pages.size() && source->seek(onDisk.CommentPagesEnd) &&
+               stream.ShiftSequence(pageShift, *source, out);
     });
     return replaced ? kOk : kOtherError;
 }

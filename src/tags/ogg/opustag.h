@@ -2,6 +2,7 @@
 // Vorbis, Theora): its fields as frames, the identification values, and a save that lays
 // the new header out on pages and writes only what changed.
 #pragma once
+#include "tags/common/vorbiscomment.h"
 #include "tags/ogg/oggstream.h"
 
 #include <QByteArray>
@@ -128,7 +129,11 @@ private:
     void AddComment(const QString &name, const QByteArray &value); // the name as the frame holds it
     bool TakeSkippedPictures(const QString &fileName, const TOpusTag &onDisk);
     void ReadAudioInformation(QIODevice &in);
-    QByteArray BuildCommentPacket(int64_t zeroCount) const;
+    std::vector<tagbytes::VorbisCommentField> StoredFields() const; // the frames as a save writes them
+    int64_t CommentPacketSize() const;                               // the length of BuildCommentPacket(0)
+    // The comment packet with `zeroCount` zero bytes after it, and `after` (the setup header
+    // that shares its pages) behind those.
+    QByteArray BuildCommentPacket(int64_t zeroCount, const QByteArray &after = {}) const;
     bool AdjustPadding(int64_t oldSize, int64_t oldPageCount);
     int WriteNewPages(const QString &fileName, const QByteArray &pages, bool inPlace, const TOpusTag &onDisk,
                       int64_t pageShift);
@@ -140,6 +145,10 @@ private:
     // Pages of other streams among the header pages: where each starts, and its length.
     std::vector<std::pair<int64_t, int64_t>> OtherStreamPages;
     QByteArray VendorBytes;       // the vendor as stored, written back while Vendor is unchanged
+    // Set by a save on its fresh read of the file: a file that fits in the first read is kept
+    // whole in FileBytes, and the rebuild takes its pages from there instead of reading again.
+    bool KeepFileBytes = false;
+    QByteArray FileBytes;
     QByteArray TrailingData;      // Opus: bytes after the fields that editors must keep
 };
 
