@@ -111,7 +111,10 @@ private:
             const ssize_t wrote = ::write(Fd, data, size_t(length));
             if (wrote < 0 && errno == EINTR)
                 continue;
-            Failed = wrote <= 0;
+            if (wrote <= 0) {
+                Failed = true;
+                break;
+            }
             data += wrote;
             length -= wrote;
         }
