@@ -12,7 +12,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,14 +52,15 @@ std::optional<TEmbeddedCover> ParsePictureFrame(const QByteArray &body, bool isV
     if (isV22) {
         if (body.size() < 5)
             return std::nullopt;
-        const QByteArray format = body.mid(1, 3).toLower();
-        cover.MIMEType = format == "png" ? "image/png" : format == "jpg" ? "image/jpeg" : "image/" + format;
+        // Taken as the APIC frame a save turns it into reads it, so that a save keeps the picture.
+        cover.MIMEType =
+            QString::fromLatin1(id3v2::MimeOfPicFormat(QByteArrayView(body).sliced(1, 3))).toLower();
         pos = 4;
     } else {
         const qsizetype end = body.indexOf('\0', pos);
         if (end < 0)
             return std::nullopt;
-        cover.MIMEType = QString::fromLatin1(body.mid(pos, end - pos)).toLower();
+        cover.MIMEType = QString::fromLatin1(QByteArrayView(body).sliced(pos, end - pos)).toLower();
         pos = end + 1;
     }
     if (cover.MIMEType == "-->")
@@ -131,6 +135,20 @@ std::optional<TEmbeddedCover> OggCover(const QString &fileName,
     return TEmbeddedCover{buffer.data(), info.MIMEType.toLower(), {}};
 }
 
+// Writes every byte to `fd` and closes it: whether all went in.
+bool WriteAndClose(int fd, const QByteArray &bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            break;
+        done += wrote;
+    }
+    return ::close(fd) == 0 && done == bytes.size();
+}
+
 bool Cancelled(const std::atomic<bool> *busy) {
     return busy && !busy->load();
 }
@@ -150,13 +168,19 @@ std::optional<QString> TCoverExtractor::ExtensionForMime(const QString &mimeType
 
 std::optional<TEmbeddedCover>
 TCoverExtractor::ReadEmbeddedCover(const QString &fileName, const std::function<void(const QString &)> &log) {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    // The extension as QFileInfo::suffix() gives it: after the last dot of the file name.
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QStringView suffix =
+        dot < 0 || fileName.indexOf(u'/', dot) >= 0 ? QStringView() : QStringView(fileName).sliced(dot + 1);
+    const auto is = [&suffix](const char16_t *extension) {
+        return suffix.compare(QStringView(extension), Qt::CaseInsensitive) == 0;
+    };
     std::optional<TEmbeddedCover> cover;
-    if (suffix == "mp3")
+    if (is(u"mp3"))
         cover = Mp3Cover(fileName);
-    else if (suffix == "flac")
+    else if (is(u"flac"))
         cover = FlacCover(fileName);
-    else if (suffix == "ogg" || suffix == "opus")
+    else if (is(u"ogg") || is(u"opus"))
         cover = OggCover(fileName, log);
     if (!cover || cover->Bytes.isEmpty())
         return std::nullopt;
@@ -196,15 +220,15 @@ QString TCoverExtractor::GetCDArtworkFromFile(const QString &fileName, const QSt
     if (!cover || Cancelled(Busy))
         return kNoPicture;
 
-    // A unique file per call: two extractions at once (cover look-up and a tag saver) never
-    // write over each other's picture.
-    QTemporaryFile out(folder + "/" + kPictureStem + "XXXXXX" + cover->Extension);
-    out.setAutoRemove(false);
-    if (!out.open())
+    // A unique file per call, made with one system call (readable by this user alone): two
+    // extractions at once (cover look-up and a tag saver) never write over each other's picture.
+    const QByteArray extension = QFile::encodeName(cover->Extension);
+    QByteArray name = QFile::encodeName(folder) + '/' + kPictureStem + "XXXXXX" + extension;
+    const int fd = ::mkostemps(name.data(), int(extension.size()), O_CLOEXEC);
+    if (fd < 0)
         return kNoPicture;
-    const QString path = out.fileName();
-    const bool written = out.write(cover->Bytes) == cover->Bytes.size() && out.flush();
-    out.close();
+    const QString path = QFile::decodeName(name);
+    const bool written = WriteAndClose(fd, cover->Bytes);
     if (!written || Cancelled(Busy)) {
         QFile::remove(path);
         return kNoPicture;

@@ -5,17 +5,34 @@
 #include "roundtrip.h"
 #include "tags/coverextract.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
-QStringList LeftIn(const QString &folder) {
-    QStringList left;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        left << it.next();
+// The first entry that is no folder in `folder` or a folder within it, empty when there is
+// none. Read by name through the system: a QDirIterator for every input would cost more than
+// the extraction.
+QString LeftIn(const QString &folder) {
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return {};
+    QString left;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name == QByteArrayView(".") || name == QByteArrayView(".."))
+            continue;
+        const QString path = folder + '/' + QFile::decodeName(entry->d_name);
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            left = LeftIn(path);
+        else
+            left = path;
+        if (!left.isEmpty())
+            break;
+    }
+    ::closedir(dir);
     return left;
 }
 
@@ -60,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!TCoverExtractor::RemoveExtracted(result))
             fuzz::Fail("the extracted picture could not be removed");
     }
-    const QStringList left = LeftIn(TCoverExtractor::TempDir());
+    const QString left = LeftIn(TCoverExtractor::TempDir());
     if (!left.isEmpty())
-        fuzz::Fail("files were left in the private folder: " + left.first().toStdString());
+        fuzz::Fail("files were left in the private folder: " + left.toStdString());
     if (!LeftIn(cache.path()).isEmpty())
         fuzz::Fail("a picture was cached under another name or without an album");
     return 0;

@@ -42,12 +42,14 @@ const Field kFields[] = {
     {"Lyrics", &TID3v2::Lyrics, &TID3v2::SetLyrics},
 };
 
-fuzz::Fields FieldsOf(const TID3v2 &tag) {
-    fuzz::Fields fields;
+// Every field of `again` but the one set must read as in `before`, field by field: no maps
+// of copied names and values are built for the comparison.
+void ExpectOtherFieldsKept(const TID3v2 &before, const TID3v2 &again, const Field *changed) {
     for (const Field &field : kFields)
-        fields[QString::fromLatin1(field.Name)] = tag.*field.Member;
-    fields["Track"] = QString::number(tag.Track);
-    return fields;
+        if (&field != changed)
+            fuzz::ExpectUnchangedField(field.Name, before.*field.Member, again.*field.Member);
+    if (before.Track != again.Track)
+        fuzz::ExpectUnchangedField("Track", QString::number(before.Track), QString::number(again.Track));
 }
 
 // Where the audio starts, from the header alone, as the player takes it: "ID3" at offset 0,
@@ -82,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!tag.ReadFromFile(path))
         return 0;
     const QByteArray before = fuzz::InputBytes(data, size);
-    const fuzz::Fields fieldsBefore = FieldsOf(tag);
+    // The fields as read: a copy shares every text with `tag`, so nothing is copied.
+    const TID3v2 fieldsBefore = tag;
     const QByteArray pictureBefore = PictureOf(path, before);
 
     // The field to change comes from the input too; the read-only ones are skipped over.
@@ -108,10 +111,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         for (const char c : newValue.toUtf8())
             wanted += uint8_t(c) < 0x80 ? QString(QChar(c)) : QString::asprintf("%%%02X", uint8_t(c));
     }
-    fuzz::ExpectFields(fieldsBefore, FieldsOf(again), QString::fromLatin1(target->Name), wanted);
+    fuzz::ExpectField(target->Name, again.*target->Member, wanted);
+    ExpectOtherFieldsKept(fieldsBefore, again, target);
     if (PictureOf(path, before) != pictureBefore)
         fuzz::Fail("the embedded picture changed");
     const QByteArray after = fuzz::ReadAll(path);
-    fuzz::ExpectSameBytes("audio", before.mid(AudioStart(before)), after.mid(AudioStart(after)));
+    fuzz::ExpectSameBytes("audio", QByteArrayView(before).sliced(AudioStart(before)),
+                          QByteArrayView(after).sliced(AudioStart(after)));
     return 0;
 }

@@ -13,7 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fuzz {
 
@@ -21,10 +24,37 @@ namespace fuzz {
 // comment name given twice) carries its position in the name.
 using Fields = std::map<QString, QString>;
 
-// Unbuffered: the file is read whole, so a read buffer would only be one more copy.
+// The path as the system takes it, made once for the one file a target works on.
+inline const QByteArray &SystemPath(const QString &path) {
+    static QString last;
+    static QByteArray encoded;
+    if (path != last) {
+        last = path;
+        encoded = QFile::encodeName(path);
+    }
+    return encoded;
+}
+
+// Read whole with one open, size and read: a QFile's own bookkeeping costs more than that.
 inline QByteArray ReadAll(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? file.readAll() : QByteArray();
+    const int fd = ::open(SystemPath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat info {};
+    QByteArray bytes;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        bytes.resize(qsizetype(info.st_size));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        bytes.truncate(done);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 // The input as the file holds it before the save, without reading the file again. The
@@ -36,14 +66,24 @@ inline QByteArray InputBytes(const uint8_t *data, size_t size) {
 // Writes the input as the file `name` in a folder of this process; empty when it cannot.
 inline QString WriteInput(const char *name, const uint8_t *data, size_t size) {
     static QTemporaryDir dir;
+    static QString lastName, path;
     if (!dir.isValid())
         return {};
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-        file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+    if (lastName != QLatin1StringView(name)) {
+        lastName = QString::fromLatin1(name);
+        path = dir.filePath(lastName);
+    }
+    const int fd = ::open(SystemPath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
         return {};
-    return path;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t wrote = ::write(fd, data + done, size - done);
+        if (wrote <= 0)
+            break;
+        done += size_t(wrote);
+    }
+    return ::close(fd) == 0 && done == size ? path : QString();
 }
 
 // The value a save writes, picked by the input's last byte so that every kind is tried:
@@ -101,7 +141,21 @@ inline void ExpectFields(const Fields &before, const Fields &after, const QStrin
     }
 }
 
-inline void ExpectSameBytes(const char *what, const QByteArray &before, const QByteArray &after) {
+// The same promise as ExpectFields for one field, without building maps of the fields:
+// `after` is what the field named `name` reads back as, `wanted` what it must be.
+inline void ExpectField(const char *name, const QString &after, const QString &wanted) {
+    if (after != wanted)
+        Fail("field " + std::string(name) + " reads back as \"" + Shown(after) + "\", not \"" + Shown(wanted) +
+             "\"");
+}
+inline void ExpectUnchangedField(const char *name, const QString &before, const QString &after) {
+    if (before != after)
+        Fail("field " + std::string(name) + " changed from \"" + Shown(before) + "\" to \"" + Shown(after) +
+             "\"");
+}
+
+// Views, so that a part of a file is compared where it stands.
+inline void ExpectSameBytes(const char *what, QByteArrayView before, QByteArrayView after) {
     if (before == after)
         return;
     qsizetype at = 0;

@@ -1,6 +1,7 @@
 // TID3v2 against independent readers and writers (mutagen, TagLib) and real MP3 files made
 // by lame: what they write we read, what we write they read the same, and the audio of a
 // saved file is byte-identical and still decodes.
+#include "tags/coverextract.h"
 #include "tags/id3v2/id3v2.h"
 
 #include "id3v2_fixtures.h"
@@ -237,6 +238,66 @@ TEST_F(Id3v2Oracle, ReadThenSaveTwiceIsIdempotent) {
     readAndSave();
     EXPECT_EQ(ReadBytes(Mp3), once);
 }
+
+// A version 2.2 PIC frame names its image in three letters that may be a shorter name padded
+// with zero bytes, in any case, outside ASCII, or "-->" for a link. A save turns it into an
+// APIC frame that mutagen reads with the same MIME type, picture type, description and
+// bytes, and the cover the player takes from the file stays the same.
+struct PicCase {
+    const char *Name;
+    QByteArray Format;
+    QString Mime; // as mutagen reads the saved APIC frame
+    bool IsPicture;
+};
+
+void PrintTo(const PicCase &pic, std::ostream *out) {
+    *out << pic.Name;
+}
+
+class Id3v2PicSaved : public Id3v2Oracle, public ::testing::WithParamInterface<PicCase> {};
+
+TEST_P(Id3v2PicSaved, KeepsThePictureAsItWas) {
+    const PicCase &pic = GetParam();
+    // Bytes no picture header sniffer knows, so the extracted cover keeps the stored type.
+    QByteArray picture = pic.IsPicture ? QByteArray("not sniffed ") : QByteArray("http://example.org/cover.png");
+    for (int i = 0; pic.IsPicture && i < 256; ++i)
+        picture += char(i);
+    const QByteArray body = '\0' + pic.Format + '\x03' + QByteArray("front", 6) + picture;
+    ASSERT_TRUE(WriteBytes(Mp3, fixture::Tag(2, fixture::Frame22("TT2", fixture::Text("Old")) +
+                                                    fixture::Frame22("PIC", body)) +
+                                    ReadBytes(Mp3)));
+    const std::optional<TEmbeddedCover> before = TCoverExtractor::ReadEmbeddedCover(Mp3);
+    ASSERT_EQ(before.has_value(), pic.IsPicture);
+
+    TID3v2 tag;
+    ASSERT_TRUE(tag.ReadFromFile(Mp3));
+    tag.SetTitle("New");
+    ASSERT_TRUE(tag.SaveToFile(Mp3));
+
+    const QJsonObject frames = MutagenDump(Mp3)["frames"].toObject();
+    EXPECT_EQ(frames["TIT2"].toString(), "New");
+    const QJsonObject apic = frames["APIC:front"].toObject();
+    EXPECT_EQ(apic["mime"].toString(), pic.Mime);
+    EXPECT_EQ(apic["type"].toInt(), 3);
+    EXPECT_EQ(apic["sha256"].toString(), QString(fixture::Sha256(picture).toHex()));
+    const std::optional<TEmbeddedCover> after = TCoverExtractor::ReadEmbeddedCover(Mp3);
+    ASSERT_EQ(after.has_value(), pic.IsPicture);
+    if (pic.IsPicture) {
+        EXPECT_EQ(after->Bytes, picture);
+        EXPECT_EQ(after->MIMEType, before->MIMEType);
+        EXPECT_EQ(after->Extension, before->Extension);
+    }
+    ExpectDecodes(Mp3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Id3v2, Id3v2PicSaved,
+    ::testing::Values(PicCase{"ZeroPaddedFormat", QByteArray("PN\0", 3), "image/pn", true},
+                      PicCase{"ZeroFormat", QByteArray("\0\0\0", 3), "image/", true},
+                      PicCase{"LowerCaseJpg", "jpg", "image/jpeg", true},
+                      PicCase{"FormatOutsideAscii", "\xC9PS", QString::fromUtf8("image/\xC3\x89ps"), true},
+                      PicCase{"Link", "-->", "-->", false}),
+    [](const auto &info) { return std::string(info.param.Name); });
 
 #ifdef VYK_HAVE_TAGLIB
 TEST_F(Id3v2Oracle, TagLibReadsWhatWeWrite) {

@@ -1,7 +1,6 @@
 #include "tags/ape/apetag.h"
 
 #include "tags/common/bytes.h"
-#include "tags/common/filecopy.h"
 #include "tags/common/filewindow.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/textencoding.h"
@@ -125,17 +124,19 @@ QList<RField> ParseItems(tagbytes::FileWindow &file, const TagLayout &layout, bo
     return items;
 }
 
-QByteArray HeaderOrFooter(uint32_t size, uint32_t count, uint32_t flags) {
-    return QByteArray("APETAGEX") + tagbytes::FromUInt32LE(kWrittenVersion) + tagbytes::FromUInt32LE(size) +
-           tagbytes::FromUInt32LE(count) + tagbytes::FromUInt32LE(flags) + QByteArray(8, '\0');
+void PutUInt32LE(char *to, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        to[i] = char(value >> (8 * i));
 }
 
-// The first `length` bytes of the file.
-bool CopyRange(tagbytes::FileWindow &from, int64_t length, QIODevice &to) {
-    return tagbytes::CopyInChunks(
-        length,
-        [&from](int64_t done, int64_t count, QByteArray &chunk) { return from.Read(done, count, chunk); },
-        to);
+// Appends a header or footer to `out` in place.
+void AppendHeaderOrFooter(QByteArray &out, uint32_t size, uint32_t count, uint32_t flags) {
+    char bytes[kFooterSize] = {'A', 'P', 'E', 'T', 'A', 'G', 'E', 'X'};
+    PutUInt32LE(bytes + 8, kWrittenVersion);
+    PutUInt32LE(bytes + 12, size);
+    PutUInt32LE(bytes + 16, count);
+    PutUInt32LE(bytes + 20, flags);
+    out.append(bytes, kFooterSize); // the last 8 bytes stay zero
 }
 
 } // namespace
@@ -189,13 +190,14 @@ bool TAPETag::IsValidKey(const QString &name) {
     for (QChar c : name)
         if (c.unicode() < 0x20 || c.unicode() > 0x7E)
             return false;
-    const QString upper = AsciiUpper(name);
-    return upper != "ID3" && upper != "TAG" && upper != "OGGS" && upper != "MP+";
+    for (const char16_t *reserved : {u"ID3", u"TAG", u"OGGS", u"MP+"})
+        if (tagtext::SameAsciiName(name, QStringView(reserved)))
+            return false;
+    return true;
 }
 
 bool TAPETag::SaveToFile(const QString &fileName) {
-    if (!tagbytes::IsWritableFile(fileName))
-        return false;
+    // A file that may not be written is refused by the replace below, before anything is written.
     tagbytes::FileWindow original(fileName);
     if (!original.IsOpen())
         return false;
@@ -238,23 +240,33 @@ bool TAPETag::SaveToFile(const QString &fileName) {
         if (!setNames.contains(AsciiUpper(old.Name)) && IsValidKey(old.Name))
             items.append(old);
 
-    QByteArray body;
-    for (const RField &item : items) {
-        body += tagbytes::FromUInt32LE(uint32_t(item.Data.size()));
-        body += tagbytes::FromUInt32LE(item.Flags);
-        body += item.Name.toLatin1();
-        body += '\0';
-        body += item.Data;
-    }
-    const int64_t total = body.size() + kFooterSize;
+    // The whole new tail in one buffer: the header's size is known before the items go in.
+    int64_t itemBytes = 0;
+    for (const RField &item : items)
+        itemBytes += 2 * 4 + item.Name.size() + 1 + item.Data.size();
+    const int64_t total = itemBytes + kFooterSize;
     if (total > std::numeric_limits<int32_t>::max())
         return false;
     const uint32_t count = uint32_t(items.size());
-    const QByteArray newTail = HeaderOrFooter(uint32_t(total), count, kHasHeader | kIsHeader) + body +
-                               HeaderOrFooter(uint32_t(total), count, kHasHeader) + layout.ID3v1;
+    QByteArray newTail;
+    newTail.reserve(qsizetype(kFooterSize + total + layout.ID3v1.size()));
+    AppendHeaderOrFooter(newTail, uint32_t(total), count, kHasHeader | kIsHeader);
+    for (const RField &item : items) {
+        char lengths[8];
+        PutUInt32LE(lengths, uint32_t(item.Data.size()));
+        PutUInt32LE(lengths + 4, item.Flags);
+        newTail.append(lengths, sizeof lengths);
+        // A valid key is ASCII, so each character is one byte.
+        for (const QChar c : item.Name)
+            newTail.append(char(c.unicode()));
+        newTail.append('\0');
+        newTail.append(item.Data);
+    }
+    AppendHeaderOrFooter(newTail, uint32_t(total), count, kHasHeader);
+    newTail.append(layout.ID3v1);
     const int64_t cut = layout.Exists ? layout.TagStart : layout.TagEnd;
 
     return tagbytes::ReplaceFileSafely(fileName, [&](QIODevice &out) {
-        return CopyRange(original, cut, out) && out.write(newTail) == newTail.size();
+        return original.CopyTo(0, cut, out) && out.write(newTail) == newTail.size();
     });
 }

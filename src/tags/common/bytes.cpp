@@ -13,23 +13,33 @@ uint32_t UInt16LE(const char *p) { return B(p, 1) << 8 | B(p, 0); }
 uint32_t UInt32LE(const char *p) { return B(p, 3) << 24 | B(p, 2) << 16 | B(p, 1) << 8 | B(p, 0); }
 uint64_t UInt64LE(const char *p) { return uint64_t(UInt32LE(p + 4)) << 32 | UInt32LE(p); }
 
+// Each made in one allocation: a byte appended at a time would reallocate for every byte.
 QByteArray FromUInt16BE(uint32_t v)
 {
-    return QByteArray{} + char(v >> 8) + char(v);
+    const char bytes[] = {char(v >> 8), char(v)};
+    return QByteArray(bytes, sizeof bytes);
 }
 QByteArray FromUInt24BE(uint32_t v)
 {
-    return QByteArray{} + char(v >> 16) + char(v >> 8) + char(v);
+    const char bytes[] = {char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, sizeof bytes);
 }
 QByteArray FromUInt32BE(uint32_t v)
 {
-    return QByteArray{} + char(v >> 24) + char(v >> 16) + char(v >> 8) + char(v);
+    const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(bytes, sizeof bytes);
 }
 QByteArray FromUInt32LE(uint32_t v)
 {
-    return QByteArray{} + char(v) + char(v >> 8) + char(v >> 16) + char(v >> 24);
+    const char bytes[] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    return QByteArray(bytes, sizeof bytes);
 }
-QByteArray FromUInt64LE(uint64_t v) { return FromUInt32LE(uint32_t(v)) + FromUInt32LE(uint32_t(v >> 32)); }
+QByteArray FromUInt64LE(uint64_t v)
+{
+    const char bytes[] = {char(v),       char(v >> 8),  char(v >> 16), char(v >> 24),
+                          char(v >> 32), char(v >> 40), char(v >> 48), char(v >> 56)};
+    return QByteArray(bytes, sizeof bytes);
+}
 
 uint32_t SyncSafeToInt(const char *p)
 {
@@ -38,7 +48,8 @@ uint32_t SyncSafeToInt(const char *p)
 
 QByteArray IntToSyncSafe(uint32_t v)
 {
-    return QByteArray{} + char((v >> 21) & 0x7F) + char((v >> 14) & 0x7F) + char((v >> 7) & 0x7F) + char(v & 0x7F);
+    const char bytes[] = {char((v >> 21) & 0x7F), char((v >> 14) & 0x7F), char((v >> 7) & 0x7F), char(v & 0x7F)};
+    return QByteArray(bytes, sizeof bytes);
 }
 
 bool ByteReader::Skip(qsizetype count)

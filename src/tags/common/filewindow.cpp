@@ -1,6 +1,9 @@
 #include "tags/common/filewindow.h"
 
+#include "tags/common/filecopy.h"
+
 #include <QFile>
+#include <QIODevice>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -141,6 +144,24 @@ bool FileWindow::Read(int64_t offset, int64_t length, QByteArray &out, int64_t l
     if (!ReadInto(offset, length, out.data())) {
         out.clear();
         return false;
+    }
+    return true;
+}
+
+bool FileWindow::CopyTo(int64_t offset, int64_t length, QIODevice &to) {
+    if (offset < 0 || length < 0)
+        return false;
+    QByteArray chunk;
+    for (int64_t done = 0; done < length;) {
+        const int64_t count = std::min(kCopyChunk, length - done);
+        if (count <= kWindow) {
+            const char *bytes = Peek(offset + done, count);
+            if (!bytes || to.write(bytes, count) != count)
+                return false;
+        } else if (!Read(offset + done, count, chunk) || to.write(chunk) != count) {
+            return false;
+        }
+        done += count;
     }
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+class QIODevice;
+
 namespace tagbytes {
 
 class FileWindow {
@@ -42,6 +44,10 @@ public:
     bool Copy(int64_t offset, int64_t length, char *to);
     // Any number of bytes at `offset`; large reads bypass the window.
     bool Read(int64_t offset, int64_t length, QByteArray &out, int64_t load = kWindow);
+    // Writes `length` bytes at `offset` to `to`: stretches that fit the window straight from
+    // it, larger ones a chunk at a time (never the whole audio in memory). False when they are
+    // not all in the file, a read fails or a write falls short.
+    bool CopyTo(int64_t offset, int64_t length, QIODevice &to);
 
 private:
     int Fd = -1;

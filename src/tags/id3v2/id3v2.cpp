@@ -1,7 +1,6 @@
 #include "tags/id3v2/id3v2.h"
 
 #include "tags/common/bytes.h"
-#include "tags/common/filecopy.h"
 #include "tags/common/filewindow.h"
 #include "tags/common/safereplace.h"
 #include "tags/common/textencoding.h"
@@ -9,8 +8,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 using id3v2::Frame;
@@ -102,11 +101,17 @@ std::optional<DescribedText> ParseDescribed(const QByteArray &content, bool hasL
 // one not made by iTunes; for links, the first. `Chosen` is the one read into the field.
 struct Selection {
     int Chosen = -1;
-    QSet<int> Edited;
-    QSet<int> Choosable; // every frame the reader would take once those before it are gone
+    // Frame indexes; a tag has few such frames, so a list is searched faster than a hash
+    // is built.
+    using Indexes = std::vector<int>;
+    Indexes Edited;
+    Indexes Choosable; // every frame the reader would take once those before it are gone
     // The old frames a save drops for a new value: a cleared field takes with it every frame
     // that would otherwise be read in its place.
-    const QSet<int> &Replaced(const QString &value) const { return value.isEmpty() ? Choosable : Edited; }
+    bool Replaces(const QString &value, int index) const {
+        const Indexes &replaced = value.isEmpty() ? Choosable : Edited;
+        return std::find(replaced.begin(), replaced.end(), index) != replaced.end();
+    }
 };
 Selection SelectDescribed(const std::vector<Frame> &frames, const TagHeader &header, const char *savedId) {
     Selection selection;
@@ -123,24 +128,25 @@ Selection SelectDescribed(const std::vector<Frame> &frames, const TagHeader &hea
         if (!hasLanguage) {
             if (selection.Chosen < 0)
                 selection.Chosen = i;
-            selection.Choosable.insert(i);
+            selection.Choosable.push_back(i);
             continue;
         }
         if (parsed->Description.isEmpty()) {
             if (selection.Chosen < 0)
                 selection.Chosen = i;
-            selection.Edited.insert(i);
-            selection.Choosable.insert(i);
+            selection.Edited.push_back(i);
+            selection.Choosable.push_back(i);
         } else if (!parsed->Description.startsWith(QLatin1StringView("iTun"))) {
             if (fallback < 0)
                 fallback = i;
-            selection.Choosable.insert(i);
+            selection.Choosable.push_back(i);
         }
     }
     if (selection.Chosen < 0)
         selection.Chosen = fallback;
-    if (selection.Chosen >= 0)
-        selection.Edited.insert(selection.Chosen);
+    if (selection.Chosen >= 0 && std::find(selection.Edited.begin(), selection.Edited.end(), selection.Chosen) ==
+                                     selection.Edited.end())
+        selection.Edited.push_back(selection.Chosen);
     return selection;
 }
 
@@ -183,11 +189,7 @@ QString RowText(const std::vector<Frame> &frames, const TagHeader &header, const
 std::optional<QByteArray> PictureFromPic(const QByteArray &content) {
     if (content.size() < 5)
         return std::nullopt;
-    const QByteArray format = content.mid(1, 3).toUpper();
-    const QByteArray mime = format == "JPG"   ? "image/jpeg"
-                            : format == "PNG" ? "image/png"
-                                              : "image/" + format.toLower();
-    return content.left(1) + mime + '\0' + content.mid(4);
+    return content.left(1) + id3v2::MimeOfPicFormat(Slice(content, 1, 3)) + '\0' + content.mid(4);
 }
 
 // Percent-encodes what ISO-8859-1 URLs cannot hold, instead of losing it.
@@ -403,33 +405,33 @@ bool TID3v2::ReadFromFile(const QString &fileName) {
 }
 
 bool TID3v2::SaveToFile(const QString &fileName) {
-    QFile in(fileName);
-    // Read in whole frames and stretches: a read buffer of its own would only be copied through.
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // One open and one read for the tag and the audio after it of most files.
+    tagbytes::FileWindow in(fileName);
+    const char *start = in.IsOpen() ? in.Peek(0, id3v2::kTagHeaderSize) : nullptr;
+    if (!start)
         return false;
-    const int64_t fileSize = in.size();
-    const QByteArray first = in.read(id3v2::kTagHeaderSize);
-    if (first.size() < id3v2::kTagHeaderSize)
-        return false;
+    // Read before asking for the size, which closes a device and empties the window.
+    const auto header = id3v2::ParseTagHeader(QByteArrayView(start, id3v2::kTagHeaderSize));
+    const int64_t fileSize = in.Size();
 
     // The old tag: where the audio starts, and the frames to carry over.
     int64_t audioStart = 0;
     TagHeader old;
+    // Every frame is carried over, so the whole tag is read at once: a read and a seek per
+    // frame header and per frame would cost far more. The frames' payloads point into it.
+    QByteArray tag;
     std::vector<Frame> oldFrames;
-    if (const auto header = id3v2::ParseTagHeader(first)) {
+    if (header) {
         audioStart = id3v2::TagSizeOf(*header, fileSize);
         if (audioStart > 0) {
             old = *header;
-            // Every frame is carried over, so the whole tag is read at once: a read and a seek
-            // per frame header and per frame would cost far more. A tag that does not read
-            // whole is not saved over, for its frames would be lost.
-            const QByteArray tag = first + in.read(audioStart - id3v2::kTagHeaderSize);
-            if (tag.size() != audioStart)
+            // A tag that does not read whole is not saved over, for its frames would be lost.
+            if (!in.Read(0, audioStart, tag))
                 return false;
             const id3v2::FileReader read = [&tag](int64_t offset, int64_t count, QByteArray &out) {
                 if (offset < 0 || count < 0 || offset + count > tag.size())
                     return false;
-                out = tag.mid(qsizetype(offset), qsizetype(count));
+                out = QByteArray::fromRawData(tag.constData() + offset, qsizetype(count));
                 return true;
             };
             oldFrames = id3v2::WalkFrames(
@@ -437,19 +439,34 @@ bool TID3v2::SaveToFile(const QString &fileName) {
         }
     }
 
-    QByteArray body;
+    // The new tag's header first, its size filled in once the frames are there.
+    QByteArray body(id3v2::kTagHeaderSize, '\0');
+    body.reserve(id3v2::kTagHeaderSize + tag.size() + Picture.size() + 1024);
     bool fits = true;
-    auto addFrame = [&](const QByteArray &id, uint16_t flags, const QByteArray &payload) {
-        if (payload.size() > kMaxSyncSafe) {
+    auto addHeader = [&](QByteArrayView id, uint16_t flags, qsizetype payloadSize) {
+        if (payloadSize > kMaxSyncSafe || id.size() != 4) {
             fits = false;
-            return;
+            return false;
         }
-        body +=
-            id + tagbytes::IntToSyncSafe(uint32_t(payload.size())) + tagbytes::FromUInt16BE(flags) + payload;
+        char head[10];
+        std::memcpy(head, id.data(), 4);
+        const uint32_t size = uint32_t(payloadSize);
+        head[4] = char(size >> 21 & 0x7F);
+        head[5] = char(size >> 14 & 0x7F);
+        head[6] = char(size >> 7 & 0x7F);
+        head[7] = char(size & 0x7F);
+        head[8] = char(flags >> 8);
+        head[9] = char(flags);
+        body.append(head, sizeof head);
+        return true;
+    };
+    auto addFrame = [&](QByteArrayView id, uint16_t flags, const QByteArray &payload) {
+        if (addHeader(id, flags, payload.size()))
+            body.append(payload);
     };
     auto addText = [&](const char *id, const QByteArray &bytes) {
-        if (!bytes.isEmpty())
-            addFrame(id, 0, '\x03' + bytes);
+        if (!bytes.isEmpty() && addHeader(id, 0, bytes.size() + 1))
+            body.append('\x03').append(bytes);
     };
     auto utf8 = [](const QString &text) { return text.toUtf8(); };
     // A field that still reads as the old frame gives it keeps that frame's bytes: written
@@ -557,7 +574,7 @@ bool TID3v2::SaveToFile(const QString &fileName) {
             case FrameUse::Described:
             case FrameUse::Link: {
                 const DescribedEdit &edit = describedEdit(row.Id);
-                return !edit.Kept && edit.Frames.Replaced(*edit.Value).contains(index);
+                return !edit.Kept && edit.Frames.Replaces(*edit.Value, index);
             }
             case FrameUse::Picture:
                 return PictureEdit != PictureChange::Keep;
@@ -589,14 +606,13 @@ bool TID3v2::SaveToFile(const QString &fileName) {
         if (content)
             addFrame(id, 0, *content);
     }
-    if (!fits || body.size() > kMaxSyncSafe)
+    const qsizetype bodySize = body.size() - id3v2::kTagHeaderSize;
+    if (!fits || bodySize > kMaxSyncSafe)
         return false;
-
-    const QByteArray tag =
-        "ID3" + QByteArray("\x04\x00\x00", 3) + tagbytes::IntToSyncSafe(uint32_t(body.size())) + body;
+    const QByteArray size = tagbytes::IntToSyncSafe(uint32_t(bodySize));
+    body.replace(0, id3v2::kTagHeaderSize, QByteArray("ID3\x04\x00\x00", 6) + size);
     return tagbytes::ReplaceFileSafely(fileName, [&](QIODevice &out) {
-        return out.write(tag) == tag.size() && in.seek(audioStart) &&
-               tagbytes::CopyRange(in, fileSize - audioStart, out);
+        return out.write(body) == body.size() && in.CopyTo(audioStart, fileSize - audioStart, out);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace id3v2 {
 namespace {
@@ -235,6 +236,20 @@ std::vector<Frame> WalkFrames(const FileReader &file, const TagHeader &header,
         pos += headerLength + size;
     }
     return frames;
+}
+
+QByteArray MimeOfPicFormat(QByteArrayView format) {
+    format = format.first(std::min<qsizetype>(format.size(), 3));
+    if (const qsizetype zero = format.indexOf('\0'); zero >= 0)
+        format = format.first(zero);
+    const QByteArray lower = format.toByteArray().toLower();
+    if (lower == "jpg")
+        return "image/jpeg";
+    if (lower == "png")
+        return "image/png";
+    if (lower == "-->")
+        return lower;
+    return "image/" + lower;
 }
 
 std::optional<QByteArray> FrameContent(const Frame &frame, const TagHeader &header) {

@@ -83,6 +83,13 @@ std::vector<Frame> WalkFrames(const FileReader &file, const TagHeader &header,
 // data-length bytes removed; nothing for compressed or encrypted frames.
 std::optional<QByteArray> FrameContent(const Frame &frame, const TagHeader &header);
 
+// The MIME type a version 2.2 PIC frame's three-letter image format stands for, as the
+// APIC frame a save converts it to holds it: the format ends at its first zero byte (a
+// shorter format is padded with zeros, and a zero inside a MIME type would end it early),
+// "JPG" and "PNG" in any case become image/jpeg and image/png, "-->" (a link, not a
+// picture) stays, anything else is "image/" and the format in lower case.
+QByteArray MimeOfPicFormat(QByteArrayView format);
+
 // Per-frame flag bits.
 enum FrameFlag : uint16_t {
     kV23Compressed = 0x0080,
