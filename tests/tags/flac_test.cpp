@@ -264,6 +264,32 @@ INSTANTIATE_TEST_SUITE_P(Flac, FlacBlankNameTest,
                          ::testing::Values(QByteArray(" =spaces only"), QByteArray("   =three spaces"),
                                            QByteArray("\t=a tab"), QByteArray(" \xA0=a no-break space")));
 
+// A file without a comment block whose padding follows STREAMINFO: the save writes the
+// file anew with a comment block, and every other block goes with it, in its order.
+TEST_F(FlacTest, SaveWithoutACommentBlockKeepsTheOtherBlocks) {
+    REQUIRE_TOOLS("mutagen");
+    const QString path = Write(FlacBytes({{1, QByteArray(100, '\0')}, {2, "APPLdata"}, {3, QByteArray(18, '\x01')}}));
+    TFLACfile flac;
+    ASSERT_TRUE(flac.ReadFromFile(path));
+    flac.Title = "b";
+    ASSERT_TRUE(flac.SaveToFile(path));
+    const QByteArray after = ReadBytes(path);
+    EXPECT_EQ(after.right(kAudio.size()), kAudio);
+    const Blocks chain = ChainOf(after);
+    ASSERT_GE(chain.Types.size(), 3);
+    EXPECT_EQ(chain.Types.mid(0, 2), (QList<int>{2, 3}));
+    EXPECT_EQ(chain.Data.mid(0, 2), (QList<QByteArray>{"APPLdata", QByteArray(18, '\x01')}));
+    const char *script = R"(
+import sys
+from mutagen.flac import FLAC
+f = FLAC(sys.argv[1])
+print(f["TITLE"][0], sorted(b.code for b in f.metadata_blocks))
+)";
+    const ToolResult read = Mutagen(script, {path});
+    ASSERT_TRUE(read.Ok()) << read.Err.constData();
+    EXPECT_EQ(read.Out.trimmed(), "b [0, 1, 2, 3, 4]");
+}
+
 TEST_F(FlacTest, BlockRunningPastTheFileIsRefused) {
     QByteArray bytes = "fLaC" + Block(0, StreamInfo()) + char(0x84) + FromUInt24BE(5000) + "short";
     const QString path = Write(bytes);

@@ -450,7 +450,9 @@ bool TFLACfile::RebuildFile(const QString &fileName, const QByteArray &commentDa
     const int64_t length = commentData.size();
     const int64_t growth = length - VCommentLength;
     const bool writePicture = !pictureBlock.isEmpty();
-    const bool rebuildMeta = VCommentIndex + 1 != PaddingIndex || Padding <= growth ||
+    // A file without a comment block is written anew (below): its other blocks must be
+    // gathered for it like for any rebuild, or they would be left out.
+    const bool rebuildMeta = VCommentIndex == 0 || VCommentIndex + 1 != PaddingIndex || Padding <= growth ||
                              OtherBlocksBytes != CalculateMetaBlocksSize(true) || PaddingFragments ||
                              CommentFragments || writePicture || dropsBlocks;
 
