@@ -216,24 +216,8 @@ TEST_F(FlacTest, FirstBlockThatIsNoStreamInfoIsRefused) {
     }
 }
 
-// A save leaves nameless fields out, so reading does not count one as a field of the tag:
-// a save of another field then changes nothing else that reads back.
-TEST_F(FlacTest, FieldWithoutANameIsNoField) {
-    const QString path = Write(FlacBytes({{4, Comment("v", {"TITLE=a", "=orphan", "CUSTOM=calm"})}}));
-    TFLACfile flac;
-    ASSERT_TRUE(flac.ReadFromFile(path));
-    ASSERT_EQ(flac.ExtraFields.size(), 1);
-    EXPECT_EQ(flac.ExtraFields[0].first, "CUSTOM");
-    flac.Title = "b";
-    ASSERT_TRUE(flac.SaveToFile(path));
-    TFLACfile again;
-    ASSERT_TRUE(again.ReadFromFile(path));
-    EXPECT_EQ(again.Title, "b");
-    EXPECT_EQ(again.ExtraFields, flac.ExtraFields);
-}
-
-// A save leaves out extra fields whose name is blank once trimmed, so reading does not count
-// one as a field of the tag either: a save of another field keeps every field that reads
+// A save leaves out extra fields without a name or whose name is blank once trimmed, so
+// reading does not count one as a field of the tag either: a save of another field keeps every field that reads
 // back, as mutagen reads the saved file.
 class FlacBlankNameTest : public FlacTest, public ::testing::WithParamInterface<QByteArray> {};
 
@@ -261,8 +245,9 @@ print(json.dumps([[k, v] for k, v in FLAC(sys.argv[1]).tags]))
 }
 
 INSTANTIATE_TEST_SUITE_P(Flac, FlacBlankNameTest,
-                         ::testing::Values(QByteArray(" =spaces only"), QByteArray("   =three spaces"),
-                                           QByteArray("\t=a tab"), QByteArray(" \xA0=a no-break space")));
+                         ::testing::Values(QByteArray("=orphan"), QByteArray(" =spaces only"),
+                                           QByteArray("   =three spaces"), QByteArray("\t=a tab"),
+                                           QByteArray(" \xA0=a no-break space")));
 
 // A file without a comment block whose padding follows STREAMINFO: the save writes the
 // file anew with a comment block, and every other block goes with it, in its order.
