@@ -293,6 +293,28 @@ TEST_F(RemoteWindowAlone, SwitchingOffAndOnRebindsAndConnectionsStay) {
     EXPECT_TRUE(after.Connect(Port));
 }
 
+// The product's own address (the tests above bind loopback): every IPv4 interface and no
+// IPv6 one, so a client on ::1 finds no player while one on 127.0.0.1 does. The port is the
+// system's choice and the listener stops at once.
+TEST(RemoteListener, ProductListensOnIPv4Only) {
+    FakeState state;
+    RecordingActions actions;
+    RemoteState link;
+    PlaybackState playback;
+    RemoteWindow remote(link, playback, state, actions);
+    remote.ListenPort = 0;
+    remote.StartListener();
+    const quint16 port = remote.ListenerPort();
+    ASSERT_NE(port, 0);
+    EXPECT_EQ(remote.ListenDaemon->serverAddress(), QHostAddress(QHostAddress::AnyIPv4));
+    Client ipv4;
+    EXPECT_TRUE(ipv4.Connect(port));
+    QTcpSocket ipv6;
+    ipv6.connectToHost(QHostAddress::LocalHostIPv6, port);
+    EXPECT_FALSE(ipv6.waitForConnected(1000)) << "answered on ::1";
+    remote.StopListener();
+}
+
 TEST_F(RemoteWindowAlone, SongStartPushesNowPlayingThenStatus) {
     Client c;
     ASSERT_TRUE(c.Connect(Port));

@@ -25,9 +25,9 @@ public:
     // The port the running listener bound (0 when none runs).
     quint16 ListenerPort() const;
 
-    // The product listens on all interfaces, port 50200 (once the user switched it on);
-    // tests bind loopback.
-    QHostAddress ListenAddress = QHostAddress::Any;
+    // The product listens on every IPv4 interface, port 50200 (once the user switched it
+    // on), and on no IPv6 one; tests bind loopback.
+    QHostAddress ListenAddress = QHostAddress::AnyIPv4;
     quint16 ListenPort = TTCPListenDaemon::kPort;
 
     TTCPListenDaemon *ListenDaemon = nullptr;
