@@ -125,6 +125,7 @@ public:
     // WriteConfig replaces the file safely and says whether it did.
     void ReadConfig();
     bool WriteConfig();
+    void ReportDamagedConfig(const QString &path, const QStringList &damage);
     bool ConfigLoaded = false;
     // The web hosts (their own keyed file beside the configuration file): read at start-up,
     // handed to the subsystems that ask them, and written when the options dialog saves.
@@ -209,6 +210,9 @@ public:
     void PlaceSplitter4(int top, bool enabled);
     // The stored positions of Splitter1, 3, 2 and 5 while the user has not dragged them; -1 after.
     std::array<int, 4> UnmovedSplitterPositions{-1, -1, -1, -1};
+    // The window's size when the first layout placed the panes; a close at another size
+    // (the user resized the window) stores the panes where they are on screen.
+    QSize LayoutPlacedSize;
     QSlider *TB_ThumbSize = nullptr;
     QAction *MI_Fullscreen = nullptr;
     QString ShellListView1Mask;
@@ -237,6 +241,7 @@ private:
     void BuildFramePages();                 // app/frame/form1_pages.cpp
     void BuildBackground(QWidget *central); // app/frame/form1_background.cpp
     void BuildKeyboardActions();            // app/frame/form1_actions.cpp
+    void OrderTabChain();                   // app/frame/form1_taborder.cpp
     QList<QAction *> KeyboardActions;
     int Splitter3WhileHidden = -1; // the right pane's splitter position while it is hidden
     // The create handler's steps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program body: creates the application and the forms and runs the event loop.
 #include "app/programbody.h"
 #include "core/corestate.h"

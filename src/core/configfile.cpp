@@ -270,12 +270,18 @@ private:
 // read fails, so the values from there on keep what they were.
 class LineSource {
 public:
-    explicit LineSource(QStringList lines) : Lines(std::move(lines)) {}
+    LineSource(QStringList lines, QStringList *damage) : Lines(std::move(lines)), Damage(damage) {}
+    // What the user is told: the lines that kept their values for want of a readable one.
+    void Damaged(const QString &what) {
+        if (Damage)
+            *Damage << what;
+    }
     std::optional<QString> Next() {
         if (Ended || Position >= Lines.size()) {
             if (!Ended && !Reported) {
                 DebugLog(QString("ReadConfig: the file ends after line %1; the rest keeps its values")
                              .arg(Lines.size()));
+                Damaged(QString("every line after line %1: the file ends there").arg(Lines.size()));
                 Reported = true;
             }
             Ended = true;
@@ -299,6 +305,7 @@ public:
     void StopAt(const QString &header) {
         DebugLog(
             QString("ReadConfig: section %1 not found; it and what follows keep their values").arg(header));
+        Damaged(QString("section %1 and every later one: not found").arg(header));
         Ended = Reported = true;
     }
     // Looks ahead without consuming: for the section older files leave empty.
@@ -308,6 +315,7 @@ public:
 
 private:
     QStringList Lines;
+    QStringList *Damage;
     int Position = 0;
     bool Ended = false, Reported = false;
 };
@@ -333,10 +341,12 @@ public:
             return;
         const QString text = line->trimmed();
         field = text == "-1" || text == "1" || text.compare("true", Qt::CaseInsensitive) == 0;
-        if (!field && text != "0")
+        if (!field && text != "0") {
             DebugLog(QString("ReadConfig: line %1 \"%2\" is not a switch value; %3 is off")
                          .arg(In.LineNumber())
                          .arg(text.left(40), name));
+            In.Damaged(QString("line %1 (%2)").arg(In.LineNumber()).arg(name));
+        }
     }
     void Text(QString &field, int maxLength = -1) {
         if (auto line = In.Next())
@@ -432,6 +442,7 @@ private:
         DebugLog(QString("ReadConfig: line %1 \"%2\" is not a whole number; %3 is %4")
                      .arg(In.LineNumber())
                      .arg(text.left(40), name, taken));
+        In.Damaged(QString("line %1 (%2)").arg(In.LineNumber()).arg(name));
     }
     static bool ParseGains(const QString &line, std::array<int, kEQBands> &row) {
         const QStringList parts = line.split(' ', Qt::SkipEmptyParts);
@@ -489,8 +500,8 @@ void ApplyConfigToGlobals(const ConfigData &data, TSettings &settings, CoreState
         EQPresets[kFirstEQCustomPreset + row] = data.EQCustom[row];
 }
 
-ConfigReadResult ParseConfig(const QByteArray &bytes, ConfigData &data) {
-    LineSource source(SplitTextLines(bytes));
+ConfigReadResult ParseConfig(const QByteArray &bytes, ConfigData &data, QStringList *damage) {
+    LineSource source(SplitTextLines(bytes), damage);
     const std::optional<QString> version = source.Next();
     if (version.value_or(QString()) != kConfigVersion) {
         source.Next();
@@ -498,6 +509,8 @@ ConfigReadResult ParseConfig(const QByteArray &bytes, ConfigData &data) {
         if (auto language = source.Next())
             data.Settings.Language = CheckedLanguageCode(language->left(255));
         data.Settings.LamePath = "wizard";
+        if (damage)
+            damage->clear(); // an outdated file is no damaged one: the wizard replaces it
         return ConfigReadResult::Outdated;
     }
     Reader reader(source);
@@ -507,11 +520,15 @@ ConfigReadResult ParseConfig(const QByteArray &bytes, ConfigData &data) {
     if (language != data.Settings.Language) {
         DebugLog(QString("ReadConfig: language code \"%1\" is not 2 or 3 letters; EN is used")
                      .arg(data.Settings.Language.left(40)));
+        if (damage)
+            *damage << "line 4 (Language)";
         data.Settings.Language = language;
     }
     if (data.EQPresetIndex >= kEQPresetCount) {
         DebugLog(
             QString("ReadConfig: equalizer preset %1 does not exist; 0 is used").arg(data.EQPresetIndex));
+        if (damage)
+            *damage << "the equalizer preset (EQPresetIndex)";
         data.EQPresetIndex = 0;
     }
     return ConfigReadResult::Read;

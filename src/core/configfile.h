@@ -65,8 +65,10 @@ enum class ConfigReadResult {
 // Reads the file's bytes into data, which holds the values to keep for whatever the file
 // does not give. A value that is not a number takes its fall-back with a debug-log line;
 // a file that ends early or lacks a header leaves everything after that point as it was.
-// Folder sections and lyric sources are appended to what data holds.
-ConfigReadResult ParseConfig(const QByteArray &bytes, ConfigData &data);
+// Folder sections and lyric sources are appended to what data holds. `damage`, when
+// given, hears each line or section that kept its value for want of a readable one
+// ("line 6 (FadeTime)"), for the user's notice.
+ConfigReadResult ParseConfig(const QByteArray &bytes, ConfigData &data, QStringList *damage = nullptr);
 
 // The whole file. The password and token lines are always empty. A text holding a line
 // break would shift every later line: a single value is written as an empty line and a

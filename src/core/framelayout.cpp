@@ -1,5 +1,6 @@
 #include "core/framelayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,4 +55,38 @@ int CoverSplitterPosition(const CoverSplit &split)
 bool StretchBackground(int windowWidth)
 {
     return windowWidth > kBackgroundPictureWidth;
+}
+
+namespace {
+bool GrabbableOn(const QRect &window, const QRect &screen)
+{
+    const QRect part = window.intersected(screen);
+    return part.width() >= std::min(window.width(), kGrabbableWidth) &&
+           part.height() >= std::min(window.height(), kGrabbableHeight) && window.top() >= screen.top() &&
+           window.top() <= screen.bottom();
+}
+
+long long Overlap(const QRect &window, const QRect &screen)
+{
+    const QRect part = window.intersected(screen);
+    return part.isEmpty() ? 0 : static_cast<long long>(part.width()) * part.height();
+}
+
+int Inside(int start, int length, int screenStart, int screenLength)
+{
+    return std::max(screenStart, std::min(start, screenStart + screenLength - length));
+}
+} // namespace
+
+QPoint PlaceOnScreens(const QRect &window, const QList<QRect> &screens)
+{
+    if (screens.isEmpty() || std::any_of(screens.begin(), screens.end(),
+                                         [&window](const QRect &screen) { return GrabbableOn(window, screen); }))
+        return window.topLeft();
+    const QRect *best = &screens.first();
+    for (const QRect &screen : screens)
+        if (Overlap(window, screen) > Overlap(window, *best))
+            best = &screen;
+    return {Inside(window.left(), window.width(), best->left(), best->width()),
+            Inside(window.top(), window.height(), best->top(), best->height())};
 }

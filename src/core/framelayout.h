@@ -2,6 +2,10 @@
 // a left page shows, where the splitter between the cover and the lyrics may lie and
 // when the background picture is stretched.
 #pragma once
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
 #include <array>
 #include <optional>
 
@@ -40,3 +44,12 @@ int CoverSplitterPosition(const CoverSplit &split);
 constexpr int kBackgroundPictureWidth = 1920;
 constexpr int kBackgroundPictureHeight = 1080;
 bool StretchBackground(int windowWidth);
+
+// Where a window stored at `window` goes on the screens (their available areas, the
+// primary first). It stays where it is while a piece of it large enough to grab lies on a
+// screen with its top edge, the title bar, on that screen too. Otherwise it is moved by the
+// least distance onto the screen it overlaps most (the primary when it overlaps none), as
+// far inside as its size allows: a stored place from a larger or a detached monitor must
+// not leave the window out of reach. The size is never changed.
+constexpr int kGrabbableWidth = 100, kGrabbableHeight = 50;
+QPoint PlaceOnScreens(const QRect &window, const QList<QRect> &screens);

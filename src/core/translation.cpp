@@ -9,6 +9,8 @@
 
 
 namespace {
+TTranslation::MissListener missListener;
+
 // The translation when the line's English part is exactly the text.
 std::optional<QString> Match(const QString &line, const QString &text) {
     int semicolon = line.indexOf(';');
@@ -47,7 +49,13 @@ QString TTranslation::Translate(const QString &text, QString &language, const QS
         }
     }
     DebugLog(QString("VERTAAL: \"%1\" niet gevonden").arg(text));
+    if (missListener)
+        missListener(text);
     return text;
+}
+
+void TTranslation::SetMissListener(MissListener listener) {
+    missListener = std::move(listener);
 }
 
 void TTranslation::EmptyCache() {

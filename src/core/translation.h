@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <functional>
 
 // The language file of a code: programDir + "/Local/VYKPlayer." + code. English has none.
 QString LanguageFilePath(const QString &programDir, const QString &language);
@@ -22,6 +23,11 @@ public:
     // stored choice is kept, so a program folder that lacks the file for one run (a moved
     // program, an unmounted disk) does not cost the user the language.
     const QString &MissingLanguage() const { return Missing; }
+
+    // Hears every text the language file has no line for (beside the debug log's line):
+    // a translator, or a test, learns what a language file still lacks. nullptr: nobody.
+    using MissListener = std::function<void(const QString &text)>;
+    static void SetMissListener(MissListener listener);
 
     const std::array<QString, kCacheSlots> &Cache() const { return Slots; }
     int CacheIndex() const { return LastSlot; }

@@ -147,6 +147,7 @@ SongFileRead ReadSongFile(const QString &path, const QStringList &under) {
         return result;
     }
     const qint64 count = file.size() / static_cast<qint64>(kSongRecordSize);
+    result.CutShort = file.size() % static_cast<qint64>(kSongRecordSize) != 0;
     file.close();
     // Two spare slots: the caller keeps one record past the last, and a library made of
     // these very records (in a hurry) keeps two.
@@ -214,6 +215,9 @@ DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup) {
     }
     if (library.Rejected > 0)
         read.Log << QString("%1 damaged records left out of %2").arg(library.Rejected).arg(names.Library);
+    if (library.CutShort)
+        read.Log << "The last record of " + names.Library + " is cut short and left out";
+    read.LibraryDropped = library.Rejected + (library.CutShort ? 1 : 0);
     LogRepairs(read, library, names.Library);
     Append(read, std::move(library));
 

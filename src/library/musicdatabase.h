@@ -45,6 +45,7 @@ struct SongFileRead {
     FileReadStatus Status = FileReadStatus::Missing;
     std::vector<TSong> Records;
     int Rejected = 0;     // records that did not name a file in their folder
+    bool CutShort = false; // the file ends inside a record, which is left out
     int Repaired = 0;     // records kept with numbers brought back into their ranges
     unsigned Repairs = 0; // which fields those were (SongRepair)
     QString Error;
@@ -61,6 +62,9 @@ struct DatabaseRead {
     std::vector<TSong> Records; // library records first, then the external ones in file order
     bool LibraryLoaded = true;  // false when an existing library database could not be read
     QString LibraryFile;
+    // Records of the library database left out as damaged (a cut last record counts as
+    // one): the user is told, and the file is copied aside before a write drops them.
+    int LibraryDropped = 0;
     QStringList Log; // lines for the debug log
 };
 

@@ -205,7 +205,8 @@ QString InstallDownloadedStationList(const QString &downloaded, const QString &l
     return problem;
 }
 
-QVector<StationGridRow> LoadStationTable(RadioState &radio, const QString &radioDir) {
+QVector<StationGridRow> LoadStationTable(RadioState &radio, const QString &radioDir,
+                                         QVector<DamagedStationFile> *damaged) {
     for (int i = kFirstListStation; i <= kLastStationSlot; ++i)
         radio.RadioStations[i] = TRadioStation();
     radio.MaxRadioStation = kLastListStation;
@@ -219,11 +220,15 @@ QVector<StationGridRow> LoadStationTable(RadioState &radio, const QString &radio
     if (std::optional<QByteArray> bytes = ReadRadioFile(radioDir + "radio.lst")) {
         StationFileContents list = ParseStationList(*bytes);
         LogSkippedEntries("radio.lst", list.Skipped);
+        if (damaged && !list.Skipped.isEmpty())
+            damaged->append({radioDir + "radio.lst", int(list.Skipped.size())});
         place(list);
     }
     if (std::optional<QByteArray> bytes = ReadRadioFile(radioDir + "radio.prs")) {
         StationFileContents own = ParseOwnStations(*bytes);
         LogSkippedEntries("radio.prs", own.Skipped);
+        if (damaged && !own.Skipped.isEmpty())
+            damaged->append({radioDir + "radio.prs", int(own.Skipped.size())});
         LogShortenedFields("radio.prs", own.Shortened);
         place(own);
         radio.MaxRadioStation = kLastListStation + int(own.Stations.size());

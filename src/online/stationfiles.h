@@ -74,7 +74,13 @@ struct StationGridRow {
 // 1..2200 first, so stations of an older list don't linger, and sets MaxRadioStation.
 // Slot 0 is left alone. Gives the Air grid's rows: the list in file order, then the own
 // stations. Damaged entries are left out and logged; nothing here stops the caller.
-QVector<StationGridRow> LoadStationTable(RadioState &radio, const QString &radioDir);
+// `damaged`, when given, hears each file that had entries left out, with their count.
+struct DamagedStationFile {
+    QString Path;
+    int Dropped = 0;
+};
+QVector<StationGridRow> LoadStationTable(RadioState &radio, const QString &radioDir,
+                                         QVector<DamagedStationFile> *damaged = nullptr);
 
 // Writes slots 2001..MaxRadioStation to `path`, or deletes the file when there are none.
 bool SaveOwnStations(const RadioState &radio, const QString &path);

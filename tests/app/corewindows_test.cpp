@@ -131,7 +131,12 @@ TEST_F(CoreWindows, BadNumbersNeverStopTheStart) {
     ASSERT_TRUE(WriteBytes(Ini, lines.join('\n')));
     Start();
     EXPECT_TRUE(Window->StartupCompleted());
-    EXPECT_TRUE(Messages.isEmpty()) << Messages.join("; ").toStdString();
+    // The two lines are named in one notice, once the window is up; the rest is read.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages.isEmpty(); }, 5000));
+    ASSERT_EQ(Messages.size(), 1) << Messages.join("; ").toStdString();
+    EXPECT_TRUE(Messages[0].contains("line 6 (FadeTime)")) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].contains("line 57 (Splitter1.Left)")) << Messages[0].toStdString();
+    EXPECT_EQ(Settings->IncludeLocaleDirs.List(), QStringList{"/music"});
 }
 
 TEST_F(CoreWindows, OutdatedFileShowsTheNoticeInItsLanguage) {
@@ -141,8 +146,7 @@ TEST_F(CoreWindows, OutdatedFileShowsTheNoticeInItsLanguage) {
                    "Playing Queue;Wachtrij\n"));
     ASSERT_TRUE(WriteBytes(Ini, "v0.13\n\n[General]\nNL\n-1\n"));
     Start();
-    // The notice waits until the window is up.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages.isEmpty(); }, 5000));
+    // The notice comes at once, before the wizard it announces.
     EXPECT_EQ(Messages, QStringList{"Configuratie moet bijgewerkt worden."});
     EXPECT_EQ(Settings->Language, "NL");
     EXPECT_EQ(Window->PageControl1->tabText(0), "Artiesten") << "the window is translated";

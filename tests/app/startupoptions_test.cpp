@@ -97,6 +97,12 @@ TEST(StartupOptions, AutoplayMediaModeTurnsShuffleOnAndShowsTheCoverPlayer) {
     }));
     EXPECT_TRUE(user.Window().Covers.MediaModeActive);
     EXPECT_TRUE(Settings->Shuffle);
+    // The shuffle button says so: its picture, its hint and the reshuffle item.
+    const LibraryWindow &library = user.Window().Library();
+    EXPECT_TRUE(library.SB_Shuffle->isChecked());
+    EXPECT_EQ(library.SB_Shuffle->toolTip(), "SHUFFLE: On");
+    EXPECT_EQ(library.ShuffleImageIndex, 3);
+    EXPECT_TRUE(library.Mi_ReShuffle->isEnabled());
 }
 
 struct WindowCase {

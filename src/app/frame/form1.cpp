@@ -241,6 +241,7 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     FormCreate();
     BuildRip(); // after the create handler: the CD pages read the settings it makes
     LeftPageShown(PageControl1->currentIndex());
+    OrderTabChain(); // once every control is built
 }
 
 TForm1::~TForm1() {

@@ -3,9 +3,11 @@
 #include "app/form1.h"
 #include "core/archives.h"
 #include "core/configfile.h"
+#include "core/damagedfile.h"
 #include "core/corestate.h"
 #include "core/debuglog.h"
 #include "core/download.h"
+#include "core/framelayout.h"
 #include "core/safefile.h"
 #include "core/slugs.h"
 #include "core/ui/formconfig.h"
@@ -23,6 +25,8 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QSet>
 #include <QTabBar>
@@ -154,6 +158,19 @@ void TranslateHints(TForm1 &form) {
 }
 } // namespace
 
+namespace {
+// The areas of the screens a window may take, the primary one first.
+QList<QRect> AvailableScreenAreas() {
+    QList<QRect> areas;
+    if (const QScreen *primary = QGuiApplication::primaryScreen())
+        areas << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            areas << screen->availableGeometry();
+    return areas;
+}
+} // namespace
+
 // Translates the controls the window has, each from its fixed English text, so that a
 // second run after a language change starts from English again.
 void TForm1::VertaalForm1() {
@@ -166,7 +183,7 @@ void TForm1::VertaalForm1() {
     TranslateMenus(*this);
     TranslateHints(*this);
     TranslateButtons(*this);
-    library.ShowQueueModePictures(); // the shuffle and repeat captions, from their English text
+    library.ShowQueueModes(); // the shuffle and repeat captions and hints, from their state
     const PlaybackWindow &playback = Playback();
     TranslateLabels(*this, {playback.LB_Artiest, playback.LB_Titel, playback.LB_CD, LB_Filename});
     SetGridTitles(library.SG_All, {{1, "Artist"}, {3, "Title"}, {5, "Path"}, {6, "Filename"}}, *this);
@@ -198,10 +215,12 @@ ConfigWindowState TForm1::WindowStateFromControls() const {
     state.Width = width();
     // A splitter the user has not dragged keeps the position that was stored: what the
     // layout makes of it while the window is built is no choice of the user's, and writing
-    // that back would move it a little at every start.
-    const auto position = [this](int index, const QSplitter *splitter) {
+    // that back would move it a little at every start. Once the user resized the window
+    // the stored places no longer describe it: every pane is stored where it is.
+    const bool resized = LayoutPlacedSize.isValid() && size() != LayoutPlacedSize;
+    const auto position = [this, resized](int index, const QSplitter *splitter) {
         const int stored = UnmovedSplitterPositions.at(static_cast<std::size_t>(index));
-        return stored >= 0 ? stored : SplitterPosition(splitter);
+        return stored >= 0 && !resized ? stored : SplitterPosition(splitter);
     };
     state.Splitter1Left = position(0, Splitter1);
     state.Splitter3Left = position(1, Splitter3);
@@ -226,9 +245,11 @@ ConfigWindowState TForm1::WindowStateFromControls() const {
 
 void TForm1::ApplyWindowState(const ConfigWindowState &state) {
     TB_ThumbSize->setValue(state.ThumbSize);
-    move(state.Left, state.Top);
     if (state.Width > 0 && state.Height > 0)
         resize(state.Width, state.Height);
+    // The stored place is the frame's, and the frame is what must fit (once the window
+    // system has framed the window; before, its size is the window's).
+    move(PlaceOnScreens(QRect(QPoint(state.Left, state.Top), frameGeometry().size()), AvailableScreenAreas()));
     SetSplitterPosition(Splitter1, state.Splitter1Left);
     SetSplitterPosition(Splitter3, state.Splitter3Left);
     SetSplitterPosition(Splitter2, state.Splitter2Top);
@@ -267,15 +288,33 @@ void TForm1::ReadConfig() {
     }
     ConfigData data = ConfigFromGlobals(*Settings, Core);
     data.Window = WindowStateFromControls();
-    if (ParseConfig(file.readAll(), data) == ConfigReadResult::Outdated) {
+    QStringList damage;
+    if (ParseConfig(file.readAll(), data, &damage) == ConfigReadResult::Outdated) {
         Settings->Language = data.Settings.Language;
         Settings->LamePath = data.Settings.LamePath;
-        ShowMessage(Vertaal("Config needs to be updated."));
+        // Now, in the file's language: the wizard that follows is what the notice announces.
+        ShowMessageNow(Vertaal("Config needs to be updated."));
         return;
     }
     ApplyConfigToGlobals(data, *Settings, Core);
     ApplyWindowState(data.Window);
     ConfigLoaded = true;
+    if (!damage.isEmpty())
+        ReportDamagedConfig(path, damage);
+}
+
+// The close writes the settings anew, the lines read and the defaults of the others: what
+// the damaged file held goes aside first, and the user hears once which settings were lost.
+void TForm1::ReportDamagedConfig(const QString &path, const QStringList &damage) {
+    const DamagedCopy copy = KeepDamagedCopy(path);
+    if (copy.Known)
+        return;
+    QString text = Vertaal("The settings file is damaged. These settings could not be read and keep their "
+                           "defaults:") +
+                   "\n" + damage.join("\n");
+    if (!copy.Path.isEmpty())
+        text += "\n" + Vertaal("The damaged file is kept as:") + "\n" + copy.Path;
+    ShowMessage(text);
 }
 
 bool TForm1::WriteConfig() {

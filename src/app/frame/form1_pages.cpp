@@ -139,6 +139,7 @@ void TForm1::PlaceFirstLayout() {
     if (leftColumn)
         SetFirstSize(leftColumn, columnHeight - std::min(leftColumn->width(), std::max(coverRoom, 0)));
     FitArtistsSplitter(); // the lists' page may be lower now
+    LayoutPlacedSize = size();
 }
 
 void TForm1::ShowTabs(int page, const std::array<bool, 8> &visible) {

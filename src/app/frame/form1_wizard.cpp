@@ -59,7 +59,9 @@ void TForm1::ConnectWizard() {
                               });
                           });
     };
-    wizard.FetchStationList = [this] { Online().SB_RadioUpdateClick(); };
+    // Without a station-list host the update step is off: a fresh install has none, and a
+    // failure notice for a step it cannot take would greet every new user.
+    wizard.FetchStationList = [this] { Online().UpdateStationList(); };
     wizard.Translate = [this](const QString &text) { return Vertaal(text); };
     wizard.LanguageChanged = [this] { Core.Translation.EmptyCache(); };
 }

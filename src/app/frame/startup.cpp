@@ -424,16 +424,7 @@ void TForm1::StartLibrary() {
 }
 
 void TForm1::ShowQueueModes() {
-    LibraryWindow &library = Library();
-    if (Settings->Shuffle) {
-        library.ShuffleImageIndex = 3;
-        library.SB_Shuffle->setToolTip("SHUFFLE: On");
-        library.Mi_ReShuffle->setEnabled(true);
-    } else {
-        library.ShuffleImageIndex = 4;
-    }
-    library.RepeatImageIndex = Settings->RepeatMode == 0 ? 2 : Settings->RepeatMode == 1 ? 1 : 0;
-    library.ShowQueueModePictures();
+    Library().ShowQueueModes();
 }
 
 void TForm1::StartEqualizer() {

@@ -60,8 +60,10 @@ void HandleStartupOptions(TForm1 *form) {
     if (!form)
         return;
     const StartupActions actions = DecideStartupActions(form->Core.Options, ListsOf(*form));
-    if (actions.ShuffleOn && Settings)
+    if (actions.ShuffleOn && Settings) {
         Settings->Shuffle = true;
+        form->Library().ShowQueueModes(); // the button says what the option switched on
+    }
     if (actions.Fullscreen)
         form->SetFullscreen();
     if (actions.Autoplay == StartupAutoplay::Radio)

@@ -221,7 +221,15 @@ void TFormWizard::FormShow()
     ShowPage(0);
     CB_Language->clear();
     CB_Language->addItems(WizardLanguages(ProgramDir));
-    CB_Language->setCurrentIndex(0);
+    // The language the settings name (an outdated file's, or one chosen before) is offered
+    // first: the user who reads Dutch is not sent back to English. Else "EN - English".
+    int chosen = 0;
+    for (int i = 1; Settings && i < CB_Language->count(); ++i)
+        if (LanguageOfEntry(CB_Language->itemText(i)) == Settings->Language)
+            chosen = i;
+    CB_Language->setCurrentIndex(chosen);
+    if (chosen > 0)
+        VertaalForm();
     CB_NASBug->setChecked(true);
     for (QListWidget *box : FolderListBoxes)
         box->clear();

@@ -70,3 +70,9 @@ void ShowMessage(const QString &text)
     }
     Show(text);
 }
+
+void ShowMessageNow(const QString &text)
+{
+    DebugLog("Message: " + text);
+    Show(text);
+}

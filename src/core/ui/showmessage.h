@@ -7,6 +7,9 @@
 class QWidget;
 
 void ShowMessage(const QString &text);
+// A notice the user must read before what follows it (the outdated settings file's, before
+// the wizard): shown at once, even while the start-up holds the others.
+void ShowMessageNow(const QString &text);
 
 // Tests and scripted runs see the messages instead of a window; pass nullptr to restore.
 using MessageHandler = std::function<void(const QString &text)>;

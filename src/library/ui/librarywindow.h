@@ -163,6 +163,7 @@ public:
     // Adds the folders page to the options dialog and connects it.
     void BuildFoldersPage(TFormConfig *config);
     FoldersPageView *FoldersPage = nullptr;
+    void ReportDamagedDatabase(const QString &file, int dropped);
     void UseDatabaseAsLibrary(); // hurry mode: the database's records are the library
     void CreateGridSelections();
     void FillGenreBox();
@@ -233,6 +234,10 @@ public:
     void SG_PlayDragDrop(int targetRow);
     // Shows ShuffleImageIndex and RepeatImageIndex on the two mode buttons.
     void ShowQueueModePictures();
+    // The two mode buttons and the reshuffle item as the settings say: pictures, captions
+    // and hints, in the chosen language. Whatever changes shuffle or repeat (a click, a
+    // start-up option, a language change) ends here.
+    void ShowQueueModes();
 
     // Own playlists (librarywindow_playlists.cpp).
     void LB_PlaylistClick();

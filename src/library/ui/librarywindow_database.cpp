@@ -2,6 +2,7 @@
 #include "library/ui/librarywindow.h"
 
 #include "core/corestate.h"
+#include "core/damagedfile.h"
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "core/ui/showmessage.h"
@@ -83,6 +84,8 @@ void LibraryWindow::ReadDatabase() {
             Vertaal(
                 "The music library could not be read. It will not be saved over, so nothing in it is lost:") +
             "\n" + read.LibraryFile);
+    if (read.LibraryLoaded && read.LibraryDropped > 0)
+        ReportDamagedDatabase(read.LibraryFile, read.LibraryDropped);
     Lib.DBSongs = std::move(read.Records);
     Lib.max_records = static_cast<int>(Lib.DBSongs.size());
     Lib.DBSongs.resize(Lib.DBSongs.size() + 1);
@@ -94,6 +97,19 @@ void LibraryWindow::ReadDatabase() {
     }
     DebugLog("max_records (after External)=" + QString::number(Lib.max_records));
     DebugLog(">>END<< TForm1.ReadDatabase;");
+}
+
+// The close writes the database without the records that could not be read: the file as
+// it was goes aside first, and the user hears once how many songs' records were lost.
+void LibraryWindow::ReportDamagedDatabase(const QString &file, int dropped) {
+    const DamagedCopy copy = KeepDamagedCopy(file);
+    if (copy.Known)
+        return; // told when the copy was kept
+    QString text = Vertaal("The music library file is damaged. Records left out:") + " " + QString::number(dropped) +
+                   "\n" + file;
+    if (!copy.Path.isEmpty())
+        text += "\n" + Vertaal("The damaged file is kept as:") + "\n" + copy.Path;
+    ShowMessage(text);
 }
 
 void LibraryWindow::UseDatabaseAsLibrary() {

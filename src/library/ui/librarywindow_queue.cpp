@@ -222,10 +222,7 @@ void LibraryWindow::SG_PlayColRowMoved(int from, int to) {
 void LibraryWindow::SB_ShuffleClick() {
     Settings->Shuffle = !Settings->Shuffle;
     RunQueueEdit([] {});
-    ShuffleImageIndex = Settings->Shuffle ? 3 : 4;
-    ShowQueueModePictures();
-    SB_Shuffle->setToolTip(Settings->Shuffle ? "SHUFFLE: On" : "SHUFFLE: Off");
-    Mi_ReShuffle->setEnabled(Settings->Shuffle);
+    ShowQueueModes();
     if (!Settings->Shuffle && QueueData.PlayQueue.PlayingRow() > 0)
         SG_Play->SetRow(QueueData.PlayQueue.PlayingRow());
     // Switching on reshuffled a queue of two songs or more; as after any reshuffle, the
@@ -243,8 +240,16 @@ void LibraryWindow::Mi_ReShuffleClick() {
 
 void LibraryWindow::SB_RepeatClick() {
     Settings->RepeatMode = static_cast<uint8_t>(NextRepeatMode(Settings->RepeatMode));
+    ShowQueueModes();
+}
+
+void LibraryWindow::ShowQueueModes() {
+    ShuffleImageIndex = Settings->Shuffle ? 3 : 4;
     RepeatImageIndex = RepeatImageFor(Settings->RepeatMode);
     ShowQueueModePictures();
+    // The hint is the only text that says the state: the button shows a picture alone.
+    SB_Shuffle->setToolTip(Vertaal(Settings->Shuffle ? "SHUFFLE: On" : "SHUFFLE: Off"));
+    Mi_ReShuffle->setEnabled(Settings->Shuffle);
 }
 
 void LibraryWindow::SG_PlayHeaderClick(int column) {

@@ -1,7 +1,9 @@
 // The start-up readers of the station files, the presets, the recording plan and the
 // podcast list. A damaged file never ends the start-up: what can't be read is left out
 // and logged, the rest is shown.
+#include "core/damagedfile.h"
 #include "core/settings.h"
+#include "core/ui/showmessage.h"
 #include "core/schedulepath.h"
 #include "online/radiostate.h"
 #include "online/podcastlist.h"
@@ -18,7 +20,20 @@
 void OnlineWindow::ReadRadioFilesAtStartup() {
     // What is on disk shows at once (at least the own stations); a missing list is fetched
     // from the event loop and fills the grid again once it is in.
-    FillStationGrid(StringGridRadioAir, LoadStationTable(Radio, Settings->RadioDir));
+    QVector<DamagedStationFile> damaged;
+    FillStationGrid(StringGridRadioAir, LoadStationTable(Radio, Settings->RadioDir, &damaged));
+    // The next save of the own stations, or the next list update, writes over what could
+    // not be read: the file goes aside first, and the user hears once what was left out.
+    for (const DamagedStationFile &file : damaged) {
+        const DamagedCopy copy = KeepDamagedCopy(file.Path);
+        if (copy.Known)
+            continue; // told when the copy was kept
+        QString text = Vertaal("The radio station file is damaged. Stations left out:") + " " +
+                       QString::number(file.Dropped) + "\n" + file.Path;
+        if (!copy.Path.isEmpty())
+            text += "\n" + Vertaal("The damaged file is kept as:") + "\n" + copy.Path;
+        ShowMessage(text);
+    }
     ReadPresets();
     if (!QFile::exists(Settings->RadioDir + "radio.lst"))
         UpdateStationList();
