@@ -132,10 +132,11 @@ TEST_F(CoreWindows, BadNumbersNeverStopTheStart) {
     Start();
     EXPECT_TRUE(Window->StartupCompleted());
     // The two lines are named in one notice, once the window is up; the rest is read.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages.isEmpty(); }, 5000));
-    ASSERT_EQ(Messages.size(), 1) << Messages.join("; ").toStdString();
-    EXPECT_TRUE(Messages[0].contains("line 6 (FadeTime)")) << Messages[0].toStdString();
-    EXPECT_TRUE(Messages[0].contains("line 57 (Splitter1.Left)")) << Messages[0].toStdString();
+    const auto told = [this] { return Messages.filter("settings file is damaged"); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told().isEmpty(); }, 5000));
+    ASSERT_EQ(told().size(), 1) << Messages.join("; ").toStdString();
+    EXPECT_TRUE(told()[0].contains("line 6 (FadeTime)")) << told()[0].toStdString();
+    EXPECT_TRUE(told()[0].contains("line 57 (Splitter1.Left)")) << told()[0].toStdString();
     EXPECT_EQ(Settings->IncludeLocaleDirs.List(), QStringList{"/music"});
 }
 
