@@ -577,12 +577,17 @@ void PlayerCore::PrepareNext(const EndInput &in) {
         return; // the end opens it as before, and meets the failure there
     }
     Audio::ChannelSetAttribute(deck, Audio::Attribute::Tempo, static_cast<float>(TempoPercent));
+    // The effects follow the song they play (its own equalizer settings included); their
+    // handles are the deck's own until the hand-over, so the playing song keeps its.
+    State.PreparedChannel = deck;
+    State.PreparedSong = song;
+    State.PreparedEffects = {};
     if (Ports.ApplyEffects) {
-        // The effects follow the song they play (its own equalizer settings included).
-        const int playingSong = QueueData.songplaying;
-        QueueData.songplaying = song;
+        State.SwapPreparedEffects();
+        State.OnPreparedDeck = true;
         Ports.ApplyEffects(deck);
-        QueueData.songplaying = playingSong;
+        State.OnPreparedDeck = false;
+        State.SwapPreparedEffects();
     }
     if (s.TrimStart && s.StartAt > 0)
         Audio::ChannelSetPosition(deck, Audio::ChannelSeconds2Bytes(deck, s.StartAt));
@@ -590,6 +595,7 @@ void PlayerCore::PrepareNext(const EndInput &in) {
     const int64_t end = EndSeconds < State.SongSeconds ? Audio::ChannelSeconds2Bytes(playing, EndSeconds) : -1;
     if (!Audio::ChannelPlayAfter(deck, playing, end)) {
         Audio::StreamFree(deck);
+        ForgetPreparedDeck();
         return;
     }
     Prepared = PreparedDeck{deck, song, file};
@@ -602,6 +608,9 @@ Audio::Handle PlayerCore::TakePrepared(int song, const QString &file) {
     }
     const Audio::Handle deck = Prepared.Deck;
     Prepared = PreparedDeck{};
+    // From here the controls steer the deck's own effects.
+    State.SwapPreparedEffects();
+    ForgetPreparedDeck();
     return deck;
 }
 
@@ -609,6 +618,13 @@ void PlayerCore::DropPrepared() {
     if (Prepared.Deck)
         Audio::StreamFree(Prepared.Deck);
     Prepared = PreparedDeck{};
+    ForgetPreparedDeck();
+}
+
+void PlayerCore::ForgetPreparedDeck() {
+    State.PreparedChannel = 0;
+    State.PreparedSong = -1;
+    State.PreparedEffects = {};
 }
 
 // The CD grid's row of a track is its number + 1.

@@ -160,6 +160,7 @@ private:
     void PrepareNext(const EndInput &in);
     Audio::Handle TakePrepared(int song, const QString &file);
     void DropPrepared();
+    void ForgetPreparedDeck(); // the state names no prepared deck nor its effects
     void StepCD(int direction);
     void StepFile(int direction, bool start);
     void StartShownPage();
