@@ -143,7 +143,7 @@ bool PlayerCore::StartSong(int song) {
     State.Stream = deckB ? kStreamDeckB : kStreamDeckA;
     DeckFile[deckB ? 1 : 0] = file;
     if (!deck) {
-        OpenFailed(song);
+        OpenFailed(song, file);
         return false;
     }
     if (!prepared) {
@@ -200,8 +200,10 @@ QString PlayerCore::TrayText(const QString &onWord) const {
 
 // A song that cannot be opened counts no play and starts nothing; the heartbeat skips it
 // once and stops after a whole pass of the queue without a song that opened.
-void PlayerCore::OpenFailed(int song) {
+void PlayerCore::OpenFailed(int song, const QString &file) {
     DebugLog(QString("Play: cannot open song %1").arg(song));
+    if (Ports.CannotPlay)
+        Ports.CannotPlay(file);
     LastOpenFailed = true;
     ++FailedOpens;
     State.IsPlaying = true;
@@ -228,6 +230,8 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     Captions.Trimmed = false;
     State.ChannelA = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::AutoFree);
     DeckFile[0] = file;
+    if (!State.ChannelA && Ports.CannotPlay)
+        Ports.CannotPlay(file);
     State.Stream = kStreamFile;
     if (Settings)
         Settings->EndTrimSeconds = 0; // the previous song's trim must not cut this file

@@ -74,6 +74,9 @@ struct PlayerPorts {
     // Lets the window's pending events run, as a seek does between stopping a web file and
     // starting it again.
     std::function<void()> ProcessEvents;
+    // Names a file that could not be played to the user, once per failure, without a box
+    // to click away: the queue goes on meanwhile.
+    std::function<void(const QString &file)> CannotPlay;
 };
 
 // What the captions show.
@@ -166,7 +169,7 @@ private:
     void StartShownPage();
     QString ElapsedText() const;
     void StartRow(int row);
-    void OpenFailed(int song);
+    void OpenFailed(int song, const QString &file);
     void SetTimer(bool on);
     void Notify();
     void ProcessEvents();
