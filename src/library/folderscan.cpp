@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
@@ -145,11 +146,18 @@ FolderFiles ListFolder(const QString &root, FolderKind kind) {
 
 FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept) {
     FolderFiles result;
-    std::set<std::pair<dev_t, ino_t>> visited;
+    // Each folder by the path it is listed under.
+    std::map<std::pair<dev_t, ino_t>, QByteArray> visited;
     std::vector<QByteArray> pending{QFile::encodeName(QDir::cleanPath(root))};
-    while (!pending.empty()) {
-        const QByteArray folder = std::move(pending.back());
-        pending.pop_back();
+    // Folders reached through a link are walked only after every folder reached without
+    // one: a folder reached both ways is listed under its own path, which stays when the
+    // link is removed. A folder reached only through a link keeps the link's path.
+    std::vector<QByteArray> linked;
+    while (!pending.empty() || !linked.empty()) {
+        const bool throughLink = pending.empty();
+        std::vector<QByteArray> &from = throughLink ? linked : pending;
+        const QByteArray folder = std::move(from.back());
+        from.pop_back();
         // One look-up of the path: the folder is opened, then asked what it is.
         const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat info {};
@@ -159,8 +167,14 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
                 result.Complete = false; // a folder that is there but cannot be read
             continue;
         }
-        if (::fstat(fd, &info) != 0 || !visited.insert({info.st_dev, info.st_ino}).second) {
+        if (::fstat(fd, &info) != 0) {
+            ::close(fd);
+            continue;
+        }
+        if (const auto [seen, first] = visited.try_emplace({info.st_dev, info.st_ino}, folder); !first) {
             ::close(fd); // reached again through a link
+            if (throughLink && seen->second != folder)
+                result.Aliases.append({QFile::decodeName(folder), QFile::decodeName(seen->second)});
             continue;
         }
         DIR *dir = ::fdopendir(fd);
@@ -186,15 +200,18 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
             if (name == "." || name == "..")
                 continue;
             bool isDir = entry->d_type == DT_DIR, isFile = entry->d_type == DT_REG;
+            bool isLink = entry->d_type == DT_LNK;
             if (!isDir && !isFile) { // a link, or a file system that does not say
-                struct stat target {};
+                struct stat own {}, target {};
+                if (!isLink && ::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0)
+                    isLink = S_ISLNK(own.st_mode);
                 if (::fstatat(::dirfd(dir), entry->d_name, &target, 0) != 0)
                     continue; // a dangling link
                 isDir = S_ISDIR(target.st_mode);
                 isFile = S_ISREG(target.st_mode);
             }
             if (isDir) {
-                pending.push_back(prefix + name);
+                (isLink || throughLink ? linked : pending).push_back(prefix + name);
                 continue;
             }
             if (isFile && name.startsWith('.') && tagbytes::IsSaveTemporaryName(QFile::decodeName(name))) {
@@ -273,6 +290,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     observer.Status("Loading all MUSIC files");
 
     QStringList paths, unnamed, listed;
+    QList<FolderAlias> aliases;
     std::vector<bool> external;
     if (folders.IncludeLocal.Count() > 0) {
         for (int i = 0; i < folders.IncludeLocal.Count(); ++i) {
@@ -283,6 +301,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
             const FolderFiles found = ListFolder(folder, FolderKind::Local);
             Append(paths, external, found.Paths, false);
             unnamed += found.Unnamed;
+            aliases += found.Aliases;
             NoteListed(listed, folder, found, found.Paths, observer);
             LogCounts(observer, found.Paths.size(), paths.size());
             observer.KeepResponsive();
@@ -318,6 +337,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
             QStringList kept;
             kept.reserve(found.Paths.size());
             unnamed += found.Unnamed;
+            aliases += found.Aliases;
             for (const QString &path : found.Paths) {
                 if (!FileNameOf(path).startsWith("._")) {
                     kept.append(path);
@@ -362,6 +382,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     FileListing listing;
     listing.LocalCount = localCount;
     listing.Listed = listed;
+    listing.Aliases = aliases;
     listing.Paths.reserve(paths.size());
     listing.External.reserve(order.size());
     // A file the exclusions take out is no concern of the user's either.
@@ -456,13 +477,24 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
         // file's record is copied straight into its slot, never built first and then
         // written over: a rescan is mostly that copy.
         const QString &path = listing.Paths.at(static_cast<qsizetype>(i));
-        const auto found = byPath.constFind(path.toUtf8());
+        auto found = byPath.constFind(path.toUtf8());
+        // A record made when the folder was listed under a link's path is the same song.
+        bool aliased = false;
+        for (qsizetype a = 0; found == byPath.constEnd() && a < listing.Aliases.size(); ++a) {
+            const FolderAlias &alias = listing.Aliases.at(a);
+            if (PathIsUnder(path, alias.Listed)) {
+                found = byPath.constFind((alias.ThroughLink + path.mid(alias.Listed.size())).toUtf8());
+                aliased = found != byPath.constEnd();
+            }
+        }
         TSong &song = found != byPath.constEnd() ? built.Songs.emplace_back(database[*found])
                                                  : built.Songs.emplace_back();
         if (found != byPath.constEnd()) {
             matched[*found] = true;
             // A file that is here is not deleted, whatever the copy of its record says.
             song.Deleted = false;
+            if (aliased)
+                song.SetFullPath(path);
         } else {
             song.SetFullPath(path);
         }

@@ -264,6 +264,31 @@ TEST_P(ScanWorkers, AFailingReaderCostsOnlyItsOwnSongAndOrderIsKept) {
 }
 INSTANTIATE_TEST_SUITE_P(Threads, ScanWorkers, ::testing::Values(1, 4));
 
+// A library kept when the link came first: its records name the link's path. The scan now
+// lists the folder under its own path and carries those records over, rating and all.
+TEST_F(FolderScan, RecordsUnderTheLinksPathMoveToTheFoldersOwnPath) {
+    for (int i = 0; i < 4; ++i) {
+        Make(QString("m/g%1/real/s.mp3").arg(i));
+        ASSERT_TRUE(QFile::link("real", Root(QString("m/g%1/link").arg(i))));
+    }
+    ScanFolders folders;
+    folders.IncludeLocal.Add(Root("m"), true);
+    const FileListing listing = ListMusicFiles(folders, Observer);
+    ASSERT_EQ(Relative(listing.Paths),
+              (QStringList{"m/g0/real/s.mp3", "m/g1/real/s.mp3", "m/g2/real/s.mp3", "m/g3/real/s.mp3"}));
+    std::vector<TSong> database;
+    for (int i = 0; i < 4; ++i)
+        database.push_back(Known(Root(QString("m/g%1/link/s.mp3").arg(i)), "Ann"));
+    CountingFiller fill;
+    const SongsBuilt built = BuildSongs(listing, database, 4, fill.Filler(), {}, Observer);
+    EXPECT_EQ(fill.Calls, 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(built.Songs[size_t(i)].FullPath(), listing.Paths[i]);
+        EXPECT_EQ(built.Songs[size_t(i)].Rating, 4);
+        EXPECT_EQ(built.Songs[size_t(i)].PlayCount, 9);
+    }
+}
+
 TEST_F(FolderScan, ArtistsDifferingInCaseAreListedOnceInTheFirstSpelling) {
     std::vector<TSong> database{Known("/m/a.mp3", "ABBA"), Known("/m/b.mp3", "Abba"),
                                 Known("/m/c.mp3", "Queen")};
