@@ -27,6 +27,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -144,43 +145,67 @@ FolderFiles ListFolder(const QString &root, FolderKind kind) {
     return ListFolderMatching(root, [kind](const QString &name) { return HasMusicExtension(name, kind); });
 }
 
-FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept) {
-    FolderFiles result;
-    // Each folder by the path it is listed under.
-    std::map<std::pair<dev_t, ino_t>, QByteArray> visited;
-    std::vector<QByteArray> pending{QFile::encodeName(QDir::cleanPath(root))};
-    // Folders reached through a link are walked only after every folder reached without
-    // one: a folder reached both ways is listed under its own path, which stays when the
-    // link is removed. A folder reached only through a link keeps the link's path.
-    std::vector<QByteArray> linked;
-    while (!pending.empty() || !linked.empty()) {
-        const bool throughLink = pending.empty();
-        std::vector<QByteArray> &from = throughLink ? linked : pending;
-        const QByteArray folder = std::move(from.back());
-        from.pop_back();
+namespace {
+
+// One listing of several roots: every folder seen so far, by the path it is listed under,
+// and each root's folders reached through a link. Those are walked only after the folders
+// of every root reached without one, so a folder reached both ways is listed under its own
+// path, which stays when the link is removed; a folder reached only through a link keeps
+// the link's path.
+class FolderWalk {
+public:
+    using NameFilter = std::function<bool(const QString &name)>;
+    // Lists the root's folders reached without a link into `result`, which stays where it
+    // is until Finish; the folders reached through one wait for Finish.
+    void Begin(FolderFiles &result, const QString &root, NameFilter filter) {
+        Roots.push_back({&result, std::move(filter), {}});
+        Walk(Roots.back(), {QFile::encodeName(QDir::cleanPath(root))}, false);
+    }
+    // The waiting folders, root by root in the order the roots were begun.
+    void Finish() {
+        for (Root &root : Roots)
+            Walk(root, std::exchange(root.Waiting, {}), true);
+        Roots.clear();
+    }
+
+private:
+    struct Root {
+        FolderFiles *Result;
+        NameFilter Filter;
+        std::vector<QByteArray> Waiting;
+    };
+    void Walk(Root &root, std::vector<QByteArray> pending, bool throughLink);
+    std::map<std::pair<dev_t, ino_t>, QByteArray> Visited;
+    std::vector<Root> Roots;
+};
+
+void FolderWalk::Walk(Root &root, std::vector<QByteArray> pending, bool throughLink) {
+    while (!pending.empty()) {
+        const QByteArray folder = std::move(pending.back());
+        pending.pop_back();
         // One look-up of the path: the folder is opened, then asked what it is.
         const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         struct stat info {};
         if (fd < 0) {
             if (errno != ENOENT && errno != ENOTDIR && ::stat(folder.constData(), &info) == 0 &&
                 S_ISDIR(info.st_mode))
-                result.Complete = false; // a folder that is there but cannot be read
+                root.Result->Complete = false; // a folder that is there but cannot be read
             continue;
         }
         if (::fstat(fd, &info) != 0) {
             ::close(fd);
             continue;
         }
-        if (const auto [seen, first] = visited.try_emplace({info.st_dev, info.st_ino}, folder); !first) {
+        if (const auto [seen, first] = Visited.try_emplace({info.st_dev, info.st_ino}, folder); !first) {
             ::close(fd); // reached again through a link
             if (throughLink && seen->second != folder)
-                result.Aliases.append({QFile::decodeName(folder), QFile::decodeName(seen->second)});
+                root.Result->Aliases.append({QFile::decodeName(folder), QFile::decodeName(seen->second)});
             continue;
         }
         DIR *dir = ::fdopendir(fd);
         if (!dir) {
             ::close(fd);
-            result.Complete = false;
+            root.Result->Complete = false;
             continue;
         }
         const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
@@ -193,7 +218,7 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
             const dirent *entry = ::readdir(dir);
             if (!entry) {
                 if (errno != 0)
-                    result.Complete = false;
+                    root.Result->Complete = false;
                 break;
             }
             const QByteArray name = QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name)));
@@ -211,7 +236,7 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
                 isFile = S_ISREG(target.st_mode);
             }
             if (isDir) {
-                (isLink || throughLink ? linked : pending).push_back(prefix + name);
+                (isLink && !throughLink ? root.Waiting : pending).push_back(prefix + name);
                 continue;
             }
             if (isFile && name.startsWith('.') && tagbytes::IsSaveTemporaryName(QFile::decodeName(name))) {
@@ -223,17 +248,26 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
             if (!isFile)
                 continue;
             const QString nameText = QFile::decodeName(name);
-            if (!accept(nameText))
+            if (!root.Filter(nameText))
                 continue;
             const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
             const QString text = prefixText + nameText;
             if (prefixNamed && (ascii || QFile::encodeName(nameText) == name))
-                result.Paths.append(text);
+                root.Result->Paths.append(text);
             else
-                result.Unnamed.append(text);
+                root.Result->Unnamed.append(text);
         }
         ::closedir(dir);
     }
+}
+
+} // namespace
+
+FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept) {
+    FolderFiles result;
+    FolderWalk walk;
+    walk.Begin(result, root, accept);
+    walk.Finish();
     return result;
 }
 
@@ -292,13 +326,31 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     QStringList paths, unnamed, listed;
     QList<FolderAlias> aliases;
     std::vector<bool> external;
+    // Every include folder is walked in one listing: a folder reached directly from one and
+    // through a link from another is listed once, under its own path.
+    FolderWalk walk;
+    std::vector<FolderFiles> localFound(static_cast<std::size_t>(folders.IncludeLocal.Count()));
+    std::vector<FolderFiles> externalFound(static_cast<std::size_t>(folders.IncludeExternal.Count()));
+    auto begin = [&](std::vector<FolderFiles> &found, const FolderList &list, FolderKind kind) {
+        for (int i = 0; i < list.Count(); ++i) {
+            if (!list.IsEnabled(i))
+                continue;
+            walk.Begin(found[static_cast<std::size_t>(i)], list.Dir(i),
+                       [kind](const QString &name) { return HasMusicExtension(name, kind); });
+            observer.KeepResponsive();
+        }
+    };
+    begin(localFound, folders.IncludeLocal, FolderKind::Local);
+    if (!folders.SambaWorkaround)
+        begin(externalFound, folders.IncludeExternal, FolderKind::External);
+    walk.Finish();
     if (folders.IncludeLocal.Count() > 0) {
         for (int i = 0; i < folders.IncludeLocal.Count(); ++i) {
             if (!folders.IncludeLocal.IsEnabled(i))
                 continue;
             const QString folder = folders.IncludeLocal.Dir(i);
             observer.Log("INCLUDELOCALEDIR: CheckThisDir=" + folder);
-            const FolderFiles found = ListFolder(folder, FolderKind::Local);
+            const FolderFiles &found = localFound[static_cast<std::size_t>(i)];
             Append(paths, external, found.Paths, false);
             unnamed += found.Unnamed;
             aliases += found.Aliases;
@@ -325,7 +377,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
                 if (!folders.IncludeExternal.IsEnabled(i))
                     continue;
                 observer.Log("INCLUDEEXTERNALDIR (without NAS bug): CheckThisDir=" + folder);
-                found = ListFolder(folder, FolderKind::External);
+                found = std::move(externalFound[static_cast<std::size_t>(i)]);
             } else {
                 observer.Status("Loading all MUSIC files on external devices (NAS bug workaround)");
                 if (!folders.IncludeExternal.IsEnabled(i))

@@ -289,6 +289,23 @@ TEST_F(FolderScan, RecordsUnderTheLinksPathMoveToTheFoldersOwnPath) {
     }
 }
 
+// The link may lead into another include folder, listed first or not: the files are listed
+// once, under that folder's own path, not once for each way to them.
+TEST_F(FolderScan, AFolderReachedFromAnotherIncludeFolderThroughALinkIsListedOnceUnderItsOwnPath) {
+    Make("b/real/s.mp3");
+    Make("a/own.mp3");
+    ASSERT_TRUE(QFile::link(Root("b/real"), Root("a/link")));
+    ScanFolders folders;
+    folders.IncludeLocal.Add(Root("a"), true);
+    folders.IncludeLocal.Add(Root("b"), true);
+    const FileListing listing = ListMusicFiles(folders, Observer);
+    EXPECT_EQ(Relative(listing.Paths), (QStringList{"a/own.mp3", "b/real/s.mp3"}));
+    const SongsBuilt built =
+        BuildSongs(listing, {Known(Root("a/link/s.mp3"), "Ann")}, 1, CountingFiller().Filler(), {}, Observer);
+    EXPECT_EQ(built.Songs[1].FullPath(), Root("b/real/s.mp3"));
+    EXPECT_EQ(built.Songs[1].Rating, 4) << "the record kept under the link's path is the song's";
+}
+
 TEST_F(FolderScan, ArtistsDifferingInCaseAreListedOnceInTheFirstSpelling) {
     std::vector<TSong> database{Known("/m/a.mp3", "ABBA"), Known("/m/b.mp3", "Abba"),
                                 Known("/m/c.mp3", "Queen")};
