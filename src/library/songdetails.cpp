@@ -120,7 +120,8 @@ void ApplyId3v2(const TagFields &f, TSong &s) {
 void ApplyFlac(const TagFields &f, TSong &s) {
     Assign(f, s, Field("ARTIST", &TSong::Artist), Field("TITLE", &TSong::Title),
            Field("ALBUM", &TSong::Album));
-    s.Track = TrackByte(NumberOf(f.Get("TRACKSTRING")));
+    // Other writers give "3/12" here as in the other formats: track 3 of 12.
+    TrackAndTotal(f.Get("TRACKSTRING"), s);
     Assign(f, s, Field("YEAR", &TSong::Year), Field("GENRE", &TSong::Genre),
            Field("COMMENT", &TSong::Comment), Field("COMPOSER", &TSong::Composer),
            Field("ENCODER", &TSong::Encoder), Field("ENCODER", &TSong::Software));

@@ -44,6 +44,9 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
                 } else {
                     ++summary.RenameFailed;
                     Emit(moved.LogLine);
+                    QString why = moved.LogLine.trimmed();
+                    why.remove(QStringLiteral("NOTE: "));
+                    summary.Failures << record.FullPath() + ": " + why;
                 }
             }
         }
@@ -63,6 +66,7 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
                 Emit(line);
             if (outcome.Result == TagSaveResult::Failed) {
                 ++summary.Failed;
+                summary.Failures << file + ": " + outcome.Error;
                 continue;
             }
             if (outcome.Result == TagSaveResult::Unsupported)
