@@ -3,6 +3,7 @@
 #include "library/namelist.h"
 #include "tags/genres.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <initializer_list>
 
@@ -186,6 +187,14 @@ void GetId3FromFilename(TSong &song, const TagReaders &readers) {
     if (!QFileInfo::exists(path))
         return;
     const TagFormat format = TagFormatOf(song.FileName.Text());
+    if (format != TagFormat::None && format != TagFormat::Dff) {
+        // A file that is there but cannot be opened gives no tags now; the record says so,
+        // so that its details are read once the file can be.
+        QFile file(path);
+        song.ReadAgain = !file.open(QIODevice::ReadOnly);
+        if (song.ReadAgain)
+            return;
+    }
     const TagReadFunction *reader = nullptr;
     switch (format) {
     case TagFormat::OggOpus:
