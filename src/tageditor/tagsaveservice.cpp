@@ -43,6 +43,7 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
                         RowRenamed(i);
                 } else {
                     ++summary.RenameFailed;
+                    summary.FailedFiles << record.FullPath();
                     Emit(moved.LogLine);
                     QString why = moved.LogLine.trimmed();
                     why.remove(QStringLiteral("NOTE: "));
@@ -66,6 +67,7 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
                 Emit(line);
             if (outcome.Result == TagSaveResult::Failed) {
                 ++summary.Failed;
+                summary.FailedFiles << file;
                 summary.Failures << file + ": " + outcome.Error;
                 continue;
             }
