@@ -7,6 +7,7 @@
 #include "audio/dsp/peakeq.h"
 #include "audio/dsp/simpleeffects.h"
 #include "audio/mixprobe.h"
+#include "audio/preload.h"
 #include "audio/net/netdecoder.h"
 #include "audio/outputs/nulloutput.h"
 #include "audio/outputs/sdloutput.h"
@@ -151,6 +152,7 @@ public:
     std::unordered_set<Handle> freeAfterSlide; // channels freed when their volume slide ends
     std::unordered_map<Handle, Handle> followers; // a playing stream -> the stream it hands over to
     bool nullManual = false;
+    bool nullDecodeAhead = false; // on the manual clock too
 
     Handle NewHandle() { return ++lastHandle; }
 
@@ -290,7 +292,7 @@ public:
     // output's manual clock (exact, repeatable tests and renders) and for a network
     // stream, whose decoder already works ahead on a thread of its own.
     void SetAheadLocked(Channel &channel) {
-        bool async = !(channel.Device() == kNullDevice && nullManual) &&
+        bool async = !(channel.Device() == kNullDevice && nullManual && !nullDecodeAhead) &&
                      dynamic_cast<Net::NetDecoder *>(&channel.Source()) == nullptr;
         int64_t frames = static_cast<int64_t>(std::max(deviceBufferMs, kMinDecodeAheadMs)) * channel.Rate() / 1000;
         channel.SetAhead(async, frames);
@@ -862,6 +864,32 @@ bool ChannelPlayAfter(Handle handle, Handle previous, int64_t endPosition) {
     before->SetEndFrame(endPosition < 0 ? -1 : endPosition / before->BytesPerFrame());
     channel->Cue();
     state.followers[previous] = handle;
+    return Ok(true);
+}
+
+bool ChannelPreload(Handle handle, uint32_t timeoutMs) {
+    EngineState &state = State();
+    std::shared_ptr<Channel> channel;
+    {
+        std::lock_guard lock(state.mutex);
+        channel = state.Find(handle);
+        if (!channel)
+            return Fail(Error::Handle, false);
+        if (channel->IsDecodeOnly() || channel->State() != Channel::Run::Stopped)
+            return Fail(Error::NotAvailable, false);
+        if (channel->Device() < 0 || !state.devices[channel->Device()].open)
+            return Fail(Error::Init, false);
+        state.SetAheadLocked(*channel);
+        channel->Cue();
+    }
+    // The worker decodes without the engine's lock: wait outside it.
+    return channel->WaitAhead(timeoutMs) ? Ok(true) : Fail(Error::Start, false);
+}
+
+bool SetNullDecodeAhead(bool on) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    state.nullDecodeAhead = on;
     return Ok(true);
 }
 
