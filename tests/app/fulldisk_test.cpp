@@ -153,6 +153,16 @@ TEST_F(FullDiskWindow, TheCloseKeepsTheSettingsFileAndSaysItCouldNotSaveThem) {
     EXPECT_TRUE(Questions.last().contains("the settings")) << Questions.last().toStdString();
 }
 
+TEST_F(FullDiskWindow, TheFirstRunWizardSaysItCouldNotSaveTheMusicFolders) {
+    if (!Disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+    ASSERT_TRUE(Disk.Fill());
+    ASSERT_TRUE(User.Start());
+    EXPECT_FALSE(User.Messages().filter("The music folders could not be saved:").isEmpty())
+        << User.Messages().join(" / ").toStdString();
+    Disk.Free();
+}
+
 TEST_F(FullDiskWindow, PodcastSaveKeepsTheListAndSaysSo) {
     if (!Disk.Mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";

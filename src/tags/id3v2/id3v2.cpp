@@ -561,6 +561,35 @@ bool TID3v2::SaveToFile(const QString &fileName) {
                              [&](const DescribedEdit &e) { return e.Id == id; });
     };
 
+    // A picture change takes out only the pictures it stands for, as in FLAC: a new picture
+    // those of its type, a cleared one those of the type the picture tab shows (the tag's
+    // first picture). The back cover the user never saw stays.
+    std::optional<PictureKey> changedPicture;
+    if (PictureEdit == PictureChange::Replace)
+        changedPicture = PictureKeyOf(QByteArray(1, '\x03') + Picture);
+    for (int i = 0; i < int(oldFrames.size()) && PictureEdit == PictureChange::Remove && !changedPicture; ++i)
+        changedPicture = OldPictureKey(oldFrames[i], old);
+    auto pictureReplaced = [&](int index) {
+        const std::optional<PictureKey> key = changedPicture ? OldPictureKey(oldFrames[index], old) : std::nullopt;
+        return key && key->Type == changedPicture->Type;
+    };
+    // No two pictures may share a description: the new one's is made its own when a picture
+    // that stays carries it.
+    QByteArray newPicture = Picture;
+    if (PictureEdit == PictureChange::Replace && changedPicture) {
+        QStringList kept;
+        for (int i = 0; i < int(oldFrames.size()); ++i)
+            if (const auto key = OldPictureKey(oldFrames[i], old); key && key->Type != changedPicture->Type)
+                kept << key->Description;
+        QString description = changedPicture->Description;
+        for (int n = 2; kept.contains(description); ++n)
+            description = changedPicture->Description + QString(" (%1)").arg(n);
+        const qsizetype start = Picture.indexOf('\0') + 2; // after the MIME type and the picture type
+        const qsizetype end = Picture.indexOf('\0', start);
+        if (description != changedPicture->Description && start >= 2 && end >= start)
+            newPicture = Picture.left(start) + description.toUtf8() + Picture.mid(end);
+    }
+
     for (const FieldFrame &row : FrameTable()) {
         switch (row.Use) {
         case FrameUse::Text:
@@ -586,32 +615,10 @@ bool TID3v2::SaveToFile(const QString &fileName) {
             break;
         case FrameUse::Picture:
             if (PictureEdit == PictureChange::Replace)
-                addText(row.Id, Picture);
+                addText(row.Id, newPicture);
             break;
         }
     }
-
-    // A picture change takes out only the pictures it stands for, as in FLAC: a new picture
-    // those of its type (and one of its description, which two frames may not share); a
-    // cleared one those of the type the picture tab shows, the tag's first picture. The
-    // back cover the user never saw stays.
-    std::optional<PictureKey> changedPicture;
-    if (PictureEdit == PictureChange::Replace)
-        changedPicture = PictureKeyOf(QByteArray(1, '\x03') + Picture);
-    for (int i = 0; i < int(oldFrames.size()) && PictureEdit == PictureChange::Remove && !changedPicture; ++i)
-        if (const auto key = OldPictureKey(oldFrames[i], old)) {
-            changedPicture = key;
-            changedPicture->Description.clear(); // the type alone decides
-        }
-    auto pictureReplaced = [&](int index) {
-        if (!changedPicture)
-            return false;
-        const std::optional<PictureKey> key = OldPictureKey(oldFrames[index], old);
-        if (!key)
-            return false;
-        return key->Type == changedPicture->Type ||
-               (!changedPicture->Description.isEmpty() && key->Description == changedPicture->Description);
-    };
 
     // Whether an old frame gives way to what the fields wrote.
     auto replaced = [&](int index, const QByteArray &id) {
