@@ -150,6 +150,7 @@ void Channel::AheadLoop() {
             aheadLength_ = length;
             if (end)
                 aheadDry_ = true;
+            aheadFilled_.notify_all();
             decode.unlock();
             if (got == 0 && !end)
                 aheadWake_.wait_for(lock, std::chrono::milliseconds(kAheadRetryMs),
@@ -180,6 +181,13 @@ bool Channel::Play(bool restart) {
 void Channel::Cue() {
     cued_ = true;
     UpdateAheadRun();
+}
+
+bool Channel::WaitAhead(uint32_t milliseconds) {
+    std::unique_lock lock(aheadMutex_);
+    return !aheadAsync_ ||
+           aheadFilled_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                 [&] { return ahead_.Frames() > 0 || aheadDry_ || aheadQuit_; });
 }
 
 void Channel::Stop() {
@@ -531,6 +539,10 @@ void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockB
             resampler_ = std::make_unique<ChannelResampler>(Rate(), deviceRate);
         got = resampler_->Pull(stereo_.data(), frames,
                                [this](float *out, int64_t n) { return Produce(out, n); });
+        // At the stream's end the filter's last frames are played too: the song is heard
+        // whole, and the one after it follows on the right frame.
+        if (got < frames && DryLocked())
+            got += resampler_->Drain(stereo_.data() + got * 2, frames - got);
     }
     const float *mixed = stereo_.data();
     for (int64_t i = 0; i < got * 2; ++i)

@@ -1,6 +1,7 @@
 #include "core/download.h"
 
 #include "core/debuglog.h"
+#include "core/safefile.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -84,9 +85,10 @@ bool Is2xx(const Fetched &fetched) {
 }
 
 bool Keep(QSaveFile &out, const QString &file) {
-    if (out.commit())
+    QString why;
+    if (CommitSaveFile(out, &why))
         return true;
-    DebugLog(QString("Download: cannot replace %1: %2").arg(file, out.errorString()));
+    DebugLog(QString("Download: cannot replace %1: %2").arg(file, why));
     return false;
 }
 } // namespace

@@ -4,10 +4,18 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 // Writes the bytes to a temporary sibling in the same folder and renames it over the
 // target only when every byte is on disk; a link at the target is replaced, not followed. On failure the old file is untouched, the
-// temporary is removed, the reason goes to the debug log and the result is false.
-bool WriteFileSafely(const QString &path, const QByteArray &bytes);
+// temporary is removed, the reason goes to the debug log (and to *error) and the result is false.
+bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Ends the write of an open save file: what it still buffers is flushed and put on disk, and
+// only then is it renamed over the target. QSaveFile::commit alone renames even after its
+// final flush failed (a full disk), which empties the file; here any failure removes the
+// temporary, keeps the old file and puts the reason, with the path, in *error.
+bool CommitSaveFile(QSaveFile &file, QString *error = nullptr);
 
 // Removes the temporaries that replacements of an earlier run left in the folder when that
 // run ended before their rename: "NAME.XXXXXX" (six letters or digits) beside the file NAME

@@ -22,10 +22,12 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -70,14 +72,27 @@ void LogCounts(ScanObserver &observer, qsizetype found, qsizetype total) {
 }
 
 // An include folder counts as listed when it is there, was read to the end and gave files;
-// the songs of any other folder are not known to be gone.
-void NoteListed(QStringList &listed, const QString &folder, const FolderFiles &found, const QStringList &kept,
-                ScanObserver &observer) {
-    if (kept.isEmpty() || !found.Complete || !QFileInfo(folder).isDir()) {
+// the songs of any other folder are not known to be gone. A folder inside it that could not
+// be read leaves out only that folder's songs: the include folder counts as listed, and the
+// unreadable one is noted so that only its records are kept.
+void NoteListed(QStringList &listed, QStringList &unreadable, const QString &folder, const FolderFiles &found,
+                const QStringList &kept, ScanObserver &observer) {
+    const QString root = QDir::cleanPath(folder);
+    const bool gapsNamed = !found.Unreadable.isEmpty() &&
+                           std::none_of(found.Unreadable.begin(), found.Unreadable.end(),
+                                        [&](const QString &f) { return QDir::cleanPath(f) == root; });
+    if (kept.isEmpty() || (!found.Complete && !gapsNamed) || !QFileInfo(folder).isDir()) {
         observer.Log("Not fully listed, its songs are kept as they were: " + folder);
         return;
     }
-    listed << QDir::cleanPath(folder);
+    for (const QString &gap : found.Unreadable) {
+        const QString clean = QDir::cleanPath(gap);
+        if (unreadable.contains(clean))
+            continue;
+        observer.Warn("Could not be read, its songs are kept as they were: " + clean);
+        unreadable << clean;
+    }
+    listed << root;
 }
 
 // The code points of `text`, each case-folded alone as QString's case-insensitive compare
@@ -143,10 +158,41 @@ FolderFiles ListFolder(const QString &root, FolderKind kind) {
     return ListFolderMatching(root, [kind](const QString &name) { return HasMusicExtension(name, kind); });
 }
 
-FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept) {
-    FolderFiles result;
-    std::set<std::pair<dev_t, ino_t>> visited;
-    std::vector<QByteArray> pending{QFile::encodeName(QDir::cleanPath(root))};
+namespace {
+
+// One listing of several roots: every folder seen so far, by the path it is listed under,
+// and each root's folders reached through a link. Those are walked only after the folders
+// of every root reached without one, so a folder reached both ways is listed under its own
+// path, which stays when the link is removed; a folder reached only through a link keeps
+// the link's path.
+class FolderWalk {
+public:
+    using NameFilter = std::function<bool(const QString &name)>;
+    // Lists the root's folders reached without a link into `result`, which stays where it
+    // is until Finish; the folders reached through one wait for Finish.
+    void Begin(FolderFiles &result, const QString &root, NameFilter filter) {
+        Roots.push_back({&result, std::move(filter), {}});
+        Walk(Roots.back(), {QFile::encodeName(QDir::cleanPath(root))}, false);
+    }
+    // The waiting folders, root by root in the order the roots were begun.
+    void Finish() {
+        for (Root &root : Roots)
+            Walk(root, std::exchange(root.Waiting, {}), true);
+        Roots.clear();
+    }
+
+private:
+    struct Root {
+        FolderFiles *Result;
+        NameFilter Filter;
+        std::vector<QByteArray> Waiting;
+    };
+    void Walk(Root &root, std::vector<QByteArray> pending, bool throughLink);
+    std::map<std::pair<dev_t, ino_t>, QByteArray> Visited;
+    std::vector<Root> Roots;
+};
+
+void FolderWalk::Walk(Root &root, std::vector<QByteArray> pending, bool throughLink) {
     while (!pending.empty()) {
         const QByteArray folder = std::move(pending.back());
         pending.pop_back();
@@ -155,18 +201,27 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
         struct stat info {};
         if (fd < 0) {
             if (errno != ENOENT && errno != ENOTDIR && ::stat(folder.constData(), &info) == 0 &&
-                S_ISDIR(info.st_mode))
-                result.Complete = false; // a folder that is there but cannot be read
+                S_ISDIR(info.st_mode)) {
+                root.Result->Complete = false; // a folder that is there but cannot be read
+                root.Result->Unreadable << QFile::decodeName(folder);
+            }
             continue;
         }
-        if (::fstat(fd, &info) != 0 || !visited.insert({info.st_dev, info.st_ino}).second) {
+        if (::fstat(fd, &info) != 0) {
+            ::close(fd);
+            continue;
+        }
+        if (const auto [seen, first] = Visited.try_emplace({info.st_dev, info.st_ino}, folder); !first) {
             ::close(fd); // reached again through a link
+            if (throughLink && seen->second != folder)
+                root.Result->Aliases.append({QFile::decodeName(folder), QFile::decodeName(seen->second)});
             continue;
         }
         DIR *dir = ::fdopendir(fd);
         if (!dir) {
             ::close(fd);
-            result.Complete = false;
+            root.Result->Complete = false;
+            root.Result->Unreadable << QFile::decodeName(folder);
             continue;
         }
         const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
@@ -178,23 +233,28 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
             errno = 0;
             const dirent *entry = ::readdir(dir);
             if (!entry) {
-                if (errno != 0)
-                    result.Complete = false;
+                if (errno != 0) {
+                    root.Result->Complete = false;
+                    root.Result->Unreadable << QFile::decodeName(folder);
+                }
                 break;
             }
             const QByteArray name = QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name)));
             if (name == "." || name == "..")
                 continue;
             bool isDir = entry->d_type == DT_DIR, isFile = entry->d_type == DT_REG;
+            bool isLink = entry->d_type == DT_LNK;
             if (!isDir && !isFile) { // a link, or a file system that does not say
-                struct stat target {};
+                struct stat own {}, target {};
+                if (!isLink && ::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0)
+                    isLink = S_ISLNK(own.st_mode);
                 if (::fstatat(::dirfd(dir), entry->d_name, &target, 0) != 0)
                     continue; // a dangling link
                 isDir = S_ISDIR(target.st_mode);
                 isFile = S_ISREG(target.st_mode);
             }
             if (isDir) {
-                pending.push_back(prefix + name);
+                (isLink && !throughLink ? root.Waiting : pending).push_back(prefix + name);
                 continue;
             }
             if (isFile && name.startsWith('.') && tagbytes::IsSaveTemporaryName(QFile::decodeName(name))) {
@@ -206,17 +266,26 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
             if (!isFile)
                 continue;
             const QString nameText = QFile::decodeName(name);
-            if (!accept(nameText))
+            if (!root.Filter(nameText))
                 continue;
             const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
             const QString text = prefixText + nameText;
             if (prefixNamed && (ascii || QFile::encodeName(nameText) == name))
-                result.Paths.append(text);
+                root.Result->Paths.append(text);
             else
-                result.Unnamed.append(text);
+                root.Result->Unnamed.append(text);
         }
         ::closedir(dir);
     }
+}
+
+} // namespace
+
+FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept) {
+    FolderFiles result;
+    FolderWalk walk;
+    walk.Begin(result, root, accept);
+    walk.Finish();
     return result;
 }
 
@@ -272,18 +341,38 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     observer.Log("Settings.ExcludeExternalDirs.Count=" + QString::number(folders.ExcludeExternal.Count()));
     observer.Status("Loading all MUSIC files");
 
-    QStringList paths, unnamed, listed;
+    QStringList paths, unnamed, listed, unreadable;
+    QList<FolderAlias> aliases;
     std::vector<bool> external;
+    // Every include folder is walked in one listing: a folder reached directly from one and
+    // through a link from another is listed once, under its own path.
+    FolderWalk walk;
+    std::vector<FolderFiles> localFound(static_cast<std::size_t>(folders.IncludeLocal.Count()));
+    std::vector<FolderFiles> externalFound(static_cast<std::size_t>(folders.IncludeExternal.Count()));
+    auto begin = [&](std::vector<FolderFiles> &found, const FolderList &list, FolderKind kind) {
+        for (int i = 0; i < list.Count(); ++i) {
+            if (!list.IsEnabled(i))
+                continue;
+            walk.Begin(found[static_cast<std::size_t>(i)], list.Dir(i),
+                       [kind](const QString &name) { return HasMusicExtension(name, kind); });
+            observer.KeepResponsive();
+        }
+    };
+    begin(localFound, folders.IncludeLocal, FolderKind::Local);
+    if (!folders.SambaWorkaround)
+        begin(externalFound, folders.IncludeExternal, FolderKind::External);
+    walk.Finish();
     if (folders.IncludeLocal.Count() > 0) {
         for (int i = 0; i < folders.IncludeLocal.Count(); ++i) {
             if (!folders.IncludeLocal.IsEnabled(i))
                 continue;
             const QString folder = folders.IncludeLocal.Dir(i);
             observer.Log("INCLUDELOCALEDIR: CheckThisDir=" + folder);
-            const FolderFiles found = ListFolder(folder, FolderKind::Local);
+            const FolderFiles &found = localFound[static_cast<std::size_t>(i)];
             Append(paths, external, found.Paths, false);
             unnamed += found.Unnamed;
-            NoteListed(listed, folder, found, found.Paths, observer);
+            aliases += found.Aliases;
+            NoteListed(listed, unreadable, folder, found, found.Paths, observer);
             LogCounts(observer, found.Paths.size(), paths.size());
             observer.KeepResponsive();
         }
@@ -306,7 +395,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
                 if (!folders.IncludeExternal.IsEnabled(i))
                     continue;
                 observer.Log("INCLUDEEXTERNALDIR (without NAS bug): CheckThisDir=" + folder);
-                found = ListFolder(folder, FolderKind::External);
+                found = std::move(externalFound[static_cast<std::size_t>(i)]);
             } else {
                 observer.Status("Loading all MUSIC files on external devices (NAS bug workaround)");
                 if (!folders.IncludeExternal.IsEnabled(i))
@@ -318,6 +407,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
             QStringList kept;
             kept.reserve(found.Paths.size());
             unnamed += found.Unnamed;
+            aliases += found.Aliases;
             for (const QString &path : found.Paths) {
                 if (!FileNameOf(path).startsWith("._")) {
                     kept.append(path);
@@ -332,7 +422,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
                 observer.Log("._file found and removed from list: " + path);
             }
             Append(paths, external, kept, true);
-            NoteListed(listed, folder, found, kept, observer);
+            NoteListed(listed, unreadable, folder, found, kept, observer);
             LogCounts(observer, kept.size(), paths.size());
             observer.KeepResponsive();
         }
@@ -362,6 +452,8 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     FileListing listing;
     listing.LocalCount = localCount;
     listing.Listed = listed;
+    listing.Unreadable = unreadable;
+    listing.Aliases = aliases;
     listing.Paths.reserve(paths.size());
     listing.External.reserve(order.size());
     // A file the exclusions take out is no concern of the user's either.
@@ -456,13 +548,24 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
         // file's record is copied straight into its slot, never built first and then
         // written over: a rescan is mostly that copy.
         const QString &path = listing.Paths.at(static_cast<qsizetype>(i));
-        const auto found = byPath.constFind(path.toUtf8());
+        auto found = byPath.constFind(path.toUtf8());
+        // A record made when the folder was listed under a link's path is the same song.
+        bool aliased = false;
+        for (qsizetype a = 0; found == byPath.constEnd() && a < listing.Aliases.size(); ++a) {
+            const FolderAlias &alias = listing.Aliases.at(a);
+            if (PathIsUnder(path, alias.Listed)) {
+                found = byPath.constFind((alias.ThroughLink + path.mid(alias.Listed.size())).toUtf8());
+                aliased = found != byPath.constEnd();
+            }
+        }
         TSong &song = found != byPath.constEnd() ? built.Songs.emplace_back(database[*found])
                                                  : built.Songs.emplace_back();
         if (found != byPath.constEnd()) {
             matched[*found] = true;
             // A file that is here is not deleted, whatever the copy of its record says.
             song.Deleted = false;
+            if (aliased)
+                song.SetFullPath(path);
         } else {
             song.SetFullPath(path);
         }
@@ -539,8 +642,10 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
         if (matched[j] || byPath.value(database[j].PathKey()) != j)
             continue; // found, or a second record of a path
         const QString path = QDir::cleanPath(database[j].Path.Text());
-        if (std::any_of(listing.Listed.begin(), listing.Listed.end(),
-                        [&](const QString &f) { return PathIsUnder(path, f); }))
+        auto under = [&path](const QStringList &folders) {
+            return std::any_of(folders.begin(), folders.end(), [&](const QString &f) { return PathIsUnder(path, f); });
+        };
+        if (under(listing.Listed) && !under(listing.Unreadable))
             continue;
         TSong &kept = built.Carried.emplace_back(database[j]);
         kept.External = std::any_of(externalFolders.begin(), externalFolders.end(),

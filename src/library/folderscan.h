@@ -32,6 +32,13 @@ public:
     virtual void KeepResponsive() {}                      // let the windows repaint
 };
 
+// A folder reached through a link as well as under the path it is listed by: the path
+// through the link, and the listed one. Records kept under the link's path belong to the
+// listed files.
+struct FolderAlias {
+    QString ThroughLink, Listed;
+};
+
 struct FileListing {
     QStringList Paths;          // sorted without regard to case; byte-equal doubles dropped
     std::vector<bool> External; // per path: found in an external folder
@@ -44,6 +51,11 @@ struct FileListing {
     // fields, or their name is not text this system can open the file by again. Each was
     // logged; the user is told how many.
     QStringList LeftOut;
+    QList<FolderAlias> Aliases; // of every folder walked
+    // Folders inside listed ones that are there but could not be read (no permission), each
+    // once: their songs are not known to be gone, so their records are kept as they were,
+    // and the user is told which they are. Logged as they are met.
+    QStringList Unreadable;
 };
 
 enum class FolderKind { Local, External };
@@ -52,10 +64,16 @@ struct FolderFiles {
     QStringList Paths;
     QStringList Unnamed;  // music files whose path does not survive a round trip through text
     bool Complete = true; // every folder below the root could be read
+    QList<FolderAlias> Aliases;
+    // The folders below the root (or the root) that are there but could not be read, wholly
+    // or to their end. A listing that is not Complete and names none does not say where its
+    // gap is (the find program's).
+    QStringList Unreadable;
 };
 
 // Every audio file below root, by the file mask of its kind of folder. Symbolic links are
-// followed, but a folder reached twice (a link loop) is listed once. Names are read as the
+// followed, but a folder reached twice (a link loop) is listed once: under its own path
+// when it is also reached without a link, else under the first link's. Names are read as the
 // system's bytes, so a file whose name is not valid text is found and counted, not lost.
 FolderFiles ListFolder(const QString &root, FolderKind kind);
 QStringList ListFolderFiles(const QString &root, FolderKind kind);

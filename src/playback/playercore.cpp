@@ -1,5 +1,6 @@
 #include "playback/playercore.h"
 
+#include "audio/preload.h"
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "library/librarystate.h"
@@ -25,6 +26,8 @@ bool IsWebFile(uint8_t stream) {
 // How long before a song's end the next one is opened: more than a heartbeat tick at its
 // slowest, so that one tick falls inside, and enough for its first frames to be decoded.
 constexpr double kPrepareSeconds = 0.5;
+// How long the reverse button waits at most for the first block of the reverse stream.
+constexpr uint32_t kReversePreloadMs = 250;
 } // namespace
 
 PlayerCore::PlayerCore(PlaybackState &state, QueuePort &queue, LibraryState &library, QueueState &queueData)
@@ -143,7 +146,7 @@ bool PlayerCore::StartSong(int song) {
     State.Stream = deckB ? kStreamDeckB : kStreamDeckA;
     DeckFile[deckB ? 1 : 0] = file;
     if (!deck) {
-        OpenFailed(song);
+        OpenFailed(song, file);
         return false;
     }
     if (!prepared) {
@@ -200,8 +203,10 @@ QString PlayerCore::TrayText(const QString &onWord) const {
 
 // A song that cannot be opened counts no play and starts nothing; the heartbeat skips it
 // once and stops after a whole pass of the queue without a song that opened.
-void PlayerCore::OpenFailed(int song) {
+void PlayerCore::OpenFailed(int song, const QString &file) {
     DebugLog(QString("Play: cannot open song %1").arg(song));
+    if (Ports.CannotPlay)
+        Ports.CannotPlay(file);
     LastOpenFailed = true;
     ++FailedOpens;
     State.IsPlaying = true;
@@ -228,6 +233,8 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     Captions.Trimmed = false;
     State.ChannelA = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::AutoFree);
     DeckFile[0] = file;
+    if (!State.ChannelA && Ports.CannotPlay)
+        Ports.CannotPlay(file);
     State.Stream = kStreamFile;
     if (Settings)
         Settings->EndTrimSeconds = 0; // the previous song's trim must not cut this file
@@ -577,12 +584,17 @@ void PlayerCore::PrepareNext(const EndInput &in) {
         return; // the end opens it as before, and meets the failure there
     }
     Audio::ChannelSetAttribute(deck, Audio::Attribute::Tempo, static_cast<float>(TempoPercent));
+    // The effects follow the song they play (its own equalizer settings included); their
+    // handles are the deck's own until the hand-over, so the playing song keeps its.
+    State.PreparedChannel = deck;
+    State.PreparedSong = song;
+    State.PreparedEffects = {};
     if (Ports.ApplyEffects) {
-        // The effects follow the song they play (its own equalizer settings included).
-        const int playingSong = QueueData.songplaying;
-        QueueData.songplaying = song;
+        State.SwapPreparedEffects();
+        State.OnPreparedDeck = true;
         Ports.ApplyEffects(deck);
-        QueueData.songplaying = playingSong;
+        State.OnPreparedDeck = false;
+        State.SwapPreparedEffects();
     }
     if (s.TrimStart && s.StartAt > 0)
         Audio::ChannelSetPosition(deck, Audio::ChannelSeconds2Bytes(deck, s.StartAt));
@@ -590,6 +602,7 @@ void PlayerCore::PrepareNext(const EndInput &in) {
     const int64_t end = EndSeconds < State.SongSeconds ? Audio::ChannelSeconds2Bytes(playing, EndSeconds) : -1;
     if (!Audio::ChannelPlayAfter(deck, playing, end)) {
         Audio::StreamFree(deck);
+        ForgetPreparedDeck();
         return;
     }
     Prepared = PreparedDeck{deck, song, file};
@@ -602,6 +615,9 @@ Audio::Handle PlayerCore::TakePrepared(int song, const QString &file) {
     }
     const Audio::Handle deck = Prepared.Deck;
     Prepared = PreparedDeck{};
+    // From here the controls steer the deck's own effects.
+    State.SwapPreparedEffects();
+    ForgetPreparedDeck();
     return deck;
 }
 
@@ -609,6 +625,13 @@ void PlayerCore::DropPrepared() {
     if (Prepared.Deck)
         Audio::StreamFree(Prepared.Deck);
     Prepared = PreparedDeck{};
+    ForgetPreparedDeck();
+}
+
+void PlayerCore::ForgetPreparedDeck() {
+    State.PreparedChannel = 0;
+    State.PreparedSong = -1;
+    State.PreparedEffects = {};
 }
 
 // The CD grid's row of a track is its number + 1.
@@ -717,15 +740,20 @@ void PlayerCore::ReverseClick() {
     const int64_t position = Audio::ChannelGetPosition(deck);
     // The file loaded on the playing deck, which is not always songplaying's.
     const QString file = DeckFile[deckB ? 1 : 0];
-    StopClick(true);
     const Audio::Handle source = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::Decode);
-    State.ChannelReverse =
+    const Audio::Handle reverse =
         source ? Audio::ReverseCreate(source, 2.0f, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
-    if (source && !State.ChannelReverse)
+    if (source && !reverse)
         Audio::StreamFree(source);
     if (position > 0)
-        Audio::ChannelSetPosition(State.ChannelReverse, position);
-    Audio::ChannelSetAttribute(State.ChannelReverse, Audio::Attribute::ReverseDir, -1.0f);
+        Audio::ChannelSetPosition(reverse, position);
+    Audio::ChannelSetAttribute(reverse, Audio::Attribute::ReverseDir, -1.0f);
+    // Its first block is decoded while the deck still plays, so reverse play starts with
+    // sound rather than with a period of silence.
+    if (reverse)
+        Audio::ChannelPreload(reverse, kReversePreloadMs);
+    StopClick(true);
+    State.ChannelReverse = reverse;
     ReverseFile = file;
     State.Stream = kStreamReverse;
     if (Ports.ApplyEffects)

@@ -43,7 +43,11 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
                         RowRenamed(i);
                 } else {
                     ++summary.RenameFailed;
+                    summary.FailedFiles << record.FullPath();
                     Emit(moved.LogLine);
+                    QString why = moved.LogLine.trimmed();
+                    why.remove(QStringLiteral("NOTE: "));
+                    summary.Failures << record.FullPath() + ": " + why;
                 }
             }
         }
@@ -63,6 +67,8 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
                 Emit(line);
             if (outcome.Result == TagSaveResult::Failed) {
                 ++summary.Failed;
+                summary.FailedFiles << file;
+                summary.Failures << file + ": " + outcome.Error;
                 continue;
             }
             if (outcome.Result == TagSaveResult::Unsupported)

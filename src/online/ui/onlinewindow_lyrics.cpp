@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/named.h"
+#include "core/ui/showmessage.h"
 #include "online/lyricsplugins.h"
 #include "online/lyricssearch.h"
 #include "online/radiostate.h"
@@ -149,6 +150,17 @@ void OnlineWindow::ReloadLyrics(const QString &artist, const QString &title) {
     StartLyricsSearch();
 }
 
+void OnlineWindow::ForgetLyrics() {
+    if (LyricsBusy())
+        SongTextThread->Stop();
+    if (MemoLyrics)
+        MemoLyrics->clear();
+    if (LabelLyricSource)
+        LabelLyricSource->setText("-");
+    LyricsSource.clear();
+    emit LyricsShown(QString());
+}
+
 void OnlineWindow::OnSubItemLyricsHasClick(const QString &caption) {
     const QStringList sites = LyricsSites();
     int found = -1;
@@ -200,7 +212,8 @@ void OnlineWindow::MenuItem93Click() {
     QString text = MemoLyrics->toPlainText();
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
-    WriteFileSafely(LyricsFile, text.toUtf8());
+    if (!WriteFileSafely(LyricsFile, text.toUtf8()))
+        ShowMessage(Vertaal("The lyrics could not be saved") + " " + LyricsFile);
 }
 
 void OnlineWindow::MenuItem106Click() {
