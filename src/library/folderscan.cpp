@@ -139,15 +139,21 @@ bool FitsSongRecord(const QString &fullPath) {
            fullPath.mid(slash + 1).toUtf8().size() <= field;
 }
 
-FolderFiles ListFolder(const QString &root, FolderKind kind) {
-    return ListFolderMatching(root, [kind](const QString &name) { return HasMusicExtension(name, kind); });
+FolderFiles ListFolder(const QString &root, FolderKind kind, const std::function<bool()> &stopped) {
+    return ListFolderMatching(
+        root, [kind](const QString &name) { return HasMusicExtension(name, kind); }, stopped);
 }
 
-FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept) {
+FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept,
+                               const std::function<bool()> &stopped) {
     FolderFiles result;
     std::set<std::pair<dev_t, ino_t>> visited;
     std::vector<QByteArray> pending{QFile::encodeName(QDir::cleanPath(root))};
     while (!pending.empty()) {
+        if (stopped && stopped()) {
+            result.Complete = false;
+            break;
+        }
         const QByteArray folder = std::move(pending.back());
         pending.pop_back();
         // One look-up of the path: the folder is opened, then asked what it is.
@@ -239,6 +245,13 @@ FolderFiles ListFolderWithFind(const QString &root, ScanObserver &observer) {
     }
     QByteArray output;
     while (find.state() != QProcess::NotRunning) {
+        if (observer.Stopped()) {
+            // A network folder may take minutes to list: the end of the program does not wait.
+            find.kill();
+            find.waitForFinished(1000);
+            files.Complete = false;
+            return files;
+        }
         find.waitForFinished(50);
         output += find.readAllStandardOutput();
         observer.KeepResponsive();
@@ -274,13 +287,14 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
 
     QStringList paths, unnamed, listed;
     std::vector<bool> external;
+    const auto stopped = [&observer] { return observer.Stopped(); };
     if (folders.IncludeLocal.Count() > 0) {
-        for (int i = 0; i < folders.IncludeLocal.Count(); ++i) {
+        for (int i = 0; i < folders.IncludeLocal.Count() && !stopped(); ++i) {
             if (!folders.IncludeLocal.IsEnabled(i))
                 continue;
             const QString folder = folders.IncludeLocal.Dir(i);
             observer.Log("INCLUDELOCALEDIR: CheckThisDir=" + folder);
-            const FolderFiles found = ListFolder(folder, FolderKind::Local);
+            const FolderFiles found = ListFolder(folder, FolderKind::Local, stopped);
             Append(paths, external, found.Paths, false);
             unnamed += found.Unnamed;
             NoteListed(listed, folder, found, found.Paths, observer);
@@ -298,7 +312,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     const int localCount = static_cast<int>(paths.size());
 
     if (folders.IncludeExternal.Count() > 0) {
-        for (int i = 0; i < folders.IncludeExternal.Count(); ++i) {
+        for (int i = 0; i < folders.IncludeExternal.Count() && !stopped(); ++i) {
             const QString folder = folders.IncludeExternal.Dir(i);
             FolderFiles found;
             if (!folders.SambaWorkaround) {
@@ -306,7 +320,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
                 if (!folders.IncludeExternal.IsEnabled(i))
                     continue;
                 observer.Log("INCLUDEEXTERNALDIR (without NAS bug): CheckThisDir=" + folder);
-                found = ListFolder(folder, FolderKind::External);
+                found = ListFolder(folder, FolderKind::External, stopped);
             } else {
                 observer.Status("Loading all MUSIC files on external devices (NAS bug workaround)");
                 if (!folders.IncludeExternal.IsEnabled(i))
@@ -360,6 +374,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
         return fa != fb ? fa < fb : paths.at(a) < paths.at(b);
     });
     FileListing listing;
+    listing.Stopped = stopped();
     listing.LocalCount = localCount;
     listing.Listed = listed;
     listing.Paths.reserve(paths.size());
@@ -481,7 +496,7 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
     std::mutex mutex;
     std::condition_variable doneSignal;
     auto work = [&] {
-        for (std::size_t k = next++; k < toRead.size(); k = next++) {
+        for (std::size_t k = next++; k < toRead.size() && !observer.Stopped(); k = next++) {
             const std::size_t i = toRead[k];
             state[i].store(FillNewSong(built.Songs[i], filler), std::memory_order_release);
             doneSignal.notify_one();
@@ -499,11 +514,15 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
     auto lastRepaint = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < count; ++i) {
         const TSong &song = built.Songs[i];
+        if (observer.Stopped()) {
+            built.Stopped = true;
+            break;
+        }
         if (needsRead[i]) {
             if (workers <= 1) {
                 state[i].store(FillNewSong(built.Songs[i], filler), std::memory_order_relaxed);
             } else {
-                while (state[i].load(std::memory_order_acquire) == Pending) {
+                while (state[i].load(std::memory_order_acquire) == Pending && !observer.Stopped()) {
                     std::unique_lock<std::mutex> lock(mutex);
                     doneSignal.wait_for(lock, std::chrono::milliseconds(10));
                     lock.unlock();
@@ -511,6 +530,11 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
                         observer.KeepResponsive();
                         lastRepaint = std::chrono::steady_clock::now();
                     }
+                }
+                // A song still being read belongs to its worker until the join below.
+                if (state[i].load(std::memory_order_acquire) == Pending) {
+                    built.Stopped = true;
+                    break;
                 }
             }
             const QString path = listing.Paths.at(static_cast<qsizetype>(i));
@@ -533,6 +557,8 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
     }
     for (std::thread &thread : pool)
         thread.join();
+    if (observer.Stopped())
+        built.Stopped = true; // a song waited for may have been left unread
 
     // Records that no listed folder accounts for were not found gone: they are kept.
     for (std::size_t j = 0; j < records; ++j) {

@@ -30,6 +30,9 @@ public:
     virtual void Log(const QString &) {}                  // a debug-log line
     virtual void Warn(const QString &line) { Log(line); } // a line logged whether the log is on or not
     virtual void KeepResponsive() {}                      // let the windows repaint
+    // Whether the scan is to stop at once (the program ends): what it returns then is
+    // incomplete and must never become the library on disk.
+    virtual bool Stopped() const { return false; }
 };
 
 struct FileListing {
@@ -44,6 +47,7 @@ struct FileListing {
     // fields, or their name is not text this system can open the file by again. Each was
     // logged; the user is told how many.
     QStringList LeftOut;
+    bool Stopped = false; // the observer stopped the listing before its end
 };
 
 enum class FolderKind { Local, External };
@@ -57,10 +61,12 @@ struct FolderFiles {
 // Every audio file below root, by the file mask of its kind of folder. Symbolic links are
 // followed, but a folder reached twice (a link loop) is listed once. Names are read as the
 // system's bytes, so a file whose name is not valid text is found and counted, not lost.
-FolderFiles ListFolder(const QString &root, FolderKind kind);
+// `stopped`, when given, is asked before each folder: true ends the walk (not Complete).
+FolderFiles ListFolder(const QString &root, FolderKind kind, const std::function<bool()> &stopped = {});
 QStringList ListFolderFiles(const QString &root, FolderKind kind);
 // The same walk for the files whose name `accept` takes.
-FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept);
+FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept,
+                               const std::function<bool()> &stopped = {});
 // The same through the find program, started with an argument list (no shell); its
 // output is read NUL-separated, so no list file and no name can break the listing.
 FolderFiles ListFolderWithFind(const QString &root, ScanObserver &observer);
@@ -92,6 +98,7 @@ struct SongsBuilt {
     std::vector<TSong> Carried;
     bool Changed = false; // some record was made or read again
     int TagReads = 0;
+    bool Stopped = false; // the observer stopped the build: songs past the point are blank
 };
 
 // Gives every listed file its database record when one has the same path (byte for byte,
