@@ -1,13 +1,12 @@
 #include "core/safefile.h"
 
 #include "core/debuglog.h"
+#include "core/markedsavefile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +34,7 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes) {
         DebugLog(QString("WriteFileSafely: cannot replace the link %1").arg(path));
         return false;
     }
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         DebugLog(QString("WriteFileSafely: cannot create %1: %2").arg(path, file.errorString()));
         return false;
@@ -53,12 +52,11 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes) {
 }
 
 int RemoveStaleSaveTemporaries(const QString &folder) {
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
     int removed = 0;
     for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        const QRegularExpressionMatch match = temporary.match(file.fileName());
-        if (!match.hasMatch() || !QFileInfo(dir.filePath(match.captured(1))).isFile())
+        // Only the program's mark tells a temporary: "music.db.backup" is the user's.
+        if (!IsMarkedSaveTemporaryName(file.fileName()))
             continue;
         if (file.lastModified().toUTC().addSecs(1) >= kRunStarted)
             continue;

@@ -9,9 +9,10 @@
 // temporary is removed, the reason goes to the debug log and the result is false.
 bool WriteFileSafely(const QString &path, const QByteArray &bytes);
 
-// Removes the temporaries that replacements of an earlier run left in the folder when that
-// run ended before their rename: "NAME.XXXXXX" (six letters or digits) beside the file NAME
-// they were to replace, last changed before this run began. The number removed.
+// Removes the temporaries that saves of an earlier run left in the folder when that run
+// ended before their rename: the names with the program's mark, ".NAME.vyksave-XXXXXX"
+// (MarkedSaveFile), last changed before this run began. No other name is touched, whatever
+// it looks like. The number removed.
 int RemoveStaleSaveTemporaries(const QString &folder);
 // A symbolic link at path is removed (never what it points to), so that the save which
 // follows puts a file of its own there instead of writing through the link into a file
