@@ -231,6 +231,7 @@ private:
     void BuildRip();           // app/frame/form1_ripports.cpp
     void AddRippedSong(const TSong &song);
     void OpenOptionsForRip(int hint);
+    bool EncodersAllowClose(); // app/frame/form1_ripports.cpp
     void BuildPlayback();  // app/frame/form1_playbackports.cpp
     void BuildDownloads(); // app/frame/form1_downloads.cpp
     void BuildFrameTrayItems();
@@ -273,6 +274,7 @@ private:
     bool EQSwitchApplied = false; // FormEQ.CB_EQ holds the switch (applied at start or switched)
     bool HelpShown = false;
     bool QuestionsAllowed = true; // false once the session ends: nobody is there to answer
+    bool CloseAfterEncoders = false; // the user chose to let the encoders finish, then close
     bool SessionEnded = false;
     bool ActivationQueued = false; // the once-guard of the start-up actions
     bool SequenceStarted = false, SequenceRunning = false, StartupActionsWaiting = false;

@@ -2,6 +2,7 @@
 #include "core/markedsavefile.h"
 
 #include "core/download.h"
+#include "core/safefile.h"
 #include "core/slugs.h"
 #include "tags/coverextract.h"
 
@@ -160,7 +161,7 @@ bool TCoverLookup::CacheCopy(const QString &source, const QString &target) const
     if (!out.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = in.readAll();
-    return out.write(bytes) == bytes.size() && out.commit();
+    return out.write(bytes) == bytes.size() && CommitSaveFile(out);
 }
 
 QString TCoverLookup::FromCoverService(const QString &key) {

@@ -531,6 +531,10 @@ void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockB
             resampler_ = std::make_unique<ChannelResampler>(Rate(), deviceRate);
         got = resampler_->Pull(stereo_.data(), frames,
                                [this](float *out, int64_t n) { return Produce(out, n); });
+        // At the stream's end the filter's last frames are played too: the song is heard
+        // whole, and the one after it follows on the right frame.
+        if (got < frames && DryLocked())
+            got += resampler_->Drain(stereo_.data() + got * 2, frames - got);
     }
     const float *mixed = stereo_.data();
     for (int64_t i = 0; i < got * 2; ++i)

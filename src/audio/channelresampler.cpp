@@ -18,6 +18,7 @@ ChannelResampler::~ChannelResampler() {
 
 void ChannelResampler::Reset() {
     swr_free(&swr_);
+    drained_ = false;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, outRate_, &stereo, AV_SAMPLE_FMT_FLT, inRate_,
                             0, nullptr) < 0 ||
@@ -25,9 +26,21 @@ void ChannelResampler::Reset() {
         swr_free(&swr_);
 }
 
+int64_t ChannelResampler::Drain(float *out, int64_t frames) {
+    if (!swr_ || frames <= 0)
+        return 0;
+    drained_ = true;
+    uint8_t *outPlane[1] = {reinterpret_cast<uint8_t *>(out)};
+    // A null input flushes the filter's tail.
+    const int got = swr_convert(swr_, outPlane, static_cast<int>(frames), nullptr, 0);
+    return got > 0 ? got : 0;
+}
+
 int64_t ChannelResampler::Pull(float *out, int64_t frames, const Producer &produce) {
     if (!swr_)
         return 0;
+    if (drained_)
+        return Drain(out, frames);
     int64_t done = 0;
     bool dry = false;
     while (done < frames) {

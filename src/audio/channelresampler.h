@@ -19,12 +19,16 @@ public:
     bool Valid() const { return swr_ != nullptr; }
     // Fills up to `frames` stereo frames; fewer once `produce` runs dry.
     int64_t Pull(float *out, int64_t frames, const Producer &produce);
+    // Once the input has ended for good: hands out the frames the filter still holds, up
+    // to `frames`; 0 when none are left. Pull then gives only these.
+    int64_t Drain(float *out, int64_t frames);
     // Drops what is buffered (after a seek or a stop).
     void Reset();
 
 private:
     SwrContext *swr_ = nullptr;
     int inRate_, outRate_;
+    bool drained_ = false;
     std::vector<float> input_;
 };
 

@@ -2,6 +2,7 @@
 #include "core/markedsavefile.h"
 
 #include "core/debuglog.h"
+#include "core/safefile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -69,7 +70,7 @@ Extracted ExtractFile(zip_t *archive, const Entry &entry, const QString &target,
         if (out.write(buffer, got) != got)
             return Extracted::Failed;
     }
-    return got == 0 && out.commit() ? Extracted::Done : Extracted::Failed;
+    return got == 0 && CommitSaveFile(out) ? Extracted::Done : Extracted::Failed;
 }
 
 void Refuse(QString *refusal, const QString &why) {

@@ -1,6 +1,8 @@
 #include "core/download.h"
+#include "core/markedsavefile.h"
 
 #include "core/debuglog.h"
+#include "core/safefile.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -8,7 +10,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 
@@ -34,7 +35,7 @@ bool IsWebUrl(const QUrl &url) {
 }
 
 // One GET whose body streams into out.
-Fetched Fetch(const QUrl &url, QSaveFile &out, const DownloadOptions &options) {
+Fetched Fetch(const QUrl &url, MarkedSaveFile &out, const DownloadOptions &options) {
     Fetched result;
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
@@ -83,10 +84,11 @@ bool Is2xx(const Fetched &fetched) {
     return fetched.Answered && fetched.Status >= 200 && fetched.Status <= 299;
 }
 
-bool Keep(QSaveFile &out, const QString &file) {
-    if (out.commit())
+bool Keep(MarkedSaveFile &out, const QString &file) {
+    QString why;
+    if (CommitSaveFile(out, &why))
         return true;
-    DebugLog(QString("Download: cannot replace %1: %2").arg(file, out.errorString()));
+    DebugLog(QString("Download: cannot replace %1: %2").arg(file, why));
     return false;
 }
 } // namespace
@@ -105,7 +107,7 @@ bool DownloadFile(const QString &url, const QString &file, const DownloadOptions
         DebugLog(MaskApiKeys("DownloadFile: not a web address: " + url));
         return false;
     }
-    QSaveFile out(file);
+    MarkedSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
         DebugLog(QString("DownloadFile: cannot create %1: %2").arg(file, out.errorString()));
         return false;
@@ -126,7 +128,7 @@ bool DownloadHTTP(const QString &url, const QString &file, const DownloadOptions
         return false;
     }
     for (int retry = 0;; ++retry) {
-        QSaveFile out(file);
+        MarkedSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly)) {
             DebugLog(QString("DownloadHTTP: cannot create %1: %2").arg(file, out.errorString()));
             return false;

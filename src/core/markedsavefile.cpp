@@ -75,7 +75,9 @@ bool MarkedSaveFile::commit() {
     };
     if (!flush())
         return fail(errorString());
-    if (::fsync(handle()) != 0)
+    // A full disk may show only when the blocks are placed; EINVAL is a device that keeps
+    // nothing to sync.
+    if (::fsync(handle()) != 0 && errno != EINVAL)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     const QString temporary = fileName();
     close();

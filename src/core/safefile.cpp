@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,26 +30,51 @@ bool RemoveLinkAt(const QString &path) {
     return false;
 }
 
-bool WriteFileSafely(const QString &path, const QByteArray &bytes) {
-    // The save file writes through a link; the link goes first, what it points to stays.
-    if (!RemoveLinkAt(path)) {
-        DebugLog(QString("WriteFileSafely: cannot replace the link %1").arg(path));
+bool CommitSaveFile(MarkedSaveFile &file, QString *error) {
+    auto fail = [&](const QString &why) {
+        file.cancelWriting(); // the temporary goes with the save file; the old file stays
+        if (error)
+            *error = file.TargetName() + ": " + why;
         return false;
-    }
-    MarkedSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        DebugLog(QString("WriteFileSafely: cannot create %1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        DebugLog(QString("WriteFileSafely: cannot write %1: %2").arg(path, file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
+    };
+    if (!file.isOpen())
+        return fail(QStringLiteral("not open"));
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (!file.flush())
+        return fail(file.errorString());
+    // A file system may report a full disk only when the blocks are placed; EINVAL is a
+    // device that keeps nothing to sync.
+    if (::fsync(file.handle()) != 0 && errno != EINVAL)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!file.commit()) {
-        DebugLog(QString("WriteFileSafely: cannot replace %1: %2").arg(path, file.errorString()));
+        if (error)
+            *error = file.TargetName() + ": " + file.errorString();
         return false;
     }
+    return true;
+}
+
+bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error) {
+    auto fail = [&](const QString &why) {
+        DebugLog("WriteFileSafely: " + why);
+        if (error)
+            *error = why;
+        return false;
+    };
+    // The save file writes through a link; the link goes first, what it points to stays.
+    if (!RemoveLinkAt(path))
+        return fail(QString("cannot replace the link %1").arg(path));
+    MarkedSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QString("cannot create %1: %2").arg(path, file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return fail(QString("cannot write %1: %2").arg(path, file.errorString()));
+    }
+    QString why;
+    if (!CommitSaveFile(file, &why))
+        return fail("cannot replace " + why);
     return true;
 }
 

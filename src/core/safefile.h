@@ -4,10 +4,18 @@
 #include <QByteArray>
 #include <QString>
 
+class MarkedSaveFile;
+
 // Writes the bytes to a temporary sibling in the same folder and renames it over the
 // target only when every byte is on disk; a link at the target is replaced, not followed. On failure the old file is untouched, the
-// temporary is removed, the reason goes to the debug log and the result is false.
-bool WriteFileSafely(const QString &path, const QByteArray &bytes);
+// temporary is removed, the reason goes to the debug log (and to *error) and the result is false.
+bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Ends the write of an open save file: what it still buffers is flushed and put on disk, and
+// only then is it renamed over the target (QSaveFile::commit alone renamed even after its
+// final flush failed on a full disk, which emptied the file); any failure removes the
+// temporary, keeps the old file and puts the reason, with the path, in *error.
+bool CommitSaveFile(MarkedSaveFile &file, QString *error = nullptr);
 
 // Removes the temporaries that saves of an earlier run left in the folder when that run
 // ended before their rename: the names with the program's mark, ".NAME.vyksave-XXXXXX"

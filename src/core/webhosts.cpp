@@ -1,9 +1,10 @@
 // webhosts.cpp — the keyed web-host file.
 #include "core/webhosts.h"
+#include "core/markedsavefile.h"
 #include "core/debuglog.h"
+#include "core/safefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSettings>
 #include <QUrl>
 
@@ -70,11 +71,12 @@ bool SaveWebHosts(const QString &path, const WebHosts &hosts)
         value.replace('\\', "\\\\").replace('"', "\\\"");
         text += QByteArray(key.Key) + "=\"" + value.toUtf8() + "\"\n";
     }
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
+    QString why;
     const bool written = file.open(QIODevice::WriteOnly)
         && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && file.write(text) == text.size() && file.commit();
+        && file.write(text) == text.size() && CommitSaveFile(file, &why);
     if (!written)
-        DebugLog(QString("Could not write the web hosts to %1: %2").arg(path, file.errorString()));
+        DebugLog(QString("Could not write the web hosts to %1: %2").arg(path, why.isEmpty() ? file.errorString() : why));
     return written;
 }

@@ -22,10 +22,12 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -139,19 +141,50 @@ bool FitsSongRecord(const QString &fullPath) {
            fullPath.mid(slash + 1).toUtf8().size() <= field;
 }
 
-FolderFiles ListFolder(const QString &root, FolderKind kind, const std::function<bool()> &stopped) {
-    return ListFolderMatching(
-        root, [kind](const QString &name) { return HasMusicExtension(name, kind); }, stopped);
+FolderFiles ListFolder(const QString &root, FolderKind kind) {
+    return ListFolderMatching(root, [kind](const QString &name) { return HasMusicExtension(name, kind); });
 }
 
-FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept,
-                               const std::function<bool()> &stopped) {
-    FolderFiles result;
-    std::set<std::pair<dev_t, ino_t>> visited;
-    std::vector<QByteArray> pending{QFile::encodeName(QDir::cleanPath(root))};
+namespace {
+
+// One listing of several roots: every folder seen so far, by the path it is listed under,
+// and each root's folders reached through a link. Those are walked only after the folders
+// of every root reached without one, so a folder reached both ways is listed under its own
+// path, which stays when the link is removed; a folder reached only through a link keeps
+// the link's path.
+class FolderWalk {
+public:
+    using NameFilter = std::function<bool(const QString &name)>;
+    // Asked before each folder: true ends the walk, its roots not Complete.
+    std::function<bool()> Stopped;
+    // Lists the root's folders reached without a link into `result`, which stays where it
+    // is until Finish; the folders reached through one wait for Finish.
+    void Begin(FolderFiles &result, const QString &root, NameFilter filter) {
+        Roots.push_back({&result, std::move(filter), {}});
+        Walk(Roots.back(), {QFile::encodeName(QDir::cleanPath(root))}, false);
+    }
+    // The waiting folders, root by root in the order the roots were begun.
+    void Finish() {
+        for (Root &root : Roots)
+            Walk(root, std::exchange(root.Waiting, {}), true);
+        Roots.clear();
+    }
+
+private:
+    struct Root {
+        FolderFiles *Result;
+        NameFilter Filter;
+        std::vector<QByteArray> Waiting;
+    };
+    void Walk(Root &root, std::vector<QByteArray> pending, bool throughLink);
+    std::map<std::pair<dev_t, ino_t>, QByteArray> Visited;
+    std::vector<Root> Roots;
+};
+
+void FolderWalk::Walk(Root &root, std::vector<QByteArray> pending, bool throughLink) {
     while (!pending.empty()) {
-        if (stopped && stopped()) {
-            result.Complete = false;
+        if (Stopped && Stopped()) {
+            root.Result->Complete = false;
             break;
         }
         const QByteArray folder = std::move(pending.back());
@@ -162,17 +195,23 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
         if (fd < 0) {
             if (errno != ENOENT && errno != ENOTDIR && ::stat(folder.constData(), &info) == 0 &&
                 S_ISDIR(info.st_mode))
-                result.Complete = false; // a folder that is there but cannot be read
+                root.Result->Complete = false; // a folder that is there but cannot be read
             continue;
         }
-        if (::fstat(fd, &info) != 0 || !visited.insert({info.st_dev, info.st_ino}).second) {
+        if (::fstat(fd, &info) != 0) {
+            ::close(fd);
+            continue;
+        }
+        if (const auto [seen, first] = Visited.try_emplace({info.st_dev, info.st_ino}, folder); !first) {
             ::close(fd); // reached again through a link
+            if (throughLink && seen->second != folder)
+                root.Result->Aliases.append({QFile::decodeName(folder), QFile::decodeName(seen->second)});
             continue;
         }
         DIR *dir = ::fdopendir(fd);
         if (!dir) {
             ::close(fd);
-            result.Complete = false;
+            root.Result->Complete = false;
             continue;
         }
         const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
@@ -185,22 +224,25 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
             const dirent *entry = ::readdir(dir);
             if (!entry) {
                 if (errno != 0)
-                    result.Complete = false;
+                    root.Result->Complete = false;
                 break;
             }
             const QByteArray name = QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name)));
             if (name == "." || name == "..")
                 continue;
             bool isDir = entry->d_type == DT_DIR, isFile = entry->d_type == DT_REG;
+            bool isLink = entry->d_type == DT_LNK;
             if (!isDir && !isFile) { // a link, or a file system that does not say
-                struct stat target {};
+                struct stat own {}, target {};
+                if (!isLink && ::fstatat(::dirfd(dir), entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0)
+                    isLink = S_ISLNK(own.st_mode);
                 if (::fstatat(::dirfd(dir), entry->d_name, &target, 0) != 0)
                     continue; // a dangling link
                 isDir = S_ISDIR(target.st_mode);
                 isFile = S_ISREG(target.st_mode);
             }
             if (isDir) {
-                pending.push_back(prefix + name);
+                (isLink && !throughLink ? root.Waiting : pending).push_back(prefix + name);
                 continue;
             }
             if (isFile && name.startsWith('.') && tagbytes::IsSaveTemporaryName(QFile::decodeName(name))) {
@@ -212,17 +254,26 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
             if (!isFile)
                 continue;
             const QString nameText = QFile::decodeName(name);
-            if (!accept(nameText))
+            if (!root.Filter(nameText))
                 continue;
             const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
             const QString text = prefixText + nameText;
             if (prefixNamed && (ascii || QFile::encodeName(nameText) == name))
-                result.Paths.append(text);
+                root.Result->Paths.append(text);
             else
-                result.Unnamed.append(text);
+                root.Result->Unnamed.append(text);
         }
         ::closedir(dir);
     }
+}
+
+} // namespace
+
+FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept) {
+    FolderFiles result;
+    FolderWalk walk;
+    walk.Begin(result, root, accept);
+    walk.Finish();
     return result;
 }
 
@@ -286,17 +337,38 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     observer.Status("Loading all MUSIC files");
 
     QStringList paths, unnamed, listed;
+    QList<FolderAlias> aliases;
     std::vector<bool> external;
+    // Every include folder is walked in one listing: a folder reached directly from one and
+    // through a link from another is listed once, under its own path.
     const auto stopped = [&observer] { return observer.Stopped(); };
+    FolderWalk walk;
+    walk.Stopped = stopped;
+    std::vector<FolderFiles> localFound(static_cast<std::size_t>(folders.IncludeLocal.Count()));
+    std::vector<FolderFiles> externalFound(static_cast<std::size_t>(folders.IncludeExternal.Count()));
+    auto begin = [&](std::vector<FolderFiles> &found, const FolderList &list, FolderKind kind) {
+        for (int i = 0; i < list.Count(); ++i) {
+            if (!list.IsEnabled(i))
+                continue;
+            walk.Begin(found[static_cast<std::size_t>(i)], list.Dir(i),
+                       [kind](const QString &name) { return HasMusicExtension(name, kind); });
+            observer.KeepResponsive();
+        }
+    };
+    begin(localFound, folders.IncludeLocal, FolderKind::Local);
+    if (!folders.SambaWorkaround)
+        begin(externalFound, folders.IncludeExternal, FolderKind::External);
+    walk.Finish();
     if (folders.IncludeLocal.Count() > 0) {
-        for (int i = 0; i < folders.IncludeLocal.Count() && !stopped(); ++i) {
+        for (int i = 0; i < folders.IncludeLocal.Count(); ++i) {
             if (!folders.IncludeLocal.IsEnabled(i))
                 continue;
             const QString folder = folders.IncludeLocal.Dir(i);
             observer.Log("INCLUDELOCALEDIR: CheckThisDir=" + folder);
-            const FolderFiles found = ListFolder(folder, FolderKind::Local, stopped);
+            const FolderFiles &found = localFound[static_cast<std::size_t>(i)];
             Append(paths, external, found.Paths, false);
             unnamed += found.Unnamed;
+            aliases += found.Aliases;
             NoteListed(listed, folder, found, found.Paths, observer);
             LogCounts(observer, found.Paths.size(), paths.size());
             observer.KeepResponsive();
@@ -320,7 +392,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
                 if (!folders.IncludeExternal.IsEnabled(i))
                     continue;
                 observer.Log("INCLUDEEXTERNALDIR (without NAS bug): CheckThisDir=" + folder);
-                found = ListFolder(folder, FolderKind::External, stopped);
+                found = std::move(externalFound[static_cast<std::size_t>(i)]);
             } else {
                 observer.Status("Loading all MUSIC files on external devices (NAS bug workaround)");
                 if (!folders.IncludeExternal.IsEnabled(i))
@@ -332,6 +404,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
             QStringList kept;
             kept.reserve(found.Paths.size());
             unnamed += found.Unnamed;
+            aliases += found.Aliases;
             for (const QString &path : found.Paths) {
                 if (!FileNameOf(path).startsWith("._")) {
                     kept.append(path);
@@ -377,6 +450,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     listing.Stopped = stopped();
     listing.LocalCount = localCount;
     listing.Listed = listed;
+    listing.Aliases = aliases;
     listing.Paths.reserve(paths.size());
     listing.External.reserve(order.size());
     // A file the exclusions take out is no concern of the user's either.
@@ -471,13 +545,24 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
         // file's record is copied straight into its slot, never built first and then
         // written over: a rescan is mostly that copy.
         const QString &path = listing.Paths.at(static_cast<qsizetype>(i));
-        const auto found = byPath.constFind(path.toUtf8());
+        auto found = byPath.constFind(path.toUtf8());
+        // A record made when the folder was listed under a link's path is the same song.
+        bool aliased = false;
+        for (qsizetype a = 0; found == byPath.constEnd() && a < listing.Aliases.size(); ++a) {
+            const FolderAlias &alias = listing.Aliases.at(a);
+            if (PathIsUnder(path, alias.Listed)) {
+                found = byPath.constFind((alias.ThroughLink + path.mid(alias.Listed.size())).toUtf8());
+                aliased = found != byPath.constEnd();
+            }
+        }
         TSong &song = found != byPath.constEnd() ? built.Songs.emplace_back(database[*found])
                                                  : built.Songs.emplace_back();
         if (found != byPath.constEnd()) {
             matched[*found] = true;
             // A file that is here is not deleted, whatever the copy of its record says.
             song.Deleted = false;
+            if (aliased)
+                song.SetFullPath(path);
         } else {
             song.SetFullPath(path);
         }

@@ -35,6 +35,13 @@ public:
     virtual bool Stopped() const { return false; }
 };
 
+// A folder reached through a link as well as under the path it is listed by: the path
+// through the link, and the listed one. Records kept under the link's path belong to the
+// listed files.
+struct FolderAlias {
+    QString ThroughLink, Listed;
+};
+
 struct FileListing {
     QStringList Paths;          // sorted without regard to case; byte-equal doubles dropped
     std::vector<bool> External; // per path: found in an external folder
@@ -47,7 +54,8 @@ struct FileListing {
     // fields, or their name is not text this system can open the file by again. Each was
     // logged; the user is told how many.
     QStringList LeftOut;
-    bool Stopped = false; // the observer stopped the listing before its end
+    QList<FolderAlias> Aliases; // of every folder walked
+    bool Stopped = false;       // the observer stopped the listing before its end
 };
 
 enum class FolderKind { Local, External };
@@ -56,17 +64,17 @@ struct FolderFiles {
     QStringList Paths;
     QStringList Unnamed;  // music files whose path does not survive a round trip through text
     bool Complete = true; // every folder below the root could be read
+    QList<FolderAlias> Aliases;
 };
 
 // Every audio file below root, by the file mask of its kind of folder. Symbolic links are
-// followed, but a folder reached twice (a link loop) is listed once. Names are read as the
+// followed, but a folder reached twice (a link loop) is listed once: under its own path
+// when it is also reached without a link, else under the first link's. Names are read as the
 // system's bytes, so a file whose name is not valid text is found and counted, not lost.
-// `stopped`, when given, is asked before each folder: true ends the walk (not Complete).
-FolderFiles ListFolder(const QString &root, FolderKind kind, const std::function<bool()> &stopped = {});
+FolderFiles ListFolder(const QString &root, FolderKind kind);
 QStringList ListFolderFiles(const QString &root, FolderKind kind);
 // The same walk for the files whose name `accept` takes.
-FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept,
-                               const std::function<bool()> &stopped = {});
+FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept);
 // The same through the find program, started with an argument list (no shell); its
 // output is read NUL-separated, so no list file and no name can break the listing.
 FolderFiles ListFolderWithFind(const QString &root, ScanObserver &observer);

@@ -178,12 +178,14 @@ bool WriteFolderSetFile(const QString &path, const FolderSet &set, QString *erro
     RemoveLinkAt(path); // a link in the configuration folder is replaced, not written through
     MarkedSaveFile file(path);
     const QByteArray text = FormatFolderSet(set);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
         if (error)
             *error = path + ": " + file.errorString();
         file.cancelWriting();
         return false;
     }
+    if (!CommitSaveFile(file, error))
+        return false;
     return true;
 }
 

@@ -285,12 +285,7 @@ bool WriteSongFile(const QString &path, const std::vector<const TSong *> &songs,
             !QFile::copy(path, backup))
             DebugLogAlways("Could not keep " + backup);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = path + ": " + file.errorString();
-        return false;
-    }
-    return true;
+    return CommitSaveFile(file, error);
 }
 
 namespace {

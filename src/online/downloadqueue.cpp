@@ -3,7 +3,9 @@
 #include "core/debuglog.h"
 #include "core/safefile.h"
 #include "core/webfetch.h"
+#include "library/songcopy.h"
 #include "online/streamtitle.h"
+#include "tags/common/safereplace.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,7 +17,11 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 constexpr uint kWorkerStackBytes = 4u << 20;
@@ -190,14 +196,62 @@ bool DownloadToFile(const QString &url, const QString &target, const std::atomic
     return false;
 }
 
+namespace {
+// Gives `from` the name `to` only while no file has that name; errno tells why it did not.
+bool RenameWithoutReplacing(const QByteArray &from, const QByteArray &to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot rename without replacing: a hard link fails on a taken name.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData()); // the copy has its name; the marked one is only a second link
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    struct stat taken {};
+    if (::lstat(to.constData(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.constData(), to.constData()) == 0;
+}
+
+bool CopyBytes(QFile &in, QFile &out) {
+    QByteArray block;
+    while (!in.atEnd()) {
+        block = in.read(1 << 20);
+        if (block.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        if (out.write(block) != block.size())
+            return false;
+    }
+    return out.flush() && ::fsync(out.handle()) == 0;
+}
+} // namespace
+
 bool CopyIntoFolder(const QString &file, const QString &folder) {
     if (!QDir().mkpath(folder))
         return false;
-    const QString target = folder + "/" + QFileInfo(file).fileName();
-    const QString part = target + ".part";
-    QFile::remove(part);
-    if (QFile::copy(file, part) && ReplaceFile(part, target))
-        return true;
+    const QString name = QFileInfo(file).fileName();
+    // Written under a marked temporary name, the copy takes the first free name once it is
+    // complete, as the single-song copy does: no file of the folder is ever replaced.
+    const QString part = tagbytes::MakeOutsideTemporary(folder + "/" + name);
+    if (part.isEmpty()) {
+        DebugLog("copy failed: " + file + " to " + folder);
+        return false;
+    }
+    QFile in(file), out(part);
+    bool copied = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                  CopyBytes(in, out) && out.setPermissions(in.permissions());
+    out.close();
+    while (copied) {
+        const QString target = FreeCopyTarget(folder, name);
+        if (RenameWithoutReplacing(QFile::encodeName(part), QFile::encodeName(target)))
+            return true;
+        copied = errno == EEXIST; // taken meanwhile: the next free name
+    }
     QFile::remove(part);
     DebugLog("copy failed: " + file + " to " + folder);
     return false;

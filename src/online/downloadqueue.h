@@ -77,6 +77,6 @@ void KeepPartialDownloadList(const QString &path);
 // start to judge; the list goes once it names nothing left to judge.
 int RemoveStalePartialDownloads(const QString &path);
 
-// Copies file into folder (creating it and its parents) under its own name, replacing a
-// file of that name only once the copy is complete.
+// Copies file into folder (creating it and its parents) under its own name, or under the
+// first free one (" (2)", " (3)", ...) when that is taken: no file is ever replaced.
 bool CopyIntoFolder(const QString &file, const QString &folder);

@@ -20,22 +20,24 @@ EqChain::EqChain(PlaybackState &state, FxEngine *engine) : State(state), FixedEn
 const TSong *EqChain::OwnSettingsSong() const {
     const uint8_t stream = State.Stream;
     const bool librarySong = stream == kStreamDeckA || stream == kStreamDeckB || stream == kStreamReverse;
-    if (!librarySong || !Library || !QueueData || !Library->IsPlayableSong(QueueData->songplaying))
+    // The prepared deck plays the next song, whose own settings count there.
+    const int playing = OwnSettingsNumber();
+    if (!librarySong || !Library || !QueueData || !Library->IsPlayableSong(playing))
         return nullptr;
-    const TSong &song = Library->Songs[static_cast<size_t>(QueueData->songplaying)];
+    const TSong &song = Library->Songs[static_cast<size_t>(playing)];
     return song.CustomEQ ? &song : nullptr;
 }
 
 void EqChain::CheckAllFX(Audio::Handle channel) {
     // The handles of the previous channel must not steer this one's controls.
     State.PreampFX = State.EQFX = 0;
-    PairChannel = 0;
+    State.EQChannel = 0;
     if (OwnSettingsSong())
-        SetCustomEQ(QueueData->songplaying, channel);
+        SetCustomEQ(OwnSettingsNumber(), channel);
     else if (On)
         SetEQ(channel);
     ApplyBalance(channel);
-    ApplyPreamp();
+    ApplyPreampHere();
     if (EchoOn && Echo)
         Echo(channel);
     if (ReverbOn && Reverb)
@@ -68,7 +70,7 @@ void EqChain::AddPair(Audio::Handle channel, const std::array<int, kEQBands> &ga
     FxEngine &engine = Engine();
     State.PreampFX = engine.SetFX(channel, Audio::FxType::Volume, 1);
     State.EQFX = engine.SetFX(channel, Audio::FxType::PeakEq, 1);
-    PairChannel = channel;
+    State.EQChannel = channel;
     engine.SetParameters(State.PreampFX, Audio::VolumeFxParams{-1, volume});
     for (int band = 0; band < kEQBands; ++band)
         engine.SetParameters(State.EQFX,
@@ -77,15 +79,23 @@ void EqChain::AddPair(Audio::Handle channel, const std::array<int, kEQBands> &ga
 }
 
 void EqChain::RemovePair(Audio::Handle channel) {
-    if (PairChannel != channel || channel == 0)
+    if (State.EQChannel != channel || channel == 0)
         return;
     Engine().RemoveFX(channel, State.PreampFX);
     Engine().RemoveFX(channel, State.EQFX);
     State.PreampFX = State.EQFX = 0;
-    PairChannel = 0;
+    State.EQChannel = 0;
+}
+
+int EqChain::OwnSettingsNumber() const {
+    return State.OnPreparedDeck ? State.PreparedSong : QueueData ? QueueData->songplaying : -1;
 }
 
 void EqChain::UpdateEQ() {
+    State.ForEachDeck([this](Audio::Handle) { UpdateEQHere(); });
+}
+
+void EqChain::UpdateEQHere() {
     if (OwnSettingsSong() || State.EQFX == 0)
         return;
     for (int band = 0; band < kEQBands; ++band)
@@ -95,6 +105,10 @@ void EqChain::UpdateEQ() {
 }
 
 void EqChain::ApplyPreamp() {
+    State.ForEachDeck([this](Audio::Handle) { ApplyPreampHere(); });
+}
+
+void EqChain::ApplyPreampHere() {
     if (!On || OwnSettingsSong() || State.PreampFX == 0)
         return;
     Audio::VolumeFxParams params;
@@ -128,25 +142,26 @@ void EqChain::PreampChanged(int percent) {
 
 void EqChain::BalanceChanged(int position) {
     Balance = std::clamp(position, -kBalanceSteps, kBalanceSteps);
-    ApplyBalance(State.PlayingChannel());
+    State.ForEachDeck([this](Audio::Handle channel) { ApplyBalance(channel); });
 }
 
 void EqChain::SwitchChanged(bool on) {
     On = on;
-    const Audio::Handle channel = State.PlayingChannel();
-    if (on) {
-        if (OwnSettingsSong())
-            SetCustomEQ(QueueData->songplaying, channel);
-        else
-            SetEQ(channel);
-        return;
-    }
-    if (channel != 0) {
-        Engine().RemoveFX(channel, State.PreampFX);
-        Engine().RemoveFX(channel, State.EQFX);
-    }
-    State.PreampFX = State.EQFX = 0;
-    PairChannel = 0;
+    State.ForEachDeck([this, on](Audio::Handle channel) {
+        if (on) {
+            if (OwnSettingsSong())
+                SetCustomEQ(OwnSettingsNumber(), channel);
+            else
+                SetEQ(channel);
+            return;
+        }
+        if (channel != 0) {
+            Engine().RemoveFX(channel, State.PreampFX);
+            Engine().RemoveFX(channel, State.EQFX);
+        }
+        State.PreampFX = State.EQFX = 0;
+        State.EQChannel = 0;
+    });
 }
 
 std::array<int, kEQBands> EqChain::SelectPreset(int index) {

@@ -48,9 +48,10 @@ public:
     // playing library song has them.
     void SetCustomEQ(int song, Audio::Handle channel);
     // The ten bands of the existing equalizer from the controls, unless the song's own
-    // settings are in force.
+    // settings are in force; on the playing and the prepared deck.
     void UpdateEQ();
-    // The pre-amp effect from the control, while On and no own settings are in force.
+    // The pre-amp effect from the control, while On and no own settings are in force; on
+    // the playing and the prepared deck.
     void ApplyPreamp();
     void ApplyBalance(Audio::Handle channel);
 
@@ -69,9 +70,13 @@ public:
 
 private:
     FxEngine &Engine() const { return FixedEngine ? *FixedEngine : TheFxEngine(); }
+    // The song whose own settings OwnSettingsSong() looks at: the prepared deck's or songplaying.
+    int OwnSettingsNumber() const;
+    // UpdateEQ and ApplyPreamp on the channel whose handles the state holds now.
+    void UpdateEQHere();
+    void ApplyPreampHere();
     void AddPair(Audio::Handle channel, const std::array<int, kEQBands> &gains, float volume);
     void RemovePair(Audio::Handle channel);
     PlaybackState &State;
     FxEngine *FixedEngine;
-    Audio::Handle PairChannel = 0; // the channel PreampFX and EQFX were added to
 };

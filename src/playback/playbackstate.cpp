@@ -1,5 +1,7 @@
 #include "playback/playbackstate.h"
 
+#include <utility>
+
 PlaybackState::PlaybackState(QObject *parent) : QObject(parent) {}
 
 Audio::Handle PlaybackState::ChannelOfStream(uint8_t stream) const {
@@ -27,4 +29,24 @@ Audio::Handle PlaybackState::ChannelToFadeAtClose(uint8_t stream) const {
     return stream == kStreamRadio || stream == kStreamPodcast || stream == kStreamArchive
                ? 0
                : ChannelOfStream(stream);
+}
+
+void PlaybackState::SwapPreparedEffects() {
+    std::swap(EchoFX, PreparedEffects.EchoFX);
+    std::swap(FlangerFX, PreparedEffects.FlangerFX);
+    std::swap(ReverbFX, PreparedEffects.ReverbFX);
+    std::swap(PreampFX, PreparedEffects.PreampFX);
+    std::swap(EQFX, PreparedEffects.EQFX);
+    std::swap(EQChannel, PreparedEffects.EQChannel);
+}
+
+void PlaybackState::ForEachDeck(const std::function<void(Audio::Handle channel)> &change) {
+    change(PlayingChannel());
+    if (PreparedChannel == 0)
+        return;
+    SwapPreparedEffects();
+    OnPreparedDeck = true;
+    change(PreparedChannel);
+    OnPreparedDeck = false;
+    SwapPreparedEffects();
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 
 class PlaybackState : public QObject {
     Q_OBJECT
@@ -28,6 +29,23 @@ public:
     // equalizer name the effects on the newest channel only, so a control moved during a
     // crossfade changes only the song that is coming in.
     Audio::Handle EchoFX = 0, FlangerFX = 0, ReverbFX = 0, PreampFX = 0, EQFX = 0;
+    Audio::Handle EQChannel = 0; // the channel PreampFX and EQFX were added to
+
+    // The song opened before the end of the playing one, on a deck of its own, and the
+    // effects it was given: its own until the hand-over, when they become the ones above.
+    Audio::Handle PreparedChannel = 0;
+    int PreparedSong = -1;
+    bool OnPreparedDeck = false; // ForEachDeck is at the prepared deck
+    struct DeckEffects {
+        Audio::Handle EchoFX = 0, FlangerFX = 0, ReverbFX = 0, PreampFX = 0, EQFX = 0, EQChannel = 0;
+    };
+    DeckEffects PreparedEffects;
+    // Exchanges the effect handles above with the prepared deck's.
+    void SwapPreparedEffects();
+    // A change of the controls: `change` runs for the playing channel with its effect
+    // handles above, then, when a song is prepared, for its deck with that deck's handles
+    // in their place, so both play with what the window shows.
+    void ForEachDeck(const std::function<void(Audio::Handle channel)> &change);
 
     // The channel that plays in a state (0 for the unused states).
     Audio::Handle ChannelOfStream(uint8_t stream) const;

@@ -143,7 +143,7 @@ bool PlayerCore::StartSong(int song) {
     State.Stream = deckB ? kStreamDeckB : kStreamDeckA;
     DeckFile[deckB ? 1 : 0] = file;
     if (!deck) {
-        OpenFailed(song);
+        OpenFailed(song, file);
         return false;
     }
     if (!prepared) {
@@ -200,8 +200,10 @@ QString PlayerCore::TrayText(const QString &onWord) const {
 
 // A song that cannot be opened counts no play and starts nothing; the heartbeat skips it
 // once and stops after a whole pass of the queue without a song that opened.
-void PlayerCore::OpenFailed(int song) {
+void PlayerCore::OpenFailed(int song, const QString &file) {
     DebugLog(QString("Play: cannot open song %1").arg(song));
+    if (Ports.CannotPlay)
+        Ports.CannotPlay(file);
     LastOpenFailed = true;
     ++FailedOpens;
     State.IsPlaying = true;
@@ -228,6 +230,8 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     Captions.Trimmed = false;
     State.ChannelA = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::AutoFree);
     DeckFile[0] = file;
+    if (!State.ChannelA && Ports.CannotPlay)
+        Ports.CannotPlay(file);
     State.Stream = kStreamFile;
     if (Settings)
         Settings->EndTrimSeconds = 0; // the previous song's trim must not cut this file
@@ -577,12 +581,17 @@ void PlayerCore::PrepareNext(const EndInput &in) {
         return; // the end opens it as before, and meets the failure there
     }
     Audio::ChannelSetAttribute(deck, Audio::Attribute::Tempo, static_cast<float>(TempoPercent));
+    // The effects follow the song they play (its own equalizer settings included); their
+    // handles are the deck's own until the hand-over, so the playing song keeps its.
+    State.PreparedChannel = deck;
+    State.PreparedSong = song;
+    State.PreparedEffects = {};
     if (Ports.ApplyEffects) {
-        // The effects follow the song they play (its own equalizer settings included).
-        const int playingSong = QueueData.songplaying;
-        QueueData.songplaying = song;
+        State.SwapPreparedEffects();
+        State.OnPreparedDeck = true;
         Ports.ApplyEffects(deck);
-        QueueData.songplaying = playingSong;
+        State.OnPreparedDeck = false;
+        State.SwapPreparedEffects();
     }
     if (s.TrimStart && s.StartAt > 0)
         Audio::ChannelSetPosition(deck, Audio::ChannelSeconds2Bytes(deck, s.StartAt));
@@ -590,6 +599,7 @@ void PlayerCore::PrepareNext(const EndInput &in) {
     const int64_t end = EndSeconds < State.SongSeconds ? Audio::ChannelSeconds2Bytes(playing, EndSeconds) : -1;
     if (!Audio::ChannelPlayAfter(deck, playing, end)) {
         Audio::StreamFree(deck);
+        ForgetPreparedDeck();
         return;
     }
     Prepared = PreparedDeck{deck, song, file};
@@ -602,6 +612,9 @@ Audio::Handle PlayerCore::TakePrepared(int song, const QString &file) {
     }
     const Audio::Handle deck = Prepared.Deck;
     Prepared = PreparedDeck{};
+    // From here the controls steer the deck's own effects.
+    State.SwapPreparedEffects();
+    ForgetPreparedDeck();
     return deck;
 }
 
@@ -609,6 +622,13 @@ void PlayerCore::DropPrepared() {
     if (Prepared.Deck)
         Audio::StreamFree(Prepared.Deck);
     Prepared = PreparedDeck{};
+    ForgetPreparedDeck();
+}
+
+void PlayerCore::ForgetPreparedDeck() {
+    State.PreparedChannel = 0;
+    State.PreparedSong = -1;
+    State.PreparedEffects = {};
 }
 
 // The CD grid's row of a track is its number + 1.

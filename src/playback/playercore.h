@@ -74,6 +74,9 @@ struct PlayerPorts {
     // Lets the window's pending events run, as a seek does between stopping a web file and
     // starting it again.
     std::function<void()> ProcessEvents;
+    // Names a file that could not be played to the user, once per failure, without a box
+    // to click away: the queue goes on meanwhile.
+    std::function<void(const QString &file)> CannotPlay;
 };
 
 // What the captions show.
@@ -160,12 +163,13 @@ private:
     void PrepareNext(const EndInput &in);
     Audio::Handle TakePrepared(int song, const QString &file);
     void DropPrepared();
+    void ForgetPreparedDeck(); // the state names no prepared deck nor its effects
     void StepCD(int direction);
     void StepFile(int direction, bool start);
     void StartShownPage();
     QString ElapsedText() const;
     void StartRow(int row);
-    void OpenFailed(int song);
+    void OpenFailed(int song, const QString &file);
     void SetTimer(bool on);
     void Notify();
     void ProcessEvents();

@@ -40,6 +40,10 @@ QString CutToBytes(const QString &name, int bytes) {
 void AddPair(QStringList &list, const QString &option, const QString &value) {
     list << option << value;
 }
+
+QString OutputFile(const EncodeRequest &request, const char *extension) {
+    return request.Output.isEmpty() ? request.Target + extension : request.Output;
+}
 } // namespace
 
 QString EncoderExtension(int encoder) {
@@ -136,7 +140,7 @@ QStringList EncoderArguments(const EncodeRequest &request, const EncoderOptionVa
         if (cover)
             args << "--picture=" + request.Cover;
         args << request.Wav << "-f"
-             << "-o" << request.Target + ".flac";
+             << "-o" << OutputFile(request, ".flac");
         break;
     }
     case kEncoderOgg: {
@@ -156,7 +160,7 @@ QStringList EncoderArguments(const EncodeRequest &request, const EncoderOptionVa
         if (genre)
             AddPair(args, "-G", tcd.Genre);
         args << "-c"
-             << "ENCODER=" + kRipEncoderText << request.Wav << "-o" << request.Target + ".ogg";
+             << "ENCODER=" + kRipEncoderText << request.Wav << "-o" << OutputFile(request, ".ogg");
         break;
     }
     case kEncoderAac: {
@@ -172,7 +176,7 @@ QStringList EncoderArguments(const EncodeRequest &request, const EncoderOptionVa
             AddPair(args, "--date", tcd.Year);
         if (genre)
             AddPair(args, "--genre", tcd.Genre);
-        args << request.Wav << "-o" << request.Target + ".m4a";
+        args << request.Wav << "-o" << OutputFile(request, ".m4a");
         break;
     }
     case kEncoderOpus: {
@@ -198,7 +202,7 @@ QStringList EncoderArguments(const EncodeRequest &request, const EncoderOptionVa
             AddPair(args, "--genre", tcd.Genre);
         if (cover)
             AddPair(args, "--picture", request.Cover);
-        args << request.Wav << request.Target + ".opus";
+        args << request.Wav << OutputFile(request, ".opus");
         break;
     }
     default: {
@@ -214,7 +218,7 @@ QStringList EncoderArguments(const EncodeRequest &request, const EncoderOptionVa
             AddPair(args, "--tg", tcd.Genre);
         if (tcd.Comment.size() > 1)
             AddPair(args, "--tc", tcd.Comment);
-        args << request.Wav << request.Target + ".mp3";
+        args << request.Wav << OutputFile(request, ".mp3");
         const TLameOpties &lame = options.Lame;
         if (lame.PresetMode)
             AddPair(args, "--preset", LamePresets().contains(lame.Preset) ? lame.Preset : QString("extreme"));

@@ -60,7 +60,10 @@ struct EncodeRequest {
     int Track = 0;      // from 0
     int TrackCount = 0; // written after the "/" of the track number
     QString Wav;        // the ripped track
-    QString Target;     // the file to write, without its extension
+    QString Target;     // the file to make, without its extension
+    // Where the encoder writes it; empty: Target with the encoder's extension. A rip gives a
+    // marked temporary here that becomes Target only when the encoder ended well.
+    QString Output;
     QString Cover;      // the picture to embed; empty for none
 };
 

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "rip/childprocess.h"
 #include "rip/ripwav.h"
+#include "tags/common/safereplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,12 +31,23 @@ EncoderJobs::EncoderJobs(const RipState &state, const TSettings &settings, QObje
     : QObject(parent), State(state), Settings(settings) {}
 
 EncoderJobs::~EncoderJobs() {
-    for (Job &job : Jobs)
+    StopAll();
+}
+
+int EncoderJobs::StopAll() {
+    const int unfinished = int(Jobs.size());
+    for (Job &job : Jobs) {
         if (job.Process) {
             job.Process->disconnect(this);
             job.Process->kill();
             job.Process->waitForFinished(3000);
+            delete job.Process;
         }
+        if (!job.Output.isEmpty())
+            QFile::remove(job.Output);
+    }
+    Jobs.clear();
+    return unfinished;
 }
 
 QString EncoderJobs::Tr(const QString &text) const {
@@ -83,7 +95,8 @@ void EncoderJobs::Encode(int track) {
 
     Job job;
     job.Program = EncoderPath(Settings, encoder);
-    job.Arguments = EncoderArguments(request, Options);
+    job.Request = request;
+    job.Options = Options;
     job.File = file;
     job.Encoder = encoder;
     job.AddSong = addSong;
@@ -105,31 +118,49 @@ void EncoderJobs::StartWaiting() {
             Ended(job, false);
             return; // Ended starts the rest
         }
+        job->Output = tagbytes::MakeOutsideTemporary(job->File);
+        if (job->Output.isEmpty()) {
+            Ended(job, true); // the encoder is there; its file is what failed
+            return;
+        }
+        job->Request.Output = job->Output;
         job->Process = new QProcess(this);
         job->Process->setProcessChannelMode(QProcess::MergedChannels);
         job->Process->setStandardOutputFile(QProcess::nullDevice());
         EndWithThisProcess(*job->Process);
         connect(job->Process, &QProcess::finished, this, [this, job] { Ended(job, true); });
-        connect(job->Process, &QProcess::errorOccurred, this, [this, job](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                Ended(job, false);
-        });
-        job->Process->start(job->Program, job->Arguments);
+        // Queued: a start that fails at once reports inside start(), while this loop still
+        // holds the job.
+        connect(
+            job->Process, &QProcess::errorOccurred, this,
+            [this, job](QProcess::ProcessError error) {
+                if (error == QProcess::FailedToStart)
+                    Ended(job, false);
+            },
+            Qt::QueuedConnection);
+        job->Process->start(job->Program, EncoderArguments(job->Request, job->Options));
         ++running;
     }
 }
 
 void EncoderJobs::Ended(std::list<Job>::iterator job, bool started) {
-    const bool ok = started && job->Process && job->Process->exitStatus() == QProcess::NormalExit &&
-                    job->Process->exitCode() == 0 && QFileInfo(job->File).isFile();
+    const bool encoded = started && job->Process && job->Process->exitStatus() == QProcess::NormalExit &&
+                         job->Process->exitCode() == 0 && QFileInfo(job->Output).size() > 0;
+    const bool ok = encoded && tagbytes::CommitOutsideTemporary(job->Output, job->File);
     const Job done = *job;
     if (job->Process) {
         job->Process->disconnect(this);
         job->Process->deleteLater();
     }
+    if (!ok && !done.Output.isEmpty())
+        QFile::remove(done.Output); // what a failed encoder wrote is no song
     Jobs.erase(job);
-    if (!ok && Ports.Message)
-        Ports.Message(Tr("ERROR: Make sure " + EncoderDisplayName(done.Encoder) + " is installed"));
+    if (!ok && Ports.Message) {
+        if (encoded || (started && done.Output.isEmpty()))
+            Ports.Message(Tr("The file could not be written") + ": " + done.File);
+        else
+            Ports.Message(Tr("ERROR: Make sure " + EncoderDisplayName(done.Encoder) + " is installed"));
+    }
     if (ok && done.AddSong && Ports.SongReady)
         Ports.SongReady(done.Song);
     emit JobFinished(done.File, ok);

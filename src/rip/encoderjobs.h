@@ -1,6 +1,7 @@
 // encoderjobs.h — the encode step of a rip: the target file and its folders, the question
 // before an existing file is overwritten, the cover files, and one external encoder process
-// per track. A finished file joins the library only when its encoder ended well and wrote it.
+// per track. An encoder writes to a marked temporary beside its file; the file gets its name,
+// and joins the library, only when its encoder ended well and wrote it.
 #pragma once
 #include "library/songrecord.h"
 #include "rip/encodecommand.h"
@@ -37,7 +38,7 @@ class EncoderJobs : public QObject {
     Q_OBJECT
 public:
     EncoderJobs(const RipState &state, const TSettings &settings, QObject *parent = nullptr);
-    ~EncoderJobs() override; // encoders still running are stopped
+    ~EncoderJobs() override; // encoders still running are stopped, as by StopAll
 
     EncoderJobPorts Ports;
     RipChoices Choices;
@@ -50,6 +51,9 @@ public:
     // Encodes the WAV of track `track` (from 0) with the chosen encoder.
     void Encode(int track);
     int Running() const { return int(Jobs.size()); }
+    // Stops the running encoders and drops the waiting ones: no unfinished file stays, and
+    // no song joins. The number of tracks that were not finished.
+    int StopAll();
 
 signals:
     // An encoder ended; `ok` when it ended with 0 and its file exists.
@@ -59,8 +63,10 @@ signals:
 private:
     struct Job {
         QString Program;
-        QStringList Arguments;
+        EncodeRequest Request;
+        EncoderOptionValues Options;
         QString File;
+        QString Output; // the marked temporary the encoder writes, made when it starts
         int Encoder = 0;
         bool AddSong = false;
         TSong Song;

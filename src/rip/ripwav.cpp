@@ -8,7 +8,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -139,16 +141,30 @@ int DvdProgressMaximum(const QString &timeCell) {
     return (ok ? value : 300) * 19;
 }
 
+QString RipFolderPattern() {
+    return QString("vyk-rip-%1-XXXXXX").arg(::getpid());
+}
+
+namespace {
+// Whether the process still runs: a signal 0 reaches it, or it exists and is not ours to
+// signal.
+bool ProcessRuns(pid_t pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+} // namespace
+
 int RemoveStaleRipFolders(const QString &tempDir) {
-    static const QRegularExpression name(QStringLiteral("^vyk-rip-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression name(QStringLiteral("^vyk-rip-(?:([0-9]{1,10})-)?[A-Za-z0-9]{6}$"));
     int removed = 0;
     const QDir dir(tempDir);
     for (const QFileInfo &folder : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         struct stat st {};
-        if (!name.match(folder.fileName()).hasMatch() ||
-            ::lstat(QFile::encodeName(folder.filePath()).constData(), &st) != 0 || st.st_uid != ::getuid() ||
-            folder.lastModified().toUTC().addSecs(1) >= kRunStarted)
+        const QRegularExpressionMatch match = name.match(folder.fileName());
+        if (!match.hasMatch() || ::lstat(QFile::encodeName(folder.filePath()).constData(), &st) != 0 ||
+            st.st_uid != ::getuid() || folder.lastModified().toUTC().addSecs(1) >= kRunStarted)
             continue;
+        if (match.hasCaptured(1) && ProcessRuns(pid_t(match.captured(1).toLongLong())))
+            continue; // another instance rips into it now
         if (QDir(folder.filePath()).removeRecursively())
             ++removed;
     }

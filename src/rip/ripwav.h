@@ -13,9 +13,13 @@
 // <folder>/Track_<t+1>.wav, no zero padding; the encoder reads the same name.
 QString TrackWavPath(const QString &folder, int track);
 
-// The WAV folders ("vyk-rip-XXXXXX") that runs ended by a crash left in the temporary
-// folder, about 50 MB a track: the ones of this user last changed before this run began are
-// removed with their files. The number removed.
+// The name pattern of this run's WAV folder in the temporary folder, for QTemporaryDir:
+// "vyk-rip-<process id>-XXXXXX", so another instance knows the folder is in use.
+QString RipFolderPattern();
+// The WAV folders that runs ended by a crash left in the temporary folder, about 50 MB a
+// track: the ones of this user whose process no longer runs (and those of older versions,
+// named "vyk-rip-XXXXXX"), last changed before this run began, are removed with their files.
+// A running instance's folder always stays. The number removed.
 int RemoveStaleRipFolders(const QString &tempDir);
 
 struct WavFormat {

@@ -1,6 +1,8 @@
 #include "tageditor/taggerlyrics.h"
 #include "core/markedsavefile.h"
 
+#include "core/safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +37,7 @@ bool WriteLyricsStore(const QString &path, const QString &text) {
     QByteArray bytes;
     for (const QString &line : LinesOf(text))
         bytes += line.toUtf8() + '\n';
-    return file.write(bytes) == bytes.size() && file.commit();
+    return file.write(bytes) == bytes.size() && CommitSaveFile(file);
 }
 
 bool DeleteLyricsStore(const QString &path) { return !QFile::exists(path) || QFile::remove(path); }

@@ -43,6 +43,7 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
                         RowRenamed(i);
                 } else {
                     ++summary.RenameFailed;
+                    summary.FailedFiles << record.FullPath();
                     Emit(moved.LogLine);
                 }
             }
@@ -63,6 +64,7 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
                 Emit(line);
             if (outcome.Result == TagSaveResult::Failed) {
                 ++summary.Failed;
+                summary.FailedFiles << file;
                 continue;
             }
             if (outcome.Result == TagSaveResult::Unsupported)

@@ -7,6 +7,7 @@
 #include "tageditor/tagsave.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct TagSaveSummary {
     bool Started = false; // false: a save was already running
     int Written = 0;      // rows whose tags reached the file (or, for other types, the record)
     int Failed = 0;       // rows whose writer failed: still marked
+    QStringList FailedFiles; // their files, and those of refused renames, for the user
     int RenameFailed = 0; // rows whose rename was refused: still marked
     int Renamed = 0;      // rows whose file now has its new name or folder
 };

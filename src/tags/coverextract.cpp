@@ -238,7 +238,9 @@ QString TCoverExtractor::GetCDArtworkFromFile(const QString &fileName, const QSt
         const QString name = CacheName(artist, album);
         if (!name.isEmpty() && !name.contains('/')) {
             QSaveFile cached(CoverCacheDir + "/" + name + cover->Extension);
-            if (cached.open(QIODevice::WriteOnly) && cached.write(cover->Bytes) == cover->Bytes.size())
+            // A final flush that failed is not seen by commit(): it would rename an empty file.
+            if (cached.open(QIODevice::WriteOnly) && cached.write(cover->Bytes) == cover->Bytes.size() &&
+                cached.flush())
                 cached.commit();
         }
     }

@@ -1,11 +1,13 @@
 // Settings, database and list files are replaced through a temporary beside them; one that a
 // crash left there is removed at the next start.
 #include "core/safefile.h"
+#include "support/fulldisk.h"
 #include "support/tempdir.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include "core/markedsavefile.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,33 @@ TEST(SafeFile, AWriteLeavesNoTemporary) {
     ASSERT_TRUE(WriteFileSafely(dir.path() + "/radio.lst", "two\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"radio.lst"});
     EXPECT_EQ(ReadBytes(dir.path() + "/radio.lst"), "two\n");
+}
+
+// The bytes fit in the save file's buffer, so the disk's refusal comes only at the final
+// flush: the old file must stay whole and the write must say it failed.
+TEST(SafeFile, AFullDiskKeepsTheOldFileAndTheWriteFails) {
+    QTemporaryDir dir;
+    FullDisk disk(dir.path() + "/config");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+    const QString path = dir.path() + "/config/VYKMusicPlayer.ini";
+    const QByteArray old(732, 'o');
+    ASSERT_TRUE(WriteFileSafely(path, old));
+    ASSERT_TRUE(disk.Fill());
+
+    QString error;
+    EXPECT_FALSE(WriteFileSafely(path, QByteArray(800, 'n'), &error));
+    EXPECT_TRUE(error.contains("VYKMusicPlayer.ini")) << error.toStdString();
+    {
+        MarkedSaveFile direct(path);
+        ASSERT_TRUE(direct.open(QIODevice::WriteOnly));
+        ASSERT_EQ(direct.write(QByteArray(800, 'n')), 800);
+        EXPECT_FALSE(CommitSaveFile(direct));
+    }
+
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(QDir(dir.path() + "/config").entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".filler", "VYKMusicPlayer.ini"}));
 }
 
 } // namespace

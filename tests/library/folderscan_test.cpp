@@ -264,6 +264,48 @@ TEST_P(ScanWorkers, AFailingReaderCostsOnlyItsOwnSongAndOrderIsKept) {
 }
 INSTANTIATE_TEST_SUITE_P(Threads, ScanWorkers, ::testing::Values(1, 4));
 
+// A library kept when the link came first: its records name the link's path. The scan now
+// lists the folder under its own path and carries those records over, rating and all.
+TEST_F(FolderScan, RecordsUnderTheLinksPathMoveToTheFoldersOwnPath) {
+    for (int i = 0; i < 4; ++i) {
+        Make(QString("m/g%1/real/s.mp3").arg(i));
+        ASSERT_TRUE(QFile::link("real", Root(QString("m/g%1/link").arg(i))));
+    }
+    ScanFolders folders;
+    folders.IncludeLocal.Add(Root("m"), true);
+    const FileListing listing = ListMusicFiles(folders, Observer);
+    ASSERT_EQ(Relative(listing.Paths),
+              (QStringList{"m/g0/real/s.mp3", "m/g1/real/s.mp3", "m/g2/real/s.mp3", "m/g3/real/s.mp3"}));
+    std::vector<TSong> database;
+    for (int i = 0; i < 4; ++i)
+        database.push_back(Known(Root(QString("m/g%1/link/s.mp3").arg(i)), "Ann"));
+    CountingFiller fill;
+    const SongsBuilt built = BuildSongs(listing, database, 4, fill.Filler(), {}, Observer);
+    EXPECT_EQ(fill.Calls, 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(built.Songs[size_t(i)].FullPath(), listing.Paths[i]);
+        EXPECT_EQ(built.Songs[size_t(i)].Rating, 4);
+        EXPECT_EQ(built.Songs[size_t(i)].PlayCount, 9);
+    }
+}
+
+// The link may lead into another include folder, listed first or not: the files are listed
+// once, under that folder's own path, not once for each way to them.
+TEST_F(FolderScan, AFolderReachedFromAnotherIncludeFolderThroughALinkIsListedOnceUnderItsOwnPath) {
+    Make("b/real/s.mp3");
+    Make("a/own.mp3");
+    ASSERT_TRUE(QFile::link(Root("b/real"), Root("a/link")));
+    ScanFolders folders;
+    folders.IncludeLocal.Add(Root("a"), true);
+    folders.IncludeLocal.Add(Root("b"), true);
+    const FileListing listing = ListMusicFiles(folders, Observer);
+    EXPECT_EQ(Relative(listing.Paths), (QStringList{"a/own.mp3", "b/real/s.mp3"}));
+    const SongsBuilt built =
+        BuildSongs(listing, {Known(Root("a/link/s.mp3"), "Ann")}, 1, CountingFiller().Filler(), {}, Observer);
+    EXPECT_EQ(built.Songs[1].FullPath(), Root("b/real/s.mp3"));
+    EXPECT_EQ(built.Songs[1].Rating, 4) << "the record kept under the link's path is the song's";
+}
+
 TEST_F(FolderScan, ArtistsDifferingInCaseAreListedOnceInTheFirstSpelling) {
     std::vector<TSong> database{Known("/m/a.mp3", "ABBA"), Known("/m/b.mp3", "Abba"),
                                 Known("/m/c.mp3", "Queen")};

@@ -4,7 +4,11 @@
 // frames rendered on the null output's manual clock.
 #include "playback/playerrig.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <vector>
 
@@ -105,5 +109,99 @@ TEST_F(Gapless, StopBeforeTheEndDropsTheSongMadeReady) {
     EXPECT_EQ(SongStartsHeard(), std::vector<int>{0});
     EXPECT_EQ(out[out.size() - 2], 0);
 }
+
+} // namespace
+
+namespace {
+
+// ffmpeg's own decode of `file`, converted to the device's rate by its resampler working
+// in float, as 16-bit stereo.
+Fixture::Pcm FfmpegAtDeviceRate(const QString &file) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", file, "-af",
+                            QString("aresample=%1:internal_sample_fmt=fltp").arg(kRate), "-f", "s16le", "-ac",
+                            "2", "-"});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        return {};
+    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    Fixture::Pcm pcm(size_t(bytes.size()) / 2);
+    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+    return pcm;
+}
+
+struct RateCase {
+    const char *name;
+    int rate;
+    const char *encoder; // of Fixture::Encode; "" for the WAV itself
+    const char *extension;
+};
+
+void PrintTo(const RateCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class GaplessAtOtherRates : public PlayerRig, public ::testing::WithParamInterface<RateCase> {
+protected:
+    // A queued song of `seconds` of two tones at the case's rate, in its format.
+    QString AddTones(int number, double seconds, double hz) {
+        const RateCase &c = GetParam();
+        const QString wav = Path(QString("tones%1.wav").arg(number));
+        EXPECT_TRUE(Fixture::WriteWav(wav, c.rate, 2, Fixture::Sine(c.rate, 2, seconds, hz, 0.3)));
+        QString file = wav;
+        if (*c.encoder) {
+            file = Path(QString("tones%1.%2").arg(number).arg(c.extension));
+            if (!Fixture::Encode(wav, file, c.encoder))
+                return {};
+        }
+        Library.SongCount = number + 1;
+        TSong &song = Library.Songs[size_t(number)];
+        song.Path.Set((dir.path() + "/").toStdString());
+        song.FileName.Set(QFileInfo(file).fileName().toStdString());
+        queue.Songs.push_back(number);
+        return file;
+    }
+};
+
+// Each song is heard whole, converted as ffmpeg converts it, and the second follows on
+// the frame after the first one's last.
+TEST_P(GaplessAtOtherRates, JoinIsAsExactAsFfmpegsOwnConversion) {
+    settings.Crossfade = false;
+    const QString first = AddTones(0, 2.3, 440), second = AddTones(1, 1.7, 523.25);
+    if (first.isEmpty() || second.isEmpty())
+        GTEST_SKIP() << GetParam().encoder << " is needed";
+    Fixture::Pcm expected = FfmpegAtDeviceRate(first);
+    const size_t join = expected.size() / 2;
+    const Fixture::Pcm tail = FfmpegAtDeviceRate(second);
+    ASSERT_GT(join, 0u);
+    ASSERT_GT(tail.size(), 0u);
+    expected.insert(expected.end(), tail.begin(), tail.end());
+
+    core->PlayRowDblClick();
+    Run(5000);
+    ASSERT_GE(out.size(), expected.size());
+    int worst = 0, worstAtJoin = 0;
+    size_t worstFrame = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const int difference = std::abs(out[i] - expected[i]);
+        if (difference > worst) {
+            worst = difference;
+            worstFrame = i / 2;
+        }
+        if (i / 2 + 64 >= join && i / 2 < join + 64)
+            worstAtJoin = std::max(worstAtJoin, difference);
+    }
+    EXPECT_LE(worstAtJoin, 2);
+    EXPECT_LE(worst, 2) << "at frame " << worstFrame << ", the join at " << join;
+    // The second song's last frame is the last one heard.
+    EXPECT_NE(Fixture::Peak(out.data() + expected.size() - 200, 200), 0);
+    EXPECT_EQ(Fixture::Peak(out.data() + expected.size(), out.size() - expected.size()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GaplessAtOtherRates,
+                         ::testing::Values(RateCase{"Flac48k", 48000, "flac", "flac"},
+                                           RateCase{"Opus48k", 48000, "opusenc", "opus"},
+                                           RateCase{"Flac32k", 32000, "flac", "flac"},
+                                           RateCase{"Wav32k", 32000, "", "wav"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

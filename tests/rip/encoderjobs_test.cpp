@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +95,17 @@ protected:
         }
         EXPECT_EQ(jobs->Running(), 0);
     }
+    // A stand-in LAME that records its arguments and writes its file, as the encoder would.
+    QString WritingLame() {
+        const QString lame = RipFixture::MakeStandIn(dir.filePath("bin"), "lame");
+        QFile script(lame);
+        if (!script.open(QIODevice::Append))
+            return {};
+        // LAME's file follows the WAV file; its options come after it.
+        script.write("for a in \"$@\"; do case \"$prev\" in *.wav) out=\"$a\";; esac; prev=\"$a\"; done\n"
+                     "printf encoded > \"$out\"\n");
+        return lame;
+    }
     QString Expected(const QString &extension) const {
         return settings.RipTarget + "/r/The Rivers/Blue Hour/The Rivers - (Blue Hour) - 02) " + kGreekTitle +
                extension;
@@ -134,6 +146,15 @@ TEST_P(RealEncoders, FileDecodesWithItsTagsAndJoinsTheLibrary) {
     EXPECT_EQ(tags.value(c.trackKey).toString(), c.trackWant);
     EXPECT_EQ(tags.value(c.encoderKey).toString(), "Vyk Music Player v2018-05-01");
     EXPECT_EQ(tags.value("_length").toString(), "3");
+    // The user's usual mode, whatever the encoder copied from the private WAV file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << std::oct << (st.st_mode & 07777);
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QFileInfo(file).fileName()})
+        << "no temporary is left beside it";
     ASSERT_EQ(songs.size(), 1u);
     EXPECT_EQ(songs[0].FullPath(), file);
     EXPECT_EQ(songs[0].Title.Text(), kGreekTitle);
@@ -169,7 +190,7 @@ TEST_F(EncoderJobsTest, AacStandInGetsItsArgumentsAndTheSongJoinsWhenItWroteTheF
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\n"
                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$0.args\"\n"
-                 "while [ $# -gt 1 ]; do [ \"$1\" = -o ] && : > \"$2\"; shift; done\n");
+                 "while [ $# -gt 1 ]; do [ \"$1\" = -o ] && printf m4a > \"$2\"; shift; done\n");
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     settings.AacPath = aac;
@@ -181,7 +202,14 @@ TEST_F(EncoderJobsTest, AacStandInGetsItsArgumentsAndTheSongJoinsWhenItWroteTheF
     const QStringList got = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(got.mid(0, 2), (QStringList{"-b", "192"}));
     EXPECT_EQ(got.mid(got.indexOf("--track"), 2), (QStringList{"--track", "2/3"}));
-    EXPECT_EQ(got.mid(got.size() - 3), (QStringList{TrackWavPath(wavs, 1), "-o", Expected(".m4a")}));
+    EXPECT_EQ(got.mid(got.size() - 3, 2), (QStringList{TrackWavPath(wavs, 1), "-o"}));
+    // It writes a marked temporary beside the file, which takes the file's name at the end.
+    const QFileInfo written(got.last());
+    EXPECT_EQ(written.absolutePath(), QFileInfo(Expected(".m4a")).absolutePath());
+    EXPECT_TRUE(written.fileName().startsWith("." + QFileInfo(Expected(".m4a")).fileName() + ".vyksave-"))
+        << written.fileName().toStdString();
+    EXPECT_FALSE(written.exists());
+    EXPECT_EQ(QFileInfo(Expected(".m4a")).size(), 3);
     EXPECT_EQ(songs.size(), 1u);
 }
 
@@ -222,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Rip, FailingEncoder,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EncoderJobsTest, ExistingFileIsAskedForNoSkipsAndYesEncodesWithoutANewSong) {
-    const QString lame = RipFixture::MakeStandIn(dir.filePath("bin"), "lame");
+    const QString lame = WritingLame();
     settings.LamePath = lame;
     QDir().mkpath(QFileInfo(Expected(".mp3")).absolutePath());
     QFile existing(Expected(".mp3"));
@@ -239,11 +267,12 @@ TEST_F(EncoderJobsTest, ExistingFileIsAskedForNoSkipsAndYesEncodesWithoutANewSon
     EncodeAndWait(1);
     EXPECT_EQ(RipFixture::StandInRuns(lame).size(), 1u);
     EXPECT_TRUE(songs.empty());
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(QFileInfo(Expected(".mp3")).size(), 7) << "the encoder's file took its place";
 }
 
 TEST_F(EncoderJobsTest, CoverIsCopiedOnceAndEmbeddedFromTheRunsOwnFile) {
-    const QString lame = RipFixture::MakeStandIn(dir.filePath("bin"), "lame");
+    const QString lame = WritingLame();
     settings.LamePath = lame;
     const QString cover = dir.filePath("wav/cover-1.jpg");
     QFile picture(cover);
@@ -264,7 +293,7 @@ TEST_F(EncoderJobsTest, CoverIsCopiedOnceAndEmbeddedFromTheRunsOwnFile) {
 }
 
 TEST_F(EncoderJobsTest, DiscTextsOfDotsStayInsideTheTargetFolder) {
-    const QString lame = RipFixture::MakeStandIn(dir.filePath("bin"), "lame");
+    const QString lame = WritingLame();
     settings.LamePath = lame;
     state.CDTracks[1].Artist = "..";
     state.CDTracks[1].Album = "..?";
@@ -273,9 +302,10 @@ TEST_F(EncoderJobsTest, DiscTextsOfDotsStayInsideTheTargetFolder) {
     EncodeAndWait(1);
     const auto runs = RipFixture::StandInRuns(lame);
     ASSERT_EQ(runs.size(), 1u);
-    const QString target = runs[0][runs[0].indexOf(TrackWavPath(wavs, 1)) + 1];
-    EXPECT_EQ(target, settings.RipTarget + "/_/_/_/.. - (..) - 02) .._.._x.mp3");
-    EXPECT_TRUE(QDir(settings.RipTarget + "/_/_/_").exists());
+    const QString written = runs[0][runs[0].indexOf(TrackWavPath(wavs, 1)) + 1];
+    EXPECT_EQ(QFileInfo(written).absolutePath(), settings.RipTarget + "/_/_/_");
+    EXPECT_EQ(QDir(settings.RipTarget + "/_/_/_").entryList(QDir::Files | QDir::Hidden),
+              QStringList{".. - (..) - 02) .._.._x.mp3"});
 }
 
 // The player's side of the next test, run in a program of its own: it starts one encoder,

@@ -230,13 +230,11 @@ TEST_F(RipDialog, CancelStaysUsableWhileRippingAndStopsTheLoop) {
 
 TEST_F(RipDialog, EncoderConfigurationOpensOnTheChosenEncodersTab) {
     for (int encoder : {kEncoderOgg, kEncoderOpus}) {
-        int shown = -1;
-        WhenModal([&](QWidget *modal) {
-            shown = window->FormLameConfig->PageControl1->currentIndex();
-            modal->close();
-        });
-        window->ShowEncoderConfig(encoder);
-        EXPECT_EQ(shown, encoder);
+        window->ShowEncoderConfig(encoder); // shown, without a loop of its own
+        ASSERT_TRUE(window->FormLameConfig->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), window->FormLameConfig.get());
+        EXPECT_EQ(window->FormLameConfig->PageControl1->currentIndex(), encoder);
+        window->FormLameConfig->close();
     }
 }
 

@@ -103,11 +103,11 @@ protected:
         RunTool("lame", {"--quiet", "-b", "64", "--tt", "One", "--ta", "Alpha", MakeWav(Dir.path()), path});
         return path;
     }
-    void AddMp3Picture(const QString &mp3, const QString &picture) {
+    void AddMp3Picture(const QString &mp3, const QString &picture, int type = 3, const QString &description = "") {
         ASSERT_TRUE(Mutagen("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
-                            "t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', "
+                            "t.add(APIC(encoding=3, mime='image/jpeg', type=int(sys.argv[3]), desc=sys.argv[4], "
                             "data=open(sys.argv[2],'rb').read()))\nt.save()",
-                            {mp3, picture})
+                            {mp3, picture, QString::number(type), description})
                         .Ok());
     }
     void Load(int row) {
@@ -302,10 +302,9 @@ TEST_F(TaggerTabs, PictureGivenToTheSelectionReachesEveryTypeWhenSaved) {
     for (int row : {1, 2}) {
         EXPECT_TRUE(Tagger->Model.CoverChanged[row]);
         EXPECT_EQ(Tagger->Model.CoverFiles[row], jpeg);
-        EXPECT_FALSE(Tagger->Model.TagChanged[row]) << "given, not marked";
+        EXPECT_TRUE(Tagger->Model.TagChanged[row]) << "given and marked: the next save writes it";
     }
     EXPECT_TRUE(Log().contains("> CD Cover changed for b.flac"));
-    Tagger->Button12->click();
     Tagger->SB_Save->click();
     for (int n : {0, 1, 2})
         EXPECT_EQ(ReadTags(PathOf(n)).Pictures, QStringList{"image/jpeg 3 " + Sha(jpeg)}) << n;
@@ -335,6 +334,51 @@ TEST_F(TaggerTabs, PictureGivenToTheSelectionReachesTheLoadedRow) {
     Tagger->SB_Save->click();
     for (int n : {0, 1, 2, 3})
         EXPECT_EQ(ReadTags(PathOf(n)).Pictures, QStringList{"image/jpeg 3 " + Sha(jpeg)}) << n;
+}
+
+// An MP3 with a front and a back cover: each picture action takes out only the pictures of
+// the type it changes, as in FLAC; the back cover the tab never showed stays.
+TEST_F(TaggerTabs, Mp3PictureActionsKeepThePicturesOfOtherTypes) {
+    REQUIRE_TOOLS("mutagen", "sox", "lame", "ffmpeg");
+    const QString front = MakePicture(Dir.path(), "front.jpg", "red");
+    const QString back = MakePicture(Dir.path(), "back.jpg", "blue");
+    for (int n : {0, 1, 2}) {
+        const QString name = QString("song%1.mp3").arg(n);
+        MakeMp3(name);
+        AddMp3Picture(Root() + name, front);
+        AddMp3Picture(Root() + name, back, 4, "Back");
+        Place(n, name);
+    }
+    const QString backCover = "image/jpeg 4 " + Sha(back);
+    Open({0, 1, 2});
+    Load(0);
+    const QString chosen = MakePicture(Dir.path(), "chosen.png", "green");
+    Tagger->ChooseOpenFile = [chosen](const QString &) { return chosen; };
+    Tagger->Image2Click();
+    Tagger->SB_Save->click();
+    EXPECT_EQ(ReadTags(PathOf(0)).Pictures, (QStringList{"image/png 3 " + Sha(chosen), backCover})) << "replaced";
+
+    Load(0);
+    Tagger->SB_ClearPicture->click();
+    Tagger->SB_Save->click();
+    EXPECT_EQ(ReadTags(PathOf(0)).Pictures, QStringList{backCover}) << "cleared";
+
+    // Given to the selection: every row is written at the next save, and the row that
+    // cannot be written is named.
+    ASSERT_TRUE(QFile::setPermissions(PathOf(2), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QByteArray readOnly = ReadBytes(PathOf(2));
+    Load(1);
+    Tagger->Image2Click();
+    Select({0, 1, 2});
+    Tagger->ButtonID3Selected_Pictures->click();
+    Messages.clear();
+    Tagger->SB_Save->click();
+    for (int n : {0, 1})
+        EXPECT_EQ(ReadTags(PathOf(n)).Pictures, (QStringList{"image/png 3 " + Sha(chosen), backCover})) << n;
+    EXPECT_EQ(ReadBytes(PathOf(2)), readOnly);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(PathOf(2))) << Messages[0].toStdString();
+    EXPECT_FALSE(Messages[0].contains(PathOf(1))) << Messages[0].toStdString();
 }
 
 TEST_F(TaggerTabs, APictureFileThatCannotBeLoadedIsRefused) {

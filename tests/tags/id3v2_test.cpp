@@ -355,6 +355,52 @@ TEST_F(Id3v2Save, PictureReplacedOrClearedOnlyWhenAsked) {
     EXPECT_TRUE(saved.contains("PNG-old"));
 }
 
+// Several pictures: a change takes out only those of the type it changes (a new picture
+// its type, a cleared one the type of the first picture, which the editor shows). A picture
+// that stays and carries the new one's description keeps it; the new one takes another.
+TEST_F(Id3v2Save, PictureChangesKeepThePicturesOfOtherTypes) {
+    auto apic = [](int type, const QByteArray &description, const QByteArray &data) {
+        return Text(QByteArray("image/png\0", 10) + char(type) + description + '\0') + data;
+    };
+    const QString png = Dir.filePath("new.png");
+    ASSERT_TRUE(WriteBytes(png, "\x89PNG-new"));
+    const struct {
+        const char *name;
+        QByteArray tag;
+        bool replace;
+        QList<QByteArray> kept, gone;
+    } cases[] = {
+        {"replace in 2.3",
+         Tag(3, Frame23("APIC", apic(3, "", "front")) + Frame23("APIC", apic(4, "CD Cover", "back")) +
+                    Frame23("APIC", apic(8, "x", "artist"))),
+         true,
+         {QByteArray("CD Cover (2)\0\x89PNG-new", 21), "CD Cover\0back", "artist"},
+         {"front"}},
+        {"clear in 2.4", Tag(4, Frame24("APIC", apic(3, "", "front")) + Frame24("APIC", apic(4, "b", "back"))), false,
+         {"back"}, {"front"}},
+        {"clear takes the first picture's type",
+         Tag(4, Frame24("APIC", apic(4, "b", "back")) + Frame24("APIC", apic(3, "", "front")) +
+                    Frame24("APIC", apic(4, "c", "back2"))),
+         false,
+         {"front"},
+         {"back"}},
+        {"replace in 2.2", Tag(2, Frame22("PIC", Bytes({0}) + "PNG" + Bytes({4}) + QByteArray("\0back", 5))), true,
+         {"\x89PNG-new", "back"}, {}},
+    };
+    for (const auto &c : cases) {
+        const QByteArray saved = ::ReadBytes(Save(c.tag + Audio(), [&](TID3v2 &tag) {
+            if (c.replace)
+                EXPECT_EQ(tag.LoadCoverFromFile(png), 0);
+            else
+                tag.ClearPicture();
+        }));
+        for (const QByteArray &bytes : c.kept)
+            EXPECT_TRUE(saved.contains(bytes)) << c.name << ": " << bytes.toStdString();
+        for (const QByteArray &bytes : c.gone)
+            EXPECT_FALSE(saved.contains(bytes)) << c.name << ": " << bytes.toStdString();
+    }
+}
+
 TEST_F(Id3v2Save, CoverSizeLimitAndLargePictureSizes) {
     const QString exact = Dir.filePath("exact.jpg"), over = Dir.filePath("over.jpg");
     ASSERT_TRUE(WriteBytes(exact, "\xFF\xD8\xFF" + QByteArray(809996, 'j')));

@@ -226,7 +226,7 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     // the renamed file for a new song and its rating, play count and comment would be lost.
     TagEditorPart->FilesMoved = [this] {
         if (Lib.DatabaseWritable() && !Library().WriteMusicDatabase())
-            DebugLog("The music database could not be written after a rename");
+            ShowMessage(Vertaal("Could not save") + " " + Vertaal("the music database") + ".");
     };
     TagEditorPart->RefreshLists = [this](bool tags, bool files) { Library().RefreshLists(tags, files); };
     TagEditorPart->UpdateArtistGrids = [this](int song) { Library().UpdateArtistGrids(song); };

@@ -80,6 +80,7 @@ void TForm1::BuildPlayback() {
     player.Ports.ReloadLyrics = [this] {
         Online().ReloadLyrics(Playback().Player->Captions.Artist, Playback().Player->Captions.Title);
     };
+    statusBar()->addWidget(Playback().LabelCannotPlay);
     statusBar()->addPermanentWidget(Playback().TransportBar, 1);
     statusBar()->addPermanentWidget(Playback().SpeedButton8);
     statusBar()->addPermanentWidget(Playback().SpeedButton6);

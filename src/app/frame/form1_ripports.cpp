@@ -14,6 +14,7 @@
 #include "playback/playstate.h"
 #include "playback/ui/playbackwindow.h"
 #include "rip/encodecommand.h"
+#include "rip/encoderjobs.h"
 #include "rip/externalapps.h"
 #include "rip/ui/ripwindow.h"
 
@@ -79,6 +80,35 @@ void TForm1::AddRippedSong(const TSong &song) {
     if (Library().LB_Albums1)
         learn(Library().LB_Albums1,
               [&](const QStringList &items) { return SortedWithName(items, song.Album.Text()); });
+}
+
+// The close while ripped tracks are still encoded: "WAIT" keeps the window until the last
+// encoder has ended and then closes it; "STOP" stops them and removes their unfinished files;
+// a box closed otherwise keeps the program. At a session's end nobody answers: they stop.
+bool TForm1::EncodersAllowClose() {
+    if (!RipPart || Rip().Encoders().Running() == 0)
+        return true;
+    int answer = kModalNo;
+    if (QuestionsAllowed && FormShowMyDialog)
+        answer = FormShowMyDialog->ShowWith(
+            Vertaal("WARNING"), Vertaal("The ripped tracks are still being encoded."),
+            Vertaal("Unfinished files are removed when the encoders stop."), Vertaal("Choose WAIT or STOP"),
+            Btns{kModalYes, Vertaal("WAIT"), kModalNo, Vertaal("STOP")}, false);
+    if (answer == kModalNo) {
+        Rip().Encoders().StopAll();
+        return true;
+    }
+    if (answer == kModalYes && !CloseAfterEncoders) {
+        CloseAfterEncoders = true;
+        connect(
+            &Rip().Encoders(), &EncoderJobs::AllFinished, this,
+            [this] {
+                CloseAfterEncoders = false;
+                close();
+            },
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
+    return false;
 }
 
 void TForm1::OpenOptionsForRip(int hint) {

@@ -7,6 +7,7 @@
 #include "core/webfetch.h"
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/formwizard.h"
+#include "core/ui/showmessage.h"
 #include "library/foldersets.h"
 #include "online/ui/onlinewindow.h"
 
@@ -32,11 +33,13 @@ void TForm1::ConnectWizard() {
         lists = {set->IncludeLocal, set->ExcludeLocal, set->IncludeExternal, set->ExcludeExternal};
         return true;
     };
-    wizard.WriteFolders = [defaultDir](const TFormWizard::FolderLists &lists) {
+    wizard.WriteFolders = [this, defaultDir](const TFormWizard::FolderLists &lists) {
         QString error;
         const bool written = WriteFolderSetFile(defaultDir, SetOf(lists), &error);
-        if (!written)
+        if (!written) {
             DebugLogAlways("The wizard could not write " + defaultDir + ": " + error);
+            ShowMessage(Vertaal("The music folders could not be saved:") + "\n" + error);
+        }
         return written;
     };
     wizard.AskYesNo = [this](const QString &caption, const QString &text) {

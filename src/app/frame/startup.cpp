@@ -643,6 +643,8 @@ void TForm1::FormCloseQuery(bool &canClose) {
         if (canClose)
             Radio.Downloads.Abort(); // no half file is left behind: the ".part" goes too
     }
+    if (canClose)
+        canClose = EncodersAllowClose();
     if (!canClose)
         return;
 

@@ -15,6 +15,10 @@ extern "C" {
 namespace Audio {
 namespace {
 constexpr int kMaxDsdRate = 88200;
+// Refusals by the decoder in a row, and read errors in a row without the file's end, after
+// which the stream ends: a file that is damaged throughout.
+constexpr int kMaxRefusals = 64;
+constexpr int kMaxReadErrors = 1000;
 
 bool IsDsd(AVCodecID id) {
     return id == AV_CODEC_ID_DSD_LSBF || id == AV_CODEC_ID_DSD_MSBF || id == AV_CODEC_ID_DSD_LSBF_PLANAR ||
@@ -163,35 +167,54 @@ bool FileDecoder::ConvertFrame(const AVFrame *frame) {
 }
 
 int FileDecoder::NextFrame() {
+    int refused = 0;
     while (true) {
         int rc = avcodec_receive_frame(codec_, frame_);
         if (rc == 0 || rc == AVERROR_EOF)
             return rc;
-        if (rc != AVERROR(EAGAIN))
-            return rc;
+        if (rc != AVERROR(EAGAIN)) {
+            // The decoder refused the packet sent last as damaged: it is heard as silence of
+            // its own length, and decoding goes on with the next one.
+            if (sentDuration_ > 0 && SilenceFrame(sentPts_, sentDuration_)) {
+                sentDuration_ = 0;
+                return 0;
+            }
+            if (++refused < kMaxRefusals)
+                continue;
+            demuxEnded_ = true; // a decoder that refuses whatever it is given has nothing more to give
+            return AVERROR_EOF;
+        }
         if (demuxEnded_)
             return AVERROR_EOF;
         rc = av_read_frame(format_, packet_);
         if (rc < 0) {
+            // Only the end of the file ends the stream: a damaged stretch the container
+            // cannot parse is passed over, as long as reading gets on through the file.
+            if (rc != AVERROR_EOF && format_->pb && !avio_feof(format_->pb) && ++readErrors_ < kMaxReadErrors)
+                continue;
             demuxEnded_ = true;
             avcodec_send_packet(codec_, nullptr);
             continue;
         }
+        readErrors_ = 0;
         if (packet_->stream_index != streamIndex_) {
             av_packet_unref(packet_);
             continue;
         }
+        sentPts_ = packet_->pts;
+        sentDuration_ = packet_->duration > 0 ? packet_->duration : lastDuration_;
+        if (packet_->duration > 0)
+            lastDuration_ = packet_->duration;
         rc = avcodec_send_packet(codec_, packet_);
-        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF && packet_->duration > 0) {
+        av_packet_unref(packet_);
+        if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF) {
             // A damaged packet is heard as silence of its own length, so the song goes on
             // and keeps its timeline.
-            bool silence = SilenceFrame(packet_->pts, packet_->duration);
-            av_packet_unref(packet_);
+            const bool silence = sentDuration_ > 0 && SilenceFrame(sentPts_, sentDuration_);
+            sentDuration_ = 0;
             if (silence)
                 return 0;
-            continue;
         }
-        av_packet_unref(packet_);
     }
 }
 
@@ -250,13 +273,11 @@ bool FileDecoder::DecodeMore() {
                 return true;
             continue;
         }
-        if (rc == AVERROR_EOF) {
-            ConvertFrame(nullptr); // the resampler's tail
-            drained_ = true;
-            DropDiscarded(before);
-            return !pending_.empty();
-        }
-        return false;
+        // Only the end of the stream comes here: a damaged frame is silence in its place.
+        ConvertFrame(nullptr); // the resampler's tail
+        drained_ = true;
+        DropDiscarded(before);
+        return !pending_.empty();
     }
     return false;
 }
@@ -279,7 +300,7 @@ int64_t FileDecoder::Read(float *out, int64_t frames) {
         done += take;
     }
     position_ += done;
-    if (done < frames && position_ != length_) {
+    if (done < frames && drained_ && position_ != length_) {
         // The end is reached: from now on the length is what really decoded.
         length_ = position_;
         lengthExact_ = true;

@@ -1,7 +1,8 @@
 // filedecoder.h — decodes an audio file with FFmpeg into float frames: more than two
 // channels are mixed down to stereo, DSD is delivered as PCM at 88.2 kHz at most. A seek
 // lands on the frame asked for (a lossy decoder is primed from before it), and a damaged
-// packet is heard as silence of its own length.
+// packet is heard as silence of its own length and decoding goes on: only the end of
+// the file ends the stream.
 #pragma once
 #include "audio/decoders/decoder.h"
 
@@ -73,6 +74,10 @@ private:
     bool originKnown_ = false;
     int64_t discard_ = 0; // frames to drop after a seek
     bool demuxEnded_ = false;
+    int readErrors_ = 0;          // read errors in a row
+    int64_t sentPts_ = 0;         // the packet sent to the decoder last
+    int64_t sentDuration_ = 0;    // its length (0 once accounted for)
+    int64_t lastDuration_ = 0;    // of the last packet that gave one
     bool drained_ = false;
     std::vector<float> pending_; // decoded, not yet handed out
     size_t pendingOffset_ = 0;   // in samples

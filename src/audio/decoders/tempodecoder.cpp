@@ -65,8 +65,11 @@ int64_t TempoDecoder::Read(float *out, int64_t frames) {
                 ClearStretcher();
             int64_t got = source_->Read(out + done * channels, frames - done);
             done += got;
-            if (done < frames)
+            // A short read is the end only when the source says so.
+            if (done < frames && source_->AtEnd())
                 sourceEnded_ = true;
+            if (got > 0 && done < frames)
+                continue;
             break;
         }
         if (sourceEnded_) {
@@ -86,8 +89,10 @@ int64_t TempoDecoder::Read(float *out, int64_t frames) {
             stretcher_.Put(input_.data(), got);
             fed_ = true;
         }
-        if (got < kChunkFrames)
+        if (got < kChunkFrames && source_->AtEnd())
             sourceEnded_ = true;
+        else if (got == 0)
+            break; // nothing yet, and not the end
     }
     return done;
 }

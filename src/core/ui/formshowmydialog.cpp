@@ -108,6 +108,7 @@ int TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, co
     });
     if (scriptedAnswerer)
         return scriptedAnswerer(caption, {line1, line2, line3});
+    setWindowModality(ModalityOver(parentWidget()));
     int result = exec();
     return result == QDialog::Rejected ? kModalCancel : result;
 }

@@ -22,6 +22,7 @@ void Show(const QString &text)
     // Messages name files, playlists and stations: plain text, never markup.
     QMessageBox box(QMessageBox::Information, "Vyk Music Player", text, QMessageBox::Ok, MessageParent());
     box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(ModalityOver(box.parentWidget()));
     box.exec();
 }
 } // namespace
@@ -45,6 +46,12 @@ QWidget *MessageParent(QWidget *self)
     if (mainWindow && mainWindow != self)
         return mainWindow;
     return nullptr;
+}
+
+Qt::WindowModality ModalityOver(const QWidget *parent)
+{
+    const QWidget *window = parent ? parent->window() : nullptr;
+    return window && window->windowModality() != Qt::NonModal ? Qt::WindowModal : Qt::ApplicationModal;
 }
 
 void HoldMessages() { holding = true; }

@@ -2,6 +2,7 @@
 // window every message box of the program is shown over.
 #pragma once
 #include <QString>
+#include <Qt>
 #include <functional>
 
 class QWidget;
@@ -18,6 +19,10 @@ void SetMessageMainWindow(QWidget *mainWindow);
 // The window a message box belongs over: the modal window in front, else the main window.
 // `self` (a box asking for its own parent) is never the answer.
 QWidget *MessageParent(QWidget *self = nullptr);
+// The modality of a window shown over `parent`: one modal level at a time. Over a modal
+// window it is modal to that window alone; two application-modal windows relay the focus
+// between them for ever under some window managers (matchbox), and nothing is painted.
+Qt::WindowModality ModalityOver(const QWidget *parent);
 // While the start-up builds the window behind the splash, notices wait (unless a modal
 // window such as the wizard is in front to carry them) and are shown, in order, once the
 // window is up.

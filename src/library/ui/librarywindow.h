@@ -515,6 +515,7 @@ private:
     std::vector<int> CurrentAlbumSongs();
     QStringList SelectedQueueLines() const;
     void AppendToPlaylist(const QString &name, const QStringList &lines, const QString &warningCaption);
+    void KeepAppendedLines(const QString &name, const QStringList &lines);
     void Tell(const QString &caption, const QString &line1, const QString &line3) const;
 
     PlaybackState &Playback;

@@ -331,8 +331,17 @@ void LibraryWindow::AppendToPlaylist(const QString &name, const QStringList &lin
         ShowMessage(Vertaal("The playlist could not be saved") + ": " + name);
         return;
     }
+    KeepAppendedLines(name, lines);
     Tell(name, QString::number(lines.size()) + " " + Vertaal("Songs added to the playlist") + ":",
          name);
+}
+
+// The opened playlist's copy of its file learns the lines appended to it, so "Remove song(s)
+// from playlist" and "Save", which rewrite the file from that copy, keep them. They have no
+// row in the grid and stay at the end, as lines without a song do.
+void LibraryWindow::KeepAppendedLines(const QString &name, const QStringList &lines) {
+    if (name == QueueData.OpenedPlaylistName)
+        QueueData.OpenedPlaylist.Lines << lines;
 }
 
 QStringList LibraryWindow::SelectedQueueLines() const {
@@ -379,5 +388,6 @@ void LibraryWindow::LB_PlaylistDragDrop(int index) {
         ShowMessage(Vertaal("The playlist could not be saved") + ": " + name);
         return;
     }
+    KeepAppendedLines(name, {PlaylistLineFor(s)});
     Tell(name, Vertaal("Added the following song to the playlist"), s.FileName.Text());
 }

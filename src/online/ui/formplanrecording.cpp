@@ -560,7 +560,8 @@ void TFormPlanRecording::StorePlan() {
             fields << job.value(column);
         lines.append(fields);
     }
-    ReplaceRadioFile(file, ScheduleText(lines));
+    if (!ReplaceRadioFile(file, ScheduleText(lines)))
+        ShowMessage(Vertaal("The schedule could not be saved") + ": " + file);
 }
 
 void TFormPlanRecording::FormCloseQuery() {

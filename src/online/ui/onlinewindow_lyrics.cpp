@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/formconfig.h"
 #include "core/ui/named.h"
+#include "core/ui/showmessage.h"
 #include "online/lyricsplugins.h"
 #include "online/lyricssearch.h"
 #include "online/radiostate.h"
@@ -200,7 +201,8 @@ void OnlineWindow::MenuItem93Click() {
     QString text = MemoLyrics->toPlainText();
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
-    WriteFileSafely(LyricsFile, text.toUtf8());
+    if (!WriteFileSafely(LyricsFile, text.toUtf8()))
+        ShowMessage(Vertaal("The lyrics could not be saved") + " " + LyricsFile);
 }
 
 void OnlineWindow::MenuItem106Click() {

@@ -372,7 +372,12 @@ bool PodcastPage::SavePodcasts() {
     for (int row = 1; row < SG_Podcast->RowCount(); ++row)
         podcasts.append({SG_Podcast->Cells(0, row), SG_Podcast->Cells(1, row)});
     QDir().mkpath(Settings->RadioDir);
-    return WriteFileSafely(Settings->RadioDir + "podcastnew", PodcastListText(podcasts));
+    const QString file = Settings->RadioDir + "podcastnew";
+    if (WriteFileSafely(file, PodcastListText(podcasts)))
+        return true;
+    // The grid shows what is not on disk: a full disk must not look like a saved list.
+    ShowMessage(Vertaal("The podcast list could not be saved") + ": " + file);
+    return false;
 }
 
 void PodcastPage::BitBtn1Click() {

@@ -109,11 +109,12 @@ void EffectWindow::ImageOffClick() {
     LabelOnOff->setText("ON ");
     ShowValue(0);
     ShowValue(1);
-    AddTo(State.PlayingChannel());
+    State.ForEachDeck([this](Audio::Handle channel) { AddTo(channel); });
     ColourLabels(true);
 }
 
-// Only the playing channel loses the effect: a song still fading out keeps its own.
+// Only the playing channel (and the song prepared to follow it) loses the effect: a song
+// still fading out keeps its own.
 void EffectWindow::ImageOnClick() {
     *Effect.On = false;
     ImageOff->show();
@@ -122,7 +123,10 @@ void EffectWindow::ImageOnClick() {
     ShownFrame = {0, 0};
     DrawKnob(0);
     DrawKnob(1);
-    TheFxEngine().RemoveFX(State.PlayingChannel(), State.*Effect.Fx);
+    State.ForEachDeck([this](Audio::Handle channel) {
+        TheFxEngine().RemoveFX(channel, State.*Effect.Fx);
+        State.*Effect.Fx = 0;
+    });
     ColourLabels(false);
 }
 
@@ -145,7 +149,7 @@ void EffectWindow::Step(int knob, bool forward) {
     const KnobSpec &spec = Effect.Knobs[size_t(knob)];
     *spec.Value = StepValue(spec, *spec.Value, forward);
     ShowValue(knob);
-    Effect.Write(TheFxEngine(), State.*Effect.Fx);
+    State.ForEachDeck([this](Audio::Handle) { Effect.Write(TheFxEngine(), State.*Effect.Fx); });
 }
 
 void EffectWindow::ShowValue(int knob) {

@@ -155,6 +155,13 @@ void PlaybackWindow::ConnectPlayer() {
             Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
     };
     Player->Changed = [this] { ShowPlayerState(); };
+    LabelCannotPlay = Named("LabelCannotPlay", new QLabel(Frame));
+    LabelCannotPlay->hide();
+    Player->Ports.CannotPlay = [this](const QString &file) {
+        LabelCannotPlay->setText(Vertaal("Cannot play") + ": " + file);
+        LabelCannotPlay->setToolTip(file);
+        LabelCannotPlay->show();
+    };
     Player->Ports.ApplyEffects = [this](Audio::Handle channel) {
         if (FormEQ)
             FormEQ->CheckAllFX(channel);

@@ -149,6 +149,7 @@ public:
 
     // The row under the position bar and the caption line over it.
     QWidget *TransportBar = nullptr, *CaptionLine = nullptr;
+    QLabel *LabelCannotPlay = nullptr; // names the last file that could not be played; the frame shows it
     QLabel *LB_Artiest = nullptr, *LB_Titel = nullptr, *LB_CD = nullptr, *LB_on = nullptr, *Label_Extra = nullptr,
            *LabelTime = nullptr, *LabelElapsedTime = nullptr, *LB_Trimmed = nullptr;
     QSlider *TrackBar2 = nullptr; // the position bar, in per-mille of the song

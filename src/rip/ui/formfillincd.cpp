@@ -1,5 +1,6 @@
 #include "rip/ui/formfillincd.h"
 #include "core/ui/named.h"
+#include "core/ui/showmessage.h"
 
 #include "core/ui/stringgrid.h"
 #include "rip/ui/formrip.h"
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,7 +85,17 @@ bool TFormFillInCD::Ask(const QString &caption, const QString &text) {
      : genre ? static_cast<QWidget *>(ComboBox1)
              : Edit1)
         ->setFocus();
-    return exec() == QDialog::Accepted;
+    // Over the modal window in front (the rip window), modal to it alone: one modal level
+    // at a time. It goes back to its own parent afterwards.
+    const QPointer<QWidget> own = parentWidget();
+    QWidget *front = MessageParent(this);
+    if (front && front != own)
+        setParent(front, windowFlags());
+    setWindowModality(ModalityOver(parentWidget()));
+    const bool ok = exec() == QDialog::Accepted;
+    if (parentWidget() != own)
+        setParent(own, windowFlags());
+    return ok;
 }
 
 void TFormFillInCD::SpeedButton2Click() {

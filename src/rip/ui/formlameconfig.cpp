@@ -38,7 +38,6 @@ QHBoxLayout *Row(QWidget *bar, QLabel *mirror, const QString &caption = {}) {
 TFormLameConfig::TFormLameConfig(EncoderOptionRecords records, QWidget *parent)
     : QDialog(parent), Records(records) {
     setWindowTitle("Encoder configuration");
-    setModal(true);
     auto *layout = new QVBoxLayout(this);
     PageControl1 = Named("PageControl1", new QTabWidget(this));
     layout->addWidget(PageControl1);
@@ -52,6 +51,11 @@ TFormLameConfig::TFormLameConfig(EncoderOptionRecords records, QWidget *parent)
     Button1 = Named("Button1", new QPushButton("Save", this));
     layout->addWidget(Button1, 0, Qt::AlignRight);
     connect(Button1, &QPushButton::clicked, this, &TFormLameConfig::Button1Click);
+    // Back to the window it was made for once it closes, whoever it was opened from.
+    connect(this, &QDialog::finished, this, [this] {
+        if (Home && parentWidget() != Home)
+            setParent(Home, windowFlags());
+    });
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
 }
@@ -194,16 +198,19 @@ void TFormLameConfig::ShowOnTab(int encoder) {
     // The window belongs to the one it is opened from (the options dialog, itself modal):
     // as a window of the main window the window manager may stack it below that dialog,
     // where it blocks the dialog from behind.
-    QPointer<QWidget> home = parentWidget();
     QWidget *asker = QApplication::activeModalWidget();
     if (!asker)
         asker = QApplication::activeWindow();
-    const bool moved = asker && asker != this && asker != home.data();
-    if (moved)
+    if (asker && asker != this && asker != parentWidget()) {
+        if (!Home)
+            Home = parentWidget();
         setParent(asker, windowFlags());
-    exec();
-    if (moved)
-        setParent(home, windowFlags());
+    }
+    // One modal level at a time: modal to that window only, and without an event loop of
+    // its own inside the dialog's. Two nested modal loops relay the focus between the two
+    // windows for ever under some window managers (matchbox), and nothing is painted.
+    setWindowModality(asker && asker != this ? Qt::WindowModal : Qt::ApplicationModal);
+    open();
 }
 
 void TFormLameConfig::showEvent(QShowEvent *event) {

@@ -5,6 +5,7 @@
 #include "rip/encoderoptionsmodel.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +21,8 @@ class TFormLameConfig : public QDialog {
 public:
     explicit TFormLameConfig(EncoderOptionRecords records, QWidget *parent = nullptr);
 
-    // Opens the window modally on the tab of encoder `encoder` (0 Lame .. 4 Opus).
+    // Opens the window on the tab of encoder `encoder` (0 Lame .. 4 Opus), modal to the
+    // window it is opened from, and returns at once: "Save" or a close ends it.
     void ShowOnTab(int encoder);
 
     void FormShow();     // every control from its field
@@ -70,4 +72,5 @@ private:
     QSlider *Bar(int low, int high, QLabel *&mirror, QWidget *parent);
 
     EncoderOptionRecords Records;
+    QPointer<QWidget> Home; // the parent it was made with, while another window holds it
 };

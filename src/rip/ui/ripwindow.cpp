@@ -139,11 +139,12 @@ void RipWindow::SetFolders(const QString &configDir, const QString &tempDir) {
 }
 
 QString RipWindow::WavFolder() {
-    if (!RipFolder || !RipFolder->isValid()) {
+    // A folder that went meanwhile (a cleaner of the temporary folder) is made anew.
+    if (!RipFolder || !RipFolder->isValid() || !QFileInfo(RipFolder->path()).isDir()) {
         // The WAV files have fixed names: in a folder of this user only, nobody can put a
         // link in their place.
         const QString base = TempDir.isEmpty() ? QDir::tempPath() : TempDir;
-        RipFolder = std::make_unique<QTemporaryDir>(base + "/vyk-rip-XXXXXX");
+        RipFolder = std::make_unique<QTemporaryDir>(base + "/" + RipFolderPattern());
         if (!RipFolder->isValid())
             return {};
     }
@@ -176,6 +177,7 @@ void RipWindow::RipTrack(int track, Done done) {
         done({false, false, Tr("Cannot create the temporary folder")});
         return;
     }
+    Jobs->WavFolder = folder; // the folder may have been made anew since the rip began
     const QString wav = TrackWavPath(folder, track);
     if (State.DiscType == kDiscDVD)
         Ripper->RipDVDTrack(track, wav, Settings.MPlayerPath, State.DVDTitle, Settings.OpticalDevice,

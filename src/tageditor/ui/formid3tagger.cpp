@@ -719,7 +719,8 @@ void TFormID3Tagger::MI_SaveClick() {
     MI_Save->setEnabled(true);
     ShowSong();
     if (summary.Failed > 0 || summary.RenameFailed > 0)
-        ShowMessage(Tr("Some files could not be saved or renamed; they stay marked. See the log for details."));
+        ShowMessage(Tr("Some files could not be saved or renamed; they stay marked. See the log for details.") +
+                    "\n" + summary.FailedFiles.join('\n'));
 }
 
 void TFormID3Tagger::SB_PlayClick() {

@@ -249,6 +249,9 @@ void TFormID3Tagger::ButtonID3Selected_PicturesClick() {
         Model.CoverChanged[row] = true;
         Model.CoverFiles[row] = file;
         LogFmt("> CD Cover changed for " + Model.TaggerSongs[row].FileName.Text());
+        // Marked, so the next save writes the picture into every row given it, not only
+        // into the loaded one.
+        Model.TagChanged[row] = true;
         loadedRowGiven = loadedRowGiven || row == PictureRow;
     }
     // The loaded row is saved with the picture the tab shows: the tab shows the given one,

@@ -115,6 +115,10 @@ void TFormRenameSong::SB_SaveClick() {
     edit.WriteTags = CB_id3->isChecked();
     const RenameSongResult result = SaveRenamedSong(*Song, edit);
     hide();
+    // The music database follows the new name before any box waits for the user: a crash
+    // while it is open would otherwise cost the song its rating and play count.
+    if (Saved)
+        Saved(result);
     if (result.Renamed)
         ShowMessage(Tr("Song successfully renamed."));
     else if (!result.RenameRefused.isEmpty())
@@ -123,8 +127,6 @@ void TFormRenameSong::SB_SaveClick() {
         ShowMessage(Tr("Changing ID3 tags only for MP3, FLAC, APE and OGG files"));
     else if (result.TagsTried && result.Tags == TagSaveResult::Failed)
         ShowMessage(Tr("The tags could not be written") + ": " + result.Log.join(" ").trimmed());
-    if (Saved)
-        Saved(result);
     accept();
 }
 

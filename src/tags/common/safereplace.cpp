@@ -276,4 +276,25 @@ bool WriteFileThroughTemporary(const QString &path, const QByteArray &bytes) {
     return true; // the temporary name goes with `out`
 }
 
+QString MakeOutsideTemporary(const QString &path) {
+    const SystemPath parts(path);
+    SaveTemporary out(parts.Folder + '/' + TemporaryPrefix(parts.Name) + "XXXXXX");
+    if (!out.IsOpen())
+        return {};
+    out.Keep();
+    return QFile::decodeName(out.Path());
+}
+
+bool CommitOutsideTemporary(const QString &temporary, const QString &path) {
+    const QByteArray from = QFile::encodeName(temporary);
+    // The program closed its file, which does not put it on the disk: a power cut after the
+    // rename must not leave an empty file under the final name.
+    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced && ::chmod(from.constData(), 0666 & ~CreationMask()) == 0 &&
+           std::rename(from.constData(), QFile::encodeName(path).constData()) == 0;
+}
+
 } // namespace tagbytes

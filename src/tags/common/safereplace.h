@@ -27,6 +27,14 @@ bool ReplaceFileSafely(const QString &path, const std::function<bool(QIODevice &
 // temporary; a new file gets the mode the process's file-creation mask allows.
 bool WriteFileThroughTemporary(const QString &path, const QByteArray &bytes);
 
+// A fresh, empty temporary beside `path`, named as a save's, for an outside program (an
+// encoder) to fill; empty when it could not be made. CommitOutsideTemporary gives it its
+// final name; until then a crash leaves only a marked name that the scans remove.
+QString MakeOutsideTemporary(const QString &path);
+// Gives the filled temporary the mode the file-creation mask allows (whatever mode the
+// program copied from its input) and renames it over `path`; false when that failed.
+bool CommitOutsideTemporary(const QString &temporary, const QString &path);
+
 // Whether a file name is that of a save's temporary.
 bool IsSaveTemporaryName(const QString &fileName);
 // Removes the file when it is a save's temporary left by an earlier run of the program (its

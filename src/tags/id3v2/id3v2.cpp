@@ -192,6 +192,38 @@ std::optional<QByteArray> PictureFromPic(const QByteArray &content) {
     return content.left(1) + id3v2::MimeOfPicFormat(Slice(content, 1, 3)) + '\0' + content.mid(4);
 }
 
+// What tells an APIC body's picture from the others of the tag: its picture type (front
+// cover, back cover, ...) and its description, which no two APIC frames may share.
+struct PictureKey {
+    uint8_t Type = 0;
+    QString Description;
+};
+std::optional<PictureKey> PictureKeyOf(const QByteArray &content) {
+    if (content.size() < 2 || static_cast<uint8_t>(content[0]) > 3)
+        return std::nullopt;
+    const int encoding = content[0];
+    const qsizetype mimeEnd = content.indexOf('\0', 1);
+    if (mimeEnd < 0 || mimeEnd + 1 >= content.size() || Slice(content, 1, mimeEnd - 1) == "-->")
+        return std::nullopt; // cut short, or a link to a picture elsewhere
+    PictureKey key;
+    key.Type = static_cast<uint8_t>(content[mimeEnd + 1]);
+    const qsizetype start = mimeEnd + 2;
+    const qsizetype end = FindTerminator(content, start, encoding);
+    key.Description = DecodeText(end < 0 ? Slice(content, start) : Slice(content, start, end - start), encoding);
+    return key;
+}
+
+// The picture key of an old frame, a 2.2 PIC read as the APIC a save makes of it; nothing
+// for a frame whose body cannot be read (compressed, encrypted, cut short).
+std::optional<PictureKey> OldPictureKey(const Frame &frame, const TagHeader &header) {
+    if (!frame.Loaded || frame.SavedId != "APIC")
+        return std::nullopt;
+    auto content = id3v2::FrameContent(frame, header);
+    if (content && frame.Id == "PIC")
+        content = PictureFromPic(*content);
+    return content ? PictureKeyOf(*content) : std::nullopt;
+}
+
 // Percent-encodes what ISO-8859-1 URLs cannot hold, instead of losing it.
 QByteArray UrlBytes(const QString &url) {
     QByteArray out;
@@ -529,6 +561,35 @@ bool TID3v2::SaveToFile(const QString &fileName) {
                              [&](const DescribedEdit &e) { return e.Id == id; });
     };
 
+    // A picture change takes out only the pictures it stands for, as in FLAC: a new picture
+    // those of its type, a cleared one those of the type the picture tab shows (the tag's
+    // first picture). The back cover the user never saw stays.
+    std::optional<PictureKey> changedPicture;
+    if (PictureEdit == PictureChange::Replace)
+        changedPicture = PictureKeyOf(QByteArray(1, '\x03') + Picture);
+    for (int i = 0; i < int(oldFrames.size()) && PictureEdit == PictureChange::Remove && !changedPicture; ++i)
+        changedPicture = OldPictureKey(oldFrames[i], old);
+    auto pictureReplaced = [&](int index) {
+        const std::optional<PictureKey> key = changedPicture ? OldPictureKey(oldFrames[index], old) : std::nullopt;
+        return key && key->Type == changedPicture->Type;
+    };
+    // No two pictures may share a description: the new one's is made its own when a picture
+    // that stays carries it.
+    QByteArray newPicture = Picture;
+    if (PictureEdit == PictureChange::Replace && changedPicture) {
+        QStringList kept;
+        for (int i = 0; i < int(oldFrames.size()); ++i)
+            if (const auto key = OldPictureKey(oldFrames[i], old); key && key->Type != changedPicture->Type)
+                kept << key->Description;
+        QString description = changedPicture->Description;
+        for (int n = 2; kept.contains(description); ++n)
+            description = changedPicture->Description + QString(" (%1)").arg(n);
+        const qsizetype start = Picture.indexOf('\0') + 2; // after the MIME type and the picture type
+        const qsizetype end = Picture.indexOf('\0', start);
+        if (description != changedPicture->Description && start >= 2 && end >= start)
+            newPicture = Picture.left(start) + description.toUtf8() + Picture.mid(end);
+    }
+
     for (const FieldFrame &row : FrameTable()) {
         switch (row.Use) {
         case FrameUse::Text:
@@ -554,7 +615,7 @@ bool TID3v2::SaveToFile(const QString &fileName) {
             break;
         case FrameUse::Picture:
             if (PictureEdit == PictureChange::Replace)
-                addText(row.Id, Picture);
+                addText(row.Id, newPicture);
             break;
         }
     }
@@ -577,7 +638,7 @@ bool TID3v2::SaveToFile(const QString &fileName) {
                 return !edit.Kept && edit.Frames.Replaces(*edit.Value, index);
             }
             case FrameUse::Picture:
-                return PictureEdit != PictureChange::Keep;
+                return pictureReplaced(index);
             }
         }
         return false;

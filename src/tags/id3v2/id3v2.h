@@ -34,7 +34,7 @@ public:
 
     // Writes the fields as a fresh version 2.4 tag (UTF-8 text, no padding) in front of the
     // audio, replacing the file atomically. Frames this class does not edit, and the old
-    // pictures unless a picture was loaded or cleared, are carried over from the old tag.
+    // pictures but those a loaded or cleared picture replaces, are carried over from the old tag.
     // False, with the file untouched, when the file is missing, shorter than 10 bytes,
     // read-only (no write bit), the tag would be too large, or writing fails. The file keeps
     // its mode and owner.
@@ -44,7 +44,8 @@ public:
     // 1 the file is 810000 bytes or more; 2 it cannot be read. On 1 and 2 Picture is empty
     // and the file's old pictures stay.
     int LoadCoverFromFile(const QString &imageFileName);
-    // The next save writes no picture at all.
+    // The next save takes out the picture a reader shows, the tag's first: every picture of
+    // its type. Pictures of other types stay.
     void ClearPicture();
 
     void SetGroupTitle(const QString &value);
