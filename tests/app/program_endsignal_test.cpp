@@ -191,8 +191,9 @@ TEST_P(EndWhileWizardShown, EndsWithinSecondsAndWritesNoSettingsFile) {
     player.start(VYK_PLAYER, {});
     ASSERT_TRUE(player.waitForStarted());
     ASSERT_TRUE(WaitWhileRunning(player, [&] { return QFileInfo(config).isDir(); }));
-    // The window's creation made the folder; the wizard is up a moment later and waits.
-    player.waitForFinished(1500);
+    // The window's creation made the folder; the wizard is up a moment later and waits (on
+    // a busy machine some seconds later: a signal before the program heeds signals kills it).
+    player.waitForFinished(4000);
     ASSERT_EQ(player.state(), QProcess::Running);
 
     ::kill(static_cast<pid_t>(player.processId()), GetParam());
