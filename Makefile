@@ -39,7 +39,9 @@ package: deps
 	$(MAKE) build
 	cmake --build $(BUILD_DIR) --target package
 
-# The tag readers take files from anywhere: their tests also run under ASan and UBSan.
+# The tag readers take files from anywhere: their tests also run under ASan and UBSan. A
+# sanitizer build makes each test file a program of its own, so each run below builds only
+# the tests it runs and the libraries they link.
 sanitized-tests:
 	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=address,undefined $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target tests_tags

@@ -8,6 +8,25 @@ if(VYK_SANITIZE)
   add_link_options(-fsanitize=${VYK_SANITIZE})
 endif()
 
+# Debug information goes into a .dwo file beside each object instead of through the linker
+# into every program: the links of the window tests, each of which holds the whole player,
+# then read and write a fraction of the bytes. The gold linker, part of binutils, links
+# the same programs in less time than the default one.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=gold VYK_HAVE_GOLD)
+  if(VYK_HAVE_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
+endif()
+
+# The test programs' own code is compiled without optimisation and with line tables only:
+# it is most of what the build compiles (gtest's and Qt's headers in every file), runs
+# little, and a failure's backtrace still names files and lines. The player's code they
+# link keeps the build type's flags.
+set(VYK_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options of the test programs' own files")
+
 # vyk_subsystem(NAME [QT Core Network ...] [DEPS other-targets ...] [PKG pkgconfig-targets ...])
 # Builds every .cpp directly in the folder (and its format sub-folders, but not ui/) into
 # the library vyk_NAME. The window code in ui/ becomes the library vyk_NAME_ui, which links
@@ -44,25 +63,54 @@ function(vyk_subsystem name)
   endif()
 endfunction()
 
-# vyk_tests(LIBS targets ...): one test program per *_test.cpp in the calling folder,
-# linked only against the named libraries.
+# vyk_tests(LIBS targets ...): every *_test.cpp in the calling folder, linked only against
+# the named libraries. A folder's tests are one program, tests_<folder>: the window tests link
+# the whole player, and a link of it per test file made the build slow and its folder huge.
+# ctest still lists and runs each test alone (a process of its own, by gtest filter), and
+# <folder>_<file name> builds the program that holds that file's tests.
+# Under VYK_SANITIZE each file stays a program of its own, so that a sanitizer run builds
+# only the files it runs (the tests_<folder> target then builds them all).
 function(vyk_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  # tests_<folder> builds just this folder's tests, for the sanitizer runs.
-  if(NOT TARGET tests_${folder})
-    add_custom_target(tests_${folder})
+  if(NOT tests)
+    return()
   endif()
-  foreach(test_source ${tests})
-    get_filename_component(test_name ${test_source} NAME_WE)
-    set(target ${folder}_${test_name})
-    add_executable(${target} ${test_source})
-    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} Qt6::Test GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${target} PRIVATE VYK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    add_dependencies(tests_${folder} ${target})
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${folder})
-  endforeach()
+  if(VYK_SANITIZE)
+    add_custom_target(tests_${folder})
+    foreach(test_source ${tests})
+      get_filename_component(test_name ${test_source} NAME_WE)
+      vyk_test_program(${folder}_${test_name} ${folder} "${ARG_LIBS}" ${test_source})
+      add_dependencies(tests_${folder} ${folder}_${test_name})
+    endforeach()
+  else()
+    vyk_test_program(tests_${folder} ${folder} "${ARG_LIBS}" ${tests})
+    foreach(test_source ${tests})
+      get_filename_component(test_name ${test_source} NAME_WE)
+      add_custom_target(${folder}_${test_name})
+      add_dependencies(${folder}_${test_name} tests_${folder})
+    endforeach()
+  endif()
+endfunction()
+
+# vyk_test_program(TARGET FOLDER LIBS SOURCES ...): one gtest program, its tests known to ctest.
+function(vyk_test_program target folder libs)
+  add_executable(${target} ${ARGN})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${libs} Qt6::Test GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE VYK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_options(${target} PRIVATE ${VYK_TEST_COMPILE_OPTIONS})
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${folder})
+endfunction()
+
+# vyk_test_target(VAR FOLDER TEST): the program that holds tests/FOLDER/TEST.cpp, for that
+# file's own settings (a definition, a library, a tool it runs).
+function(vyk_test_target var folder test_name)
+  if(VYK_SANITIZE)
+    set(${var} ${folder}_${test_name} PARENT_SCOPE)
+  else()
+    set(${var} tests_${folder} PARENT_SCOPE)
+  endif()
 endfunction()

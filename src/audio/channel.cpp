@@ -150,6 +150,7 @@ void Channel::AheadLoop() {
             aheadLength_ = length;
             if (end)
                 aheadDry_ = true;
+            aheadFilled_.notify_all();
             decode.unlock();
             if (got == 0 && !end)
                 aheadWake_.wait_for(lock, std::chrono::milliseconds(kAheadRetryMs),
@@ -180,6 +181,13 @@ bool Channel::Play(bool restart) {
 void Channel::Cue() {
     cued_ = true;
     UpdateAheadRun();
+}
+
+bool Channel::WaitAhead(uint32_t milliseconds) {
+    std::unique_lock lock(aheadMutex_);
+    return !aheadAsync_ ||
+           aheadFilled_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                 [&] { return ahead_.Frames() > 0 || aheadDry_ || aheadQuit_; });
 }
 
 void Channel::Stop() {

@@ -64,6 +64,9 @@ public:
     // Waits stopped to be started by the mixer, decoding ahead meanwhile so that its first
     // frames are ready the moment it starts.
     void Cue();
+    // Waits up to `milliseconds` until the worker has the first frames ready (or the
+    // stream has none); true at once for a stream decoded in the mixer's call.
+    bool WaitAhead(uint32_t milliseconds);
     // The source frame at which the stream runs out for the mixer (-1: its own end), so
     // that the song after it can begin on the very next frame.
     void SetEndFrame(int64_t frame) { endFrame_ = frame; }
@@ -166,6 +169,7 @@ private:
     // The decode-ahead state, under aheadMutex_ (taken after the decoder lock, never before).
     std::mutex aheadMutex_;
     std::condition_variable aheadWake_;
+    std::condition_variable aheadFilled_; // the worker pushed frames
     AheadBuffer ahead_;
     bool aheadAsync_ = false;
     bool aheadRun_ = false;  // the stream plays or is paused: keep the buffer filled

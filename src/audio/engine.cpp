@@ -7,6 +7,7 @@
 #include "audio/dsp/peakeq.h"
 #include "audio/dsp/simpleeffects.h"
 #include "audio/mixprobe.h"
+#include "audio/preload.h"
 #include "audio/net/netdecoder.h"
 #include "audio/outputs/nulloutput.h"
 #include "audio/outputs/sdloutput.h"
@@ -68,6 +69,28 @@ void ClipTo16(const float *sum, float volume, int16_t *target, int64_t count) {
     }
 }
 
+// How long a pause, a resume or a change of the master volume takes to reach its level:
+// a step in the middle of a wave is heard as a click, a few milliseconds are not heard as
+// a delay.
+constexpr int kGainRampMs = 8;
+
+float Approach(float value, float target, float step) {
+    return value < target ? std::min(target, value + step) : std::max(target, value - step);
+}
+
+// ClipTo16 while the pause gain and the applied master volume move towards their targets
+// by `step` a frame.
+void RampTo16(const float *sum, float &gain, float gainTarget, float &volume, float volumeTarget, float step,
+              int16_t *target, int64_t frames) {
+    for (int64_t f = 0; f < frames; ++f) {
+        gain = Approach(gain, gainTarget, step);
+        volume = Approach(volume, volumeTarget, step);
+        const float scale = gain * volume * 32768.0f;
+        for (int64_t i = f * 2; i < f * 2 + 2; ++i)
+            target[i] = static_cast<int16_t>(std::lrint(std::clamp(sum[i] * scale, -32768.0f, 32767.0f)));
+    }
+}
+
 struct ProbeState {
     std::atomic<bool> on{false};
     std::mutex mutex;
@@ -100,6 +123,8 @@ struct DeviceSlot {
     int rate = 44100;
     int latency = 0;
     int64_t clock = 0; // frames mixed since the device opened
+    float gain = 1.0f;   // 0 once a pause has faded out, 1 once a resume has faded in
+    float volume = 1.0f; // the master volume as applied, which follows a change in a ramp
     std::shared_ptr<Output> output;
     std::vector<float> sum;
 };
@@ -127,6 +152,7 @@ public:
     std::unordered_set<Handle> freeAfterSlide; // channels freed when their volume slide ends
     std::unordered_map<Handle, Handle> followers; // a playing stream -> the stream it hands over to
     bool nullManual = false;
+    bool nullDecodeAhead = false; // on the manual clock too
 
     Handle NewHandle() { return ++lastHandle; }
 
@@ -195,20 +221,35 @@ public:
 
     void Mix(int device, int16_t *out, int64_t frames) {
         std::lock_guard lock(mutex);
-        if (device < 0 || device >= static_cast<int>(devices.size()) || !devices[device].open || paused) {
+        if (device < 0 || device >= static_cast<int>(devices.size()) || !devices[device].open ||
+            (paused && devices[device].gain <= 0.0f)) {
             std::memset(out, 0, static_cast<size_t>(frames) * 4);
             return;
         }
         DeviceSlot &slot = devices[device];
+        const float gainTarget = paused ? 0.0f : 1.0f;
+        const float step = 1000.0f / static_cast<float>(std::max(1, slot.rate * kGainRampMs));
         for (int64_t done = 0; done < frames;) {
+            if (paused && slot.gain <= 0.0f) {
+                // Faded out: the streams stand still until the resume.
+                std::memset(out + done * 2, 0, static_cast<size_t>(frames - done) * 4);
+                return;
+            }
             int64_t block = std::min(kMixBlockFrames, frames - done);
+            // A pause mixes only the frames its fade takes, so the resume goes on from there.
+            if (paused)
+                block = std::min<int64_t>(block, static_cast<int64_t>(std::ceil(slot.gain / step)));
             slot.sum.assign(static_cast<size_t>(block * 2), 0.0f);
             for (auto &[handle, channel] : channels)
                 if (channel->Device() == device && !channel->IsDecodeOnly())
                     channel->MixInto(slot.sum.data(), block, slot.rate, slot.clock);
             HandOverLocked(device, slot, block);
             slot.clock += block;
-            ClipTo16(slot.sum.data(), masterVolume, out + done * 2, block * 2);
+            if (slot.gain == gainTarget && slot.volume == masterVolume)
+                ClipTo16(slot.sum.data(), masterVolume, out + done * 2, block * 2);
+            else
+                RampTo16(slot.sum.data(), slot.gain, gainTarget, slot.volume, masterVolume, step, out + done * 2,
+                         block);
             done += block;
             // A stream that ended stops once its last frame has been heard.
             std::vector<std::shared_ptr<Channel>> finished;
@@ -251,7 +292,7 @@ public:
     // output's manual clock (exact, repeatable tests and renders) and for a network
     // stream, whose decoder already works ahead on a thread of its own.
     void SetAheadLocked(Channel &channel) {
-        bool async = !(channel.Device() == kNullDevice && nullManual) &&
+        bool async = !(channel.Device() == kNullDevice && nullManual && !nullDecodeAhead) &&
                      dynamic_cast<Net::NetDecoder *>(&channel.Source()) == nullptr;
         int64_t frames = static_cast<int64_t>(std::max(deviceBufferMs, kMinDecodeAheadMs)) * channel.Rate() / 1000;
         channel.SetAhead(async, frames);
@@ -486,6 +527,8 @@ bool Init(int device, int frequency, uint32_t) {
     slot.rate = frequency;
     slot.latency = output->LatencyFrames();
     slot.clock = 0;
+    slot.gain = state.paused ? 0.0f : 1.0f;
+    slot.volume = state.masterVolume;
     slot.output = std::move(output);
     state.current = device;
     return Ok(true);
@@ -821,6 +864,32 @@ bool ChannelPlayAfter(Handle handle, Handle previous, int64_t endPosition) {
     before->SetEndFrame(endPosition < 0 ? -1 : endPosition / before->BytesPerFrame());
     channel->Cue();
     state.followers[previous] = handle;
+    return Ok(true);
+}
+
+bool ChannelPreload(Handle handle, uint32_t timeoutMs) {
+    EngineState &state = State();
+    std::shared_ptr<Channel> channel;
+    {
+        std::lock_guard lock(state.mutex);
+        channel = state.Find(handle);
+        if (!channel)
+            return Fail(Error::Handle, false);
+        if (channel->IsDecodeOnly() || channel->State() != Channel::Run::Stopped)
+            return Fail(Error::NotAvailable, false);
+        if (channel->Device() < 0 || !state.devices[channel->Device()].open)
+            return Fail(Error::Init, false);
+        state.SetAheadLocked(*channel);
+        channel->Cue();
+    }
+    // The worker decodes without the engine's lock: wait outside it.
+    return channel->WaitAhead(timeoutMs) ? Ok(true) : Fail(Error::Start, false);
+}
+
+bool SetNullDecodeAhead(bool on) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    state.nullDecodeAhead = on;
     return Ok(true);
 }
 

@@ -3,7 +3,10 @@
 #include <QString>
 
 QStringList SplitTextLines(const QByteArray &bytes) {
-    const QString text = QString::fromUtf8(bytes);
+    return SplitDecodedLines(QString::fromUtf8(bytes));
+}
+
+QStringList SplitDecodedLines(const QString &text) {
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

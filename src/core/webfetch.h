@@ -19,6 +19,32 @@ constexpr int64_t kPictureDownloadBytes = int64_t(8) << 20;
 constexpr int64_t kCatalogueDownloadBytes = int64_t(16) << 20;
 constexpr int64_t kMediaDownloadBytes = int64_t(2) << 30;
 
+// How a transfer ended when it did not end well, and its words for the user.
+enum class TransferEnd {
+    Complete,
+    NoAnswer,      // no connection or no answer in time
+    Refused,       // an answer, but not a 2xx one
+    Cut,           // the answer ended before its announced length, or the connection broke
+    TooLarge,      // over the kind's cap
+    NoRoom,        // the disk has no room for what arrives
+    TooSlow,       // less than the floor rate for a whole measuring window
+    CannotWrite,   // the file could not be written
+    NotUsable,     // an error page or an answer too short to be one
+    NotWebAddress, // nothing to fetch
+};
+// "no answer", "refused (HTTP 404)", "cut off", ... (English; the caller translates).
+QString TransferEndText(TransferEnd end, int httpStatus = 0);
+
+// A transfer slower than this many bytes a second over a whole window of this many
+// milliseconds is given up: a server that drips its answer would hold it for ever, since
+// each byte restarts the network layer's own time-out.
+struct SlowTransferRule {
+    int WindowMs = 20000;
+    int64_t FloorBytesPerSecond = 512;
+};
+// The rule every transfer follows (tests shorten it).
+SlowTransferRule &SlowTransfers();
+
 class WebFetch : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +62,9 @@ public:
     void Cancel();
     bool Running() const { return !Done; }
     bool CapBroken() const { return OverCap; }
+    TransferEnd End() const { return Ending; }
+    int HttpStatus() const { return Status; }
+    QString EndText() const { return TransferEndText(Ending, Status); }
     int64_t Received() const { return Size; }
     const QString &Target() const { return File; }
 
@@ -45,8 +74,9 @@ signals:
 
 private:
     void Read();
-    void End();
-    void Fail(bool announce);
+    void Ended();
+    void CheckPace();
+    void Fail(bool announce, TransferEnd why);
 
     QString File, Part;
     Judge Rule;
@@ -57,6 +87,9 @@ private:
     bool OverCap = false;
     bool WriteFailed = false;
     bool Done = false;
+    TransferEnd Ending = TransferEnd::Complete;
+    int Status = 0;
+    int64_t SizeAtLastCheck = 0;
     QNetworkAccessManager *Manager = nullptr;
     QPointer<QNetworkReply> Reply;
     QFile *Out = nullptr;

@@ -20,19 +20,17 @@ std::vector<int> GetSongsFromAlbum(const std::vector<TSong> &songs, int count, c
     if (!ok)
         number = 0;
     if (number >= 0) {
-        const QString a = AsciiUpper(search.Album), r = AsciiUpper(search.Artist);
-        const bool shared = IsSharedAlbumTitle(a);
+        const bool shared = IsSharedAlbumTitle(AsciiUpper(search.Album));
         for (int k = 0; k < n; ++k)
-            if (!at(k).Deleted && AsciiUpper(at(k).Album.Text()) == a &&
-                (!shared || AsciiUpper(at(k).Artist.Text()) == r))
+            if (!at(k).Deleted && SameName(at(k).Album.Text(), search.Album) &&
+                (!shared || SameName(at(k).Artist.Text(), search.Artist)))
                 found.push_back(k);
         return found;
     }
     if (!search.ShowAllThumbs && search.ArtistIndex > 0) {
         for (const QString &artist : search.SelectedArtists) {
-            const QString r = AsciiUpper(artist);
             for (int k = 0; k < n; ++k)
-                if (!at(k).Deleted && at(k).Album.IsEmpty() && AsciiUpper(at(k).Artist.Text()) == r)
+                if (!at(k).Deleted && at(k).Album.IsEmpty() && SameName(at(k).Artist.Text(), artist))
                     found.push_back(k);
         }
         return found;

@@ -28,12 +28,11 @@ QString AsciiLowerFirst(const QString &text) {
 } // namespace
 
 QStringList AlbumsOfArtist(const std::vector<TSong> &songs, int count, bool all, const QString &artist) {
-    const QString wanted = AsciiUpper(artist);
     NameList albums;
     bool empty = false;
     for (int k = 0, n = Clamp(songs, count); k < n; ++k) {
         const TSong &song = At(songs, k);
-        if (song.Deleted || (!all && AsciiUpper(song.Artist.Text()) != wanted))
+        if (song.Deleted || (!all && !SameName(song.Artist.Text(), artist)))
             continue;
         const QString album = song.Album.Text();
         album.isEmpty() ? void(empty = true) : albums.Add(album);
@@ -46,7 +45,7 @@ QStringList ArtistsOfAlbum(const std::vector<TSong> &songs, int count, const QSt
     bool empty = false;
     for (int k = 0, n = Clamp(songs, count); k < n; ++k) {
         const TSong &song = At(songs, k);
-        if (song.Deleted || song.Album.Text() != album)
+        if (song.Deleted || !SameName(song.Album.Text(), album))
             continue;
         const QString artist = song.Artist.Text();
         artist.isEmpty() ? void(empty = true) : artists.Add(artist);
@@ -57,22 +56,21 @@ QStringList ArtistsOfAlbum(const std::vector<TSong> &songs, int count, const QSt
 std::vector<int> SongsWithAlbum(const std::vector<TSong> &songs, int count, const QString &album) {
     std::vector<int> rows;
     for (int k = 0, n = Clamp(songs, count); k < n; ++k)
-        if (!At(songs, k).Deleted && At(songs, k).Album.Text() == album)
+        if (!At(songs, k).Deleted && SameName(At(songs, k).Album.Text(), album))
             rows.push_back(k);
     return rows;
 }
 
 std::vector<int> SongsOfArtistAlbum(const std::vector<TSong> &songs, int count, bool allArtists,
                                     const QString &artist, bool allAlbums, const QString &album) {
-    const QString au = AsciiUpper(artist), bu = AsciiUpper(album);
     std::vector<int> rows;
     for (int k = 0, n = Clamp(songs, count); k < n; ++k) {
         const TSong &song = At(songs, k);
         if (song.Deleted)
             continue;
-        if (!allArtists && AsciiUpper(song.Artist.Text()) != au)
+        if (!allArtists && !SameName(song.Artist.Text(), artist))
             continue;
-        if (!allAlbums && AsciiUpper(song.Album.Text()) != bu)
+        if (!allAlbums && !SameName(song.Album.Text(), album))
             continue;
         rows.push_back(k);
     }

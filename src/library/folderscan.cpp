@@ -72,14 +72,27 @@ void LogCounts(ScanObserver &observer, qsizetype found, qsizetype total) {
 }
 
 // An include folder counts as listed when it is there, was read to the end and gave files;
-// the songs of any other folder are not known to be gone.
-void NoteListed(QStringList &listed, const QString &folder, const FolderFiles &found, const QStringList &kept,
-                ScanObserver &observer) {
-    if (kept.isEmpty() || !found.Complete || !QFileInfo(folder).isDir()) {
+// the songs of any other folder are not known to be gone. A folder inside it that could not
+// be read leaves out only that folder's songs: the include folder counts as listed, and the
+// unreadable one is noted so that only its records are kept.
+void NoteListed(QStringList &listed, QStringList &unreadable, const QString &folder, const FolderFiles &found,
+                const QStringList &kept, ScanObserver &observer) {
+    const QString root = QDir::cleanPath(folder);
+    const bool gapsNamed = !found.Unreadable.isEmpty() &&
+                           std::none_of(found.Unreadable.begin(), found.Unreadable.end(),
+                                        [&](const QString &f) { return QDir::cleanPath(f) == root; });
+    if (kept.isEmpty() || (!found.Complete && !gapsNamed) || !QFileInfo(folder).isDir()) {
         observer.Log("Not fully listed, its songs are kept as they were: " + folder);
         return;
     }
-    listed << QDir::cleanPath(folder);
+    for (const QString &gap : found.Unreadable) {
+        const QString clean = QDir::cleanPath(gap);
+        if (unreadable.contains(clean))
+            continue;
+        observer.Warn("Could not be read, its songs are kept as they were: " + clean);
+        unreadable << clean;
+    }
+    listed << root;
 }
 
 // The code points of `text`, each case-folded alone as QString's case-insensitive compare
@@ -194,8 +207,10 @@ void FolderWalk::Walk(Root &root, std::vector<QByteArray> pending, bool throughL
         struct stat info {};
         if (fd < 0) {
             if (errno != ENOENT && errno != ENOTDIR && ::stat(folder.constData(), &info) == 0 &&
-                S_ISDIR(info.st_mode))
+                S_ISDIR(info.st_mode)) {
                 root.Result->Complete = false; // a folder that is there but cannot be read
+                root.Result->Unreadable << QFile::decodeName(folder);
+            }
             continue;
         }
         if (::fstat(fd, &info) != 0) {
@@ -212,6 +227,7 @@ void FolderWalk::Walk(Root &root, std::vector<QByteArray> pending, bool throughL
         if (!dir) {
             ::close(fd);
             root.Result->Complete = false;
+            root.Result->Unreadable << QFile::decodeName(folder);
             continue;
         }
         const QByteArray prefix = folder.endsWith('/') ? folder : folder + '/';
@@ -223,8 +239,10 @@ void FolderWalk::Walk(Root &root, std::vector<QByteArray> pending, bool throughL
             errno = 0;
             const dirent *entry = ::readdir(dir);
             if (!entry) {
-                if (errno != 0)
+                if (errno != 0) {
                     root.Result->Complete = false;
+                    root.Result->Unreadable << QFile::decodeName(folder);
+                }
                 break;
             }
             const QByteArray name = QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name)));
@@ -336,7 +354,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     observer.Log("Settings.ExcludeExternalDirs.Count=" + QString::number(folders.ExcludeExternal.Count()));
     observer.Status("Loading all MUSIC files");
 
-    QStringList paths, unnamed, listed;
+    QStringList paths, unnamed, listed, unreadable;
     QList<FolderAlias> aliases;
     std::vector<bool> external;
     // Every include folder is walked in one listing: a folder reached directly from one and
@@ -369,7 +387,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
             Append(paths, external, found.Paths, false);
             unnamed += found.Unnamed;
             aliases += found.Aliases;
-            NoteListed(listed, folder, found, found.Paths, observer);
+            NoteListed(listed, unreadable, folder, found, found.Paths, observer);
             LogCounts(observer, found.Paths.size(), paths.size());
             observer.KeepResponsive();
         }
@@ -419,7 +437,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
                 observer.Log("._file found and removed from list: " + path);
             }
             Append(paths, external, kept, true);
-            NoteListed(listed, folder, found, kept, observer);
+            NoteListed(listed, unreadable, folder, found, kept, observer);
             LogCounts(observer, kept.size(), paths.size());
             observer.KeepResponsive();
         }
@@ -450,6 +468,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     listing.Stopped = stopped();
     listing.LocalCount = localCount;
     listing.Listed = listed;
+    listing.Unreadable = unreadable;
     listing.Aliases = aliases;
     listing.Paths.reserve(paths.size());
     listing.External.reserve(order.size());
@@ -650,8 +669,10 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
         if (matched[j] || byPath.value(database[j].PathKey()) != j)
             continue; // found, or a second record of a path
         const QString path = QDir::cleanPath(database[j].Path.Text());
-        if (std::any_of(listing.Listed.begin(), listing.Listed.end(),
-                        [&](const QString &f) { return PathIsUnder(path, f); }))
+        auto under = [&path](const QStringList &folders) {
+            return std::any_of(folders.begin(), folders.end(), [&](const QString &f) { return PathIsUnder(path, f); });
+        };
+        if (under(listing.Listed) && !under(listing.Unreadable))
             continue;
         TSong &kept = built.Carried.emplace_back(database[j]);
         kept.External = std::any_of(externalFolders.begin(), externalFolders.end(),

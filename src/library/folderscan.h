@@ -55,6 +55,10 @@ struct FileListing {
     // logged; the user is told how many.
     QStringList LeftOut;
     QList<FolderAlias> Aliases; // of every folder walked
+    // Folders inside listed ones that are there but could not be read (no permission), each
+    // once: their songs are not known to be gone, so their records are kept as they were,
+    // and the user is told which they are. Logged as they are met.
+    QStringList Unreadable;
     bool Stopped = false;       // the observer stopped the listing before its end
 };
 
@@ -65,6 +69,10 @@ struct FolderFiles {
     QStringList Unnamed;  // music files whose path does not survive a round trip through text
     bool Complete = true; // every folder below the root could be read
     QList<FolderAlias> Aliases;
+    // The folders below the root (or the root) that are there but could not be read, wholly
+    // or to their end. A listing that is not Complete and names none does not say where its
+    // gap is (the find program's).
+    QStringList Unreadable;
 };
 
 // Every audio file below root, by the file mask of its kind of folder. Symbolic links are

@@ -1,14 +1,11 @@
 // gridsearch.h — finding a grid row by a piece of text, as the search bars under the song
-// grid and the queue grid do: each searched cell on its own, its ASCII letters in capitals.
+// grid and the queue grid do: each searched cell on its own, its letters in any alphabet
+// compared without their case (ContainsFolded), as the artist and album lists merge names.
 #pragma once
 #include <QString>
 #include <QStringView>
 #include <functional>
 #include <vector>
-
-// Whether `needle` occurs in `cell` once the cell's letters a-z are read as capitals (all
-// other characters compare unchanged). The needle is taken as it is; an empty one is never found.
-bool CellContainsUpper(QStringView cell, QStringView needle);
 
 // The grid the search runs over: rows 1..RowCount-1 are data rows, row 0 the title row.
 struct SearchGrid {

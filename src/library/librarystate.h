@@ -44,6 +44,8 @@ public:
     std::vector<TSong> KeptRecords;
     // The include folders the last scan listed fully; only their missing songs are gone.
     QStringList ListedFolders;
+    // Folders inside listed ones that the last scan could not read: their records are kept.
+    QStringList UnreadableFolders;
     // Folders the user took out of the library in use in this session: the next write drops
     // their records. The folder editing adds to it.
     QStringList RemovedFolders;

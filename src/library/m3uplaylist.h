@@ -26,10 +26,14 @@ QStringList FindM3UFiles(const M3USearchFolders &folders, const std::atomic<bool
 // The full paths the lines of the M3U file at m3uPath name, in order. Empty lines, lines
 // starting with '#' (a byte-order mark before the first is ignored) and lines starting with
 // lower-case "http" are skipped; '\' separates folders like '/'. A bare name or a relative
-// folder lies in the M3U file's own folder; an absolute folder is used as it is.
+// folder lies in the M3U file's own folder; an absolute folder is used as it is. A "file://"
+// URL of this machine gives its path; a drive-letter or network path of another system
+// gives the longest tail of it that exists below the M3U file's folder. An entry that maps
+// to no path here is kept as written (and is then missing).
 QStringList M3UEntryPaths(const QString &m3uPath, const QStringList &lines);
 
-// The entries of an M3U file; nothing when it cannot be read.
+// The entries of an M3U file (UTF-8, or Latin-1 when that is not valid); nothing when it
+// cannot be read.
 std::optional<QStringList> ReadM3UEntries(const QString &m3uPath);
 
 // An opened M3U file: the songs of the entries whose file exists and is a library song, in

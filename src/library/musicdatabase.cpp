@@ -271,7 +271,15 @@ bool WriteSongFile(const QString &path, const std::vector<const TSong *> &songs,
         return file.write(block.constData(), size) == size;
     };
     for (const TSong *song : songs) {
-        EncodeSongRecord(*song, block.data() + inBlock * kSongRecordSize);
+        if (song->ReadAgain) {
+            // Its details are a guess from the file name: stored without an artist, the
+            // record has the next scan read the file again, while rating and play count stay.
+            TSong guessed = *song;
+            guessed.Artist.Clear();
+            EncodeSongRecord(guessed, block.data() + inBlock * kSongRecordSize);
+        } else {
+            EncodeSongRecord(*song, block.data() + inBlock * kSongRecordSize);
+        }
         if (++inBlock == static_cast<std::size_t>(kRecordsPerBlock) && !flush())
             return fail(file.errorString());
     }

@@ -17,6 +17,15 @@ QString NameKey(const QString &name) {
     return name.toCaseFolded();
 }
 
+// Qt's case-insensitive comparison folds each code point as toCaseFolded does.
+bool SameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool ContainsFolded(QStringView text, QStringView needle) {
+    return !needle.isEmpty() && text.contains(needle, Qt::CaseInsensitive);
+}
+
 void NameList::Add(const QString &name) {
     if (!name.isEmpty()) {
         const QString key = NameKey(name);

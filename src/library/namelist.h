@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,12 @@ private:
 
 // The key under which NameList takes two names for one: the name with its case folded.
 QString NameKey(const QString &name);
+// Whether two names are one name by that same rule, in any alphabet ("Élodie" and
+// "élodie", "Привет" and "ПРИВЕТ"): what a list merges, a click on it lists, and every
+// search and match of names compares so. Nothing is copied.
+bool SameName(QStringView a, QStringView b);
+// Whether `text` holds `needle` once both are case-folded alike; an empty needle is never found.
+bool ContainsFolded(QStringView text, QStringView needle);
 
 // Turns only the ASCII letters a-z into capitals, as the library's case-free comparisons do.
 QString AsciiUpper(const QString &text);

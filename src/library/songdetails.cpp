@@ -3,6 +3,7 @@
 #include "library/namelist.h"
 #include "tags/genres.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <initializer_list>
 
@@ -120,7 +121,8 @@ void ApplyId3v2(const TagFields &f, TSong &s) {
 void ApplyFlac(const TagFields &f, TSong &s) {
     Assign(f, s, Field("ARTIST", &TSong::Artist), Field("TITLE", &TSong::Title),
            Field("ALBUM", &TSong::Album));
-    s.Track = TrackByte(NumberOf(f.Get("TRACKSTRING")));
+    // Other writers give "3/12" here as in the other formats: track 3 of 12.
+    TrackAndTotal(f.Get("TRACKSTRING"), s);
     Assign(f, s, Field("YEAR", &TSong::Year), Field("GENRE", &TSong::Genre),
            Field("COMMENT", &TSong::Comment), Field("COMPOSER", &TSong::Composer),
            Field("ENCODER", &TSong::Encoder), Field("ENCODER", &TSong::Software));
@@ -185,6 +187,14 @@ void GetId3FromFilename(TSong &song, const TagReaders &readers) {
     if (!QFileInfo::exists(path))
         return;
     const TagFormat format = TagFormatOf(song.FileName.Text());
+    if (format != TagFormat::None && format != TagFormat::Dff) {
+        // A file that is there but cannot be opened gives no tags now; the record says so,
+        // so that its details are read once the file can be.
+        QFile file(path);
+        song.ReadAgain = !file.open(QIODevice::ReadOnly);
+        if (song.ReadAgain)
+            return;
+    }
     const TagReadFunction *reader = nullptr;
     switch (format) {
     case TagFormat::OggOpus:

@@ -60,7 +60,7 @@ ArtistFillBuilder::ArtistFillBuilder(const std::vector<TSong> &songs, int count,
     : Songs(songs), Count(count), Selection(std::move(selection)), WithThumbs(withThumbs),
       CacheDir(std::move(cacheDir)), Exists(std::move(exists)) {
     for (const QString &name : Selection.Names)
-        WantedNames << AsciiUpper(name);
+        WantedNames << name;
 }
 
 void ArtistFillBuilder::Add(int k) {
@@ -104,7 +104,7 @@ bool ArtistFillBuilder::Step(const std::function<bool()> &stop) {
             const TSong &song = Songs[static_cast<std::size_t>(NextSong)];
             if (song.Deleted)
                 continue;
-            if (Selection.All || AsciiUpper(song.Artist.Text()) == WantedNames.at(NameIndex))
+            if (Selection.All || SameName(song.Artist.Text(), WantedNames.at(NameIndex)))
                 Add(NextSong);
         }
         ++NameIndex;

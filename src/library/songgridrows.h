@@ -80,7 +80,7 @@ private:
     const std::vector<TSong> &Songs;
     int Count;
     ArtistSelection Selection;
-    QStringList WantedNames; // the names in ASCII capitals, as the songs are compared
+    QStringList WantedNames; // the names as selected, compared by SameName
     bool WithThumbs;
     QString CacheDir;
     FileExists Exists;

@@ -141,6 +141,7 @@ void DecodeSongRecord(const char *in, TSong &s) {
     s.TagsChanged = GetBool(in, O::TagsChanged);
     s.FileChanged = GetBool(in, O::FileChanged);
     s.External = false;
+    s.ReadAgain = false;
 }
 
 TSong DecodeSongRecord(const char *bytes) {

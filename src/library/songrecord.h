@@ -185,6 +185,11 @@ struct TSong {
     // Not stored: whether the scan found the file in an external folder. The database
     // writer splits local and external songs by this, not by their position.
     bool External = false;
+    // Not stored either: the file was there but could not be read when its details were
+    // due (no permission yet, a drive still waking), so they are guessed from its name. The
+    // database keeps such a record without an artist, which has the next scan read the file
+    // again (see WriteSongFile).
+    bool ReadAgain = false;
 
     bool operator==(const TSong &) const = default;
 

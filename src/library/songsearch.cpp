@@ -3,10 +3,16 @@
 #include <algorithm>
 
 namespace {
-void AsciiUpper(QByteArray &text) {
+// The text with its case folded as the artist and album lists fold names, in place. Text of
+// plain ASCII, nearly every song's, needs no round trip through characters.
+void FoldCase(QByteArray &text) {
+    if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; })) {
+        text = QString::fromUtf8(text).toCaseFolded().toUtf8();
+        return;
+    }
     for (char &c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - ('a' - 'A'));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
 }
 
 template <std::size_t N> void Append(QByteArray &haystack, const ShortText<N> &field) {
@@ -53,13 +59,13 @@ namespace {
 bool Matches(const TSong &song, const SongQuery &query, const QByteArray &needle) {
     QByteArray haystack = SearchHaystack(song, query.Fields);
     if (!query.CaseSensitive)
-        AsciiUpper(haystack);
+        FoldCase(haystack);
     return haystack.contains(needle);
 }
 QByteArray NeedleOf(const SongQuery &query) {
     QByteArray needle = query.Needle;
     if (!query.CaseSensitive)
-        AsciiUpper(needle);
+        FoldCase(needle);
     return needle;
 }
 } // namespace

@@ -26,8 +26,8 @@ struct SongQuery {
 
 // " " followed by each ticked field and a space, except after the original year (the last).
 QByteArray SearchHaystack(const TSong &song, const SearchFieldTicks &fields);
-// Without case sensitivity the needle and the fields compare with ASCII letters in
-// capitals; other characters always exactly. An empty needle matches nothing.
+// Without case sensitivity the needle and the fields compare with their case folded, in
+// every alphabet, as the artist and album lists merge names. An empty needle matches nothing.
 bool SongMatches(const TSong &song, const SongQuery &query);
 // The matching songs of 0..songCount-1 that are not deleted, in order.
 std::vector<int> SearchSongs(const std::vector<TSong> &songs, int songCount, const SongQuery &query);

@@ -3,9 +3,12 @@
 #include "library/songdetails.h"
 #include "tags/ape/apetag.h"
 #include "tags/flac/flacfile.h"
+#include "tags/id3v1/id3v1.h"
 #include "tags/id3v2/id3v2.h"
 #include "tags/mp4/mp4file.h"
 #include "tags/ogg/opustag.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -34,9 +37,58 @@ TagFields ReadMp4(const QString &path) {
     return file.ReadFromFile(path) ? NamedFields(file) : TagFields();
 }
 
+// The first non-empty value among the item names.
+QString FirstOf(const TagFields &f, std::initializer_list<const char *> names) {
+    for (const char *name : names)
+        if (const QString value = f.Get(name); !value.isEmpty())
+            return value;
+    return {};
+}
+
+// An MP3 file without an ID3v2 tag, as other players read it: its APE tag, and where that
+// has no value, its ID3v1 block. The values come under the ID3v2 field names, by the
+// mapping the APE items have in the library (ApplyTagFields), so every reader of MP3 files
+// (the scan, the editor's save, the details window) sees the same song.
+TagFields Mp3WithoutId3v2(const QString &path) {
+    const TagFields ape = ReadApe(path);
+    TID3v1 v1;
+    v1.ReadFromFile(path);
+    TagFields f;
+    auto put = [&f](const char *name, const QString &value, const QString &fallback) {
+        if (!value.isEmpty() || !fallback.isEmpty())
+            f.Set(name, value.isEmpty() ? fallback : value);
+    };
+    const QString composer = ape.Get("COMPOSER");
+    // As for an APE file: without an artist item the composer stands in.
+    put("Artist", ape.Get("ARTIST").isEmpty() ? composer : ape.Get("ARTIST"), v1.Artist);
+    put("Title", ape.Get("TITLE"), v1.Title);
+    put("Album", ape.Get("ALBUM"), v1.Album);
+    const int apeTrack = NumberOf(ape.Get("TRACK").section('/', 0, 0));
+    const int track = apeTrack ? apeTrack : NumberOf(ape.Get("TRACKNUMBER").section('/', 0, 0));
+    put("Track", track ? QString::number(track) : QString(), v1.Track ? QString::number(v1.Track) : QString());
+    put("Year", FirstOf(ape, {"DATE", "YEAR"}), v1.Year);
+    put("Genre", ape.Get("GENRE"), v1.Exists ? Id3v1GenreName(v1.Genre) : QString());
+    put("Comment", ape.Get("COMMENT"), v1.Comment);
+    put("Composer", composer, {});
+    put("Encoder", ape.Get("ENCODEDBY"), {});
+    put("Copyright", ape.Get("COPYRIGHT"), {});
+    put("OrigArtist", FirstOf(ape, {"ORIGINAL_ARTIST", "ORIGINALARTIST"}), {});
+    put("OrigTitle", FirstOf(ape, {"ORIGINAL_TITLE", "ORIGINALTITLE"}), {});
+    put("OrigYear", FirstOf(ape, {"ORIGINAL_DATE", "ORIGINALDATE"}), {});
+    put("GroupTitle", ape.Get("GROUPING"), {});
+    put("SubTitle", ape.Get("SUBTITLE"), {});
+    put("Orchestra", FirstOf(ape, {"ENSEMBLE", "ORCHESTRA"}), {});
+    put("Conductor", ape.Get("CONDUCTOR"), {});
+    put("Interpreted", ape.Get("REMIXER"), {});
+    put("Lyrics", ape.Get("LYRICS"), {});
+    return f;
+}
+
 TagFields ReadId3v2(const QString &path) {
     TID3v2 tag;
-    return tag.ReadFromFile(path) && tag.Exists ? NamedFields(tag) : TagFields();
+    if (!tag.ReadFromFile(path))
+        return {};
+    return tag.Exists ? NamedFields(tag) : Mp3WithoutId3v2(path);
 }
 
 TagFields ReadFlac(const QString &path) {

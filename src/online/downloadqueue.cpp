@@ -17,9 +17,11 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,79 +123,112 @@ int RemoveStalePartialDownloads(const QString &path) {
     return removed;
 }
 
-bool DownloadToFile(const QString &url, const QString &target, const std::atomic<bool> &abort, int timeoutMs) {
+TransferEnd DownloadToFile(const QString &url, const QString &target, const std::atomic<bool> &abort,
+                           const DownloadLimits &limits, int *httpStatus) {
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || (scheme != "http" && scheme != "https") || address.host().isEmpty())
-        return false;
+        return TransferEnd::NotWebAddress;
     const QString part = target + ".part";
     const ListedPart listed(part); // listed before the file exists, so no crash leaves it unknown
     QFile out(part);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         DebugLog("download failed: cannot write " + part);
-        return false;
+        return TransferEnd::CannotWrite;
     }
     QNetworkAccessManager manager;
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(timeoutMs);
+    request.setTransferTimeout(limits.TimeoutMs);
     QNetworkReply *reply = manager.get(request);
     // The network layer holds at most this much for us, so the body reaches the disk at
     // the pace it is written instead of piling up in memory.
     reply->setReadBufferSize(256 * 1024);
     QEventLoop loop;
-    bool writeFailed = false;
-    bool capBroken = false;
+    std::optional<TransferEnd> stopped; // why the transfer was broken off here
+    const auto stop = [&](TransferEnd why) {
+        if (!stopped)
+            stopped = why;
+        reply->abort();
+    };
     int64_t received = 0;
-    // An announced length is the file's cap; without one a generous bound. Never more than
-    // the disk holds, so a download never fills it.
-    int64_t cap = kMediaDownloadBytes;
+    int64_t roomChecked = 0; // what had arrived when the disk's room was last looked at
+    // An announced length is the file's cap and must fit at once; without one the body is
+    // taken as long as the disk has room for what arrives.
+    int64_t cap = limits.MaxBytes;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid() && announced.toLongLong() >= 0)
-            cap = announced.toLongLong();
+        if (!announced.isValid() || announced.toLongLong() < 0)
+            return;
+        cap = announced.toLongLong();
         const int64_t free = FreeBytesFor(part);
-        if (free >= 0 && free < cap) {
-            capBroken = true;
-            reply->abort();
-        }
+        if (free >= 0 && free - limits.ReserveBytes < cap)
+            stop(TransferEnd::NoRoom);
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         const QByteArray chunk = reply->readAll();
         received += chunk.size();
         if (received > cap) {
-            capBroken = true;
-            reply->abort();
+            stop(TransferEnd::TooLarge);
             return;
         }
-        if (out.write(chunk) != chunk.size()) {
-            writeFailed = true;
-            reply->abort();
+        if (received - roomChecked >= (int64_t(1) << 20) || roomChecked == 0) {
+            roomChecked = received;
+            const int64_t free = FreeBytesFor(part);
+            if (free >= 0 && free - limits.ReserveBytes < chunk.size()) {
+                stop(TransferEnd::NoRoom);
+                return;
+            }
         }
+        if (out.write(chunk) != chunk.size())
+            stop(TransferEnd::CannotWrite);
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer abortCheck;
     QObject::connect(&abortCheck, &QTimer::timeout, &loop, [&] {
         if (abort.load())
-            reply->abort();
+            stop(TransferEnd::Cut);
     });
     abortCheck.start(50);
+    // A server that drips its answer keeps the network layer's time-out from ever running out.
+    const SlowTransferRule slow = SlowTransfers();
+    int64_t receivedAtLastCheck = 0;
+    QTimer pace;
+    QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
+        if (received - receivedAtLastCheck < slow.FloorBytesPerSecond * slow.WindowMs / 1000)
+            stop(TransferEnd::TooSlow);
+        receivedAtLastCheck = received;
+    });
+    pace.start(std::max(1, slow.WindowMs));
     if (!reply->isFinished())
         loop.exec();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (httpStatus)
+        *httpStatus = status;
     const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool complete = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 &&
-                          !writeFailed && !capBroken && (!announced.isValid() || announced.toLongLong() == received);
+    const bool answered = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
+    const bool whole = !announced.isValid() || announced.toLongLong() == received;
     delete reply;
     const bool flushed = out.flush();
     out.close();
-    if (complete && flushed && ReplaceFile(part, target))
-        return true;
-    if (capBroken)
-        DebugLog("download refused: larger than allowed or than the free disk space: " + MaskedUrlForLog(url));
+    TransferEnd end = TransferEnd::Complete;
+    if (stopped)
+        end = *stopped;
+    else if (status > 0 && (status < 200 || status > 299))
+        end = TransferEnd::Refused;
+    else if (!answered)
+        end = status == 0 ? TransferEnd::NoAnswer : TransferEnd::Cut;
+    else if (!whole)
+        end = TransferEnd::Cut;
+    else if (!flushed)
+        end = TransferEnd::CannotWrite;
+    if (end == TransferEnd::Complete && ReplaceFile(part, target))
+        return end;
+    if (end == TransferEnd::Complete)
+        end = TransferEnd::CannotWrite;
     QFile::remove(part);
-    DebugLog("download failed: " + MaskedUrlForLog(url));
-    return false;
+    DebugLog("download failed (" + TransferEndText(end, status) + "): " + MaskedUrlForLog(url));
+    return end;
 }
 
 namespace {
@@ -329,8 +364,9 @@ void DownloadQueue::Work() {
             QMutexLocker lock(&Lock);
             pair = Pairs.first();
         }
-        if (!Aborting)
-            Transfer(pair);
+        const QString failure = Aborting ? QString() : Transfer(pair);
+        if (!failure.isEmpty())
+            emit TransferFailed(pair.Source, pair.Target, failure);
         int count = 0;
         {
             QMutexLocker lock(&Lock);
@@ -347,8 +383,14 @@ void DownloadQueue::Work() {
     }
 }
 
-bool DownloadQueue::Transfer(const QueuedTransfer &pair) {
-    if (IsDownloadSource(pair.Source))
-        return DownloadToFile(pair.Source, pair.Target, Aborting, TransferTimeoutMs);
-    return CopyIntoFolder(pair.Source, pair.Target);
+QString DownloadQueue::Transfer(const QueuedTransfer &pair) {
+    if (!IsDownloadSource(pair.Source))
+        return CopyIntoFolder(pair.Source, pair.Target) ? QString() : QString("the copy failed");
+    int status = 0;
+    const TransferEnd end =
+        DownloadToFile(pair.Source, pair.Target, Aborting, {TransferTimeoutMs, MaxBytes, DiskReserveBytes}, &status);
+    // A transfer broken off by the program's own end is not a failure to tell.
+    if (end == TransferEnd::Complete || Aborting)
+        return {};
+    return TransferEndText(end, status);
 }

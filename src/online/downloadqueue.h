@@ -6,12 +6,15 @@
 // "<target>.part" and replace the target only after a complete 2xx answer, so a failed
 // transfer never destroys an existing file. The queue is not saved.
 #pragma once
+#include "core/webfetch.h"
+
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <atomic>
+#include <cstdint>
 
 class QThread;
 
@@ -38,6 +41,10 @@ public:
     void Abort();
 
     int TransferTimeoutMs = 30000; // without data for this long a download is given up
+    // A download without announced length is taken up to this many bytes, as long as the
+    // disk keeps DiskReserveBytes free beside it. Set before the first Append.
+    int64_t MaxBytes = kMediaDownloadBytes;
+    int64_t DiskReserveBytes = int64_t(64) << 20;
     int WorkersStarted() const { return Started.load(); }
 
 signals:
@@ -45,10 +52,12 @@ signals:
     // main thread get it queued).
     void CountChanged(int count);
     void Idle(); // the worker ended with the queue empty
+    // A pair did not end well: `why` in English words ("too slow", "no room on the disk").
+    void TransferFailed(const QString &source, const QString &target, const QString &why);
 
 private:
     void Work();
-    bool Transfer(const QueuedTransfer &pair);
+    QString Transfer(const QueuedTransfer &pair); // empty, or why it did not end well
     void JoinWorker();
 
     mutable QMutex Lock; // guards Pairs and WorkerBusy together
@@ -61,8 +70,16 @@ private:
 
 // One GET of url streamed into "<target>.part", renamed over target after a complete
 // 2xx answer. On failure the ".part" is removed and target is left as it was. `abort`,
-// when set, breaks the transfer off.
-bool DownloadToFile(const QString &url, const QString &target, const std::atomic<bool> &abort, int timeoutMs);
+// when set, breaks the transfer off. An announced length must fit on the disk beside
+// `reserveBytes`; without one the body is taken up to `maxBytes` while the disk has that
+// room. A transfer slower than the floor rate (SlowTransfers) is given up.
+struct DownloadLimits {
+    int TimeoutMs = 30000;
+    int64_t MaxBytes = kMediaDownloadBytes;
+    int64_t ReserveBytes = int64_t(64) << 20;
+};
+TransferEnd DownloadToFile(const QString &url, const QString &target, const std::atomic<bool> &abort,
+                           const DownloadLimits &limits, int *httpStatus = nullptr);
 
 // Where the configuration folder keeps that list.
 inline QString PartialDownloadListPath(const QString &configDir) { return configDir + "/radio/downloads"; }

@@ -4,126 +4,192 @@
 #include "online/scheduleplan.h"
 
 #include <QFileInfo>
-#include <algorithm>
+#include <QHash>
+#include <QRegularExpression>
 #include <QUrl>
+#include <QXmlStreamEntityResolver>
+#include <QXmlStreamReader>
 
 namespace {
-struct TagAndValue {
-    QString Tag, Value;
+// Feeds are often written by hand or by web tools that use HTML's names in XML text.
+class HtmlEntities : public QXmlStreamEntityResolver {
+public:
+    QString resolveUndeclaredEntity(const QString &name) override {
+        static const QHash<QString, QString> known = {
+            {"nbsp", QString(QChar(0xa0))},  {"copy", QString(QChar(0xa9))},   {"reg", QString(QChar(0xae))},
+            {"trade", QString(QChar(0x2122))}, {"hellip", QString(QChar(0x2026))}, {"ndash", QString(QChar(0x2013))},
+            {"mdash", QString(QChar(0x2014))}, {"lsquo", QString(QChar(0x2018))}, {"rsquo", QString(QChar(0x2019))},
+            {"ldquo", QString(QChar(0x201c))}, {"rdquo", QString(QChar(0x201d))}, {"laquo", QString(QChar(0xab))},
+            {"raquo", QString(QChar(0xbb))},  {"eacute", QString(QChar(0xe9))},  {"egrave", QString(QChar(0xe8))},
+            {"euml", QString(QChar(0xeb))},   {"auml", QString(QChar(0xe4))},    {"ouml", QString(QChar(0xf6))},
+            {"uuml", QString(QChar(0xfc))},   {"szlig", QString(QChar(0xdf))},   {"bull", QString(QChar(0x2022))},
+        };
+        return known.value(name);
+    }
 };
 
-// tag: between the first "<" and the next ">"; value: after the first ">" up to the next "<".
-TagAndValue SplitLine(const QString &line) {
-    TagAndValue parts;
-    const qsizetype open = line.indexOf(u'<');
-    if (open >= 0) {
-        const qsizetype close = line.indexOf(u'>', open + 1);
-        if (close >= 0)
-            parts.Tag = line.mid(open + 1, close - open - 1);
-    }
-    const qsizetype gt = line.indexOf(u'>');
-    if (gt >= 0) {
-        const qsizetype next = line.indexOf(u'<', gt + 1);
-        parts.Value = next < 0 ? line.mid(gt + 1) : line.mid(gt + 1, next - gt - 1);
-    }
-    return parts;
+// The name an element is known by: RSS's own without prefix, iTunes's as "itunes:<name>"
+// whatever prefix the feed gave that namespace, anything else by its written name.
+QString ElementKey(const QXmlStreamReader &reader, bool namespaces) {
+    if (!namespaces)
+        return reader.qualifiedName().toString();
+    if (reader.namespaceUri().toString().contains("itunes.com/dtds/podcast-1.0.dtd", Qt::CaseInsensitive))
+        return "itunes:" + reader.name().toString();
+    if (reader.prefix().isEmpty())
+        return reader.name().toString();
+    return reader.qualifiedName().toString();
 }
 
-QString ImageUrlOfLine(const QString &line) {
-    const qsizetype ref = line.indexOf("ref=\"");
-    QString url = ref < 0 ? line : line.mid(ref + 5);
-    url.remove("\"/>", Qt::CaseInsensitive);
-    url.remove("\" />", Qt::CaseInsensitive);
-    return url.trimmed();
+QString Text(QXmlStreamReader &reader) {
+    return reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
 }
 
-void ReadChannelLine(const QString &line, TPodcast &podcast) {
-    if (line.contains("<itunes:image")) {
-        podcast.ImageUrl = ImageUrlOfLine(line);
-        return;
-    }
-    const TagAndValue p = SplitLine(line);
-    if (p.Tag == u"title")
-        podcast.Title = p.Value;
-    else if (p.Tag == u"link")
-        podcast.Link = p.Value.startsWith("http://http://") ? p.Value.mid(7) : p.Value;
-    else if (p.Tag == u"copyright")
-        podcast.Copyright = p.Value;
-    else if (p.Tag == u"description")
-        podcast.Description = p.Value;
-    else if (p.Tag == u"lastBuildDate")
-        podcast.LastBuildDate = p.Value;
-    else if (p.Tag == u"itunes:subtitle")
-        podcast.Subtitle = p.Value;
-    else if (p.Tag == u"itunes:summary")
-        podcast.Summary = p.Value;
+// The dash the old feeds wrote as "&#8211;" is listed as a plain "-".
+QString ItemText(QXmlStreamReader &reader) {
+    return Text(reader).replace(QChar(0x2013), u'-');
 }
 
-void ReadEnclosure(const QString &line, TPodcast &podcast) {
-    const qsizetype url = line.indexOf("url=\"");
-    if (url >= 0) {
-        const qsizetype end = line.indexOf("\" ", url + 5);
-        podcast.EnclosureUrl = end < 0 ? line.mid(url + 5) : line.mid(url + 5, end - url - 5);
-    }
-    const qsizetype length = line.indexOf("gth=\"");
+void ReadEnclosure(QXmlStreamReader &reader, PodcastItem &item) {
+    const QXmlStreamAttributes attributes = reader.attributes();
+    item.HasEnclosure = true;
+    item.EnclosureUrl = attributes.value("url").toString().trimmed();
     bool number = false;
-    int64_t value = 0;
-    if (length >= 0) {
-        const qsizetype end = line.indexOf(u'"', length + 5);
-        value = (end < 0 ? line.mid(length + 5) : line.mid(length + 5, end - length - 5)).toLongLong(&number);
-    }
-    podcast.EnclosureLength = number ? value : 8;
+    const int64_t length = attributes.value("length").toString().trimmed().toLongLong(&number);
+    item.EnclosureLength = number ? length : 8;
+    reader.skipCurrentElement();
 }
 
-void ReadItemLine(const QString &line, TPodcast &podcast) {
-    if (line.contains("<enclosure")) {
-        ReadEnclosure(line, podcast);
-        return;
+PodcastItem ReadItem(QXmlStreamReader &reader, bool namespaces) {
+    PodcastItem item;
+    while (reader.readNextStartElement()) {
+        const QString key = ElementKey(reader, namespaces);
+        if (key == u"enclosure" && !item.HasEnclosure)
+            ReadEnclosure(reader, item);
+        else if (key == u"title")
+            item.Title = ItemText(reader);
+        else if (key == u"link")
+            item.Link = ItemText(reader);
+        else if (key == u"guid")
+            item.Guid = ItemText(reader);
+        else if (key == u"description")
+            item.Description = ItemText(reader);
+        else if (key == u"category")
+            item.Category = ItemText(reader);
+        else if (key == u"pubDate")
+            item.PubDate = ItemText(reader);
+        else
+            reader.skipCurrentElement();
     }
-    TagAndValue p = SplitLine(line);
-    p.Value.replace("&#8211;", "-", Qt::CaseInsensitive);
-    if (p.Tag == u"title")
-        podcast.ItemTitle = p.Value;
-    else if (p.Tag == u"link")
-        podcast.ItemLink = p.Value;
-    else if (p.Tag == u"guid")
-        podcast.ItemGuid = p.Value;
-    else if (p.Tag == u"description")
-        podcast.ItemDescription = p.Value;
-    else if (p.Tag == u"category")
-        podcast.ItemCategory = p.Value;
-    else if (p.Tag == u"pubDate")
-        podcast.ItemPubDate = p.Value.left(std::max<qsizetype>(0, p.Value.size() - 6));
+    return item;
+}
+
+// The channel's own elements and its items; true when it was read to its end.
+bool ReadChannel(QXmlStreamReader &reader, bool namespaces, PodcastFeed &feed) {
+    TPodcast &channel = feed.Channel;
+    while (reader.readNextStartElement()) {
+        const QString key = ElementKey(reader, namespaces);
+        if (key == u"item") {
+            feed.Items.append(ReadItem(reader, namespaces));
+        } else if (key == u"itunes:image") {
+            channel.ImageUrl = reader.attributes().value("href").toString().trimmed();
+            reader.skipCurrentElement();
+        } else if (key == u"title") {
+            channel.Title = Text(reader);
+        } else if (key == u"link") {
+            const QString link = Text(reader);
+            channel.Link = link.startsWith("http://http://") ? link.mid(7) : link;
+        } else if (key == u"copyright") {
+            channel.Copyright = Text(reader);
+        } else if (key == u"description") {
+            channel.Description = Text(reader);
+        } else if (key == u"lastBuildDate") {
+            channel.LastBuildDate = Text(reader);
+        } else if (key == u"itunes:subtitle") {
+            channel.Subtitle = Text(reader);
+        } else if (key == u"itunes:summary") {
+            channel.Summary = Text(reader);
+        } else {
+            reader.skipCurrentElement();
+        }
+    }
+    return !reader.hasError();
+}
+
+PodcastFeed Read(const QByteArray &bytes, bool namespaces) {
+    PodcastFeed feed;
+    HtmlEntities entities;
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(namespaces);
+    reader.setEntityResolver(&entities);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || ElementKey(reader, namespaces) != u"channel")
+            continue;
+        feed.HasChannel = true;
+        feed.Readable = ReadChannel(reader, namespaces, feed);
+        break;
+    }
+    if (!feed.HasChannel)
+        feed.Readable = !reader.hasError();
+    if (!feed.Readable)
+        feed.Error = QString("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+    return feed;
 }
 } // namespace
 
-void GetPodCast(const QStringList &lines, int item, TPodcast &podcast, QVector<PodcastEpisodeRow> *rows) {
-    qsizetype i = 0;
-    while (i < lines.size() && !lines.at(i).contains("<channel>"))
-        ++i;
-    if (i >= lines.size())
-        return;
-    for (++i; i < lines.size() && !lines.at(i).contains("<item>"); ++i)
-        if (!lines.at(i).isEmpty())
-            ReadChannelLine(lines.at(i), podcast);
-    if (rows && item == -1)
-        rows->clear();
-    for (int k = 1; i < lines.size(); ++k) {
-        QString closer;
-        for (++i; i < lines.size(); ++i) {
-            const QString &line = lines.at(i);
-            if (!line.isEmpty())
-                ReadItemLine(line, podcast);
-            if (line.contains("<item>")) {
-                closer = line;
-                break;
-            }
-        }
-        if (item == -1 && rows)
-            rows->append({podcast.ItemPubDate, podcast.ItemTitle});
-        if (item == k || closer.contains("</channel>"))
-            return;
+PodcastFeed ReadPodcastFeed(const QByteArray &bytes) {
+    PodcastFeed feed = Read(bytes, true);
+    // A feed that uses the iTunes prefix without declaring it is still meant as one.
+    if (!feed.Readable) {
+        PodcastFeed plain = Read(bytes, false);
+        if (plain.Readable)
+            return plain;
     }
+    return feed;
+}
+
+QString ShownPubDate(const QString &pubDate) {
+    static const QRegularExpression iso(
+        R"(^(\d{4}-\d{2}-\d{2})T(\d{2}:\d{2}(?::\d{2})?)(?:\.\d+)?(?:Z|[+-]\d{2}:?\d{2})?$)");
+    static const QRegularExpression zone(R"(^(?:[+-]\d{2}:?\d{2}|[A-Za-z]{1,5}|(?:GMT|UTC|UT)[+-]\d{1,2}(?::?\d{2})?)$)");
+    const QString text = pubDate.simplified();
+    if (const QRegularExpressionMatch m = iso.match(text); m.hasMatch())
+        return m.captured(1) + " " + m.captured(2);
+    QStringList parts = text.split(u' ', Qt::SkipEmptyParts);
+    // The zone follows the time of day; a date without a time has no zone to cut.
+    if (parts.size() >= 2 && parts.at(parts.size() - 2).contains(u':') && zone.match(parts.last()).hasMatch())
+        parts.removeLast();
+    return parts.join(u' ');
+}
+
+QString EpisodeTitle(const PodcastItem &item) {
+    if (!item.Title.isEmpty())
+        return item.Title;
+    return QFileInfo(QUrl(item.EnclosureUrl).path()).completeBaseName();
+}
+
+void GetPodCast(const PodcastFeed &feed, int item, TPodcast &podcast, QVector<PodcastEpisodeRow> *rows) {
+    if (!feed.HasChannel)
+        return;
+    podcast = feed.Channel;
+    if (item == -1) {
+        if (!rows)
+            return;
+        rows->clear();
+        for (const PodcastItem &episode : feed.Items)
+            rows->append({ShownPubDate(episode.PubDate), EpisodeTitle(episode), episode.HasEnclosure});
+        return;
+    }
+    if (item < 1 || item > feed.Items.size())
+        return;
+    const PodcastItem &episode = feed.Items.at(item - 1);
+    podcast.ItemTitle = EpisodeTitle(episode);
+    podcast.ItemLink = episode.Link;
+    podcast.ItemGuid = episode.Guid;
+    podcast.ItemDescription = episode.Description;
+    podcast.EnclosureUrl = episode.EnclosureUrl;
+    podcast.ItemPubDate = ShownPubDate(episode.PubDate);
+    podcast.ItemCategory = episode.Category;
+    podcast.EnclosureLength = episode.EnclosureLength;
 }
 
 QVector<PodcastEntry> ParsePodcastDirectory(const QStringList &lines) {
@@ -149,11 +215,4 @@ QString EpisodeFileProposal(const QString &itemTitle, const QString &enclosureUr
     QString name = SafeFileNamePart(itemTitle);
     name.replace(u'\\', u'-');
     return name + UrlPathExtension(enclosureUrl);
-}
-
-bool FeedHasChannel(const QStringList &lines) {
-    for (const QString &line : lines)
-        if (line.contains("<channel>"))
-            return true;
-    return false;
 }

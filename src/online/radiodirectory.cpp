@@ -94,6 +94,13 @@ QVector<TRadioStation> ParseDirectoryPage(const QStringList &lines, const QStrin
     return stations;
 }
 
+bool DirectoryPageHasTable(const QStringList &lines) {
+    for (const QString &line : lines)
+        if (line.contains(kTableHead))
+            return true;
+    return false;
+}
+
 QByteArray DirectoryStationsText(const QVector<TRadioStation> &stations) {
     QStringList lines;
     for (const TRadioStation &s : stations) {

@@ -20,6 +20,9 @@ QString DirectoryStationFile(const QString &radioDir, const QString &site, const
 // footer (or the page's end). Only http and https streams are taken: the addresses come
 // from an outside page and are played.
 QVector<TRadioStation> ParseDirectoryPage(const QStringList &lines, const QString &country);
+// Whether a page holds the station table's head at all: a page without it is not a
+// directory page (an error page, a moved site, garbage), and gives no list.
+bool DirectoryPageHasTable(const QStringList &lines);
 // The station file: 10-line entries "0", name, country, genres, web site, "", "", stream, "0", "".
 QByteArray DirectoryStationsText(const QVector<TRadioStation> &stations);
 

@@ -1,5 +1,6 @@
 #include "playback/playercore.h"
 
+#include "audio/preload.h"
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "library/librarystate.h"
@@ -25,6 +26,8 @@ bool IsWebFile(uint8_t stream) {
 // How long before a song's end the next one is opened: more than a heartbeat tick at its
 // slowest, so that one tick falls inside, and enough for its first frames to be decoded.
 constexpr double kPrepareSeconds = 0.5;
+// How long the reverse button waits at most for the first block of the reverse stream.
+constexpr uint32_t kReversePreloadMs = 250;
 } // namespace
 
 PlayerCore::PlayerCore(PlaybackState &state, QueuePort &queue, LibraryState &library, QueueState &queueData)
@@ -737,15 +740,20 @@ void PlayerCore::ReverseClick() {
     const int64_t position = Audio::ChannelGetPosition(deck);
     // The file loaded on the playing deck, which is not always songplaying's.
     const QString file = DeckFile[deckB ? 1 : 0];
-    StopClick(true);
     const Audio::Handle source = Audio::StreamCreateFile(file.toStdString(), Audio::Flag::Decode);
-    State.ChannelReverse =
+    const Audio::Handle reverse =
         source ? Audio::ReverseCreate(source, 2.0f, Audio::Flag::FreeSource | Audio::Flag::AutoFree) : 0;
-    if (source && !State.ChannelReverse)
+    if (source && !reverse)
         Audio::StreamFree(source);
     if (position > 0)
-        Audio::ChannelSetPosition(State.ChannelReverse, position);
-    Audio::ChannelSetAttribute(State.ChannelReverse, Audio::Attribute::ReverseDir, -1.0f);
+        Audio::ChannelSetPosition(reverse, position);
+    Audio::ChannelSetAttribute(reverse, Audio::Attribute::ReverseDir, -1.0f);
+    // Its first block is decoded while the deck still plays, so reverse play starts with
+    // sound rather than with a period of silence.
+    if (reverse)
+        Audio::ChannelPreload(reverse, kReversePreloadMs);
+    StopClick(true);
+    State.ChannelReverse = reverse;
     ReverseFile = file;
     State.Stream = kStreamReverse;
     if (Ports.ApplyEffects)

@@ -1,5 +1,7 @@
 #include "remoteprotocol.h"
 
+#include "library/namelist.h"
+
 #include <array>
 #include <utility>
 
@@ -265,7 +267,8 @@ RemoteReply BuildRemoteReply(const RemoteCommand &command, const RemoteSnapshot 
     }
     case K::GetSongsFrom:
         for (int n = 0; n < state.SongCount(); ++n) {
-            if (state.SongArtist(n) != command.Text)
+            // The artist as the list shows it matches its songs in every spelling of the name.
+            if (!SameName(state.SongArtist(n), command.Text))
                 continue;
             Send(reply, owed, "SONG: " + Num(n) + ", " + Utf8(state.SongTitle(n)));
             owed = 20;

@@ -108,7 +108,7 @@ DetailsSaveResult SaveSongDetails(TSong &record, const TDetailsEdits &edits, boo
         ports.WriteTags ? ports.WriteTags(path, edited) : SaveSongTags(path, edited, request);
     if (outcome.Result != TagSaveResult::Written) {
         tell(tr("The tags could not be written into the file, the song keeps its old tag information:") + "\n" +
-             path);
+             path + (outcome.Error.isEmpty() ? QString() : ": " + outcome.Error));
         return DetailsSaveResult::WriteFailed;
     }
     record = std::move(edited);

@@ -1,10 +1,14 @@
 #include "tageditor/tagsave.h"
 
+#include "tageditor/savefailure.h"
+
 #include "library/songdetails.h"
 #include "tags/ape/apetag.h"
 #include "tags/common/imageheader.h"
 #include "tags/coverextract.h"
 #include "tags/flac/flacfile.h"
+#include "tags/genres.h"
+#include "tags/id3v1/id3v1.h"
 #include "tags/id3v2/id3v2.h"
 #include "tags/ogg/opustag.h"
 
@@ -41,10 +45,20 @@ void PictureLines(QStringList &log) {
     log << "   CD COVER found ..." << "   Saving CD COVER ..." << "   Trying to attach CD COVER to ID3-TAG ...";
 }
 
-TagSaveOutcome Failed(TagSaveOutcome outcome, const QString &path, const QString &why) {
+// A failure the file's contents explain: said as it is.
+TagSaveOutcome Refused(TagSaveOutcome outcome, const QString &path, const QString &why) {
     outcome.Result = TagSaveResult::Failed;
+    outcome.Error = why;
     outcome.Log << QString("   NOTE: saving tags failed for %1: %2").arg(path, why);
     return outcome;
+}
+
+// A failure to read or write: the file and its folder say why in the system's words (gone,
+// read-only, not this user's to write, a folder that takes no new file, a full disk);
+// `what` stands when they do not.
+TagSaveOutcome Failed(TagSaveOutcome outcome, const QString &path, const QString &what) {
+    const QString reason = SaveFailureReason(path);
+    return Refused(std::move(outcome), path, reason.isEmpty() ? what : reason);
 }
 
 // The fields of the record with the tag each stands for, for the comparison of two records.
@@ -85,11 +99,56 @@ TSong FileValues(const QString &path, const TSong &song) {
     return read;
 }
 
+TagSaveOutcome SaveApe(const QString &path, const TSong &s, const SongTags &edited, const TagSaveRequest &request);
+
+// The ID3v1 block other readers merge with the ID3v2 tag, where the newer tag has no value:
+// an edited field takes the user's value there too, so an emptied field does not show the
+// old one again. True when there is nothing to change.
+bool UpdateId3v1(const QString &path, const TSong &s, const SongTags &edited) {
+    TID3v1 v1;
+    if (!v1.ReadFromFile(path) || !v1.Exists)
+        return true;
+    auto set = [&](SongTag field, QString &target, const QString &value) {
+        if (Has(edited, field))
+            target = value;
+    };
+    set(SongTag::Title, v1.Title, s.Title.Text());
+    set(SongTag::Artist, v1.Artist, s.Artist.Text());
+    set(SongTag::Album, v1.Album, s.Album.Text());
+    set(SongTag::Year, v1.Year, s.Year.Text());
+    set(SongTag::Comment, v1.Comment, s.Comment.Text());
+    if (Has(edited, SongTag::Track))
+        v1.Track = s.Track;
+    if (Has(edited, SongTag::Genre)) {
+        v1.Genre = 255; // a genre without a number has none here
+        for (int n = 0; n < kID3v1GenreCount; ++n)
+            if (s.Genre.Text().compare(QLatin1String(ID3v1Genres[std::size_t(n)]), Qt::CaseInsensitive) == 0)
+                v1.Genre = n;
+    }
+    return v1.SaveToFile(path);
+}
+
+// Whether the MP3 file has an APE tag, which then holds its values (no ID3v2 tag).
+bool HasApeTag(const QString &path) {
+    TAPETag ape;
+    return ape.ReadFromFile(path) && ape.Exists;
+}
+
 TagSaveOutcome SaveId3v2(const QString &path, const TSong &s, const SongTags &edited, const TagSaveRequest &request) {
     TagSaveOutcome outcome;
     TID3v2 tag;
     if (!tag.ReadFromFile(path))
         return Failed(outcome, path, "the file cannot be read");
+    // A file without an ID3v2 tag keeps its values in an APE tag or an ID3v1 block, which
+    // the library reads then. The new ID3v2 tag, which outside readers take first, gets every
+    // one of them, whole, not only the edited field; the APE tag gets the edit as well.
+    const bool fromOlderTags = !tag.Exists;
+    const bool withApe = fromOlderTags && HasApeTag(path);
+    if (fromOlderTags) {
+        const TagFields older = BuiltInTagReaders().Id3v2(path);
+        for (auto it = older.All().begin(); it != older.All().end(); ++it)
+            tag.SetFieldText(it.key(), it.value());
+    }
     // A field left alone keeps the file's frame as it stands (its full text, a date with a
     // time, a track such as "A1"): the class saves a frame unchanged while its field reads
     // as before.
@@ -135,15 +194,38 @@ TagSaveOutcome SaveId3v2(const QString &path, const TSong &s, const SongTags &ed
     }
     if (!tag.SaveToFile(path))
         return Failed(outcome, path, "the ID3v2 tag could not be written");
+    if (withApe) {
+        TagSaveRequest textOnly = request;
+        textOnly.Picture = {}; // the picture went into the ID3v2 tag
+        const TagSaveOutcome ape = SaveApe(path, s, edited, textOnly);
+        outcome.Log += ape.Log;
+        if (ape.Result != TagSaveResult::Written) {
+            outcome.Error = ape.Error;
+            return outcome; // Failed, as its log says
+        }
+    }
+    if (!UpdateId3v1(path, s, edited))
+        return Failed(outcome, path, "the ID3v1 block could not be written");
     outcome.Result = TagSaveResult::Written;
     return outcome;
+}
+
+// The new TRACKNUMBER. The file's own total ("3/120") stays behind a new number unless the
+// user edited the total: the record holds only two characters of it.
+QString FlacTrackText(const QString &old, const TSong &s, bool totalEdited) {
+    if (!s.Track)
+        return {};
+    if (totalEdited)
+        return VorbisTrackText(s);
+    const qsizetype slash = old.indexOf('/');
+    return QString::number(s.Track) + (slash >= 1 ? old.mid(slash) : QString());
 }
 
 TagSaveOutcome SaveFlac(const QString &path, const TSong &s, const SongTags &edited, const TagSaveRequest &request) {
     TagSaveOutcome outcome;
     TFLACfile tag;
     if (!tag.ReadFromFile(path))
-        return Failed(outcome, path, "the file is no FLAC file that can be read");
+        return Failed(outcome, path, "it is not a FLAC file that can be read");
     // An edited field replaces every comment of its name: the further values the class
     // keeps beside the field go with the first.
     auto replace = [&](const char *name, QString TFLACfile::*member, const QString &value) {
@@ -161,8 +243,9 @@ TagSaveOutcome SaveFlac(const QString &path, const TSong &s, const SongTags &edi
             replace(name, member, value);
     };
     // A song without a track number gets no TRACKNUMBER: "0" would be a number of its own.
-    if (Has(edited, SongTag::Track))
-        replace("TRACKNUMBER", &TFLACfile::TrackString, s.Track ? QString::number(s.Track) : QString());
+    if (Has(edited, SongTag::Track) || Has(edited, SongTag::TotalTracks))
+        replace("TRACKNUMBER", &TFLACfile::TrackString,
+                FlacTrackText(tag.TrackString, s, Has(edited, SongTag::TotalTracks)));
     set(SongTag::Title, "TITLE", &TFLACfile::Title, s.Title.Text());
     set(SongTag::SubTitle, "SUBTITLE", &TFLACfile::SubTitle, s.SubTitle.Text());
     set(SongTag::GroupTitle, "GROUPING", &TFLACfile::GroupTitle, s.GroupTitle.Text());
@@ -292,7 +375,12 @@ TagSaveOutcome SaveOggOpus(const QString &path, const TSong &s, const SongTags &
     TagSaveOutcome outcome;
     TOpusTag tag;
     if (const int loaded = tag.LoadFromFile(path); loaded != TOpusTag::kOk)
-        return Failed(outcome, path, QString("the comments could not be read (%1)").arg(loaded));
+        return loaded == TOpusTag::kFileError
+                   ? Failed(outcome, path, "the file cannot be read")
+                   : Refused(outcome, path, "it has no Ogg comment header that can be read");
+    // Another stream's pages among the headers would need renumbering a save cannot do safely.
+    if (tag.Multiplexed)
+        return Refused(outcome, path, "it holds several streams, and the comments of such a file are not saved");
     // Edited names are updated where they stand, missing ones added in this order; the
     // comments of fields left alone keep all their values as they are.
     const std::tuple<SongTag, const char *, QString> comments[] = {
@@ -346,7 +434,9 @@ TagSaveOutcome SaveOggOpus(const QString &path, const TSong &s, const SongTags &
         }
     }
     if (const int saved = tag.SaveToFile(path); saved != TOpusTag::kOk)
-        return Failed(outcome, path, QString("the comments could not be written (%1)").arg(saved));
+        return saved == TOpusTag::kNoCommentHeader
+                   ? Refused(outcome, path, "its headers are not laid out so that its comments can be saved")
+                   : Failed(outcome, path, "the comments could not be written");
     outcome.Result = TagSaveResult::Written;
     return outcome;
 }
@@ -409,7 +499,10 @@ QString ReadLyricsFromFile(const QString &path) {
     switch (TagWriterFor(path)) {
     case TagWriter::Id3v2: {
         TID3v2 tag;
-        return tag.ReadFromFile(path) ? tag.Lyrics : QString();
+        if (!tag.ReadFromFile(path))
+            return {};
+        // Without an ID3v2 tag the lyrics are the APE tag's, as the library reads the file.
+        return tag.Exists ? tag.Lyrics : BuiltInTagReaders().Id3v2(path).Get("Lyrics");
     }
     case TagWriter::Flac: {
         TFLACfile tag;

@@ -47,6 +47,7 @@ enum class TagSaveResult { Written, Unsupported, Failed };
 struct TagSaveOutcome {
     TagSaveResult Result = TagSaveResult::Failed;
     QStringList Log; // the lines for the editor's log, in order
+    QString Error;   // on Failed: why, in words (the system's error text where it has one)
 };
 
 // Writes the song's edited fields into the file at `path`; an edited field replaces every

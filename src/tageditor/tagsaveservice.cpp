@@ -45,6 +45,9 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
                     ++summary.RenameFailed;
                     summary.FailedFiles << record.FullPath();
                     Emit(moved.LogLine);
+                    QString why = moved.LogLine.trimmed();
+                    why.remove(QStringLiteral("NOTE: "));
+                    summary.Failures << record.FullPath() + ": " + why;
                 }
             }
         }
@@ -65,6 +68,7 @@ TagSaveSummary TagSaveService::Save(TaggerModel &model, std::vector<TSong> &libr
             if (outcome.Result == TagSaveResult::Failed) {
                 ++summary.Failed;
                 summary.FailedFiles << file;
+                summary.Failures << file + ": " + outcome.Error;
                 continue;
             }
             if (outcome.Result == TagSaveResult::Unsupported)

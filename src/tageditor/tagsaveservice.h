@@ -20,6 +20,8 @@ struct TagSaveSummary {
     QStringList FailedFiles; // their files, and those of refused renames, for the user
     int RenameFailed = 0; // rows whose rename was refused: still marked
     int Renamed = 0;      // rows whose file now has its new name or folder
+    // One line per failed row: the file and why, in words ("/m/a.mp3: Permission denied").
+    QStringList Failures;
 };
 
 class TagSaveService {

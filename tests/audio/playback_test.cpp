@@ -115,21 +115,23 @@ TEST_F(Playback, PauseFreezesEverythingAndStartResumes) {
     Advance(500);
     ASSERT_TRUE(Pause());
     auto paused = Advance(1000);
-    EXPECT_EQ(ChannelGetPosition(h), 88200);
+    // The pause fades out over 8 ms (353 frames), then everything stands still.
+    constexpr int64_t kFadeBytes = 353 * 4;
+    EXPECT_EQ(ChannelGetPosition(h), 88200 + kFadeBytes);
     EXPECT_EQ(ChannelIsActive(h), ActiveState::Paused);
     EXPECT_EQ(ChannelGetLevel(h), 0u);
-    EXPECT_EQ(Rms(paused.data(), paused.size()), 0.0);
+    EXPECT_EQ(Rms(paused.data() + 353 * 2, paused.size() - 353 * 2), 0.0);
     ASSERT_TRUE(Start());
     EXPECT_EQ(ChannelIsActive(h), ActiveState::Playing);
     auto resumed = Advance(100);
-    EXPECT_EQ(ChannelGetPosition(h), 88200 + 17640);
-    // The slide was frozen: it resumes at half volume.
-    EXPECT_NEAR(Rms(resumed.data(), 882) / (1 / std::sqrt(2.0)), 0.5, 0.03);
+    EXPECT_EQ(ChannelGetPosition(h), 88200 + kFadeBytes + 17640);
+    // The slide was frozen: it resumes at half volume, once the resume has faded in.
+    EXPECT_NEAR(Rms(resumed.data() + 441 * 2, 882) / (1 / std::sqrt(2.0)), 0.5, 0.03);
 
     ASSERT_TRUE(ChannelPause(h));
     EXPECT_EQ(ChannelIsActive(h), ActiveState::Paused);
     Advance(100);
-    EXPECT_EQ(ChannelGetPosition(h), 88200 + 17640);
+    EXPECT_EQ(ChannelGetPosition(h), 88200 + kFadeBytes + 17640);
     ASSERT_TRUE(ChannelPlay(h, false));
     EXPECT_EQ(ChannelIsActive(h), ActiveState::Playing);
 }
@@ -150,7 +152,7 @@ TEST_F(Playback, TwoChannelsAreSummedAndTheClipSaturates) {
     EXPECT_EQ(ChannelGetLevel(a) & 0xFFFF, 12000u); // levels are before the master volume
     ASSERT_TRUE(ChannelStop(c));
     out = Advance(10);
-    EXPECT_EQ(out[100], 10500);
+    EXPECT_EQ(out[800], 10500); // once the volume has reached its new level, within 8 ms
     SetVolume(1.0f);
 }
 

@@ -132,7 +132,8 @@ TEST(Folders, BareProgramNameGivesTheExecutablesFolderNotTheWorkingFolder)
     ProgramFolders f = FixFolders(OwnProgramPath("vykmusicplayer"));
     QDir::setCurrent(before);
     EXPECT_NE(f.ProgramDir, elsewhere.path());
-    EXPECT_TRUE(QFileInfo::exists(f.ProgramDir + "/core_folders_test")) << f.ProgramDir.toStdString();
+    const QString ownName = QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).fileName();
+    EXPECT_TRUE(QFileInfo::exists(f.ProgramDir + "/" + ownName)) << f.ProgramDir.toStdString();
     EXPECT_EQ(f.ConfigDir, "/x/config/vykmusicplayer") << "the configuration keeps the name it was started by";
     EXPECT_FALSE(f.PluginDir.startsWith(elsewhere.path()));
 }

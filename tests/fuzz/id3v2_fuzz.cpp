@@ -42,12 +42,29 @@ const Field kFields[] = {
     {"Lyrics", &TID3v2::Lyrics, &TID3v2::SetLyrics},
 };
 
+// An Encoder beginning "iTunes" makes Software read "iTunes", whatever its own frame holds,
+// as files iTunes encoded are read.
+bool EncodedByITunes(const TID3v2 &tag) {
+    return tag.Encoder.startsWith(QLatin1StringView("iTunes"));
+}
+
 // Every field of `again` but the one set must read as in `before`, field by field: no maps
-// of copied names and values are built for the comparison.
+// of copied names and values are built for the comparison. Software follows a changed
+// Encoder: "iTunes" after an iTunes encoder; else its frame's text, which an iTunes encoder
+// before hid from the read, so it is compared only when none did.
 void ExpectOtherFieldsKept(const TID3v2 &before, const TID3v2 &again, const Field *changed) {
-    for (const Field &field : kFields)
-        if (&field != changed)
-            fuzz::ExpectUnchangedField(field.Name, before.*field.Member, again.*field.Member);
+    for (const Field &field : kFields) {
+        if (&field == changed)
+            continue;
+        if (field.Member == &TID3v2::Software && changed->Member == &TID3v2::Encoder) {
+            if (EncodedByITunes(again))
+                fuzz::ExpectField(field.Name, again.Software, "iTunes");
+            else if (!EncodedByITunes(before))
+                fuzz::ExpectUnchangedField(field.Name, before.Software, again.Software);
+            continue;
+        }
+        fuzz::ExpectUnchangedField(field.Name, before.*field.Member, again.*field.Member);
+    }
     if (before.Track != again.Track)
         fuzz::ExpectUnchangedField("Track", QString::number(before.Track), QString::number(again.Track));
 }
@@ -111,6 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         for (const char c : newValue.toUtf8())
             wanted += uint8_t(c) < 0x80 ? QString(QChar(c)) : QString::asprintf("%%%02X", uint8_t(c));
     }
+    if (target->Member == &TID3v2::Software && EncodedByITunes(again))
+        wanted = "iTunes"; // the encoder still names iTunes
     fuzz::ExpectField(target->Name, again.*target->Member, wanted);
     ExpectOtherFieldsKept(fieldsBefore, again, target);
     if (PictureOf(path, before) != pictureBefore)

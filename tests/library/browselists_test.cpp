@@ -133,8 +133,9 @@ TEST(ArtistLists, CaseVariantsMakeOneEntryAndEmptyAlbumComesFirst) {
                              Song("ABBA", "Dead", 1, true), Song("X", "gold")};
     EXPECT_EQ(AlbumsOfArtist(songs, 5, false, "ABBA"), (QStringList{"", "Arrival", "Gold"}));
     EXPECT_EQ(AlbumsOfArtist(songs, 5, true, ""), (QStringList{"", "Arrival", "Gold"}));
-    EXPECT_EQ(ArtistsOfAlbum(songs, 5, "Gold"), QStringList{"ABBA"});
-    EXPECT_EQ(SongsWithAlbum(songs, 5, "gold"), std::vector<int>{4});
+    // The album list merged "Gold" and "gold": its click lists both.
+    EXPECT_EQ(ArtistsOfAlbum(songs, 5, "Gold"), (QStringList{"ABBA", "X"}));
+    EXPECT_EQ(SongsWithAlbum(songs, 5, "gold"), (std::vector<int>{0, 4}));
     EXPECT_EQ(SongsOfArtistAlbum(songs, 5, false, "abba", true, {}), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(SongsOfArtistAlbum(songs, 5, false, "ABBA", false, ""), std::vector<int>{2});
     EXPECT_EQ(SongsOfArtistAlbum(songs, 5, true, {}, false, "GOLD"), (std::vector<int>{0, 4}));

@@ -72,6 +72,56 @@ TEST(CueSheetFile, IsTheAudioFileWithACueExtensionInItsOwnLetterCase) {
     EXPECT_EQ(sheet->Tracks.size(), 1u);
 }
 
+// Sheets as other programs write them: what the grid would show for the file "album.flac".
+struct SheetCase {
+    const char *Name;
+    QByteArray Bytes;
+    QString Album;
+    QStringList Rows; // per track: "performer|title|start"
+    bool Damaged = false;
+};
+class CueSheetForms : public ::testing::TestWithParam<SheetCase> {};
+TEST_P(CueSheetForms, ReadAsTheFormatDefinesThem) {
+    const SheetCase &c = GetParam();
+    const TCueSheet sheet = ParseCueBytes(c.Bytes);
+    EXPECT_EQ(!sheet.Damage.isEmpty(), c.Damaged) << sheet.Damage.toStdString();
+    if (c.Damaged)
+        return;
+    EXPECT_EQ(sheet.Album, c.Album);
+    QStringList rows;
+    for (const TCueTrack &track : CueTracksOfFile(sheet, "/m/album.flac"))
+        rows << track.Performer + "|" + track.Title + "|" + track.Start;
+    EXPECT_EQ(rows, c.Rows);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, CueSheetForms,
+    ::testing::Values(
+        SheetCase{"Unquoted", "TITLE Odes\nFILE album.flac WAVE\nTRACK 01 AUDIO\nTITLE Ode\nINDEX 01 00:00:00\n",
+                  "Odes", {"|Ode|00:00"}},
+        SheetCase{"Latin1", "TITLE \"Caf\xe9\"\nFILE \"album.flac\" WAVE\nTRACK 01 AUDIO\nTITLE \"D\xe9j\xe0\"\n"
+                            "PERFORMER \"Bj\xf6rk\"\nINDEX 01 00:00:00\n",
+                  "Caf\u00e9", {"Bj\u00f6rk|D\u00e9j\u00e0|00:00"}},
+        SheetCase{"Utf8WithMark", "\xef\xbb\xbfTITLE \"Caf\xc3\xa9\"\nFILE \"album.flac\" WAVE\nTRACK 01 AUDIO\n"
+                                  "INDEX 01 00:00:00\n",
+                  "Caf\u00e9", {"|Caf\u00e9|00:00"}},
+        SheetCase{"TrailingBlanks", "TITLE \"Album\"  \r\nFILE \"album.flac\" WAVE \r\n  TRACK 01 AUDIO \r\n"
+                                    "    TITLE \"Second\"   \r\n    INDEX 01 00:10:00  \t\r\n",
+                  "Album", {"|Second|00:10"}},
+        SheetCase{"DiscPerformer", "PERFORMER \"Band\"\nTITLE \"Live\"\nFILE \"album.flac\" WAVE\n"
+                                   "TRACK 01 AUDIO\nTITLE \"One\"\nINDEX 01 00:00:00\n"
+                                   "TRACK 02 AUDIO\nPERFORMER \"Guest\"\nINDEX 00 03:58:12\nINDEX 01 04:01:37\n",
+                  "Live", {"Band|One|00:00", "Guest|Live|04:01"}},
+        SheetCase{"TwoFiles", "TITLE \"Set\"\nFILE \"intro.flac\" WAVE\nTRACK 01 AUDIO\nTITLE \"Intro\"\n"
+                              "INDEX 01 00:00:00\nFILE \"album.flac\" WAVE\nTRACK 02 AUDIO\nTITLE \"Main\"\n"
+                              "INDEX 01 00:00:00\nTRACK 03 AUDIO\nTITLE \"Coda\"\nINDEX 01 05:00:00\n",
+                  "Set", {"|Main|00:00", "|Coda|05:00"}},
+        SheetCase{"NoTrackStart", "FILE \"album.flac\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:00:00\nTRACK 02 AUDIO\n",
+                  "", {}, true},
+        SheetCase{"BadTime", "FILE \"album.flac\" WAVE\nTRACK 01 AUDIO\nINDEX 01 00:1", "", {}, true},
+        SheetCase{"TrackWithoutFile", "TITLE \"x\"\nTRACK 01 AUDIO\nINDEX 01 00:00:00\n", "", {}, true},
+        SheetCase{"Binary", QByteArray("fLaC\0\0\x22\x10TRACK", 13), "", {}, true}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
 struct JumpCase {
     const char *Start, *Length;
     double Fraction; // negative: no jump

@@ -22,14 +22,21 @@ Rows SongRows() {
              {"2", "Pink", "03", "Tree", "Wall", "/m/p/", "c.ogg"}}};
 }
 
+// The same with a row of names in other alphabets.
+Rows AlphabetRows() {
+    Rows rows = SongRows();
+    rows.Cells.push_back({"3", "Привет Группа", "04", "Ελένη", "Café", "/m/r/", "d.mp3"});
+    return rows;
+}
+
 struct MatchCase {
     const char *Needle;
     int Want;
 };
 class GridSearchMatch : public ::testing::TestWithParam<MatchCase> {};
 
-TEST_P(GridSearchMatch, EachCellOnItsOwnInAsciiCapitals) {
-    const Rows rows = SongRows();
+TEST_P(GridSearchMatch, EachCellOnItsOwnWithoutCaseInAnyAlphabet) {
+    const Rows rows = AlphabetRows();
     EXPECT_EQ(SearchAsYouType(rows.Grid(), QString::fromUtf8(GetParam().Needle), 1), GetParam().Want);
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -37,11 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MatchCase{"", -1},          // an empty field finds nothing
                       MatchCase{"SONG", 1},       // the lower-case file name
                       MatchCase{"ABBAWATER", -1}, // spanning artist and title cells
-                      MatchCase{"\u00c9T\u00c9", -1}, // the cell keeps its small accented letter
-                      MatchCase{"T\u00c9 SONG", -1},
-                      MatchCase{" SONG", 2},      // the ASCII part of that title
+                      MatchCase{"\u00c9T\u00c9", 2}, // a small accented letter typed as a capital
+                      MatchCase{"T\u00c9 SONG", 2},
+                      MatchCase{" SONG", 2},
                       MatchCase{"03", -1},        // the track column is not searched
-                      MatchCase{"/M/P/", 3}, MatchCase{"song", -1}));
+                      MatchCase{"/M/P/", 3}, MatchCase{"song", 1},
+                      MatchCase{"ПРИВЕТ", 4}, MatchCase{"привет группа", 4}, MatchCase{"ГРУППА", 4},
+                      MatchCase{"ΕΛΈΝΗ", 4}, MatchCase{"CAFÉ", 4}, MatchCase{"café", 4},
+                      MatchCase{"ПРИВЕТ ГРУППА ", -1}));
 
 TEST(GridSearch, QueueFindsAYearByTwoDigitsTheSongGridDoesNotSearch) {
     const Rows queue{{{"", "Artist", "Track", "Title", "Album", "Year", "Nr"},

@@ -4,6 +4,7 @@
 #include "support/tempdir.h"
 
 #include <QFile>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,7 +40,14 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"BackslashSeparatesRelativeFoldersJoinedToTheList", {"rel\\x.mp3"}, {"M/rel/x.mp3"}},
         EntryCase{"ParentFolderOfTheList", {"../other/y.flac"}, {"/lists/other/y.flac"}},
         EntryCase{"FileAtTheRoot", {"/z.mp3"}, {"/z.mp3"}},
-        EntryCase{"UpperCaseHttpIsAFileName", {"HTTPfile.mp3"}, {"M/HTTPfile.mp3"}}),
+        EntryCase{"UpperCaseHttpIsAFileName", {"HTTPfile.mp3"}, {"M/HTTPfile.mp3"}},
+        EntryCase{"FileUrlsOfThisMachine",
+                  {"file:///music/A%20B/caf%C3%A9.mp3", "file://localhost/x/y.ogg", "FILE:///u/../v.mp3"},
+                  {"/music/A B/caf\u00e9.mp3", "/x/y.ogg", "/v.mp3"}},
+        EntryCase{"FileUrlOfAnotherHostKeptAsWritten", {"file://nas/share/a.mp3"}, {"file://nas/share/a.mp3"}},
+        EntryCase{"ForeignAbsolutePathNotBelowTheListKeptAsWritten",
+                  {"C:\\Music\\a.mp3", "\\\\server\\share\\b.mp3"},
+                  {"C:\\Music\\a.mp3", "\\\\server\\share\\b.mp3"}}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(M3UOpen, FindsFirstAndLastSongsInFileOrderAndListsMissingFiles) {
@@ -56,6 +64,24 @@ TEST(M3UOpen, FindsFirstAndLastSongsInFileOrderAndListsMissingFiles) {
     EXPECT_EQ(opened.Songs, (std::vector<int>{2, 0}));
     EXPECT_EQ(opened.Missing, (QStringList{m + "gone1.mp3", m + "gone2.mp3"}));
     EXPECT_FALSE(ReadM3UEntries(m + "none.m3u").has_value());
+}
+
+// A list another player wrote: its own code page, URLs and the paths of another system.
+TEST(M3UOpen, Latin1UrlAndForeignEntriesFindTheirFilesBelowTheList) {
+    QTemporaryDir dir;
+    const QString m = dir.path() + "/";
+    for (const QString &name : {QString("Caf\u00e9.mp3"), QString("A/two b.mp3"), QString("A/three.mp3")})
+        ASSERT_TRUE(WriteBytes(m + name, "x"));
+    const QByteArray url = QUrl::fromLocalFile(m + "A/two b.mp3").toEncoded();
+    ASSERT_TRUE(WriteBytes(m + "list.m3u", "Caf\xe9.mp3\r\n" + url + "\r\nC:\\Users\\me\\A\\three.mp3\r\n"
+                                           "D:/Other/gone.mp3\r\nfile://nas/x.mp3\r\n"));
+    const auto entries = ReadM3UEntries(m + "list.m3u");
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(*entries, (QStringList{m + "Caf\u00e9.mp3", m + "A/two b.mp3", m + "A/three.mp3", "D:/Other/gone.mp3",
+                                     "file://nas/x.mp3"}));
+    const TOpenedM3U opened = MatchM3U(*entries, {Song(m, "Caf\u00e9.mp3"), Song(m + "A/", "three.mp3")}, 2);
+    EXPECT_EQ(opened.Songs, (std::vector<int>{0, 1}));
+    EXPECT_EQ(opened.Missing, (QStringList{"D:/Other/gone.mp3", "file://nas/x.mp3"}));
 }
 
 TEST(M3UOpen, ExistingFilesOutsideTheLibraryGiveNoSongs) {

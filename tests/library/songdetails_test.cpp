@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Tracks, TrackFromTag,
                                            TrackCase{TagFormat::OggOpus, "tracknumber", "7", 7, "99"},
                                            // Beyond the byte: no track rather than a wrong one.
                                            TrackCase{TagFormat::OggOpus, "tracknumber", "300", 0, "99"},
-                                           TrackCase{TagFormat::Flac, "TRACKSTRING", "3/12", 0, "99"},
+                                           TrackCase{TagFormat::Flac, "TRACKSTRING", "3/12", 3, "12"},
+                                           TrackCase{TagFormat::Flac, "TRACKSTRING", "/12", 0, "99"},
                                            TrackCase{TagFormat::Flac, "TRACKSTRING", "04", 4, "99"},
                                            // Other writers' "3/12" is track 3 of 12 in APE too.
                                            TrackCase{TagFormat::Ape, "TRACK", "3/12", 3, "12"},

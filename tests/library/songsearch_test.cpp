@@ -1,5 +1,5 @@
-// The search dialog's matching: the ticked fields joined with spaces, ASCII letters in
-// capitals unless case sensitive, deleted songs never listed.
+// The search dialog's matching: the ticked fields joined with spaces, their case folded in
+// every alphabet unless case sensitive, deleted songs never listed.
 #include "library/songsearch.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@ TSong Song() {
     song.Comment = "hidden remark";
     song.FileName = "waterloo.mp3";
     song.Genre = QString::fromUtf8("\u00e9pop");
+    song.Composer = "ПРИВЕТ Группа";
+    song.SubTitle = "Ελένη";
     return song;
 }
 
@@ -43,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"SpaceWithNoBoxTicked", " ", Only({}), false, true},
                       SearchCase{"LowerFindsUpper", "abba", DefaultSearchFields(), false, true},
                       SearchCase{"UpperFindsLower", "WATERLOO.MP3", DefaultSearchFields(), false, true},
-                      SearchCase{"NonAsciiExactOnly", "\u00c9POP", DefaultSearchFields(), false, false},
+                      SearchCase{"NonAsciiInAnyCase", "\u00c9POP", DefaultSearchFields(), false, true},
+                      SearchCase{"CyrillicInAnyCase", "привет группа", DefaultSearchFields(), false, true},
+                      SearchCase{"GreekInAnyCase", "ΕΛΈΝΗ", DefaultSearchFields(), false, true},
+                      SearchCase{"NonAsciiCaseSensitive", "\u00c9POP", DefaultSearchFields(), true, false},
                       SearchCase{"NonAsciiSameCase", "\u00e9pop", DefaultSearchFields(), false, true},
                       SearchCase{"CaseSensitiveExact", "ABBA", DefaultSearchFields(), true, true},
                       SearchCase{"CaseSensitiveOther", "abba", DefaultSearchFields(), true, false},

@@ -4,6 +4,7 @@
 #include "libraryui/sessionrows.h"
 
 #include <QTabWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -33,6 +34,34 @@ TEST(M3UPlaylist, DevicesAndFifosShareOneNoticeAndTheSongsAreListed) {
     EXPECT_EQ(boxes, (QStringList{"WARNING: " + user.MusicFolder() + "/A/gone.mp3 | does not exist | ",
                                   "WARNING: 3 entries of the playlist are no music files and were left out: | "
                                   "/dev/null, ... | "}));
+    TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
+}
+
+// A list another player wrote: Latin-1 names, file URLs and a Windows path of the same
+// music. The songs are found; only the entry that names no file here is said missing.
+TEST(M3UPlaylist, Latin1UrlAndWindowsEntriesOpenTheirSongs) {
+    UserSession user;
+    ASSERT_TRUE(user.MakeSong("A/Caf\u00e9.mp3", "Ann", "One"));
+    ASSERT_TRUE(user.MakeSong("A/two b.mp3", "Ann", "Two"));
+    ASSERT_TRUE(user.MakeSong("A/three.mp3", "Ann", "Three"));
+    QFile list(user.MusicFolder() + "/mix.m3u");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("#EXTM3U\r\nA\\Caf\xe9.mp3\r\n" + QUrl::fromLocalFile(user.MusicFolder() + "/A/two b.mp3").toEncoded() +
+               "\r\nC:\\Users\\me\\Music\\A\\three.mp3\r\nfile://nas/share/gone.mp3\r\n");
+    list.close();
+    ASSERT_TRUE(user.Start());
+    user.Find<QTabWidget>("PageControl1")->setCurrentIndex(3); // "Playlists"
+    ASSERT_TRUE(user.WaitUntil([&] { return user.ListRows("LB_M3U") == QStringList{"mix.m3u"}; }, 10000));
+
+    QStringList boxes;
+    TFormShowMyDialog::SetAnswerer([&](const QString &caption, const QStringList &lines) {
+        boxes << caption + ": " + lines.join(" | ");
+        return kModalYes;
+    });
+    ASSERT_TRUE(user.ClickCell("LB_M3U", 0));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.GridRows("SG_All") == 4; }));
+    EXPECT_EQ(ColumnTexts(user, "SG_All", 3), (QStringList{"One", "Two", "Three"}));
+    EXPECT_EQ(boxes, QStringList{"WARNING: file://nas/share/gone.mp3 | does not exist | "});
     TFormShowMyDialog::SetAnswerer([](const QString &, const QStringList &) { return kModalYes; });
 }
 

@@ -9,6 +9,7 @@
 #include "support/tempdir.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -130,4 +131,59 @@ TEST(DownloadQueueEndless, BodyGrowsOnDiskNotInMemoryAndTheEndRemovesThePart) {
     EXPECT_FALSE(QFile::exists(target + ".part"));
     EXPECT_FALSE(QFile::exists(target));
 }
+} // namespace
+
+namespace {
+// Every download that does not end well says how it ended, and leaves no file; an episode
+// without announced length is taken whole while the disk has room for it.
+struct EndCase {
+    const char *Name;
+    CannedAnswer Answer;
+    QString Why; // empty: complete
+};
+void PrintTo(const EndCase &c, std::ostream *os) { *os << c.Name; }
+
+class DownloadEnd : public ::testing::TestWithParam<EndCase> {
+protected:
+    void SetUp() override { SlowTransfers() = {1000, 4096}; }
+    void TearDown() override { SlowTransfers() = {}; }
+};
+TEST_P(DownloadEnd, IsToldAndLeavesNoFileWhenItFailed) {
+    const EndCase &c = GetParam();
+    StationListServer server;
+    server.Answer("/episode.mp3", c.Answer);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("episode.mp3");
+    DownloadQueue queue;
+    queue.MaxBytes = int64_t(8) << 20;
+    if (QString(c.Name) == "NoRoomForWhatArrives") { // the disk "holds" 2 MiB more, the cap is far
+        queue.MaxBytes = int64_t(1) << 30;
+        queue.DiskReserveBytes = FreeBytesFor(target) - (int64_t(2) << 20);
+    }
+    QStringList told;
+    QObject::connect(&queue, &DownloadQueue::TransferFailed,
+                     [&](const QString &, const QString &failed, const QString &why) {
+                         told << QFileInfo(failed).fileName() + ": " + why;
+                     });
+    queue.Append(server.Site() + "/episode.mp3", target);
+    ASSERT_TRUE(WaitIdle(queue, 30000));
+    QCoreApplication::processEvents();
+    if (c.Why.isEmpty()) {
+        EXPECT_TRUE(told.isEmpty()) << told.join(", ").toStdString();
+        EXPECT_EQ(ReadBytes(target), c.Answer.Body);
+    } else {
+        EXPECT_EQ(told, QStringList{"episode.mp3: " + c.Why});
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    EXPECT_FALSE(QFile::exists(target + ".part"));
+}
+INSTANTIATE_TEST_SUITE_P(
+    DownloadQueue, DownloadEnd,
+    ::testing::Values(EndCase{"UnannouncedLengthTakenWhole", CannedAnswer::Unannounced(QByteArray(3 << 20, 'u')), ""},
+                      EndCase{"CapReached", CannedAnswer::Endless(), "larger than allowed"},
+                      EndCase{"NoRoomForWhatArrives", CannedAnswer::Endless(), "no room on the disk"},
+                      EndCase{"Dripping", CannedAnswer::Dripping(5), "too slow"},
+                      EndCase{"Refused", CannedAnswer(404, "gone"), "refused (HTTP 404)"},
+                      EndCase{"CutOff", CannedAnswer(200, QByteArray(100000, 'c'), true), "cut off"}),
+    [](const auto &info) { return std::string(info.param.Name); });
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/commandline.h"
 #include "core/settings.h"
 #include "core/ui/showmessage.h"
+#include "core/webfetch.h"
 #include "core/webhosts.h"
 #include "online/radiostation.h"
 #include "online/stationfiles.h"
@@ -96,11 +97,22 @@ TEST_F(RadioUpdate, ANewListReplacesTheOldOneAndItsStationsOnly) {
 struct BadAnswer {
     const char *name;
     CannedAnswer answer;
+    const char *why; // how the message says it ended
 };
 void PrintTo(const BadAnswer &c, std::ostream *os) {
     *os << c.name;
 }
-class RadioUpdateRefused : public RadioUpdate, public ::testing::WithParamInterface<BadAnswer> {};
+class RadioUpdateRefused : public RadioUpdate, public ::testing::WithParamInterface<BadAnswer> {
+protected:
+    void SetUp() override {
+        RadioUpdate::SetUp();
+        SlowTransfers() = {1000, 4096}; // a drip is told within a second
+    }
+    void TearDown() override {
+        SlowTransfers() = {};
+        RadioUpdate::TearDown();
+    }
+};
 TEST_P(RadioUpdateRefused, LeavesListTableAndGridAsTheyWere) {
     const QByteArray old = Entry("12", "Twelve") + Entry("5", "Five");
     ASSERT_TRUE(WriteBytes(Radio + "radio.lst", old));
@@ -109,7 +121,10 @@ TEST_P(RadioUpdateRefused, LeavesListTableAndGridAsTheyWere) {
     Home.Messages.clear();
     ASSERT_TRUE(Update());
     EXPECT_EQ(Server.RequestLines().filter("radio.lst").size(), 1);
-    EXPECT_EQ(Home.Messages, QStringList{"The radio station list could not be updated"}) << "a failure is told";
+    // The start-up's own notices (a missing sound device) may come late on a busy machine.
+    EXPECT_EQ(Home.Messages.filter("station list"),
+              QStringList{QString("The radio station list could not be updated: ") + GetParam().why})
+        << "a failure is told, and how it ended: " << Home.Messages.join(" / ").toStdString();
     EXPECT_EQ(ReadBytes(Radio + "radio.lst"), old);
     EXPECT_EQ(AirNumbers(Form1), (QStringList{"12", "5"}));
     EXPECT_EQ(Form1->Radio.RadioStations[12].Name, "Twelve");
@@ -117,11 +132,12 @@ TEST_P(RadioUpdateRefused, LeavesListTableAndGridAsTheyWere) {
 }
 INSTANTIATE_TEST_SUITE_P(
     RadioUpdate, RadioUpdateRefused,
-    ::testing::Values(BadAnswer{"NotFoundWithBody", {404, Entry("1", "Error body"), false}},
-                      BadAnswer{"Doctype", {200, "<!DOCTYPE html>\n<html>maintenance</html>\n", false}},
-                      BadAnswer{"TwoBytes", {200, "ok", false}},
-                      BadAnswer{"ResetMidBody", {200, Entry("1", "One") + Entry("2", "Two"), true}},
-                      BadAnswer{"NumberOutOfRange", {200, Entry("1", "One") + Entry("2500", "Big"), false}},
-                      BadAnswer{"OverlongField", {200, Entry("1", QString(5000, u'x')), false}},
-                      BadAnswer{"Endless", CannedAnswer::Endless(Entry("1", "Again"))}),
+    ::testing::Values(BadAnswer{"NotFoundWithBody", {404, Entry("1", "Error body"), false}, "refused (HTTP 404)"},
+                      BadAnswer{"Doctype", {200, "<!DOCTYPE html>\n<html>maintenance</html>\n", false}, "not usable"},
+                      BadAnswer{"TwoBytes", {200, "ok", false}, "not usable"},
+                      BadAnswer{"ResetMidBody", {200, Entry("1", "One") + Entry("2", "Two"), true}, "cut off"},
+                      BadAnswer{"NumberOutOfRange", {200, Entry("1", "One") + Entry("2500", "Big"), false}, "not usable"},
+                      BadAnswer{"OverlongField", {200, Entry("1", QString(5000, u'x')), false}, "not usable"},
+                      BadAnswer{"Endless", CannedAnswer::Endless(Entry("1", "Again")), "larger than allowed"},
+                      BadAnswer{"Dripping", CannedAnswer::Dripping(20, Entry("1", "One") + Entry("2", "Two")), "too slow"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -31,6 +32,19 @@ struct CannedAnswer {
         answer.EndlessBody = true;
         return answer;
     }
+    // The whole answer, head and body, one byte every `dripMs`: a server that never stalls
+    // long enough for a time-out between bytes.
+    static CannedAnswer Dripping(int dripMs, QByteArray body = QByteArray(4096, 'd')) {
+        CannedAnswer answer(200, std::move(body));
+        answer.DripMs = dripMs;
+        return answer;
+    }
+    // A whole body without Content-Length: the close of the connection ends it.
+    static CannedAnswer Unannounced(QByteArray body) {
+        CannedAnswer answer(200, std::move(body));
+        answer.NoLength = true;
+        return answer;
+    }
     int Status = 200;
     QByteArray Body;
     bool ResetHalfway = false; // announce the whole body, send half, then drop the connection
@@ -38,6 +52,8 @@ struct CannedAnswer {
     int PauseHalfwayMs = 0;    // a slow answer: half the body, this pause, then the rest
     int DelayMs = 0;           // nothing at all for this long
     bool EndlessBody = false;  // Body repeated until the client goes or the server stops
+    int DripMs = 0;            // one byte of the answer at a time, this far apart
+    bool NoLength = false;     // no Content-Length header
 };
 
 class StationListServer {
@@ -116,11 +132,25 @@ private:
             QMutexLocker lock(&Mutex);
             --Held[path];
         }
-        const QByteArray length =
-            answer.EndlessBody ? QByteArray() : "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
+        const QByteArray length = answer.EndlessBody || answer.NoLength
+                                      ? QByteArray()
+                                      : "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.Status) +
                            " Canned\r\nContent-Type: text/plain\r\n" + length + "Connection: close\r\n" +
                            answer.ExtraHeaders + "\r\n";
+        if (answer.DripMs > 0) {
+            const QByteArray whole = reply + answer.Body;
+            for (qsizetype i = 0; i < whole.size() && !Stopping && socket->state() == QAbstractSocket::ConnectedState; ++i) {
+                socket->write(whole.mid(i, 1));
+                socket->waitForBytesWritten(100);
+                for (int waited = 0; waited < answer.DripMs && !Stopping; waited += 20)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(20, answer.DripMs)));
+                if (socket->state() == QAbstractSocket::ConnectedState)
+                    socket->waitForReadyRead(0); // notices a client that went
+            }
+            socket->abort();
+            return;
+        }
         if (answer.EndlessBody) {
             socket->write(reply);
             while (!Stopping && socket->state() == QAbstractSocket::ConnectedState) {

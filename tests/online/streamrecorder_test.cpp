@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -216,3 +217,90 @@ TEST(StreamRecording, OggStationJoinedMidStreamIsRecordedAsAPlayableOggFile) {
     EXPECT_GT(seconds, 1.5);
     EXPECT_EQ(ListRecordings(dir.path()).size(), 1) << "the recordings list holds Ogg files too";
 }
+
+namespace {
+// ffprobe's view of a recording: its container, its start and its length in seconds.
+struct Probed {
+    QString Format;
+    double Start = -1, Duration = -1;
+};
+Probed Probe(const QString &file) {
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "format=format_name,start_time,duration", "-of",
+                            "default=noprint_wrappers=1", file});
+    probe.waitForFinished(30000);
+    Probed result;
+    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n')) {
+        const QString value = line.section('=', 1);
+        if (line.startsWith("format_name="))
+            result.Format = value;
+        else if (line.startsWith("start_time="))
+            result.Start = value.toDouble();
+        else if (line.startsWith("duration="))
+            result.Duration = value.toDouble();
+    }
+    return result;
+}
+
+struct LiveCodec {
+    const char *Name, *Mount;
+    QStringList Codec;
+    const char *ContentType, *Extension, *Format;
+};
+void PrintTo(const LiveCodec &c, std::ostream *os) { *os << c.Name; }
+
+// A station joined long after its stream began: the recording is named by what it holds,
+// starts at 0 and lasts as long as it was recorded, as ffprobe reads it.
+class LiveRecording : public ::testing::TestWithParam<LiveCodec> {};
+TEST_P(LiveRecording, IsNamedByItsCodecAndLastsWhatWasRecorded) {
+    const LiveCodec &c = GetParam();
+    if (!IcecastFixture::IcecastServer::Installed())
+        GTEST_SKIP() << "icecast2 is not installed";
+    QTemporaryDir dir;
+    IcecastFixture::IcecastServer server;
+    ASSERT_EQ(server.Start(dir.path()), "");
+    ASSERT_EQ(server.FeedTone(c.Mount, c.Codec, c.ContentType, "Ice-Name: Live\r\n", 440), "");
+    // The stream has run for a while before the listener comes.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    Audio::Free();
+    ASSERT_TRUE(Audio::Init(0, 44100, 0));
+    RadioState radio;
+    Audio::Handle stream = OpenRadioStream(radio, server.Url(c.Mount));
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(Audio::ChannelPlay(stream, false));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    const QString file = RecordFileNameFor(dir.path(), QDateTime::currentDateTime(), "Live (Nederland)",
+                                           radio.Recorder.FileExtension());
+    EXPECT_TRUE(file.endsWith(QString(" - Live (Nederland)") + c.Extension)) << file.toStdString();
+    radio.Recorder.Start(file);
+    QElapsedTimer recorded;
+    recorded.start();
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    radio.Recorder.Stop();
+    const double seconds = recorded.elapsed() / 1000.0;
+    Audio::StreamFree(stream);
+    Audio::Free();
+    const Probed probed = Probe(file);
+    EXPECT_EQ(probed.Format, c.Format);
+    // The burst of the connection and the pace of the feed make the sound in the file differ
+    // a little from the wall clock; a recording that counts the stream's own time is off by
+    // the 8 s it ran before.
+    EXPECT_GT(probed.Duration, seconds - 2.5) << "recorded " << seconds << " s";
+    EXPECT_LT(probed.Duration, seconds + 2.5) << "recorded " << seconds << " s";
+    if (QString(c.Format) == "ogg") {
+        EXPECT_LT(probed.Start, 0.1) << "the recording starts at 0";
+    }
+    double decoded = 0;
+    EXPECT_TRUE(DecodesWhole(file, &decoded)) << "ffmpeg cannot decode the recording from its first byte";
+    EXPECT_EQ(ListRecordings(dir.path()).size(), 1) << "the recordings list holds the file";
+}
+INSTANTIATE_TEST_SUITE_P(
+    StreamRecording, LiveRecording,
+    ::testing::Values(LiveCodec{"Opus", "/live.opus", {"-c:a", "libopus", "-b:a", "64k", "-f", "ogg"}, "audio/ogg",
+                                ".ogg", "ogg"},
+                      LiveCodec{"Vorbis", "/live.ogg", {"-c:a", "libvorbis", "-q:a", "2", "-f", "ogg"},
+                                "application/ogg", ".ogg", "ogg"},
+                      LiveCodec{"Aac", "/live.aac", {"-c:a", "aac", "-b:a", "64k", "-f", "adts"}, "audio/aac", ".aac",
+                                "aac"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+} // namespace

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace IcecastFixture;
@@ -188,6 +189,7 @@ TEST_F(AddStation, TestOfAClosedPortOrAnotherSchemeIsSilent) {
     for (const QString &url : {QString("http://127.0.0.1:%1/x.mp3").arg(ClosedPort()), QString("file:///etc/hostname")}) {
         Form.Edit7->setText(url);
         Form.Button3Click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.TestConnecting(); }, 10000));
         EXPECT_FALSE(Form.TestPlaying()) << url.toStdString();
     }
     EXPECT_TRUE(Messages.isEmpty());
@@ -213,6 +215,7 @@ TEST_F(AddStation, TestBesideAPlayingStationLeavesItAndEndsOnClose) {
     Form.Edit7->setText(server.Url("/test.mp3"));
     Form.show();
     Form.Button3Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.TestConnecting(); }, 10000));
     ASSERT_TRUE(Form.TestPlaying());
     EXPECT_EQ(Playback.ChannelURL, station);
     EXPECT_EQ(Playback.Stream, kStreamRadio);
@@ -223,5 +226,41 @@ TEST_F(AddStation, TestBesideAPlayingStationLeavesItAndEndsOnClose) {
     Audio::StreamFree(Playback.ChannelURL);
     Playback.ChannelURL = 0;
     Playback.Stream = kStreamDeckA;
+}
+} // namespace
+
+#include "online/stationlistserver.h"
+#include <QElapsedTimer>
+
+namespace {
+// "Test" against a server that drips its answer: the click comes back at once, the window
+// says it connects, a second click cancels, and left alone the wait ends by its bound.
+TEST_F(AddStation, TestOfADrippingServerNeverHoldsTheWindowAndCanBeCancelled) {
+    Audio::Free();
+    ASSERT_TRUE(Audio::Init(0, 44100, 0));
+    StationListServer server;
+    server.Answer("/drip.mp3", CannedAnswer::Dripping(100));
+    Form.Edit7->setText(server.Site() + "/drip.mp3");
+    Form.show();
+    QElapsedTimer clock;
+    clock.start();
+    Form.Button3Click();
+    EXPECT_LT(clock.elapsed(), 200) << "the click waited for the server";
+    EXPECT_TRUE(Form.TestConnecting());
+    EXPECT_EQ(Form.TestStatus->text(), "Connecting ...");
+    EXPECT_EQ(Form.Button3->text(), "Cancel test");
+    Form.Button3Click();
+    EXPECT_FALSE(Form.TestConnecting());
+    EXPECT_EQ(Form.TestStatus->text(), "Test cancelled");
+    EXPECT_EQ(Form.Button3->text(), "Test");
+
+    Form.TestWaitMs = 1500;
+    clock.restart();
+    Form.Button3Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form.TestConnecting(); }, 10000));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(Form.TestStatus->text(), "No answer from the stream in time");
+    EXPECT_FALSE(Form.TestPlaying());
+    Form.close();
 }
 } // namespace

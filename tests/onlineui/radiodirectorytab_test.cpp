@@ -108,6 +108,37 @@ TEST_F(DirectoryTab, FailedFetchKeepsTheStoredListAndGrid) {
     EXPECT_FALSE(QFile::exists(Online->DirectoryFile()));
 }
 
+// A page that is not the directory's (garbage, an error page dressed as 200, an endless
+// answer) after a good one keeps the country's list and grid and says the update failed.
+TEST_F(DirectoryTab, PageThatIsNoDirectoryKeepsTheListAndSaysTheUpdateFailed) {
+    Fill();
+    const QByteArray stored = ReadBytes(Online->DirectoryFile());
+    ASSERT_EQ(Online->SG_ListenLive->RowCount(), 3);
+    EXPECT_TRUE(Online->DirectoryStatus->text().isEmpty());
+    const struct {
+        const char *Name;
+        CannedAnswer Answer;
+        QString Why;
+    } cases[] = {
+        {"garbage", {200, QByteArray("\x89PNG\r\n\x1a\n garbage <tr>\n<td>x</td>\n")}, "the page holds no station table"},
+        {"other page", {200, "<html><body>Site moved</body></html>\n"}, "the page holds no station table"},
+        {"refused", {503, "busy"}, "refused (HTTP 503)"},
+        {"endless", CannedAnswer::Endless(), "larger than allowed"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Server.Answer("/albania.html", c.Answer);
+        EXPECT_FALSE(FetchPage());
+        EXPECT_EQ(ReadBytes(Online->DirectoryFile()), stored);
+        EXPECT_EQ(Column(Online->SG_ListenLive, 1), (QStringList{"Tirana", "Durres"}));
+        EXPECT_EQ(Online->DirectoryStatus->text(), "The update of the list failed (Albania): " + c.Why);
+    }
+    Server.Answer("/albania.html", {200, Page(Row("Shkodra", "http://127.0.0.1:1/s", "Pop"))});
+    ASSERT_TRUE(FetchPage());
+    EXPECT_EQ(Column(Online->SG_ListenLive, 1), QStringList{"Shkodra"});
+    EXPECT_TRUE(Online->DirectoryStatus->text().isEmpty()) << "a good update clears the failure";
+}
+
 TEST_F(DirectoryTab, GenreAndTextFilter) {
     Online->Edit3->setText("ROCK");
     Fill();

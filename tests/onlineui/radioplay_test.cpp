@@ -177,3 +177,34 @@ TEST_F(RadioPlay, StationMenuListsItsItemsInOrder) {
 }
 
 } // namespace
+
+#include "online/stationlistserver.h"
+#include <QElapsedTimer>
+
+namespace {
+// A new station's lines are its own: the recording stopped, the lyrics source of the song
+// before and a failure of another page are gone; a station that cannot play says so there.
+TEST_F(RadioPlay, ANewStationsLinesBelongToIt) {
+    // What the lines said before: a recording ended, and the song's lyrics came from its tag.
+    Online->LB_Filename->setText("Stopped RECORDING");
+    Online->LabelLyricSource->setText("ID3-Tag");
+    Station(7, QString("http://127.0.0.1:%1/radio.mp3").arg(ClosedPort()), u'0');
+    PlayRadioAndWait(7);
+    EXPECT_EQ(Online->LB_Filename->text(), "Could not play: Tone FM");
+    EXPECT_EQ(Online->LabelLyricSource->text(), "-");
+}
+
+// A server that drips its answer's head a byte at a time: the connect ends once the read
+// time-out, counted from the request, has passed, instead of taking the whole drip.
+TEST_F(RadioPlay, DrippingServerEndsTheConnectWithinTheTimeOut) {
+    StationListServer server;
+    server.Answer("/drip.mp3", CannedAnswer::Dripping(100));
+    Station(9, server.Site() + "/drip.mp3", u'0');
+    QElapsedTimer clock;
+    clock.start();
+    PlayRadioAndWait(9);
+    EXPECT_LT(clock.elapsed(), kRadioReadTimeoutMs + 3000) << "the head alone drips for 10 s";
+    EXPECT_EQ(Playback.ChannelURL, 0u);
+    EXPECT_EQ(Online->LB_Filename->text(), "Could not play: Tone FM");
+}
+} // namespace

@@ -309,6 +309,7 @@ TEST_F(Player, PauseFreezesPositionAndNoEndFires) {
     Run(400);
     core->PauseClick();
     EXPECT_TRUE(State.Paused);
+    Run(80); // the pause's fade of a few milliseconds
     const int64_t position = State.SongPosition;
     Run(2000);
     EXPECT_EQ(State.SongPosition, position);

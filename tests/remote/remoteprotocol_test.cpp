@@ -179,11 +179,15 @@ TEST(RemoteReply, ControlCharactersOtherThanTabGoOutAsBlanks) {
               "FILE: 0.&.Bell Esc [31mDel .&.Nel Tab\tNul !");
 }
 
-TEST(RemoteReply, SongsFromMatchTheArtistExactly) {
+// The artist as the list shows it (one entry for every spelling) gives the songs of every
+// spelling, in any alphabet.
+TEST(RemoteReply, SongsFromMatchTheArtistInAnyCase) {
     FakeState state;
-    state.Songs = {{"Abba", "Fernando"}, {"ABBA", "SOS"}, {"Abba", "Waterloo"}};
+    state.Songs = {{"Abba", "Fernando"}, {"ABBA", "SOS"}, {"Abbas", "Other"}, {"Élodie", "Un"}, {"élodie", "Deux"}};
     EXPECT_EQ(ReplyTo("VYK: Get songs from Abba", state),
-              (RemoteReply{{0, "SONG: 0, Fernando"}, {20, "SONG: 2, Waterloo"}, {140, "SONG END"}}));
+              (RemoteReply{{0, "SONG: 0, Fernando"}, {20, "SONG: 1, SOS"}, {140, "SONG END"}}));
+    EXPECT_EQ(ReplyTo("VYK: Get songs from ÉLODIE", state),
+              (RemoteReply{{0, "SONG: 3, Un"}, {20, "SONG: 4, Deux"}, {140, "SONG END"}}));
 }
 
 TEST(RemoteReply, HelpIsOneSendOfCarriageReturnLines) {

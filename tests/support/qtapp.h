@@ -1,27 +1,15 @@
 // qtapp.h — gives a test program the one QApplication that windows need (offscreen).
 #pragma once
+#include "support/testapp.h"
+
 #include <QApplication>
-#include <gtest/gtest.h>
 
-class QtAppEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "vyk-tests";
-        static char *argv[] = {name, nullptr};
-        App = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-    }
-    void TearDown() override
-    {
-        delete App;
-        App = nullptr;
-    }
+inline QCoreApplication *MakeOffscreenApplication(int &argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto *app = new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    return app;
+}
 
-private:
-    QApplication *App = nullptr;
-};
-
-inline ::testing::Environment *const kQtAppEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+inline const bool kQtAppEnvironment = TestAppEnvironment::Need(&MakeOffscreenApplication);

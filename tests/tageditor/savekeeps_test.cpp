@@ -277,4 +277,143 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepCase{Through::Rename, "ape", "track312", taComment, "COMMENT", "New Value"}),
     CaseName);
 
+// A FLAC track "3/12" of another writer is track 3 of 12 in the library, and an edited track
+// keeps the file's total behind the new number.
+TEST(FlacTrackOfTotal, ReadsAsTheTrackAndAnEditKeepsTheTotal) {
+    REQUIRE_TOOLS("mutagen", "sox", "flac");
+    QTemporaryDir dir;
+    const QString path = MakeSongOfKind(dir.path(), "flac");
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(Mutagen(kPrepare, {path, "flac", "track312"}).Ok());
+    std::vector<TSong> library(1);
+    library[0].SetFullPath(path);
+    GetId3FromFilename(library[0], BuiltInTagReaders());
+    EXPECT_EQ(library[0].Track, 3);
+    EXPECT_EQ(library[0].TotalTracks, "12");
+
+    TaggerModel model;
+    model.Load(library, {0});
+    model.Begin(false);
+    ASSERT_EQ(model.ApplyToSong(0, taTrack, opSetFromEditor, "5"), ApplyResult::Changed);
+    TagSaveService saver;
+    bool changed = false;
+    ASSERT_EQ(saver.Save(model, library, changed).Written, 1);
+    EXPECT_EQ(Dump(path).Items["TRACKNUMBER"], "5/12");
+}
+
+// Tags an MP3 file with an APE tag only, an ID3v1 block only, or both, as other programs
+// write them; the ID3v2 tag mutagen makes on the way to the ID3v1 block is removed again.
+const char *kOlderTags = R"(
+import sys
+from mutagen.apev2 import APEv2
+path, layout = sys.argv[1], sys.argv[2]
+if 'ape' in layout:
+    t = APEv2()
+    t['Title'] = 'Old Title'; t['Artist'] = 'Old Artist ' + 'x' * 140; t['Album'] = 'Old Album'
+    t['Comment'] = 'old comment'; t['Year'] = '2004-05-12T10:11'; t['Track'] = '3/12'
+    t['REPLAYGAIN_TRACK_GAIN'] = '-6.5 dB'
+    t.save(path)
+# The ID3v1 block stands last, after an APE tag.
+if 'v1' in layout:
+    # mutagen's own ID3v1 writer, given the frames by the names it looks them up by.
+    from mutagen.id3 import TIT2, TPE1, TALB, TRCK, TDRC, COMM
+    from mutagen.id3._id3v1 import MakeID3v1
+    frames = {'TIT2': TIT2(text='Old Title'), 'TPE1': TPE1(text='Old Artist'), 'TALB': TALB(text='Old Album'),
+              'TRCK': TRCK(text='3'), 'TDRC': TDRC(text='2004'), 'COMM': COMM(lang='eng', desc='', text='old comment')}
+    with open(path, 'ab') as f:
+        f.write(MakeID3v1(frames))
+)";
+
+// What outside readers find: the ID3v2 frames as mutagen gives them (ID3v1 merged in where
+// the newer tag has no value), the APE items, and the ID3v1 block's fields.
+const char *kOlderDump = R"(
+import sys, json
+from mutagen.id3 import ID3, ID3NoHeaderError
+from mutagen.apev2 import APEv2, APENoHeaderError
+path = sys.argv[1]
+out = {'id3': {}, 'ape': {}, 'v1': None}
+try:
+    for frame in ID3(path).values():
+        out['id3'][frame.HashKey.upper()] = '\0'.join(str(t) for t in frame.text)
+except ID3NoHeaderError:
+    pass
+try:
+    out['ape'] = {k.upper(): str(v) for k, v in APEv2(path).items()}
+except APENoHeaderError:
+    pass
+data = open(path, 'rb').read()
+if data[-128:-125] == b'TAG':
+    b = data[-128:]
+    out['v1'] = {'title': b[3:33].rstrip(b'\0 ').decode('latin-1'), 'album': b[63:93].rstrip(b'\0 ').decode('latin-1'),
+                 'comment': b[97:125].rstrip(b'\0 ').decode('latin-1')}
+print(json.dumps(out))
+)";
+
+class Mp3WithOlderTags : public ::testing::TestWithParam<const char *> {};
+TEST_P(Mp3WithOlderTags, AreReadIntoTheLibraryAndSavedWhereOutsideReadersFindThem) {
+    REQUIRE_TOOLS("mutagen", "sox", "lame");
+    const QString layout = GetParam();
+    const bool ape = layout.contains("ape"), v1 = layout.contains("v1");
+    QTemporaryDir dir;
+    const QString path = MakeSongOfKind(dir.path(), "mp3");
+    ASSERT_FALSE(path.isEmpty());
+    const ToolResult prepared = Mutagen(kOlderTags, {path, layout});
+    ASSERT_TRUE(prepared.Ok()) << prepared.Err.toStdString();
+    const QString artist = ape ? "Old Artist " + QString(140, 'x') : QString("Old Artist");
+
+    std::vector<TSong> library(1);
+    library[0].SetFullPath(path);
+    GetId3FromFilename(library[0], BuiltInTagReaders());
+    EXPECT_EQ(library[0].Artist.Text(), artist.left(118));
+    EXPECT_EQ(library[0].Title, "Old Title");
+    EXPECT_EQ(library[0].Album, "Old Album");
+    EXPECT_EQ(library[0].Track, 3);
+    EXPECT_EQ(library[0].Comment, "old comment");
+
+    // The user changes the comment and empties the album.
+    TaggerModel model;
+    model.Load(library, {0});
+    model.Begin(false);
+    ASSERT_EQ(model.ApplyToSong(0, taComment, opSetFromEditor, "New Value"), ApplyResult::Changed);
+    ASSERT_EQ(model.ApplyToSong(0, taCD, opSetFromEditor, ""), ApplyResult::Changed);
+    TagSaveService saver;
+    bool changed = false;
+    ASSERT_EQ(saver.Save(model, library, changed).Written, 1);
+
+    const ToolResult read = Mutagen(kOlderDump, {path});
+    ASSERT_TRUE(read.Ok()) << read.Err.toStdString();
+    const QJsonObject after = QJsonDocument::fromJson(read.Out).object();
+    const QJsonObject id3 = after["id3"].toObject();
+    // The ID3v2 tag, which outside readers take first, holds every value, whole.
+    EXPECT_EQ(id3["TPE1"].toString(), artist);
+    EXPECT_EQ(id3["TIT2"].toString(), "Old Title");
+    EXPECT_EQ(id3["TRCK"].toString(), "3");
+    EXPECT_EQ(id3["COMM::ENG"].toString(), "New Value");
+    EXPECT_FALSE(id3.contains("TALB")) << "the emptied album shows again from an older tag";
+    if (ape) {
+        const QJsonObject items = after["ape"].toObject();
+        EXPECT_EQ(items["ARTIST"].toString(), artist);
+        EXPECT_EQ(items["COMMENT"].toString(), "New Value");
+        EXPECT_FALSE(items.contains("ALBUM"));
+        EXPECT_EQ(items["YEAR"].toString(), "2004-05-12T10:11");
+        EXPECT_EQ(items["TRACK"].toString(), "3/12");
+        EXPECT_EQ(items["REPLAYGAIN_TRACK_GAIN"].toString(), "-6.5 dB");
+    }
+    if (v1) {
+        const QJsonObject block = after["v1"].toObject();
+        EXPECT_EQ(block["title"].toString(), "Old Title");
+        EXPECT_EQ(block["comment"].toString(), "New Value");
+        EXPECT_EQ(block["album"].toString(), "");
+    }
+
+    // Read again as the next scan reads it: the same song.
+    TSong again;
+    again.SetFullPath(path);
+    GetId3FromFilename(again, BuiltInTagReaders());
+    EXPECT_EQ(again.Artist, library[0].Artist);
+    EXPECT_EQ(again.Comment, "New Value");
+    EXPECT_TRUE(again.Album.IsEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(TagSave, Mp3WithOlderTags, ::testing::Values("ape", "v1", "apev1"));
+
 } // namespace

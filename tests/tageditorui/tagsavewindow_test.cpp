@@ -1,11 +1,14 @@
 // The tag editor window's save and file-name editor on real files, offscreen: an edit made
 // in the window reaches the file (read back by mutagen) and the library record.
 #include "library/songdetails.h"
+#include "support/filepermissions.h"
 #include "support/tempdir.h"
 #include "tageditorui/taggerfixture.h"
 #include "tags/flacoggtools.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -148,5 +151,68 @@ TEST_F(TaggerSave, RenameFromTagsMovesTheFileIntoTheSongsOwnFolder) {
     EXPECT_EQ(Library[0].FullPath(), Dir.path() + "/AC_DC/.._.._Back.MP3");
     EXPECT_TRUE(QFile::exists(Dir.path() + "/AC_DC/.._.._Back.MP3"));
 }
+
+// A save that cannot go through names the file and the reason in words, in the message box
+// and in the log, and leaves the file as it was.
+struct FailureCase {
+    const char *Name;
+    const char *Kind; // "mp3", or "ogg2": an Ogg file holding two streams
+    std::function<void(const QString &file, const QString &folder)> Arrange;
+    QString Reason;
+};
+class SaveFailure : public TaggerSave, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SaveFailure, NamesTheFileAndTheReason) {
+    REQUIRE_TOOLS("mutagen", "sox", "lame", "ffmpeg");
+    PermissionBitsCount asAUser;
+    const FailureCase &c = GetParam();
+    MakeFiles();
+    if (QString(c.Kind) == "ogg2") {
+        RunTool("ffmpeg", {"-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi", "-i",
+                           "sine=frequency=880:duration=1", "-map", "0", "-map", "1", "-c:a", "libvorbis",
+                           Dir.path() + "/two.ogg"});
+        Library[0].FileName = "two.ogg";
+    }
+    const QString file = Library[0].FullPath();
+    QFile original(file);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    Open({0});
+    Tagger->Edit_title->setText("Changed");
+    emit Tagger->Edit_title->editingFinished();
+    ASSERT_TRUE(Tagger->Model.TagChanged[0]);
+    c.Arrange(file, Dir.path());
+
+    Tagger->SB_Save->click();
+    const QString named = file + ": " + c.Reason;
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains(named)) << Messages[0].toStdString();
+    EXPECT_EQ(Log().filter("   NOTE: saving tags failed for " + named).size(), 1) << Log().join("\n").toStdString();
+    EXPECT_TRUE(Tagger->Model.TagChanged[0]) << "the row stays marked";
+    QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile after(file);
+    if (after.open(QIODevice::ReadOnly)) {
+        EXPECT_EQ(after.readAll(), before) << "the file is as it was";
+    }
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Hidden | QDir::Files).filter("vyksave"), QStringList())
+        << "no temporary is left";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFailure,
+    ::testing::Values(
+        FailureCase{"ReadOnlyFile", "mp3",
+                    [](const QString &file, const QString &) { QFile::setPermissions(file, QFile::ReadOwner); },
+                    "Permission denied (the file is read-only)"},
+        FailureCase{"FileGone", "mp3", [](const QString &file, const QString &) { QFile::remove(file); },
+                    "No such file or directory"},
+        FailureCase{"FolderNotWritable", "mp3",
+                    [](const QString &, const QString &folder) {
+                        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+                    },
+                    "Permission denied (the folder "},
+        FailureCase{"OggWithTwoStreams", "ogg2", [](const QString &, const QString &) {},
+                    "it holds several streams, and the comments of such a file are not saved"}),
+    [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace

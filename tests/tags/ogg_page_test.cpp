@@ -73,8 +73,6 @@ QByteArray Copy(const QByteArray &source, qsizetype from,
     return out.data();
 }
 
-} // namespace
-
 struct LayoutCase {
     qsizetype size;
     QList<QByteArray> lacing; // per page
@@ -82,6 +80,8 @@ struct LayoutCase {
 void PrintTo(const LayoutCase &value, std::ostream *out) {
     *out << value.size << " bytes";
 }
+
+} // namespace
 class OggOnePacket : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(OggOnePacket, FollowsThePagingRule) {

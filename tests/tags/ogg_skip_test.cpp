@@ -105,8 +105,6 @@ protected:
     QString Path(const QString &name) const { return Dir.path() + "/" + name; }
 };
 
-} // namespace
-
 // Page layouts: this class's own (17 segments), libogg-like pages of 255 segments, and pages
 // whose sizes change on the way (the step falls back to walking them).
 struct LayoutCase {
@@ -117,6 +115,8 @@ struct LayoutCase {
 void PrintTo(const LayoutCase &c, std::ostream *out) {
     *out << c.Name;
 }
+
+} // namespace
 class OggSkipLayout : public OggSkip, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(OggSkipLayout, CommentsAfterAManyPagePictureReadAsAWholeReadGivesThem) {

@@ -8,6 +8,7 @@
 #include "core/ui/glyphs.h"
 #include "core/ui/named.h"
 #include "core/ui/showmessage.h"
+#include "library/namelist.h"
 #include "library/ui/librarywindow.h"
 #include "library/ui/ratingstars.h"
 #include "online/radiocountries.h"
@@ -34,13 +35,14 @@
 
 namespace {
 
-// "Tag CD" goes through the album list, or the artist list, to the songs of the cover.
+// "Tag CD" goes through the album list, or the artist list, to the songs of the cover; an
+// item is found by the rule the lists merge names by, whatever the song's spelling.
 TagCDLists TagCDListsOf(LibraryWindow &library) {
     TagCDLists lists;
     lists.SelectAlbum = [&library](const QString &album) {
         QListWidget *albums = library.LB_Albums1;
         for (int i = 0; i < albums->count(); ++i)
-            if (albums->item(i)->text() == album) {
+            if (SameName(albums->item(i)->text(), album)) {
                 albums->setCurrentRow(i);
                 return i;
             }
@@ -51,7 +53,7 @@ TagCDLists TagCDListsOf(LibraryWindow &library) {
         QApplication::processEvents();
         QListWidget *artists = library.LB_Artists2;
         for (int i = 0; i < artists->count(); ++i)
-            if (artists->item(i)->text() == artist) {
+            if (SameName(artists->item(i)->text(), artist)) {
                 artists->setCurrentRow(i);
                 library.LB_Artists2Click();
                 break;
@@ -60,7 +62,7 @@ TagCDLists TagCDListsOf(LibraryWindow &library) {
     lists.ListArtistSongs = [&library](const QString &artist) {
         QListWidget *artists = library.LB_Artist1;
         for (int i = 0; i < artists->count(); ++i)
-            if (artists->item(i)->text() == artist) {
+            if (SameName(artists->item(i)->text(), artist)) {
                 artists->setCurrentRow(i);
                 break;
             }

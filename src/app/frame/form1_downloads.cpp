@@ -2,6 +2,7 @@
 // downloads window it opens, and the podcast list the player steps through.
 #include "app/form1.h"
 #include "core/ui/formdownloadoverview.h"
+#include "core/ui/showmessage.h"
 #include "online/radiostate.h"
 #include "online/ui/archivepage.h"
 #include "online/ui/clicklabel.h"
@@ -10,6 +11,7 @@
 #include "playback/playercore.h"
 #include "playback/ui/playbackwindow.h"
 
+#include <QFileInfo>
 #include <QStatusBar>
 
 void TForm1::BuildDownloads() {
@@ -26,6 +28,13 @@ void TForm1::BuildDownloads() {
             FormDownLoadOverView->ListBox1->addItems(Radio.Downloads.Sources());
         }
     });
+    // A download or copy that did not end well says so: nothing is left of it to find.
+    connect(&Radio.Downloads, &DownloadQueue::TransferFailed, this,
+            [this](const QString &source, const QString &target, const QString &why) {
+                const bool download = source.left(4).compare("http", Qt::CaseInsensitive) == 0;
+                const QString name = QFileInfo(download ? target : source).fileName();
+                ShowMessage(Vertaal(download ? "Download failed" : "Copy failed") + ": " + name + " (" + Vertaal(why) + ")");
+            });
     PodcastPage &podcasts = *Online().Podcasts;
     PlayerCore &player = *Playback().Player;
     player.Sources.Episodes = podcasts.EpisodeList();

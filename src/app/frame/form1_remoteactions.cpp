@@ -6,6 +6,7 @@
 #include "core/debuglog.h"
 #include "core/settings.h"
 #include "library/librarystate.h"
+#include "library/namelist.h"
 #include "library/ui/librarywindow.h"
 #include "online/radiostation.h"
 #include "online/ui/onlinewindow.h"
@@ -176,8 +177,9 @@ private:
             if (Form.PageControl1->widget(i)->isAncestorOf(Form.Online().PageControl4))
                 Form.PageControl1->setCurrentIndex(i);
     }
-    // Single selection, then the item with exactly that text; true when an artist other
-    // than the all-artists item 0 ends up selected.
+    // Single selection, then the item with that text, or else the first that is the same
+    // name in another case ("ÉLODIE" for "Élodie"); true when an artist other than the
+    // all-artists item 0 ends up selected.
     bool SelectArtistItem(const QString &artist) {
         QListWidget *list = Form.Library().LB_Artist1;
         if (!list)
@@ -187,6 +189,9 @@ private:
         int found = -1;
         for (int i = 0; i < list->count() && found < 0; ++i)
             if (list->item(i)->text() == artist)
+                found = i;
+        for (int i = 1; i < list->count() && found < 0; ++i)
+            if (SameName(list->item(i)->text(), artist))
                 found = i;
         if (found < 0)
             list->clearSelection();

@@ -193,8 +193,10 @@ bool HttpConnection::ReadLine(std::string &line) {
         }
         if (pending_.size() > kMaxLine)
             return false;
+        // No new deadline here: the head must be complete within the time-out counted from
+        // the request (and a chunk line within the one armed for it), so a
+        // server that drips its answer a byte at a time cannot hold the reader for ever.
         char buffer[4096];
-        ArmDeadline(settings_.ReadTimeoutMs);
         int rc = avio_read_partial(io_, reinterpret_cast<unsigned char *>(buffer), sizeof buffer);
         if (rc <= 0)
             return false;
@@ -256,6 +258,7 @@ int HttpConnection::ReadBody(char *buffer, int size) {
         return 0;
     if (answer_.Chunked) {
         if (chunkLeft_ == 0) {
+            ArmDeadline(settings_.ReadTimeoutMs); // one time-out for the whole chunk line
             std::string line;
             if (!ReadLine(line))
                 return -1;

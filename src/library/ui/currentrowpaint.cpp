@@ -19,7 +19,10 @@ void CurrentRowPaintDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         return;
     }
     const int row = index.row() + 1; // grid numbering: row 1 is the first song
-    const bool current = View->currentIndex().isValid() && View->currentIndex().row() == index.row();
+    // A selected row shows across the row, as the current one does: the user sees what a
+    // command on the selection acts on.
+    const bool current = (View->currentIndex().isValid() && View->currentIndex().row() == index.row()) ||
+                         option.state.testFlag(QStyle::State_Selected);
     const QPalette &colours = option.palette;
     const QColor brush = current ? colours.color(QPalette::Highlight)
                                  : colours.color(row % 2 == 1 ? QPalette::Base : QPalette::AlternateBase);
@@ -29,7 +32,7 @@ void CurrentRowPaintDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         painter->setPen(colours.color(QPalette::HighlightedText));
     else
         painter->setPen(colours.color(QPalette::Text));
-    painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+    painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
     painter->restore();
 }

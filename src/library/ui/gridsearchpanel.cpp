@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
+#include <array>
 
 GridSearchPanel::GridSearchPanel(QWidget *parent) : QWidget(parent) {
     auto *row = new QHBoxLayout(this);
@@ -21,9 +22,20 @@ GridSearchPanel::GridSearchPanel(QWidget *parent) : QWidget(parent) {
     row->addWidget(Previous);
     row->addWidget(Next);
     row->addWidget(Close);
-    // Every letter is a capital the moment it is typed, so the search text always is.
+    // Every letter is a capital the moment it is typed, so the search text always is. Each
+    // letter becomes its own capital ("ß" stays one letter), so the text is still what the
+    // user typed once the search folds its case.
     connect(Edit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
+        QString upper;
+        upper.reserve(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text.at(i).unicode();
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                ++i;
+            }
+            upper += QString::fromUcs4(std::array<char32_t, 1>{QChar::toUpper(c)}.data(), 1);
+        }
         if (upper == text)
             return;
         const int cursor = Edit->cursorPosition();

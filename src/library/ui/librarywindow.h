@@ -272,6 +272,7 @@ public:
     void ShellTreeView1Click();
     void ShellListView1Click();
     void ShellListView1DblClick();
+    void PlayBrowserFile(const QString &file); // as a single file, showing its CUE track 1
     void SG_CUEDblClick();
     void ShowBrowserFolder(const QString &folder);
     // The tree's current folder made the file list's, once the tree is in view.
@@ -511,7 +512,7 @@ private:
     QString SongFilePath(std::optional<int> number) const;
     void CopyOneSong(std::optional<int> number);
     // Runs one queue edit with the grid replaying it, then writes the cells again.
-    void RunQueueEdit(const std::function<void()> &edit);
+    void RunQueueEdit(const std::function<void()> &edit, bool movedRowsAreNew = false);
     std::vector<int> CurrentAlbumSongs();
     QStringList SelectedQueueLines() const;
     void AppendToPlaylist(const QString &name, const QStringList &lines, const QString &warningCaption);

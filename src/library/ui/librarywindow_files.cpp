@@ -4,6 +4,7 @@
 #include "library/ui/librarywindow.h"
 
 #include "core/corestate.h"
+#include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "library/cuesheet.h"
 #include "library/ui/foldertreeicons.h"
@@ -187,9 +188,15 @@ void LibraryWindow::ShellListView1Click() {
     const std::optional<TCueSheet> sheet = ReadCueSheet(file);
     if (!sheet)
         return;
-    SG_CUE->SetRowCount(static_cast<int>(sheet->Tracks.size()) + 1);
+    if (!sheet->Damage.isEmpty()) {
+        // A grid cut where the sheet went wrong would jump to wrong places: none is shown.
+        ShowMessage(Vertaal("This CUE sheet could not be read:") + "\n" + CuePathFor(file) + "\n" + sheet->Damage);
+        return;
+    }
+    const std::vector<TCueTrack> tracks = CueTracksOfFile(*sheet, file);
+    SG_CUE->SetRowCount(static_cast<int>(tracks.size()) + 1);
     int row = 1;
-    for (const TCueTrack &track : sheet->Tracks) {
+    for (const TCueTrack &track : tracks) {
         const QStringList cells{QString::number(row), track.Performer, track.Title, track.Start, sheet->Album};
         for (int column = 0; column < cells.size(); ++column)
             SG_CUE->SetCells(column, row, cells[column]);
@@ -207,6 +214,10 @@ void LibraryWindow::ShellListView1DblClick() {
     // Next and Previous select a file without clicking it: its own sheet is read first.
     if (file != CueSheetFile)
         ShellListView1Click();
+    PlayBrowserFile(file);
+}
+
+void LibraryWindow::PlayBrowserFile(const QString &file) {
     if (Ports.LeaveRecordings)
         Ports.LeaveRecordings();
     if (Ports.PlayFile)
@@ -222,7 +233,11 @@ void LibraryWindow::SG_CUEDblClick() {
     const QString start = SG_CUE->Cells(3, row);
     if (Ports.ShowElapsedText)
         Ports.ShowElapsedText(start);
-    ShellListView1DblClick();
+    // The grid shows the sheet of the file last clicked: that file is played, even when the
+    // file list's selection has since moved (by keyboard) to a file of another sheet.
+    if (CueSheetFile.isEmpty())
+        return;
+    PlayBrowserFile(CueSheetFile);
     if (Ports.ShowCueTrack)
         Ports.ShowCueTrack(row, SG_CUE->Cells(4, row), SG_CUE->Cells(2, row), SG_CUE->Cells(1, row));
     const int length = Ports.FileTimeText ? CaptionSeconds(Ports.FileTimeText()) : 0;

@@ -103,11 +103,16 @@ void LibraryWindow::GetAllMusicFiles() {
     Lib.FilesFound = std::move(listing.Paths);
     FoundExternal = std::move(listing.External);
     Lib.ListedFolders = std::move(listing.Listed);
+    Lib.UnreadableFolders = listing.Unreadable;
     Lib.LocalSongCount = listing.LocalCount;
     Lib.SongCount = static_cast<int>(Lib.FilesFound.size());
     Lib.Songs = std::move(emptySongs);
     QApplication::restoreOverrideCursor();
     TellMissingFolders(MissingMusicFolders(folders));
+    // Named once per scan, whatever the number of songs inside.
+    if (!listing.Unreadable.isEmpty())
+        ShowMessage(Vertaal("These folders could not be read, so their songs are kept as they were:") + "\n" +
+                    listing.Unreadable.join("\n"));
     if (!listing.LeftOut.isEmpty())
         ShowMessage(
             QString::number(listing.LeftOut.size()) + " " +
@@ -145,6 +150,7 @@ void LibraryWindow::GetMusicDetails() {
     listing.External.resize(static_cast<std::size_t>(Lib.FilesFound.size()), false);
     listing.LocalCount = Lib.LocalSongCount;
     listing.Listed = Lib.ListedFolders;
+    listing.Unreadable = Lib.UnreadableFolders;
 
     const TagReaders readers = BuiltInTagReaders();
     SongFiller filler;

@@ -70,15 +70,24 @@ namespace {
 // Replays the queue's row edits on the grid, so the cell selection follows them.
 class GridReplay : public QueueRowsListener {
 public:
-    explicit GridReplay(TStringGrid *grid) : Grid(grid) {}
+    GridReplay(TStringGrid *grid, bool movedRowsAreNew) : Grid(grid), MovedRowsAreNew(movedRowsAreNew) {}
     void RowInserted(int row) override { Grid->Grid()->InsertRow(row); }
     void RowDeleted(int row) override { Grid->Grid()->DeleteRow(row); }
-    void RowMoved(int from, int to) override { Grid->Grid()->MoveRow(from, to); }
+    void RowMoved(int from, int to) override {
+        // "Move" takes a row out and writes a new one in: the selection does not go along.
+        if (MovedRowsAreNew) {
+            Grid->Grid()->DeleteRow(from);
+            Grid->Grid()->InsertRow(to);
+        } else {
+            Grid->Grid()->MoveRow(from, to);
+        }
+    }
     void RowsExchanged(int a, int b) override { Grid->Grid()->ExchangeRows(a, b); }
     void RowsRewritten() override {}
 
 private:
     TStringGrid *Grid;
+    bool MovedRowsAreNew;
 };
 
 // Song numbers of the song grid's rows (all, or only the selected ones), checked against
@@ -110,13 +119,13 @@ void LibraryWindow::ShowPlayQueue() {
                                    : std::min(QueueData.songrowplaying, QueueData.PlayQueue.Count());
 }
 
-void LibraryWindow::RunQueueEdit(const std::function<void()> &edit) {
+void LibraryWindow::RunQueueEdit(const std::function<void()> &edit, bool movedRowsAreNew) {
     if (QueueEditBusy)
         return;
     QueueEditBusy = true;
     if (QueueData.PlayQueue.ShuffleOn() != Settings->Shuffle)
         QueueData.PlayQueue.SetShuffle(Settings->Shuffle, Playback.IsPlaying, QueueRandom());
-    GridReplay replay(SG_Play);
+    GridReplay replay(SG_Play, movedRowsAreNew);
     QueueData.PlayQueue.SetListener(&replay);
     edit();
     QueueData.PlayQueue.SetListener(nullptr);
@@ -185,7 +194,7 @@ void LibraryWindow::MI_SGALL_AddAllClick() {
 
 void LibraryWindow::MI_CurrentSong1Click() {
     const std::vector<int> rows = SelectedRows(SG_Play, GridSelectionPlay);
-    RunQueueEdit([&] { QueueData.PlayQueue.MoveSelectedAfterPlaying(rows); });
+    RunQueueEdit([&] { QueueData.PlayQueue.MoveSelectedAfterPlaying(rows); }, true);
 }
 
 void LibraryWindow::MenuItem61Click() {

@@ -6,6 +6,7 @@
 #include "core/ui/stringgrid.h"
 #include "library/gridselection.h"
 #include "library/librarystate.h"
+#include "library/namelist.h"
 #include "library/queuestate.h"
 #include "library/songfilters.h"
 #include "library/songgridrows.h"
@@ -25,11 +26,11 @@ const TSong *RowSong(const LibraryState &library, const TStringGrid *grid, int r
     return song ? &library.Songs[static_cast<std::size_t>(*song)] : nullptr;
 }
 
-// The first item of the list equal to the text without regard to case; -1 when none.
-int ItemIndex(const QListWidget *list, const QString &text, int from = 0,
-              Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive) {
+// The first item of the list that is the same name as the text, by the rule the lists merge
+// names by; -1 when none.
+int ItemIndex(const QListWidget *list, const QString &text, int from = 0) {
     for (int i = from; i < list->count(); ++i)
-        if (list->item(i)->text().compare(text, sensitivity) == 0)
+        if (SameName(list->item(i)->text(), text))
             return i;
     return -1;
 }
@@ -149,7 +150,8 @@ bool LibraryWindow::MI_GoToAlbumClick() {
     const int chosen = LB_Albums2->currentRow();
     if (chosen <= 0 || LB_Albums2->item(chosen)->text() == Vertaal("Unknown"))
         return false;
-    const int found = ItemIndex(LB_Albums1, LB_Albums2->item(chosen)->text(), 1, Qt::CaseSensitive);
+    // The artist's album list may spell the album as another of its songs does.
+    const int found = ItemIndex(LB_Albums1, LB_Albums2->item(chosen)->text(), 1);
     if (found < 0)
         return false;
     QApplication::processEvents();

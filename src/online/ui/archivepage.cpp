@@ -80,6 +80,9 @@ ArchivePage::ArchivePage(OnlineWindow &online, QWidget *frame) : QObject(&online
     Label25->setTextFormat(Qt::PlainText);
     Label25->setWordWrap(true);
     layout->addWidget(Label25);
+    ArchiveStatus = Named("ArchiveStatus", new QLabel(Page));
+    ArchiveStatus->setTextFormat(Qt::PlainText);
+    layout->addWidget(ArchiveStatus);
     TrackRows = std::make_unique<Tracks>(*this);
     connect(SpeedButton33, &QToolButton::clicked, this, &ArchivePage::SpeedButton33Click);
     connect(SB_DownLoadFromArchive, &QToolButton::clicked, this, &ArchivePage::SB_DownLoadFromArchiveClick);
@@ -252,6 +255,10 @@ void ArchivePage::PlayArchive(const QString &url, const QString &artist, const Q
         [page, artist, title, afterStart] {
             if (!page)
                 return;
+            // The failure is told where the track was started.
+            page->ArchiveStatus->setText(page->Online.PlaybackStateRef().ChannelURL == 0
+                                             ? page->Vertaal("Could not play") + ": " + title
+                                             : QString());
             if (page->Online.MemoLyrics)
                 page->Online.MemoLyrics->clear();
             page->Online.ReloadLyrics(artist, title);

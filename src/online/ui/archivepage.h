@@ -46,6 +46,8 @@ public:
     QListWidget *ListBox3 = nullptr, *ListBox4 = nullptr;
     TStringGrid *StringGrid2 = nullptr;
     QLabel *Label25 = nullptr, *Image17 = nullptr;
+    // What became of the last track the user started here: empty while it plays.
+    QLabel *ArchiveStatus = nullptr;
 
 signals:
     void RefreshEnded(); // the catalogue refresh ended, whatever its outcome

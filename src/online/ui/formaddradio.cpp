@@ -3,6 +3,8 @@
 
 #include "core/ui/showmessage.h"
 #include "online/radioplayer.h"
+#include "online/streamconnect.h"
+#include "audio/streamopen.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -34,6 +36,12 @@ TFormAddRadio::TFormAddRadio(QWidget *parent) : QDialog(parent) {
     row(Label5, Edit5);
     row(Label7, Edit7, Button3);
     layout->addLayout(fields);
+    TestStatus = Named("TestStatus", new QLabel(this));
+    TestStatus->setTextFormat(Qt::PlainText);
+    layout->addWidget(TestStatus);
+    TestConnect = std::make_unique<StreamConnect>();
+    TestWait.setSingleShot(true);
+    connect(&TestWait, &QTimer::timeout, this, [this] { EndTestWait(Vertaal("No answer from the stream in time")); });
     RadioButton1 = Named("RadioButton1", new QRadioButton(this));
     RadioButton2 = Named("RadioButton2", new QRadioButton(this));
     RadioButton1->setChecked(true);
@@ -56,6 +64,10 @@ TFormAddRadio::TFormAddRadio(QWidget *parent) : QDialog(parent) {
 }
 
 TFormAddRadio::~TFormAddRadio() { StopTest(); }
+
+bool TFormAddRadio::TestConnecting() const {
+    return TestConnect->Pending();
+}
 
 QString TFormAddRadio::Vertaal(const QString &text) const {
     return Ports.Translate ? Ports.Translate(text) : text;
@@ -86,6 +98,7 @@ void TFormAddRadio::FormShow() {
     for (int i = 0; i < 6; ++i)
         labelWidgets[i]->setText(Vertaal(labels[i]) + ":");
     Button3->setText(Vertaal("Test"));
+    TestStatus->clear();
     RadioButton1->setText(Vertaal("Artist") + Vertaal(" - ") + Vertaal("Title"));
     RadioButton2->setText(Vertaal("Title") + Vertaal(" - ") + Vertaal("Artist"));
     SpeedButton1->setText(Vertaal("Save"));
@@ -126,14 +139,46 @@ void TFormAddRadio::SpeedButton2Click() {
 }
 
 void TFormAddRadio::Button3Click() {
-    StopTest();
-    // Only web streams are opened; anything else stays silent like a dead address.
-    const QString url = Edit7->text().trimmed();
-    if (!IsPlayableStreamUrl(url))
+    if (TestConnecting()) {
+        EndTestWait(Vertaal("Test cancelled"));
         return;
-    TestChannel = Audio::StreamCreateURL(url.toStdString(), 0, Audio::Flag::Status);
-    if (TestChannel)
-        Audio::ChannelPlay(TestChannel, false);
+    }
+    StopTest();
+    // Only web streams are opened; anything else is not tried at all.
+    const QString url = Edit7->text().trimmed();
+    if (!IsPlayableStreamUrl(url)) {
+        TestStatus->setText(Vertaal("Not a web stream address"));
+        return;
+    }
+    TestStatus->setText(Vertaal("Connecting") + " ...");
+    Button3->setText(Vertaal("Cancel test"));
+    TestWait.start(TestWaitMs);
+    const std::string address = url.toStdString();
+    TestConnect->Start(
+        [address](const Audio::ConnectCancel &cancel) {
+            return Audio::StreamCreateURLCancellable(address, 0, Audio::Flag::Status, {}, cancel);
+        },
+        [this](Audio::Handle channel) { TestConnected(channel); });
+}
+
+void TFormAddRadio::TestConnected(Audio::Handle channel) {
+    TestWait.stop();
+    Button3->setText(Vertaal("Test"));
+    TestChannel = channel;
+    if (TestChannel && Audio::ChannelPlay(TestChannel, false)) {
+        TestStatus->setText(Vertaal("The stream plays"));
+        return;
+    }
+    StopTest();
+    TestStatus->setText(Vertaal("The stream could not be played"));
+}
+
+// The waiting connect is broken off; its stream is freed whenever it comes.
+void TFormAddRadio::EndTestWait(const QString &status) {
+    TestWait.stop();
+    TestConnect->Cancel();
+    Button3->setText(Vertaal("Test"));
+    TestStatus->setText(status);
 }
 
 void TFormAddRadio::FormCloseQuery() { StopTest(); }
@@ -144,6 +189,11 @@ void TFormAddRadio::done(int result) {
 }
 
 void TFormAddRadio::StopTest() {
+    if (TestConnect && TestConnect->Pending()) {
+        TestWait.stop();
+        TestConnect->Cancel();
+        Button3->setText(Vertaal("Test"));
+    }
     if (!TestChannel)
         return;
     Audio::StreamFree(TestChannel);

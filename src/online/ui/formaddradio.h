@@ -9,7 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <functional>
+#include <memory>
+
+class StreamConnect;
 
 // What the window needs of the radio side, filled in by the online object. Empty ones do
 // nothing.
@@ -36,12 +40,15 @@ public:
     void FormShow();
     void SpeedButton1Click(); // Save
     void SpeedButton2Click(); // Cancel
-    void Button3Click();      // Test
+    void Button3Click();      // Test; while the test still connects: cancel it
     // Ends the test play; the close itself is never refused.
     void FormCloseQuery();
     // The window's texts as one station (the number is left to the store).
     TRadioStation EnteredStation() const;
     bool TestPlaying() const { return TestChannel != 0; }
+    bool TestConnecting() const;
+    // The longest the test waits for the stream before it gives up.
+    int TestWaitMs = 15000;
 
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr,
               *Edit7 = nullptr;
@@ -49,6 +56,7 @@ public:
            *Label7 = nullptr, *LabelNote = nullptr;
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
     QPushButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *Button3 = nullptr;
+    QLabel *TestStatus = nullptr; // how the test play goes: connecting, playing, what failed
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,7 +65,12 @@ protected:
 private:
     QString Vertaal(const QString &text) const;
     void StopTest();
+    void TestConnected(Audio::Handle channel);
+    void EndTestWait(const QString &status);
     // The test plays on a channel of its own, so the station that plays keeps its channel,
-    // its titles and the play state; the channel is freed when the window closes.
+    // its titles and the play state; the channel is freed when the window closes. It is
+    // opened on a worker, so the window (and the program) never waits on the server.
     Audio::Handle TestChannel = 0;
+    std::unique_ptr<StreamConnect> TestConnect;
+    QTimer TestWait;
 };

@@ -187,6 +187,9 @@ public:
     // The lyrics of artist and title: the song's lyrics tag (library songs), else the
     // search (cache, then the sites). A caption "--" means nothing plays: the pane clears.
     void ReloadLyrics(const QString &artist, const QString &title);
+    // A new source plays: the lyrics pane and its source label belong to nothing yet, and a
+    // search still running for the song before is stopped.
+    void ForgetLyrics();
     void OnSubItemLyricsHasClick(const QString &caption); // "Reload Songtext from" a site
     void MenuItem93Click();       // "Save Songtext"
     void MenuItem106Click();      // "Reload Songtext from" / "File"
@@ -290,6 +293,8 @@ public:
     QString RadioDirectorySite;
     QWidget *TabSheet1 = nullptr, *Panel7 = nullptr, *Panel13 = nullptr;
     QLabel *Label13 = nullptr, *Label31 = nullptr, *Label33 = nullptr;
+    // How the last update of the directory list ended when it did not end well.
+    QLabel *DirectoryStatus = nullptr;
     QCheckBox *CB_Land = nullptr, *CB_GenreRadio = nullptr, *CB_Land1 = nullptr, *CB_GenreRadio1 = nullptr;
     QComboBox *LB_land = nullptr, *LB_GenreRadio = nullptr, *LB_GenreRadio1 = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit3 = nullptr;

@@ -194,8 +194,11 @@ QWidget *OnlineWindow::BuildDirectoryTab() {
     SG_ListenLive->setContextMenuPolicy(Qt::CustomContextMenu);
     PM_ListenLive = Named("PM_ListenLive", new QMenu(SG_ListenLive));
     MenuItem120 = PM_ListenLive->addAction("Add Station to online list");
+    DirectoryStatus = Named("DirectoryStatus", new QLabel(TabSheet1));
+    DirectoryStatus->setTextFormat(Qt::PlainText);
     layout->addWidget(Panel13);
     layout->addWidget(SG_ListenLive, 1);
+    layout->addWidget(DirectoryStatus);
     ConnectDirectoryControls();
     return TabSheet1;
 }
@@ -307,15 +310,29 @@ bool OnlineWindow::SpeedButton9Click(bool fromFill) {
 }
 
 void OnlineWindow::DirectoryPageArrived(bool ok, const QString &country, const QString &page, const QString &path) {
+    const QString fetchEnd = DirectoryFetch->EndText();
     DirectoryFetch.release()->deleteLater(); // the sender
     SpeedButton9->unsetCursor();
     SG_ListenLive->unsetCursor();
-    const std::optional<QByteArray> bytes = ok ? ReadRadioFile(page) : std::nullopt;
+    std::optional<QByteArray> bytes = ok ? ReadRadioFile(page) : std::nullopt;
     QFile::remove(page);
+    QString failure = bytes ? QString() : Vertaal(ok ? "cannot be read" : fetchEnd);
     if (bytes) {
-        const QVector<TRadioStation> stations = ParseDirectoryPage(SplitTextLines(*bytes), country);
-        if (!ReplaceRadioFile(path, DirectoryStationsText(stations)))
+        const QStringList lines = SplitTextLines(*bytes);
+        const QVector<TRadioStation> stations = ParseDirectoryPage(lines, country);
+        // Only a page of the directory replaces the list: anything else keeps the last good one.
+        if (!DirectoryPageHasTable(lines)) {
+            failure = Vertaal("the page holds no station table");
+            bytes.reset();
+        } else if (!ReplaceRadioFile(path, DirectoryStationsText(stations))) {
             ShowMessage("Could not write " + path);
+        }
+    }
+    if (failure.isEmpty()) {
+        DirectoryStatus->clear();
+    } else {
+        DebugLogAlways("Radio directory of " + country + " not updated: " + failure);
+        DirectoryStatus->setText(Vertaal("The update of the list failed") + " (" + country + "): " + failure);
     }
     // The grid shows the country chosen now; the list fetched is only shown when it is that one.
     if (bytes && DirectoryCountry() == country && QFile::exists(path)) {

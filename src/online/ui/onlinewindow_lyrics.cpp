@@ -150,6 +150,17 @@ void OnlineWindow::ReloadLyrics(const QString &artist, const QString &title) {
     StartLyricsSearch();
 }
 
+void OnlineWindow::ForgetLyrics() {
+    if (LyricsBusy())
+        SongTextThread->Stop();
+    if (MemoLyrics)
+        MemoLyrics->clear();
+    if (LabelLyricSource)
+        LabelLyricSource->setText("-");
+    LyricsSource.clear();
+    emit LyricsShown(QString());
+}
+
 void OnlineWindow::OnSubItemLyricsHasClick(const QString &caption) {
     const QStringList sites = LyricsSites();
     int found = -1;

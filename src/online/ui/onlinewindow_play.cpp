@@ -89,18 +89,19 @@ void OnlineWindow::PlayRadioStation(int n, bool reconnect, std::function<void()>
     const PlayRoutineMark mark(PlayRoutines);
     StreamConnects->Cancel(); // a newer start supersedes the one still connecting
     const TRadioStation &station = Radio.RadioStations[n];
-    BufferingCaption = LB_Filename->text();
+    // A new station's line starts clean: what it said of the song, station, recording or
+    // episode before is not this station's. A reconnect keeps what the line said.
+    const QString before = LB_Filename->text();
+    BufferingCaption = reconnect ? before : QString();
     ShowBuffering(station.Name);
-    if (!FreeOldChannel(reconnect)) { // the user kept what plays
+    if (!FreeOldChannel(reconnect)) { // the user kept what plays, and what its line said
+        BufferingCaption = before;
         EndBuffering();
         return;
     }
     Radio.CurrentStation = n;
-    if (!reconnect && MemoLyrics) {
-        // The song before's lyrics are not the station's: the first stream title brings its own.
-        MemoLyrics->clear();
-        emit LyricsShown(QString());
-    }
+    if (!reconnect)
+        ForgetLyrics(); // the song before's lyrics are not the station's: its first title brings its own
     const std::string url = IsPlayableStreamUrl(station.StreamUrl) ? station.StreamUrl.toStdString() : std::string();
     Audio::SetConfig(Audio::ConfigOption::NetReadTimeout, kRadioReadTimeoutMs);
     StreamConnects->Start(
@@ -144,6 +145,8 @@ void OnlineWindow::StationConnected(int n, bool reconnect, Audio::Handle stream)
     ShowStationLogo(n);
     ShowStationLabels(n);
     UpdateMediaMode();
+    if (stream == 0 && !reconnect)
+        LB_Filename->setText(Vertaal("Could not play") + ": " + station.Name);
     if (!reconnect) {
         StopArtistInfo();
         if (!Ports.ShownCaptions || Ports.ShownCaptions().Artist == "--")
@@ -324,6 +327,7 @@ bool OnlineWindow::PlayWebStream(const QString &url, int stream, const QString &
     }
     SB_RadioRecord->setEnabled(false);
     StopArtistInfo();
+    ForgetLyrics();
     // Only web addresses are streamed: a feed or catalogue must not make the player open local files.
     const std::string address = IsPlayableStreamUrl(url) ? url.toStdString() : std::string();
     StreamConnects->Start(
@@ -355,10 +359,10 @@ void OnlineWindow::WebStreamConnected(Audio::Handle channel, const QString &url,
     if (Playback.ChannelURL == 0) {
         // No heartbeat for nothing that plays: its end rule would start the next row, and
         // with dead addresses on every row that would go round and round.
+        // The page that started it tells the user; the radio page's line is the stations'.
         DebugLog(what + " did not start: " + url);
         if (Ports.ShowCaption)
             Ports.ShowCaption(artist, title);
-        LB_Filename->setText(Vertaal("Could not play") + ": " + title);
         UpdateMediaMode();
         if (Ports.ShowStreamTempo)
             Ports.ShowStreamTempo();

@@ -57,15 +57,16 @@ bool OnlineWindow::UpdateStationList() {
 }
 
 void OnlineWindow::StationListArrived(bool ok) {
+    const QString fetchEnd = StationListFetch->EndText();
     StationListFetch.release()->deleteLater(); // the sender
     SB_RadioUpdate->unsetCursor();
     const QString listPath = Settings->RadioDir + "radio.lst";
     const QString downloaded = listPath + ".download";
-    QString problem = ok ? InstallDownloadedStationList(downloaded, listPath) : QString("no usable answer");
+    QString problem = ok ? InstallDownloadedStationList(downloaded, listPath) : fetchEnd;
     QFile::remove(downloaded);
     if (!problem.isEmpty()) {
         DebugLogAlways("Station list not updated: " + problem);
-        ShowMessage(Vertaal("The radio station list could not be updated"));
+        ShowMessage(Vertaal("The radio station list could not be updated") + ": " + Vertaal(ok ? "not usable" : fetchEnd));
         emit StationListFetched(false);
         return;
     }

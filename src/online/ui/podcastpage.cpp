@@ -141,7 +141,8 @@ void PodcastPage::BuildLabels(QWidget *page) {
     Label23 = Named("Label23", NewPlainLabel(page));
     Label24 = Named("Label24", NewPlainLabel(page, enclosure));
     int row = 0;
-    for (QLabel *label : {Label19, Label20, Label21, Label23, Label22, Label24})
+    PodcastStatus = Named("PodcastStatus", NewPlainLabel(page));
+    for (QLabel *label : {Label19, Label20, Label21, Label23, Label22, Label24, PodcastStatus})
         details->addWidget(label, row++, 0);
     static_cast<QVBoxLayout *>(page->layout())->addLayout(details);
 }
@@ -154,8 +155,12 @@ QString PodcastPage::FeedFile() const {
     return Online.TempDir + "/podcast.tmp";
 }
 
-QStringList PodcastPage::FeedLines() const {
-    return Feed;
+void PodcastPage::ShowStatus(const QString &text) {
+    PodcastStatus->setText(text);
+}
+
+bool PodcastPage::ChosenEpisodePlayable(int row) const {
+    return row >= 1 && row <= Feed.Items.size() && !Feed.Items.at(row - 1).EnclosureUrl.isEmpty();
 }
 
 SourceListPort *PodcastPage::EpisodeList() {
@@ -197,9 +202,23 @@ void PodcastPage::FeedFetched(bool ok) {
         emit FeedShown();
         return; // the episodes listed stay as they were
     }
-    Feed = ReadLinesAndRemove(FeedFile());
+    QFile file(FeedFile());
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    QFile::remove(FeedFile());
+    PodcastFeed feed = ReadPodcastFeed(bytes);
+    if (!feed.Readable) {
+        // The episodes listed stay, and with them the feed they were read from.
+        DebugLog("Podcast feed not read: " + feed.Error);
+        ShowStatus(Vertaal("The podcast feed cannot be read"));
+        ShowMessage(Vertaal("The podcast feed cannot be read"));
+        emit FeedShown();
+        return;
+    }
+    Feed = std::move(feed);
     StringGrid1->SetRowCount(1); // the episodes of the feed before are not this feed's
-    if (!FeedHasChannel(Feed))
+    ShowStatus({});
+    if (!Feed.HasChannel)
         ShowMessage(Vertaal("The podcast feed holds no channel"));
     else
         GetPodCast(-1);
@@ -208,13 +227,15 @@ void PodcastPage::FeedFetched(bool ok) {
 
 void PodcastPage::GetPodCast(int item) {
     QVector<PodcastEpisodeRow> rows;
-    ::GetPodCast(FeedLines(), item, Podcast, item == -1 ? &rows : nullptr);
+    ::GetPodCast(Feed, item, Podcast, item == -1 ? &rows : nullptr);
     if (item != -1 || rows.isEmpty())
         return;
     StringGrid1->SetRowCount(int(rows.size()) + 1);
     for (qsizetype k = 0; k < rows.size(); ++k) {
-        StringGrid1->SetCells(0, int(k) + 1, rows.at(k).Date);
-        StringGrid1->SetCells(1, int(k) + 1, rows.at(k).Title);
+        const PodcastEpisodeRow &episode = rows.at(k);
+        StringGrid1->SetCells(0, int(k) + 1, episode.Date);
+        StringGrid1->SetCells(1, int(k) + 1,
+                              episode.Playable ? episode.Title : episode.Title + " (" + Vertaal("not playable") + ")");
     }
     StringGrid1->resizeColumnsToContents();
 }
@@ -235,16 +256,25 @@ void PodcastPage::StringGrid1DblClick() {
         return;
     StringGrid1->setCursor(Qt::WaitCursor);
     QApplication::processEvents();
-    if (Online.MemoLyrics)
-        Online.MemoLyrics->clear();
     GetPodCast(row);
     ShowEpisodeDetails();
+    if (!ChosenEpisodePlayable(row)) {
+        // What plays goes on: this episode has nothing to play instead.
+        StringGrid1->unsetCursor();
+        ShowStatus(Vertaal("Not playable") + ": " + Podcast.ItemTitle + " " + Vertaal("has no audio file"));
+        return;
+    }
+    ShowStatus({});
+    if (Online.MemoLyrics)
+        Online.MemoLyrics->clear();
     // The summary and the picture follow the episode's start; the wait cursor stays while
     // its stream connects.
     const QPointer<PodcastPage> page(this);
     const auto afterStart = [page] {
         if (!page)
             return;
+        if (page->Online.PlaybackStateRef().ChannelURL == 0)
+            page->ShowStatus(page->Vertaal("Could not play") + ": " + page->Podcast.ItemTitle);
         if (page->Online.MemoLyrics)
             page->Online.MemoLyrics->setPlainText("\n" + page->Podcast.Summary);
         page->ShowChannelPicture();
@@ -311,8 +341,15 @@ void PodcastPage::SpeedButton27Click() {
     if (row < 1 || row >= StringGrid1->RowCount())
         return;
     GetPodCast(row);
-    if (!IsPlayableStreamUrl(Podcast.EnclosureUrl))
+    if (!ChosenEpisodePlayable(row)) {
+        ShowStatus(Vertaal("Cannot download") + ": " + Podcast.ItemTitle + " " + Vertaal("has no audio file"));
         return;
+    }
+    if (!IsPlayableStreamUrl(Podcast.EnclosureUrl)) {
+        ShowStatus(Vertaal("Cannot download") + ": " + Podcast.ItemTitle + " " + Vertaal("is not on the web"));
+        return;
+    }
+    ShowStatus({});
     const QString extension = UrlPathExtension(Podcast.EnclosureUrl);
     const QString proposal = EpisodeFileProposal(Podcast.ItemTitle, Podcast.EnclosureUrl);
     QString target = AskSaveFile ? AskSaveFile(proposal)

@@ -57,6 +57,10 @@ public:
     QPushButton *BitBtn1 = nullptr;
     QLabel *Label19 = nullptr, *Label20 = nullptr, *Label21 = nullptr, *Label22 = nullptr, *Label23 = nullptr,
            *Label24 = nullptr;
+    // What became of the user's last action on this page (an episode that cannot play or
+    // be downloaded, a feed that cannot be read); empty while all went well.
+    QLabel *PodcastStatus = nullptr;
+    void ShowStatus(const QString &text);
     TPodcast Podcast;
     bool FeedFetchRunning() const { return FeedFetch != nullptr; }
 
@@ -75,11 +79,11 @@ private:
     void ShowChannelPicture();
     QString FeedFile() const;
     QString Vertaal(const QString &text) const;
-    QStringList FeedLines() const;
 
     OnlineWindow &Online;
-    // The fetched feed's lines: the temporary file is gone once they are read.
-    QStringList Feed;
+    // The feed whose episodes are listed: the temporary file is gone once it is read.
+    PodcastFeed Feed;
+    bool ChosenEpisodePlayable(int row) const;
     // Each kind of fetch runs from the event loop; a newer one of its kind replaces it.
     std::unique_ptr<WebFetch> FeedFetch, PictureFetch, DirectoryFetch;
     class Episodes;

@@ -49,6 +49,16 @@ int64_t PlaybackWindow::TimeToSec(const QString &text) {
     return ::TimeToSec(text);
 }
 
+namespace {
+// A name with a line break in it is drawn in one line; the stored name keeps its breaks.
+QString OneLine(QString text) {
+    text.replace("\r\n", " ");
+    text.replace('\n', ' ');
+    text.replace('\r', ' ');
+    return text;
+}
+} // namespace
+
 PlaybackWindow::PlaybackWindow(PlaybackState &state, LibraryState &library, QueueState &queueData,
                                QueuePort &queue, QWidget *frame, PlaybackPorts ports)
     : QObject(frame), PlayState(state), Ports(std::move(ports)), Frame(frame), Lib(library),
@@ -182,15 +192,15 @@ void PlaybackWindow::ShowPlayerState() {
     // radio, podcast and archive routines write their own (the heartbeat only rotates the
     // podcast's artist line).
     if (PlayState.Stream <= kStreamFile) {
-        LB_Titel->setText(c.Title);
-        LB_Artiest->setText(c.Artist);
-        LB_CD->setText(c.Album);
+        LB_Titel->setText(OneLine(c.Title));
+        LB_Artiest->setText(OneLine(c.Artist));
+        LB_CD->setText(OneLine(c.Album));
         LB_on->setVisible(!c.Album.isEmpty());
         Label_Extra->setText(c.Extra);
         LB_Trimmed->setVisible(c.Trimmed);
         LabelTime->setText(c.TimeText);
     } else if (PlayState.Stream == kStreamPodcast && !c.Artist.isEmpty() && c.Artist != "--") {
-        LB_Artiest->setText(c.Artist);
+        LB_Artiest->setText(OneLine(c.Artist));
     }
     LabelElapsedTime->setText(c.ElapsedText.isEmpty() ? QString("00:00") : c.ElapsedText);
     if (!TrackBar2->isSliderDown()) {
@@ -247,9 +257,9 @@ void PlaybackWindow::ShowSongCaptions(const TSong &song) {
     c.Artist = song.Artist.Text();
     c.Album = song.Album.Text();
     c.Extra = ComposerCaption(song);
-    LB_Titel->setText(c.Title);
-    LB_Artiest->setText(c.Artist);
-    LB_CD->setText(c.Album);
+    LB_Titel->setText(OneLine(c.Title));
+    LB_Artiest->setText(OneLine(c.Artist));
+    LB_CD->setText(OneLine(c.Album));
     LB_on->setVisible(!c.Album.isEmpty());
     Label_Extra->setText(c.Extra);
     LB_ArtiestResize();

@@ -718,9 +718,10 @@ void TFormID3Tagger::MI_SaveClick() {
     SB_Save->setEnabled(true);
     MI_Save->setEnabled(true);
     ShowSong();
+    // Each file is named with the reason, as the log has it.
     if (summary.Failed > 0 || summary.RenameFailed > 0)
-        ShowMessage(Tr("Some files could not be saved or renamed; they stay marked. See the log for details.") +
-                    "\n" + summary.FailedFiles.join('\n'));
+        ShowMessage(Tr("Some files could not be saved or renamed; they stay marked:") + "\n" +
+                    summary.Failures.join("\n"));
 }
 
 void TFormID3Tagger::SB_PlayClick() {
