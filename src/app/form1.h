@@ -272,6 +272,7 @@ private:
     void AddLibrariesFromFolderSets();
     void ChooseLibraryFromOption();
     bool WriteFilesAtClose();
+    void EndModalWindows();
     ConfigWindowState WindowStateFromControls() const;
     void ApplyWindowState(const ConfigWindowState &state);
     bool SequenceCompleted = false;

@@ -1,4 +1,5 @@
 #include "artwork/coverlookup.h"
+#include "core/markedsavefile.h"
 
 #include "core/download.h"
 #include "core/safefile.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
@@ -157,7 +157,7 @@ bool TCoverLookup::CacheCopy(const QString &source, const QString &target) const
     if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxPictureBytes)
         return false;
     QDir().mkpath(Config.CoverCacheDir);
-    QSaveFile out(target); // readers of the cache never see half a picture
+    MarkedSaveFile out(target); // readers of the cache never see half a picture
     if (!out.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = in.readAll();

@@ -1,4 +1,5 @@
 #include "core/archives.h"
+#include "core/markedsavefile.h"
 
 #include "core/debuglog.h"
 #include "core/safefile.h"
@@ -7,7 +8,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -56,7 +56,7 @@ Extracted ExtractFile(zip_t *archive, const Entry &entry, const QString &target,
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(archive, entry.Index, 0));
     if (!in)
         return Extracted::Failed;
-    QSaveFile out(target);
+    MarkedSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return Extracted::Failed;
     char buffer[64 * 1024];

@@ -1,4 +1,5 @@
 #include "core/download.h"
+#include "core/markedsavefile.h"
 
 #include "core/debuglog.h"
 #include "core/safefile.h"
@@ -9,7 +10,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 
@@ -35,7 +35,7 @@ bool IsWebUrl(const QUrl &url) {
 }
 
 // One GET whose body streams into out.
-Fetched Fetch(const QUrl &url, QSaveFile &out, const DownloadOptions &options) {
+Fetched Fetch(const QUrl &url, MarkedSaveFile &out, const DownloadOptions &options) {
     Fetched result;
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
@@ -84,7 +84,7 @@ bool Is2xx(const Fetched &fetched) {
     return fetched.Answered && fetched.Status >= 200 && fetched.Status <= 299;
 }
 
-bool Keep(QSaveFile &out, const QString &file) {
+bool Keep(MarkedSaveFile &out, const QString &file) {
     QString why;
     if (CommitSaveFile(out, &why))
         return true;
@@ -107,7 +107,7 @@ bool DownloadFile(const QString &url, const QString &file, const DownloadOptions
         DebugLog(MaskApiKeys("DownloadFile: not a web address: " + url));
         return false;
     }
-    QSaveFile out(file);
+    MarkedSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {
         DebugLog(QString("DownloadFile: cannot create %1: %2").arg(file, out.errorString()));
         return false;
@@ -128,7 +128,7 @@ bool DownloadHTTP(const QString &url, const QString &file, const DownloadOptions
         return false;
     }
     for (int retry = 0;; ++retry) {
-        QSaveFile out(file);
+        MarkedSaveFile out(file);
         if (!out.open(QIODevice::WriteOnly)) {
             DebugLog(QString("DownloadHTTP: cannot create %1: %2").arg(file, out.errorString()));
             return false;

@@ -1,13 +1,12 @@
 #include "core/safefile.h"
 
 #include "core/debuglog.h"
+#include "core/markedsavefile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -31,11 +30,11 @@ bool RemoveLinkAt(const QString &path) {
     return false;
 }
 
-bool CommitSaveFile(QSaveFile &file, QString *error) {
+bool CommitSaveFile(MarkedSaveFile &file, QString *error) {
     auto fail = [&](const QString &why) {
         file.cancelWriting(); // the temporary goes with the save file; the old file stays
         if (error)
-            *error = file.fileName() + ": " + why;
+            *error = file.TargetName() + ": " + why;
         return false;
     };
     if (!file.isOpen())
@@ -50,7 +49,7 @@ bool CommitSaveFile(QSaveFile &file, QString *error) {
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (!file.commit()) {
         if (error)
-            *error = file.fileName() + ": " + file.errorString();
+            *error = file.TargetName() + ": " + file.errorString();
         return false;
     }
     return true;
@@ -66,7 +65,7 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
     // The save file writes through a link; the link goes first, what it points to stays.
     if (!RemoveLinkAt(path))
         return fail(QString("cannot replace the link %1").arg(path));
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QString("cannot create %1: %2").arg(path, file.errorString()));
     if (file.write(bytes) != bytes.size()) {
@@ -80,12 +79,11 @@ bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *erro
 }
 
 int RemoveStaleSaveTemporaries(const QString &folder) {
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
     int removed = 0;
     for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        const QRegularExpressionMatch match = temporary.match(file.fileName());
-        if (!match.hasMatch() || !QFileInfo(dir.filePath(match.captured(1))).isFile())
+        // Only the program's mark tells a temporary: "music.db.backup" is the user's.
+        if (!IsMarkedSaveTemporaryName(file.fileName()))
             continue;
         if (file.lastModified().toUTC().addSecs(1) >= kRunStarted)
             continue;

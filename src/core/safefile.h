@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-class QSaveFile;
+class MarkedSaveFile;
 
 // Writes the bytes to a temporary sibling in the same folder and renames it over the
 // target only when every byte is on disk; a link at the target is replaced, not followed. On failure the old file is untouched, the
@@ -12,14 +12,15 @@ class QSaveFile;
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Ends the write of an open save file: what it still buffers is flushed and put on disk, and
-// only then is it renamed over the target. QSaveFile::commit alone renames even after its
-// final flush failed (a full disk), which empties the file; here any failure removes the
+// only then is it renamed over the target (QSaveFile::commit alone renamed even after its
+// final flush failed on a full disk, which emptied the file); any failure removes the
 // temporary, keeps the old file and puts the reason, with the path, in *error.
-bool CommitSaveFile(QSaveFile &file, QString *error = nullptr);
+bool CommitSaveFile(MarkedSaveFile &file, QString *error = nullptr);
 
-// Removes the temporaries that replacements of an earlier run left in the folder when that
-// run ended before their rename: "NAME.XXXXXX" (six letters or digits) beside the file NAME
-// they were to replace, last changed before this run began. The number removed.
+// Removes the temporaries that saves of an earlier run left in the folder when that run
+// ended before their rename: the names with the program's mark, ".NAME.vyksave-XXXXXX"
+// (MarkedSaveFile), last changed before this run began. No other name is touched, whatever
+// it looks like. The number removed.
 int RemoveStaleSaveTemporaries(const QString &folder);
 // A symbolic link at path is removed (never what it points to), so that the save which
 // follows puts a file of its own there instead of writing through the link into a file

@@ -1,10 +1,10 @@
 // webhosts.cpp — the keyed web-host file.
 #include "core/webhosts.h"
+#include "core/markedsavefile.h"
 #include "core/debuglog.h"
 #include "core/safefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSettings>
 #include <QUrl>
 
@@ -71,7 +71,7 @@ bool SaveWebHosts(const QString &path, const WebHosts &hosts)
         value.replace('\\', "\\\\").replace('"', "\\\"");
         text += QByteArray(key.Key) + "=\"" + value.toUtf8() + "\"\n";
     }
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     QString why;
     const bool written = file.open(QIODevice::WriteOnly)
         && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)

@@ -168,6 +168,8 @@ namespace {
 class FolderWalk {
 public:
     using NameFilter = std::function<bool(const QString &name)>;
+    // Asked before each folder: true ends the walk, its roots not Complete.
+    std::function<bool()> Stopped;
     // Lists the root's folders reached without a link into `result`, which stays where it
     // is until Finish; the folders reached through one wait for Finish.
     void Begin(FolderFiles &result, const QString &root, NameFilter filter) {
@@ -194,6 +196,10 @@ private:
 
 void FolderWalk::Walk(Root &root, std::vector<QByteArray> pending, bool throughLink) {
     while (!pending.empty()) {
+        if (Stopped && Stopped()) {
+            root.Result->Complete = false;
+            break;
+        }
         const QByteArray folder = std::move(pending.back());
         pending.pop_back();
         // One look-up of the path: the folder is opened, then asked what it is.
@@ -308,6 +314,13 @@ FolderFiles ListFolderWithFind(const QString &root, ScanObserver &observer) {
     }
     QByteArray output;
     while (find.state() != QProcess::NotRunning) {
+        if (observer.Stopped()) {
+            // A network folder may take minutes to list: the end of the program does not wait.
+            find.kill();
+            find.waitForFinished(1000);
+            files.Complete = false;
+            return files;
+        }
         find.waitForFinished(50);
         output += find.readAllStandardOutput();
         observer.KeepResponsive();
@@ -346,7 +359,9 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     std::vector<bool> external;
     // Every include folder is walked in one listing: a folder reached directly from one and
     // through a link from another is listed once, under its own path.
+    const auto stopped = [&observer] { return observer.Stopped(); };
     FolderWalk walk;
+    walk.Stopped = stopped;
     std::vector<FolderFiles> localFound(static_cast<std::size_t>(folders.IncludeLocal.Count()));
     std::vector<FolderFiles> externalFound(static_cast<std::size_t>(folders.IncludeExternal.Count()));
     auto begin = [&](std::vector<FolderFiles> &found, const FolderList &list, FolderKind kind) {
@@ -387,7 +402,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     const int localCount = static_cast<int>(paths.size());
 
     if (folders.IncludeExternal.Count() > 0) {
-        for (int i = 0; i < folders.IncludeExternal.Count(); ++i) {
+        for (int i = 0; i < folders.IncludeExternal.Count() && !stopped(); ++i) {
             const QString folder = folders.IncludeExternal.Dir(i);
             FolderFiles found;
             if (!folders.SambaWorkaround) {
@@ -450,6 +465,7 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
         return fa != fb ? fa < fb : paths.at(a) < paths.at(b);
     });
     FileListing listing;
+    listing.Stopped = stopped();
     listing.LocalCount = localCount;
     listing.Listed = listed;
     listing.Unreadable = unreadable;
@@ -584,7 +600,7 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
     std::mutex mutex;
     std::condition_variable doneSignal;
     auto work = [&] {
-        for (std::size_t k = next++; k < toRead.size(); k = next++) {
+        for (std::size_t k = next++; k < toRead.size() && !observer.Stopped(); k = next++) {
             const std::size_t i = toRead[k];
             state[i].store(FillNewSong(built.Songs[i], filler), std::memory_order_release);
             doneSignal.notify_one();
@@ -602,11 +618,15 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
     auto lastRepaint = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < count; ++i) {
         const TSong &song = built.Songs[i];
+        if (observer.Stopped()) {
+            built.Stopped = true;
+            break;
+        }
         if (needsRead[i]) {
             if (workers <= 1) {
                 state[i].store(FillNewSong(built.Songs[i], filler), std::memory_order_relaxed);
             } else {
-                while (state[i].load(std::memory_order_acquire) == Pending) {
+                while (state[i].load(std::memory_order_acquire) == Pending && !observer.Stopped()) {
                     std::unique_lock<std::mutex> lock(mutex);
                     doneSignal.wait_for(lock, std::chrono::milliseconds(10));
                     lock.unlock();
@@ -614,6 +634,11 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
                         observer.KeepResponsive();
                         lastRepaint = std::chrono::steady_clock::now();
                     }
+                }
+                // A song still being read belongs to its worker until the join below.
+                if (state[i].load(std::memory_order_acquire) == Pending) {
+                    built.Stopped = true;
+                    break;
                 }
             }
             const QString path = listing.Paths.at(static_cast<qsizetype>(i));
@@ -636,6 +661,8 @@ SongsBuilt BuildSongs(const FileListing &listing, const std::vector<TSong> &data
     }
     for (std::thread &thread : pool)
         thread.join();
+    if (observer.Stopped())
+        built.Stopped = true; // a song waited for may have been left unread
 
     // Records that no listed folder accounts for were not found gone: they are kept.
     for (std::size_t j = 0; j < records; ++j) {

@@ -30,6 +30,9 @@ public:
     virtual void Log(const QString &) {}                  // a debug-log line
     virtual void Warn(const QString &line) { Log(line); } // a line logged whether the log is on or not
     virtual void KeepResponsive() {}                      // let the windows repaint
+    // Whether the scan is to stop at once (the program ends): what it returns then is
+    // incomplete and must never become the library on disk.
+    virtual bool Stopped() const { return false; }
 };
 
 // A folder reached through a link as well as under the path it is listed by: the path
@@ -56,6 +59,7 @@ struct FileListing {
     // once: their songs are not known to be gone, so their records are kept as they were,
     // and the user is told which they are. Logged as they are met.
     QStringList Unreadable;
+    bool Stopped = false;       // the observer stopped the listing before its end
 };
 
 enum class FolderKind { Local, External };
@@ -110,6 +114,7 @@ struct SongsBuilt {
     std::vector<TSong> Carried;
     bool Changed = false; // some record was made or read again
     int TagReads = 0;
+    bool Stopped = false; // the observer stopped the build: songs past the point are blank
 };
 
 // Gives every listed file its database record when one has the same path (byte for byte,

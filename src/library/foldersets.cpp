@@ -1,10 +1,10 @@
 #include "library/foldersets.h"
+#include "core/markedsavefile.h"
 
 #include "core/safefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -20,6 +20,25 @@ QStringList SplitLines(const QByteArray &text) {
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the line feed that ends the last line starts no line
     return lines;
+}
+
+bool IsHeader(const QString &line) {
+    return std::find(std::begin(kHeaders), std::end(kHeaders), line) != std::end(kHeaders);
+}
+
+// Why a folder cannot be written as an entry that the check accepts and the reader gives
+// back as the same folder, or empty when it can.
+QString FolderEntryProblem(const QString &folder) {
+    if (folder.contains('\n') || folder.contains('\r'))
+        return "a folder name holds a line break";
+    if (!folder.startsWith('/'))
+        return "a folder name is no absolute path: " + folder;
+    for (QChar c : folder)
+        if (c.unicode() < 0x20 && c != '\t')
+            return "a folder name holds control characters";
+    if (QString::fromUtf8(folder.toUtf8()) != folder)
+        return "a folder name is not valid text";
+    return {};
 }
 
 FolderList *Section(FolderSet &set, int index) {
@@ -55,13 +74,17 @@ FolderSet ParseFolderSet(const QByteArray &text) {
                 break;
             ++at;
         }
-        for (; at < lines.size() && !lines.at(at).isEmpty(); ++at) {
+        // A header ends the entries as an empty line does: it is never a folder, and a file
+        // without the empty lines is read as the writer meant it.
+        for (; at < lines.size() && !lines.at(at).isEmpty() && !IsHeader(lines.at(at)); ++at) {
             const QString &line = lines.at(at);
             if (line.size() <= 2)
                 continue;
             const qsizetype semicolon = line.indexOf(';');
             const QString flag = semicolon < 0 ? QString() : line.left(semicolon);
             const QString path = semicolon < 0 ? line : line.mid(semicolon + 1);
+            if (path.isEmpty())
+                continue; // names no folder, and would not come back from a write
             Section(set, section)->Add(path, flag != "0");
         }
     }
@@ -103,8 +126,7 @@ QString FolderSetFormatProblem(const QByteArray &text) {
     for (qsizetype at = 1; at < lines.size(); ++at) {
         const QString &line = lines.at(at);
         // Headers, empty lines and the lines of one or two characters the readers skip.
-        if (line.size() <= 2 ||
-            std::find(std::begin(kHeaders), std::end(kHeaders), line) != std::end(kHeaders))
+        if (line.size() <= 2 || IsHeader(line))
             continue;
         const qsizetype semicolon = line.indexOf(';');
         const QString path = semicolon < 0 ? line : line.mid(semicolon + 1);
@@ -137,18 +159,24 @@ std::optional<FolderSet> ReadFolderSetFile(const QString &path, QString *error) 
     return ParseFolderSet(text);
 }
 
-bool WriteFolderSetFile(const QString &path, const FolderSet &set, QString *error) {
+QString FolderSetWriteProblem(const FolderSet &set) {
     for (int section = 0; section < 4; ++section) {
         const FolderList &list = Section(set, section);
         for (int i = 0; i < list.Count(); ++i)
-            if (list.Dir(i).contains('\n') || list.Dir(i).contains('\r')) {
-                if (error)
-                    *error = path + ": a folder name holds a line break";
-                return false;
-            }
+            if (const QString problem = FolderEntryProblem(list.Dir(i)); !problem.isEmpty())
+                return problem;
+    }
+    return {};
+}
+
+bool WriteFolderSetFile(const QString &path, const FolderSet &set, QString *error) {
+    if (const QString problem = FolderSetWriteProblem(set); !problem.isEmpty()) {
+        if (error)
+            *error = path + ": " + problem;
+        return false;
     }
     RemoveLinkAt(path); // a link in the configuration folder is replaced, not written through
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     const QByteArray text = FormatFolderSet(set);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
         if (error)

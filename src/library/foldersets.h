@@ -17,8 +17,9 @@ struct FolderSet {
 QString FolderSetFileName(const QString &configDir, int libraryIndex, const QString &libraryName);
 
 // The file's text by the reading rules: the first line is not checked; a section's entries
-// run to an empty line, lines of one or two characters skipped; "flag;path" split at the
-// first ";", only the flag "0" meaning off; the later sections start at their exact header.
+// run to an empty line or a header line, lines of one or two characters skipped;
+// "flag;path" split at the first ";", only the flag "0" meaning off, an entry without a
+// path skipped; the later sections start at their exact header.
 FolderSet ParseFolderSet(const QByteArray &text);
 QByteArray FormatFolderSet(const FolderSet &set);
 
@@ -32,8 +33,12 @@ QString FolderSetFormatProblem(const QByteArray &text);
 // A missing file is an empty set; nullopt (and why) when the file exists but cannot be
 // read or is not a folder-set file.
 std::optional<FolderSet> ReadFolderSetFile(const QString &path, QString *error = nullptr);
-// Written through a temporary sibling. Refused (false) for a path holding a line break,
-// which the format cannot carry.
+// Why the set cannot be written so that the check accepts the file and the reader gives
+// the same set back, or empty when it can: every folder must be an absolute path of valid
+// text without line breaks or control characters (a tab is one of a name's characters).
+QString FolderSetWriteProblem(const FolderSet &set);
+// Written through a temporary sibling. Refused (false, the old file kept) for a set that
+// FolderSetWriteProblem names a problem of.
 bool WriteFolderSetFile(const QString &path, const FolderSet &set, QString *error = nullptr);
 
 // The user libraries: the "*.dir" files of the configuration folder other than

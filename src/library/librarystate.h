@@ -20,6 +20,13 @@ public:
     // Whether the music database was read at start-up (or created by the wizard): only then
     // may the close write it, so an unread library never overwrites the file on disk.
     bool DatabaseLoaded = false;
+    // Rebuilds of the song array under way (a start-up read, a library switch or reload):
+    // meanwhile Songs is no library but blank or half-filled records.
+    int Rebuilding = 0;
+    // Whether the songs in memory may be written as the music database now: the database
+    // was read and the array is no half-built one. A session that ends in a rebuild keeps
+    // the complete file on disk.
+    bool DatabaseWritable() const { return DatabaseLoaded && Rebuilding == 0; }
     // The library in memory: a song number is an index into Songs. After a scan its length is
     // the number of files found plus 2 (at least 2); the records past SongCount are spare.
     std::vector<TSong> Songs = std::vector<TSong>(2);
@@ -57,6 +64,18 @@ public:
 signals:
     // The songs, their counts or the libraries' lists changed (a scan, a switch, an edit).
     void LibraryChanged();
+};
+
+// Marks the song array as being rebuilt for as long as it lives.
+class LibraryRebuild {
+public:
+    explicit LibraryRebuild(LibraryState &library) : Library(library) { ++Library.Rebuilding; }
+    ~LibraryRebuild() { --Library.Rebuilding; }
+    LibraryRebuild(const LibraryRebuild &) = delete;
+    LibraryRebuild &operator=(const LibraryRebuild &) = delete;
+
+private:
+    LibraryState &Library;
 };
 
 // The song number a text names (as the song grid's first column writes it), or none.

@@ -1,4 +1,5 @@
 #include "library/musicdatabase.h"
+#include "core/markedsavefile.h"
 
 #include "core/debuglog.h"
 #include "core/safefile.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <thread>
@@ -256,7 +256,7 @@ DatabaseRead ReadMusicDatabases(const DatabaseSetup &setup) {
 bool WriteSongFile(const QString &path, const std::vector<const TSong *> &songs, QString *error,
                    const RecordSink &sink) {
     RemoveLinkAt(path); // a link in the configuration folder is replaced, not written through
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     auto fail = [&](const QString &why) {
         file.cancelWriting();
         if (error)

@@ -27,11 +27,12 @@ void KeepUserFields(const TSong &before, TSong &song) {
 } // namespace
 
 TagRescan RescanSongTags(std::vector<TSong> &songs, int songCount, const SongFiller &filler,
-                         const std::function<void(int song, const QString &artist)> &progress) {
+                         const std::function<void(int song, const QString &artist)> &progress,
+                         const std::function<bool()> &stopped) {
     TagRescan result;
     NameList artists, albums; // as the scan lists them
     const int count = std::clamp(songCount, 0, static_cast<int>(songs.size()));
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !(stopped && stopped()); ++i) {
         TSong &song = songs[static_cast<std::size_t>(i)];
         const TSong before = song;
         if (filler.FromTags)

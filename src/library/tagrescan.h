@@ -14,6 +14,9 @@ struct TagRescan {
 
 // Re-reads songs 0..songCount-1 from their tags, a song without an artist tag from its
 // file name. What the user set on a record (its equaliser, rating, play count, fades,
-// trims) stays. `progress` is told of song 0 and every 80th song, with its artist.
+// trims) stays. `progress` is told of song 0 and every 80th song, with its artist. When
+// `stopped` says so before a song, the re-read ends there: every record is whole, read
+// again or as it was.
 TagRescan RescanSongTags(std::vector<TSong> &songs, int songCount, const SongFiller &filler,
-                         const std::function<void(int song, const QString &artist)> &progress = {});
+                         const std::function<void(int song, const QString &artist)> &progress = {},
+                         const std::function<bool()> &stopped = {});

@@ -79,6 +79,12 @@ private:
 void KeepPartialDownloadList(const QString &path) {
     QMutexLocker lock(&PartialListLock);
     PartialListPath = path;
+    PartialDownloads.clear();
+    QFile list(path);
+    if (!path.isEmpty() && list.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : list.readAll().split('\n'))
+            if (!line.isEmpty())
+                PartialDownloads.append(QString::fromUtf8(line));
 }
 
 int RemoveStalePartialDownloads(const QString &path) {
@@ -88,20 +94,32 @@ int RemoveStalePartialDownloads(const QString &path) {
     const QList<QByteArray> lines = list.readAll().split('\n');
     list.close();
     int removed = 0;
+    QStringList undecided;
     for (const QByteArray &line : lines) {
         const QString part = QString::fromUtf8(line);
         const QFileInfo file(part);
-        // Only a name this program makes, and not one a download of a running program
-        // writes to at this moment.
-        if (!part.endsWith(".part") || !file.isAbsolute() || file.isSymLink() || !file.isFile() ||
-            file.lastModified().toUTC().addSecs(1) >= kRunStarted)
+        // Only a name this program makes.
+        if (!part.endsWith(".part") || !file.isAbsolute() || file.isSymLink() || !file.isFile())
             continue;
+        // Changed within a second of this start: a download of a running program may be
+        // writing it, so it stays, and stays listed: once the list is gone no start would
+        // remove it.
+        if (file.lastModified().toUTC().addSecs(1) >= kRunStarted) {
+            undecided << part;
+            continue;
+        }
         if (QFile::remove(part)) {
             ++removed;
             DebugLog("Removed the partial download of a run cut short: " + part);
+        } else {
+            undecided << part;
         }
     }
-    QFile::remove(path);
+    // A failed rewrite leaves the old list, which names them too.
+    if (undecided.isEmpty())
+        QFile::remove(path);
+    else
+        WriteFileSafely(path, undecided.join('\n').toUtf8() + '\n');
     return removed;
 }
 

@@ -84,11 +84,14 @@ TransferEnd DownloadToFile(const QString &url, const QString &target, const std:
 // Where the configuration folder keeps that list.
 inline QString PartialDownloadListPath(const QString &configDir) { return configDir + "/radio/downloads"; }
 // Keeps the list of the ".part" files of downloads under way in the file at `path` (empty:
-// no list), so that the next start knows those a crash cut short. Set at start-up.
+// no list), so that the next start knows those a crash cut short. Set at start-up, after
+// the sweep below: the entries the sweep left on the list stay on it.
 void KeepPartialDownloadList(const QString &path);
 // Removes the ".part" files that the list at `path` names and an earlier run left there
-// (regular files whose name ends in ".part", last changed before this run began), then
-// removes the list; the number of files removed. No other file is touched.
+// (regular files whose name ends in ".part", last changed before this run began); the
+// number of files removed. No other file is touched. A ".part" changed too recently to
+// tell (a crash and a start within a second) stays, and so does its entry, for the next
+// start to judge; the list goes once it names nothing left to judge.
 int RemoveStalePartialDownloads(const QString &path);
 
 // Copies file into folder (creating it and its parents) under its own name, or under the

@@ -1,11 +1,11 @@
 #include "tageditor/taggerlyrics.h"
+#include "core/markedsavefile.h"
 
 #include "core/safefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 constexpr qint64 kLyricsReadLimit = qint64(4) << 20;
@@ -31,7 +31,7 @@ std::optional<QString> ReadLyricsStore(const QString &path) {
 bool WriteLyricsStore(const QString &path, const QString &text) {
     if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
+    MarkedSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray bytes;

@@ -363,6 +363,41 @@ TEST(PartialDownloads, TheNextStartRemovesTheCutDownloadsPartAndNoOtherFile) {
     EXPECT_FALSE(QFile::exists(list)) << "the list of the cut downloads is done with";
 }
 
+// A crash followed by a start within a second: the ".part" changed a moment ago may be a
+// running download's, so the start leaves it, and leaves it on the list, also through a
+// download of its own run; a later start, when the ".part" has rested, removes it.
+TEST(PartialDownloads, APartTooFreshToJudgeStaysListedUntilALaterStartRemovesIt) {
+    UserSession user;
+    const QString part = user.HomeFolder() + "/Podcasts/Episode 4.mp3.part";
+    const QString list = PartialDownloadListPath(user.ConfigFolder());
+    ASSERT_TRUE(WriteBytes(part, "the first half"));
+    ASSERT_TRUE(WriteBytes(list, part.toUtf8() + "\n"));
+
+    ASSERT_TRUE(user.Start());
+    EXPECT_TRUE(QFile::exists(part)) << "a download may still be writing it";
+    EXPECT_EQ(ReadBytes(list), part.toUtf8() + "\n") << "no later start would know the part";
+    // A download of this run comes and goes; the entry stays.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString episode = user.HomeFolder() + "/Podcasts/Episode 5.mp3";
+    user.Window().Radio.Downloads.Append(QString("http://127.0.0.1:%1/episode5.mp3").arg(silent.serverPort()),
+                                         episode);
+    ASSERT_TRUE(user.WaitUntil([&] { return ReadBytes(list).contains("Episode 5.mp3.part"); }, 5000));
+    EXPECT_TRUE(ReadBytes(list).contains(part.toUtf8() + "\n"));
+    {
+        Answerer answers(user); // "Do you want to stop the download?": YES
+        ASSERT_TRUE(user.Close());
+    }
+    user.End();
+    EXPECT_EQ(ReadBytes(list), part.toUtf8() + "\n");
+
+    const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(part).constData(), hourAgo), 0);
+    ASSERT_TRUE(user.Start());
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_FALSE(QFile::exists(list));
+}
+
 // While an episode comes in, its ".part" is on the list a crash would leave; a close that
 // stops the download removes the ".part" and the list with it.
 TEST(PartialDownloads, ARunningDownloadIsListedAndTheCloseThatStopsItLeavesNothing) {

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include "core/markedsavefile.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,22 +19,28 @@ void Age(const QString &path) {
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
 }
 
-TEST(SafeFile, StaleTemporariesBesideTheirFileAreRemovedOthersStay) {
+// Only the names with the program's mark are its temporaries; a user's own file whose name
+// looks like one (a file's name, a dot and six letters) is the user's and stays.
+TEST(SafeFile, StaleMarkedTemporariesAreRemovedAndEveryOtherFileStays) {
     QTemporaryDir dir;
     const QString root = dir.path() + "/";
-    for (const char *name : {"music.db", "music.db.Ab12Cd", "VYKMusicPlayer.ini", "VYKMusicPlayer.ini.zzZZ99",
-                             "party.vyk", "party.vyk.x1y2z3", "orphan.db.Ab12Cd", "notes.txt.toolong7", "fresh.lst",
-                             "fresh.lst.Qq1234"})
+    const QStringList users = {"music.db",           "music.db.backup",           "music.db.Ab12Cd",
+                               "VYKMusicPlayer.ini", "VYKMusicPlayer.ini.backup", "default.dir.before",
+                               "party.vyk",          "party.vyk.x1y2z3",          "notes.txt.toolong7",
+                               ".hidden.vyksave-",   ".x.vyksave-12345",          "a.vyksave-Ab12Cd"};
+    const QStringList stale = {".music.db.vyksave-Ab12Cd", ".VYKMusicPlayer.ini.vyksave-zzZZ99",
+                               ".orphan.db.vyksave-x1y2z3"};
+    const QString fresh = ".fresh.lst.vyksave-Qq1234"; // a save of this run, at work
+    for (const QString &name : users + stale + QStringList{fresh})
         ASSERT_TRUE(WriteBytes(root + name, "x"));
-    for (const char *name : {"music.db.Ab12Cd", "VYKMusicPlayer.ini.zzZZ99", "party.vyk.x1y2z3", "orphan.db.Ab12Cd",
-                             "notes.txt.toolong7"})
+    for (const QString &name : users + stale)
         Age(root + name);
     EXPECT_EQ(RemoveStaleSaveTemporaries(dir.path()), 3);
-    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     left.sort();
-    // Without its file a name is no temporary of ours; one of this run may be a save at work.
-    EXPECT_EQ(left, (QStringList{"VYKMusicPlayer.ini", "fresh.lst", "fresh.lst.Qq1234", "music.db",
-                                 "notes.txt.toolong7", "orphan.db.Ab12Cd", "party.vyk"}));
+    QStringList kept = users + QStringList{fresh};
+    kept.sort();
+    EXPECT_EQ(left, kept);
 }
 
 TEST(SafeFile, AWriteLeavesNoTemporary) {
@@ -61,7 +67,7 @@ TEST(SafeFile, AFullDiskKeepsTheOldFileAndTheWriteFails) {
     EXPECT_FALSE(WriteFileSafely(path, QByteArray(800, 'n'), &error));
     EXPECT_TRUE(error.contains("VYKMusicPlayer.ini")) << error.toStdString();
     {
-        QSaveFile direct(path);
+        MarkedSaveFile direct(path);
         ASSERT_TRUE(direct.open(QIODevice::WriteOnly));
         ASSERT_EQ(direct.write(QByteArray(800, 'n')), 800);
         EXPECT_FALSE(CommitSaveFile(direct));

@@ -3,6 +3,7 @@
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -136,6 +137,132 @@ TEST(FolderSets, NamesThatWouldShareAnotherLibrarysFilesAreRefused) {
          {"music", "Music", "work", "DEFAULT", "check out", "Jazz_external", "jazz", "", "a/b", " x"})
         EXPECT_FALSE(LibraryNameProblem(name, listed).isEmpty()) << name;
     EXPECT_TRUE(LibraryNameProblem("Rock", listed).isEmpty());
+}
+
+// The check, the reader and the writer agree: a file the check takes is read into a set the
+// writer can write, and what the writer writes the check takes and the reader gives back as
+// the same set, through the real files.
+bool SameSet(const FolderSet &a, const FolderSet &b) {
+    for (const auto member : {&FolderSet::IncludeLocal, &FolderSet::ExcludeLocal, &FolderSet::IncludeExternal,
+                              &FolderSet::ExcludeExternal})
+        if ((a.*member).List() != (b.*member).List() || (a.*member).Flags() != (b.*member).Flags())
+            return false;
+    return true;
+}
+
+std::string Shown(const QByteArray &text) {
+    return QString::fromUtf8(text).replace('\n', "\\n").replace('\r', "\\r").toStdString();
+}
+
+// What a file the check accepted loads as, and whether the library could be saved again
+// unchanged; the reason when not.
+std::string RoundTripFault(const QByteArray &text, const QString &folder) {
+    const QString file = folder + "/jazz.dir";
+    if (!WriteBytes(file, text))
+        return "cannot write the fixture";
+    const std::optional<FolderSet> loaded = ReadFolderSetFile(file);
+    if (!loaded)
+        return {}; // refused: not a folder set, nothing to keep
+    QString error;
+    if (!WriteFolderSetFile(file, *loaded, &error))
+        return "the library it loaded cannot be saved: " + error.toStdString();
+    const QByteArray written = ReadBytes(file);
+    QString problem;
+    const std::optional<FolderSet> again = ReadFolderSetFile(file, &problem);
+    if (!again)
+        return "the saved file is refused: " + problem.toStdString() + " in " + Shown(written);
+    if (!SameSet(*again, *loaded))
+        return "the saved file reads back other folders: " + Shown(written);
+    return {};
+}
+
+struct RoundTripCase {
+    const char *name;
+    QByteArray text;
+    QStringList local, excludedLocal, external; // as loaded
+};
+void PrintTo(const RoundTripCase &c, std::ostream *os) {
+    *os << c.name;
+}
+class FolderSetRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+TEST_P(FolderSetRoundTrip, LoadsTheFoldersMeantAndSavesThemSoTheyLoadAgain) {
+    const RoundTripCase &c = GetParam();
+    QTemporaryDir dir;
+    EXPECT_EQ(RoundTripFault(c.text, dir.path()), "");
+    const FolderSet set = ParseFolderSet(c.text);
+    EXPECT_EQ(set.IncludeLocal.List(), c.local);
+    EXPECT_EQ(set.ExcludeLocal.List(), c.excludedLocal);
+    EXPECT_EQ(set.IncludeExternal.List(), c.external);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Files, FolderSetRoundTrip,
+    ::testing::Values(
+        RoundTripCase{
+            "header right after the entries", "[Local]\n-1;/music\n[ExtLocal]\n", {"/music"}, {}, {}},
+        RoundTripCase{"no empty lines at all",
+                      "[Local]\n-1;/m\n[ExtLocal]\n-1;/m/x\n[Offline]\n0;/n\n[ExtOffline]\n",
+                      {"/m"},
+                      {"/m/x"},
+                      {"/n"}},
+        RoundTripCase{"a header too early", "[Local]\n[Offline]\n-1;/n\n", {}, {}, {}},
+        RoundTripCase{"entries without a folder", "[Local]\n-1;\n0;\nx;\n-1;/m\n", {"/m"}, {}, {}},
+        RoundTripCase{"a tab and a semicolon in a name", "[Local]\n-1;/m\tx;1\n", {"/m\tx;1"}, {}, {}}));
+
+// A seeded search over texts made of the format's own pieces, and over sets of folders
+// made of awkward characters.
+TEST(FolderSets, EveryAcceptedFileAndEveryWritableSetSurvivesASaveAndALoad) {
+    QTemporaryDir dir;
+    const std::vector<QByteArray> pieces = {
+        "[Local]", "[ExtLocal]",  "[Offline]", "[ExtOffline]", "\n", "\n", "\r\n", "\r", "-1;", "0;",   ";",
+        "/",       "/m",          "a",         "\xC3\xA9",     "\t", " ",  "[",    "]",  "x",   "\x01", "-",
+        "0",       "\xEF\xBB\xBF"};
+    std::mt19937 random(55);
+    int accepted = 0;
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray text = random() % 4 ? "[Local]\n" : "";
+        for (int n = static_cast<int>(random() % 24); n > 0; --n)
+            text += pieces[random() % pieces.size()];
+        if (FolderSetFormatProblem(text).isEmpty())
+            ++accepted;
+        const std::string fault = RoundTripFault(text, dir.path());
+        ASSERT_EQ(fault, "") << "for " << Shown(text);
+    }
+    EXPECT_GT(accepted, 150) << "the search must reach files the check accepts";
+
+    const std::vector<QString> characters = {"/",
+                                             "a",
+                                             "é",
+                                             ";",
+                                             "\t",
+                                             " ",
+                                             "[",
+                                             "]",
+                                             "0",
+                                             "-1;",
+                                             "\n",
+                                             "\r",
+                                             QString(QChar(1)),
+                                             "[ExtLocal]",
+                                             QString(QChar(0xD800))};
+    for (int round = 0; round < 1500; ++round) {
+        FolderSet set;
+        for (FolderList *list :
+             {&set.IncludeLocal, &set.ExcludeLocal, &set.IncludeExternal, &set.ExcludeExternal})
+            for (int n = static_cast<int>(random() % 3); n > 0; --n) {
+                QString folder;
+                for (int k = static_cast<int>(random() % 5); k > 0; --k)
+                    folder += characters[random() % characters.size()];
+                list->Add(folder, random() % 2);
+            }
+        const QString file = dir.path() + "/rock.dir";
+        QFile::remove(file);
+        if (!WriteFolderSetFile(file, set))
+            continue; // refused, and said why: nothing is written that would not come back
+        QString problem;
+        const std::optional<FolderSet> read = ReadFolderSetFile(file, &problem);
+        ASSERT_TRUE(read) << problem.toStdString() << " in " << Shown(ReadBytes(file));
+        ASSERT_TRUE(SameSet(*read, set)) << Shown(ReadBytes(file));
+    }
 }
 
 } // namespace

@@ -261,9 +261,17 @@ TEST_F(TagSaveFiles, PictureReplacedWithItsOwnBytesOrRemoved) {
             }
         EXPECT_TRUE(found);
 
+        // The removal takes out the front cover the tab shows; the MP3's back cover, which the
+        // user never saw there, stays.
         request.Picture = {TagSavePicture::Change::Remove, {}};
         ASSERT_EQ(SaveSongTags(path, EditedSong(), request).Result, TagSaveResult::Written);
-        EXPECT_TRUE(ReadWithMutagen(path).Pictures.empty());
+        const Dump removed = ReadWithMutagen(path);
+        if (QString(kind) == "mp3") {
+            ASSERT_EQ(removed.Pictures.size(), 1u);
+            EXPECT_EQ(removed.Pictures[0][1].toInt(), 4);
+        } else {
+            EXPECT_TRUE(removed.Pictures.empty());
+        }
     }
 }
 

@@ -227,7 +227,7 @@ TForm1::TForm1(CoreState &core, QWidget *parent) : QMainWindow(parent), Core(cor
     // The database on disk follows a rename at once: after a crash the next scan would take
     // the renamed file for a new song and its rating, play count and comment would be lost.
     TagEditorPart->FilesMoved = [this] {
-        if (Lib.DatabaseLoaded && !Library().WriteMusicDatabase())
+        if (Lib.DatabaseWritable() && !Library().WriteMusicDatabase())
             ShowMessage(Vertaal("Could not save") + " " + Vertaal("the music database") + ".");
     };
     TagEditorPart->RefreshLists = [this](bool tags, bool files) { Library().RefreshLists(tags, files); };

@@ -28,17 +28,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QHostInfo>
 #include <QMetaObject>
+#include <QStringDecoder>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QStringDecoder>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <functional>
+#include <vector>
 
 namespace {
 const char *const kConfigFileName = "VYKMusicPlayer.ini";
@@ -181,6 +184,9 @@ void TForm1::closeEvent(QCloseEvent *event) {
     }
     event->accept();
     SessionEnded = true; // the close has run: a quit or a signal afterwards writes nothing again
+    // A library read, scan or tag re-read under way stops at its next file; what it had
+    // built so far was not written over the database on disk.
+    Library().StopLibraryWork();
     Radio.TopTracksList.clear();
     if (OnClosed)
         OnClosed();
@@ -195,9 +201,45 @@ void TForm1::EndSession() {
     bool canClose = true;
     FormCloseQuery(canClose);
     SessionEnded = true;
+    Library().StopLibraryWork();
+    EndModalWindows();
     Radio.TopTracksList.clear();
     if (OnClosed)
         OnClosed();
+}
+
+namespace {
+// Once the session has ended, every modal window that shows (one a handler opens after the
+// window in front gave way) gives way at once too: nobody is there to answer it.
+class ModalWindowsGiveWay : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isModal())
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        return false;
+    }
+};
+} // namespace
+
+// The window in front at the session's end (the wizard, a question, a notice, a file
+// chooser) would hold the program in its own loop until someone answered: each one is
+// closed as if cancelled, the innermost first, and every loop returns. Runs once, at the
+// session's end.
+void TForm1::EndModalWindows() {
+    QApplication::instance()->installEventFilter(new ModalWindowsGiveWay(this));
+    for (int shown = 0; shown < 64; ++shown) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (modal->isVisible())
+            modal->hide(); // one that refused to close is taken away all the same
+    }
 }
 
 // The session manager asks the program to keep its data before the session ends; the
@@ -308,36 +350,51 @@ void TForm1::ListLyricsPlugins() {
     Online().BuildConfigControls(FormConfig);
 }
 
-// The steps in their order; each subsystem's part is one step of its own.
+// The steps in their order; each subsystem's part is one step of its own. A session that
+// ends during a step (a signal, the desktop's logout) ends the sequence after it: the
+// program goes, and nothing is fetched, read or started for a window nobody sees.
 void TForm1::StartupSequence() {
     if (EndWithHelpText())
         return;
-    ReadConfigOrRunWizard();
-    StartOutputDevice();
-    ApplyCommandLineOverrides();
-    Playback().StartPlaybackControls(Settings->TimerResponse);
-    ShowSplash();
-    StartLibraries();
-    VertaalForm1();
-    // Before the lists are filled: a font set on a full list lays all of it out again.
-    ApplyFontSizes();
-    StartLibrary();
-    Playback().LB_ArtiestResize();
-    ApplyTabPosition(PageControl1, Settings->ArtistTabPosition);
-    ApplyTabPosition(PageControl2, Settings->PlaylistTabPosition);
-    ShowQueueModes();
-    StartEqualizer();
-    StartLibraryLists();
-    StartRadio();
-    Playback().StartVuDisplay();
-    // On the settled layout: the window's rows take their heights once the start-up is done.
-    QMetaObject::invokeMethod(this, &TForm1::PlaceFirstLayout, Qt::QueuedConnection);
-    FitArtistsSplitter();
-    FormSplash->hide();
-    Library().SB_ReloadPlaylistClick();
-    ListLyricsPlugins();
-    StartRemote();
-    Playback().StartVuThread();
+    const std::vector<std::function<void()>> steps = {
+        [this] { ReadConfigOrRunWizard(); },
+        [this] { StartOutputDevice(); },
+        [this] { ApplyCommandLineOverrides(); },
+        [this] { Playback().StartPlaybackControls(Settings->TimerResponse); },
+        [this] { ShowSplash(); },
+        [this] { StartLibraries(); },
+        [this] { VertaalForm1(); },
+        // Before the lists are filled: a font set on a full list lays all of it out again.
+        [this] { ApplyFontSizes(); },
+        [this] { StartLibrary(); },
+        [this] {
+            Playback().LB_ArtiestResize();
+            ApplyTabPosition(PageControl1, Settings->ArtistTabPosition);
+            ApplyTabPosition(PageControl2, Settings->PlaylistTabPosition);
+            ShowQueueModes();
+        },
+        [this] { StartEqualizer(); },
+        [this] { StartLibraryLists(); },
+        [this] { StartRadio(); },
+        [this] {
+            Playback().StartVuDisplay();
+            // On the settled layout: the window's rows take their heights once the start-up is done.
+            QMetaObject::invokeMethod(this, &TForm1::PlaceFirstLayout, Qt::QueuedConnection);
+            FitArtistsSplitter();
+            FormSplash->hide();
+        },
+        [this] { Library().SB_ReloadPlaylistClick(); },
+        [this] { ListLyricsPlugins(); },
+        [this] { StartRemote(); },
+        [this] { Playback().StartVuThread(); },
+    };
+    for (const std::function<void()> &step : steps) {
+        if (SessionEnded)
+            return;
+        step();
+    }
+    if (SessionEnded)
+        return;
     Core.StartingUp = false;
     SequenceCompleted = true;
 }
@@ -361,16 +418,18 @@ void TForm1::ReadConfigOrRunWizard() {
     ApplyWebHosts();
     bool wizardShown = false;
     if (Core.Options.HasOption("startwizard") || !iniExists) {
-        // A first run has nothing on disk to protect: its defaults may be written at close.
-        ConfigLoaded = !iniExists;
         wizardShown = true;
-        if (RunWizard(!iniExists))
-            ConfigLoaded = true;
+        const bool saved = RunWizard(!iniExists);
+        // A first run has nothing on disk to protect: its defaults may be written at close.
+        // Not when the session ended while the wizard was shown: nothing was chosen, and
+        // the next start shows the wizard again.
+        if (!SessionEnded)
+            ConfigLoaded = saved || !iniExists;
     } else {
         ReadConfig();
     }
     // An outdated file asks once; the wizard shown already counts.
-    if (Settings->LamePath == "wizard" && !wizardShown && RunWizard(false))
+    if (Settings->LamePath == "wizard" && !wizardShown && !SessionEnded && RunWizard(false) && !SessionEnded)
         ConfigLoaded = true;
 }
 
@@ -409,6 +468,8 @@ void TForm1::StartLibraries() {
 void TForm1::StartLibrary() {
     ShowSplashProgress("Loading music database");
     LibraryWindow &library = Library();
+    // Until the songs are built, a close writes no database over the complete one on disk.
+    const LibraryRebuild rebuilding(Lib);
     library.ReadDatabase();
     library.GetAllMusicFiles();
     if (Settings->InAHurry) {
@@ -592,7 +653,9 @@ void TForm1::FormCloseQuery(bool &canClose) {
 // session nobody is there to answer: the failure goes to the log and the close goes on.
 bool TForm1::WriteFilesAtClose() {
     QStringList failed;
-    if (!Settings->InAHurry && Lib.DatabaseLoaded && !Library().WriteMusicDatabase())
+    // A library half rebuilt (the close came in the middle of a start-up read, a switch or
+    // a reload) is left as the complete file on disk.
+    if (!Settings->InAHurry && Lib.DatabaseWritable() && !Library().WriteMusicDatabase())
         failed << Vertaal("the music database");
     if (ConfigLoaded && !WriteConfig())
         failed << Vertaal("the settings");

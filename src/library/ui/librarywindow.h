@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -160,6 +161,9 @@ public:
     void ReloadLibraryInUse();
     // "Rescan ID3-Tag": every song's tags read again, the artist and album lists rebuilt.
     void RescanAllTags();
+    // The program ends: a library load, scan or tag re-read under way stops at its next
+    // file, and no later one starts. What was half built is never written as the database.
+    void StopLibraryWork();
     // Adds the folders page to the options dialog and connects it.
     void BuildFoldersPage(TFormConfig *config);
     FoldersPageView *FoldersPage = nullptr;
@@ -529,6 +533,9 @@ private:
     std::vector<bool> FoundExternal;
     bool QueueEditBusy = false; // a queue command is running: a nested one waits for it
     bool Switching = false;     // a library switch runs; a second change then waits for none
+    // Set once the program ends: a scan or tag read under way stops at the next file, on
+    // whichever thread it runs.
+    std::atomic<bool> WorkStopped{false};
     TGridSortState QueueSort;
     FolderTree VirtualFolders;
     std::vector<QTreeWidgetItem *> FolderItems; // by node of VirtualFolders

@@ -78,7 +78,7 @@ void LibraryWindow::ReadDatabase() {
         DebugLogAlways(line);
     // An existing database that could not be read must not be replaced at close by a
     // library built without it.
-    Lib.DatabaseLoaded = read.LibraryLoaded;
+    Lib.DatabaseLoaded = read.LibraryLoaded && !WorkStopped;
     if (!read.LibraryLoaded)
         ShowMessage(
             Vertaal(

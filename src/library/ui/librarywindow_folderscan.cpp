@@ -27,7 +27,8 @@ namespace {
 // lines go straight to the debug log, which takes them from any thread.
 class SplashObserver : public ScanObserver {
 public:
-    SplashObserver(TFormSplash *splash, CoreState &core) : Splash(splash), Core(core) {}
+    SplashObserver(TFormSplash *splash, CoreState &core, const std::atomic<bool> &stop)
+        : Splash(splash), Core(core), Stop(stop) {}
     void Status(const QString &text) override {
         QMetaObject::invokeMethod(
             &WindowSide, [this, text] { SetLibrarySplashStatus(Splash, Core.Vertaal(text)); },
@@ -47,6 +48,7 @@ public:
     }
     void Log(const QString &line) override { DebugLog(line); }
     void Warn(const QString &line) override { DebugLogAlways(line); }
+    bool Stopped() const override { return Stop.load(std::memory_order_relaxed); }
     // The window's loop turns on its own while the worker scans.
 
 private:
@@ -66,6 +68,7 @@ private:
 
     TFormSplash *Splash;
     CoreState &Core;
+    const std::atomic<bool> &Stop;
     // Lives on the window's thread: the queued calls run there, and those still waiting
     // when the observer goes are dropped with it.
     QObject WindowSide;
@@ -76,6 +79,10 @@ private:
 
 } // namespace
 
+void LibraryWindow::StopLibraryWork() {
+    WorkStopped = true;
+}
+
 void LibraryWindow::GetAllMusicFiles() {
     // The folders are read off the window's thread from a copy of the settings' folders:
     // listing 100,000 files costs the splash no repaint.
@@ -84,12 +91,15 @@ void LibraryWindow::GetAllMusicFiles() {
     FileListing listing;
     std::vector<TSong> emptySongs;
     {
-        SplashObserver observer(FormSplash, Core);
+        SplashObserver observer(FormSplash, Core, WorkStopped);
         RunWhileRepainting([&] {
             listing = ListMusicFiles(folders, observer);
             emptySongs.resize(static_cast<std::size_t>(listing.Paths.size()) + 2);
         });
     }
+    // A listing the program's end broke off is no library to keep.
+    if (listing.Stopped)
+        Lib.DatabaseLoaded = false;
     Lib.FilesFound = std::move(listing.Paths);
     FoundExternal = std::move(listing.External);
     Lib.ListedFolders = std::move(listing.Listed);
@@ -157,11 +167,14 @@ void LibraryWindow::GetMusicDetails() {
     std::vector<TSong> database = std::move(Lib.DBSongs);
     SongsBuilt built;
     {
-        SplashObserver observer(FormSplash, Core);
+        SplashObserver observer(FormSplash, Core, WorkStopped);
         RunWhileRepainting(
             [&] { built = BuildSongs(listing, database, databaseCount, filler, externalFolders, observer); });
     }
     Lib.DBSongs = std::move(database);
+    // Songs past the point where the program's end stopped the build are blank.
+    if (built.Stopped)
+        Lib.DatabaseLoaded = false;
     if (FormSplash)
         FormSplash->ProgressBar1->setVisible(false);
 

@@ -94,7 +94,7 @@ void LibraryWindow::CB_LibraryChange() {
     // The library being left keeps what changed in this session (ratings, play counts):
     // only the library in use at close would be written otherwise. When that fails the
     // user chooses, as at the close, between losing the changes and staying.
-    if (Lib.DatabaseLoaded && !Settings->InAHurry && leaving < CB_Library->count() &&
+    if (Lib.DatabaseWritable() && !Settings->InAHurry && leaving < CB_Library->count() &&
         !WriteMusicDatabaseOf(Core.ConfigDir, Lib, leaving, CB_Library->itemText(leaving))) {
         const bool switchAnyway = FormShowMyDialog->ShowWith(
             Vertaal("WARNING"),
@@ -108,6 +108,9 @@ void LibraryWindow::CB_LibraryChange() {
         }
     }
 
+    // From here to the end the song array is rebuilt: a close meanwhile leaves the chosen
+    // library's database as it is on disk.
+    const LibraryRebuild rebuilding(Lib);
     Settings->IncludeLocaleDirs.Clear();
     Settings->ExcludeLocaleDirs.Clear();
     Settings->IncludeExternalDirs.Clear();

@@ -110,10 +110,10 @@ void LibraryWindow::RescanAllTags() {
     SongFiller filler;
     filler.FromTags = [&readers](TSong &song) { GetId3FromFilename(song, readers); };
     filler.FromFileName = [](TSong &song) { GetDetailsFromFilename(song); };
-    const TagRescan result =
-        RescanSongTags(Lib.Songs, Lib.SongCount, filler, [this](int song, const QString &artist) {
-            LibrarySplashProgress(FormSplash, artist, song);
-        });
+    const TagRescan result = RescanSongTags(
+        Lib.Songs, Lib.SongCount, filler,
+        [this](int song, const QString &artist) { LibrarySplashProgress(FormSplash, artist, song); },
+        [this] { return WorkStopped.load(); });
     if (FormSplash) {
         FormSplash->ProgressBar1->setVisible(false);
         FormSplash->hide();
