@@ -97,8 +97,9 @@ protected:
             uint32_t frames = tick;
             if (!changed && Frames() + tick > changeFrame)
                 frames = uint32_t(changeFrame - Frames());
-            if (frames > 0)
+            if (frames > 0) {
                 EXPECT_TRUE(Audio::AdvanceNullFrames(frames, &out));
+            }
             if (!changed && Frames() >= changeFrame) {
                 change();
                 changed = true;
