@@ -150,14 +150,19 @@ TEST_F(ShowMenus, OpenFolderHandsTheOpenerOneFileUrl) {
     EXPECT_TRUE(opener.Urls[1].toString().startsWith("file:///"));
 }
 
-TEST_F(ShowMenus, GoToAlbumSkipsAllAndUnknownAndMatchesExactly) {
+TEST_F(ShowMenus, GoToAlbumSkipsAllAndUnknownAndMatchesInAnyCase) {
     Window->LB_Albums2->addItems({"All", "M", "Unknown", "l"});
     Window->FillSongGrid({0});
-    for (int chosen : {0, 2, 3}) {
+    for (int chosen : {0, 2}) {
         Window->LB_Albums2->setCurrentRow(chosen);
         EXPECT_FALSE(Window->MI_GoToAlbumClick()) << chosen;
         EXPECT_EQ(GridSongs(), (std::vector<int>{0})) << chosen;
     }
+    // "l" is the album the lists show as "L": names compare by case folding.
+    Window->LB_Albums2->setCurrentRow(3);
+    EXPECT_TRUE(Window->MI_GoToAlbumClick());
+    EXPECT_EQ(Window->LB_Albums1->currentRow(), 1);
+    EXPECT_EQ(GridSongs(), (std::vector<int>{0, 1}));
     Window->LB_Albums2->setCurrentRow(1);
     EXPECT_TRUE(Window->MI_GoToAlbumClick());
     EXPECT_EQ(Window->LB_Albums1->currentRow(), 2);

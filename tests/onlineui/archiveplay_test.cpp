@@ -38,8 +38,9 @@ TEST(ArchivePlay, ATrackThatCannotPlayStopsWithANoteAndStartsNoOtherRow) {
         EXPECT_EQ(page.StringGrid2->Row(), row) << "another row was started by itself";
         EXPECT_FALSE(user.Window().Playback().Timer1->isActive())
             << "a heartbeat runs for nothing that plays";
-        EXPECT_TRUE(user.Window().Online().LB_Filename->text().startsWith("Could not play"))
-            << user.Window().Online().LB_Filename->text().toStdString();
+        // The note stands on the archive page, where the user double-clicked.
+        EXPECT_TRUE(page.ArchiveStatus->text().startsWith("Could not play"))
+            << page.ArchiveStatus->text().toStdString();
     }
 }
 } // namespace
