@@ -56,7 +56,7 @@ TEST(StaleTemporaries, TheNextStartRemovesThoseOfSavesCutShortAndKeepsEveryFileO
     for (const QString &name : users)
         ASSERT_TRUE(WriteBytes(config + name, "the user's own: " + name.toUtf8()));
     QStringList stale;
-    for (const QString &target : {"music.db", "VYKMusicPlayer.ini", "playlist/Mix.vyk", "radio/radio.lst"}) {
+    for (const QString &target : QStringList{"music.db", "VYKMusicPlayer.ini", "playlist/Mix.vyk", "radio/radio.lst"}) {
         const QString temporary = CutShortSave(config + target);
         ASSERT_FALSE(temporary.isEmpty()) << target.toStdString();
         ASSERT_TRUE(IsMarkedSaveTemporaryName(QFileInfo(temporary).fileName())) << temporary.toStdString();
