@@ -345,7 +345,7 @@ TEST_F(Menus, SortedSongGridQueuesTheSongOfEachRow) {
 } // namespace
 
 namespace {
-TEST_F(Menus, QueuePaintsOnlyItsCurrentRowHighlightedWhateverTheSelection) {
+TEST_F(Menus, QueuePaintsItsSelectedRowsAndItsCurrentRowHighlighted) {
     FillSongGrid(3);
     Window->SG_All->SetRow(1);
     Window->SG_AllDblClick();
@@ -361,8 +361,9 @@ TEST_F(Menus, QueuePaintsOnlyItsCurrentRowHighlightedWhateverTheSelection) {
         return image.pixelColor(x * image.width() / q->viewport()->width(),
                                 y * image.height() / q->viewport()->height());
     };
-    EXPECT_EQ(colourAt(1), QColor(0xDE, 0xDE, 0xDE));
+    // Selected rows show across the row, so the user sees what "Remove Selected" takes.
+    EXPECT_EQ(colourAt(1), q->palette().color(QPalette::Highlight));
     EXPECT_EQ(colourAt(2), q->palette().color(QPalette::Highlight));
-    EXPECT_EQ(colourAt(3), QColor(0xDE, 0xDE, 0xDE));
+    EXPECT_EQ(colourAt(3), q->palette().color(QPalette::Highlight));
 }
 } // namespace
