@@ -1,5 +1,6 @@
 // librarystate.h — the library in memory, owned by the frame and handed to whoever reads or changes it.
 #pragma once
+#include "library/musicdatabase.h"
 #include "library/songrecord.h"
 
 #include <QObject>
@@ -39,6 +40,14 @@ public:
     // Songs[SongCount], so it plays to its end and can be played again from the queue. Its
     // number, or -1 when no song was carried.
     int CarriedSong = -1;
+    // The carried record belongs to the library it came from: its database and the record as
+    // that database holds it. A change made while it is carried (a rating, a play count, the
+    // details window's settings) is written back there, not into the library in use.
+    struct CarriedHome {
+        DatabaseSetup Database;
+        TSong AsWritten;
+    };
+    std::optional<CarriedHome> CarriedFrom;
     // Records of the database that the last scan kept without a file (their folder was absent,
     // switched off, unreadable, empty or not configured); the next write keeps them.
     std::vector<TSong> KeptRecords;

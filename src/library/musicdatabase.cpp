@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -425,6 +426,49 @@ DatabaseWrite WriteMusicDatabases(const DatabaseSetup &setup, const std::vector<
         if (!KeepOldRecords(file, {folder}, rules, inFolder, keptStore, &error) ||
             !WriteSongFile(file, inFolder, &error, sink))
             result.Failures << error;
+    }
+    return result;
+}
+
+DatabaseWrite ReplaceSongRecord(const DatabaseSetup &setup, const TSong &held, const TSong &song,
+                                const RecordSink &sink) {
+    DatabaseWrite result;
+    const DatabaseFileNames names = DatabaseNamesFor(setup.ConfigDir, setup.LibraryIndex, setup.ChooserText);
+    struct HoldingFile {
+        QString Path;
+        QStringList Under; // the folders its records must lie in, as the reader takes them
+        bool OnShare;      // an external folder's own file: failing there does not clear Ok
+    };
+    std::vector<HoldingFile> files{{names.Library, {}, false}};
+    if (setup.SaveDbOnExternal && setup.ExternalDirs.Count() > 0 && held.External) {
+        files.push_back({names.Copy, setup.ExternalDirs.List(), false});
+        const QString path = QDir::cleanPath(held.Path.Text());
+        for (int d = 0; d < setup.ExternalDirs.Count(); ++d)
+            if (PathIsUnder(path, QDir::cleanPath(setup.ExternalDirs.Dir(d))))
+                files.push_back({setup.ExternalDirs.Dir(d) + "/" + names.ExternalName,
+                                 {setup.ExternalDirs.Dir(d)}, true});
+    }
+    const QByteArray key = held.PathKey(); // a rename meanwhile gave `song` another file name
+    for (const HoldingFile &file : files) {
+        QString error;
+        SongFileRead old = ReadSongFile(file.Path, file.Under);
+        std::vector<const TSong *> records;
+        records.reserve(old.Records.size());
+        bool found = false;
+        for (const TSong &record : old.Records) {
+            if (record.PathKey() != key) {
+                records.push_back(&record);
+            } else if (!found) { // a second record of the file was left by an older write: it goes
+                records.push_back(&song);
+                found = true;
+            }
+        }
+        if (old.Status == FileReadStatus::Failed)
+            error = file.Path + ": could not be read (" + old.Error + "), so it is kept as it was";
+        else if (!found || WriteSongFile(file.Path, records, &error, sink))
+            continue;
+        result.Ok = result.Ok && file.OnShare;
+        result.Failures << error;
     }
     return result;
 }

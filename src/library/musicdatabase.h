@@ -98,3 +98,11 @@ struct DatabaseWrite {
 // Failures but does not clear Ok.
 DatabaseWrite WriteMusicDatabases(const DatabaseSetup &setup, const std::vector<TSong> &songs, int songCount,
                                   const std::vector<TSong> &carried = {}, const RecordSink &sink = {});
+
+// Puts `song` in the place of the record `held` (matched by its file) in every database file
+// of the library that holds it: the library database and, for an external song kept apart,
+// the copy file and its folder's own database. Every other record stays as it is. For a
+// library not in memory (the one a playing song was carried from at a switch). Ok is false
+// when a file holding the record could not be read or written; that file is kept as it was.
+DatabaseWrite ReplaceSongRecord(const DatabaseSetup &setup, const TSong &held, const TSong &song,
+                                const RecordSink &sink = {});

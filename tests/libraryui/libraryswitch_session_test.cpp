@@ -1,13 +1,19 @@
 // Switching the music library with the chooser, as a user does: the library being left is
 // written before the other one is loaded, a failed write asks whether to switch anyway and
 // "NO" keeps the library in use as it was, and a switch there and back shows the first
-// library's songs again.
+// library's songs again. A rating given after the switch to the song carried over from the
+// library left is kept in that library.
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/formsplash.h"
+#include "library/ui/formdetails.h"
+#include "library/ui/librarywindow.h"
+#include "library/ui/ratingstars.h"
 #include "libraryui/sessionrows.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +112,93 @@ INSTANTIATE_TEST_SUITE_P(
     LibrarySwitchSession, FailedWriteAtSwitch,
     ::testing::Values(FailedWriteCase{"NoStays", kModalNo, 0, {"All", "Ann"}, 1, "music.db"},
                       FailedWriteCase{"YesSwitches", kModalYes, 1, {"All", "Bob"}, 2, "work.db"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The rating of the record of `fileName` in a music database file as the disk holds it:
+// records of 2784 bytes, the file name first (a length byte, then its bytes), the rating at
+// byte 2763. -1 when no record names the file.
+int RatingOnDisk(const QString &database, const QByteArray &fileName) {
+    QFile file(database);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    for (qsizetype at = 0; at + 2784 <= bytes.size(); at += 2784)
+        if (bytes.mid(at + 1, static_cast<uchar>(bytes[at])) == fileName)
+            return static_cast<uchar>(bytes[at + 2763]);
+    return -1;
+}
+
+// The stars the song details window shows filled.
+int DetailsStars(const TFormDetails *details) {
+    int filled = 0;
+    for (const QToolButton *star : details->Sterren)
+        filled += star->text() == QString::fromUtf8("\u2605");
+    return filled;
+}
+
+// Where the user gives the rating after the switch to "Check out": the now-playing stars or
+// the details window of the queue's row (both the song carried over from "Default"), or the
+// details window of a song of the new library.
+struct RatedAfterSwitchCase {
+    const char *name;
+    const char *way; // "stars", "queue" or "grid"
+    int stars;
+    const char *file, *database, *title;
+};
+void PrintTo(const RatedAfterSwitchCase &c, std::ostream *os) {
+    *os << c.name;
+}
+class RatedAfterSwitch : public LibrarySwitchSession,
+                         public ::testing::WithParamInterface<RatedAfterSwitchCase> {};
+TEST_P(RatedAfterSwitch, IsKeptInTheSongsOwnLibraryAfterARestart) {
+    const RatedAfterSwitchCase &c = GetParam();
+    ASSERT_TRUE(ListWholeLibrary(User, 1));
+    ASSERT_TRUE(User.DoubleClickCell("SG_All", RowWithText(User, "SG_All", "One"), 3));
+    ASSERT_TRUE(User.WaitUntil([&] { return User.VisibleText("LB_Titel") == "One"; }));
+    ASSERT_TRUE(SwitchWith(Qt::Key_Down, 1, {"All", "Bob"}));
+    ASSERT_EQ(User.CellText("SG_Play", 1, 3), "One") << "the playing song is carried over";
+
+    LibraryWindow &library = User.Window().Library();
+    TFormDetails *details = library.FormDetails;
+    ASSERT_TRUE(details);
+    if (std::string(c.way) == "stars") {
+        QLabel *star = library.PlayingStars->Stars[static_cast<std::size_t>(c.stars - 1)];
+        ASSERT_TRUE(star->isVisible());
+        QTest::mouseClick(star, Qt::LeftButton);
+    } else {
+        const bool queue = std::string(c.way) == "queue";
+        ASSERT_TRUE(queue ? User.ClickTab("PageControl2", "Playing Queue") : ListWholeLibrary(User, 2));
+        const QString grid = queue ? "SG_Play" : "SG_All";
+        ASSERT_TRUE(User.ClickCell(grid, RowWithText(User, grid, c.title), 3));
+        ASSERT_TRUE(User.ChooseMenuItem(queue ? "PM_Play" : "PM_SGAll", {"Show", "Information"}));
+        ASSERT_TRUE(User.WaitUntil([&] { return details->isVisible(); }));
+        ASSERT_EQ(User.VisibleText("EditTitle"), c.title);
+        QTest::mouseClick(details->Sterren[static_cast<std::size_t>(c.stars - 1)], Qt::LeftButton);
+        EXPECT_EQ(DetailsStars(details), c.stars);
+        details->close();
+    }
+    User.Settle();
+    ASSERT_TRUE(User.Close(30000));
+    User.End();
+    EXPECT_EQ(RatingOnDisk(User.ConfigFolder() + "/" + c.database, c.file), c.stars);
+
+    // Started again, the song's own library shows the rating.
+    ASSERT_TRUE(User.Start());
+    if (std::string(c.database) == "music.db") {
+        ASSERT_TRUE(SwitchWith(Qt::Key_Up, 0, {"All", "Ann"}));
+    }
+    ASSERT_TRUE(ListWholeLibrary(User, std::string(c.database) == "music.db" ? 1 : 2));
+    ASSERT_TRUE(User.ClickCell("SG_All", RowWithText(User, "SG_All", c.title), 3));
+    ASSERT_TRUE(User.ChooseMenuItem("PM_SGAll", {"Show", "Information"}));
+    details = User.Window().Library().FormDetails;
+    ASSERT_TRUE(User.WaitUntil([&] { return details->isVisible(); }));
+    EXPECT_EQ(DetailsStars(details), c.stars);
+}
+INSTANTIATE_TEST_SUITE_P(
+    LibrarySwitchSession, RatedAfterSwitch,
+    ::testing::Values(RatedAfterSwitchCase{"NowPlayingStars", "stars", 3, "one.mp3", "music.db", "One"},
+                      RatedAfterSwitchCase{"QueueInformation", "queue", 4, "one.mp3", "music.db", "One"},
+                      RatedAfterSwitchCase{"SongGridInformation", "grid", 2, "three.mp3", "work.db", "Three"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -17,8 +17,8 @@
 #include <QDir>
 #include <vector>
 
-namespace {
-DatabaseSetup DatabaseSetupOf(const QString &configDir, const LibraryState &library, int libraryIndex, const QString &chooserText) {
+DatabaseSetup DatabaseSetupOf(const QString &configDir, const LibraryState &library, int libraryIndex,
+                              const QString &chooserText) {
     DatabaseSetup setup;
     setup.ConfigDir = configDir;
     setup.LibraryIndex = libraryIndex;
@@ -31,6 +31,7 @@ DatabaseSetup DatabaseSetupOf(const QString &configDir, const LibraryState &libr
     return setup;
 }
 
+namespace {
 DatabaseSetup CurrentDatabaseSetup(const QString &configDir, const LibraryState &library, const QComboBox *chooser) {
     return DatabaseSetupOf(configDir, library, Settings->LibraryIndex, chooser ? chooser->currentText() : QString());
 }
@@ -53,6 +54,26 @@ bool WriteMusicDatabaseOf(const QString &configDir, const LibraryState &library,
     RunWhileRepainting(
         [&] { write = WriteMusicDatabases(setup, library.Songs, library.SongCount, library.KeptRecords); });
     return Written(write);
+}
+
+bool KeepCarriedChanges(LibraryState &library, bool whileRepainting) {
+    const int carried = library.CarriedSong;
+    if (!library.CarriedFrom || carried != library.SongCount || !library.IsPlayableSong(carried))
+        return true;
+    const TSong &now = library.Songs[static_cast<std::size_t>(carried)];
+    LibraryState::CarriedHome &home = *library.CarriedFrom;
+    if (now == home.AsWritten)
+        return true;
+    DatabaseWrite write;
+    auto replace = [&] { write = ReplaceSongRecord(home.Database, home.AsWritten, now); };
+    if (whileRepainting)
+        RunWhileRepainting(replace);
+    else
+        replace();
+    if (!Written(write))
+        return false;
+    home.AsWritten = now;
+    return true;
 }
 
 void LibraryWindow::ReadDatabase() {
@@ -142,7 +163,9 @@ void LibraryWindow::UseDatabaseAsLibrary() {
 }
 
 // At the close, on the window's thread: nothing else may run while the program ends.
+// The record carried from another library goes back into that library's database.
 bool LibraryWindow::WriteMusicDatabase() {
-    return Written(WriteMusicDatabases(CurrentDatabaseSetup(Core.ConfigDir, Lib, CB_Library), Lib.Songs,
-                                       Lib.SongCount, Lib.KeptRecords));
+    const bool written = Written(WriteMusicDatabases(CurrentDatabaseSetup(Core.ConfigDir, Lib, CB_Library),
+                                                     Lib.Songs, Lib.SongCount, Lib.KeptRecords));
+    return KeepCarriedChanges(Lib, false) && written;
 }

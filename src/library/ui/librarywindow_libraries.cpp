@@ -17,6 +17,7 @@
 #include "library/ui/librarydatabase.h"
 #include "library/ui/libraryprogress.h"
 #include "library/ui/queueview.h"
+#include "library/ui/ratingstars.h"
 #include "tags/genres.h"
 
 #include <QCheckBox>
@@ -92,14 +93,21 @@ void LibraryWindow::CB_LibraryChange() {
         return;
     }
     // The library being left keeps what changed in this session (ratings, play counts):
-    // only the library in use at close would be written otherwise. When that fails the
-    // user chooses, as at the close, between losing the changes and staying.
-    if (Lib.DatabaseWritable() && !Settings->InAHurry && leaving < CB_Library->count() &&
-        !WriteMusicDatabaseOf(Core.ConfigDir, Lib, leaving, CB_Library->itemText(leaving))) {
+    // only the library in use at close would be written otherwise; so does the library a
+    // record carried at an earlier switch came from, before it may be read again. When that
+    // fails the user chooses, as at the close, between losing the changes and staying.
+    const bool leftKnown = leaving < CB_Library->count();
+    const QString leftName = leftKnown ? CB_Library->itemText(leaving) : QString();
+    QString unsaved;
+    if (Lib.DatabaseWritable() && !Settings->InAHurry && leftKnown &&
+        !WriteMusicDatabaseOf(Core.ConfigDir, Lib, leaving, leftName))
+        unsaved = leftName;
+    else if (!Settings->InAHurry && !KeepCarriedChanges(Lib, true))
+        unsaved = Lib.CarriedFrom->Database.ChooserText;
+    if (!unsaved.isEmpty()) {
         const bool switchAnyway = FormShowMyDialog->ShowWith(
             Vertaal("WARNING"),
-            Vertaal("Could not save") + " " + Vertaal("the music database") + " (" +
-                CB_Library->itemText(leaving) + ").",
+            Vertaal("Could not save") + " " + Vertaal("the music database") + " (" + unsaved + ").",
             Vertaal("Changes made in this session will be lost when you switch now."),
             Vertaal("Switch anyway?"), Vertaal("YES"), Vertaal("NO"), false);
         if (!switchAnyway) {
@@ -107,6 +115,12 @@ void LibraryWindow::CB_LibraryChange() {
             return;
         }
     }
+
+    // Where a record carried from the library being left is kept: taken while the settings
+    // still hold that library's folders.
+    std::optional<LibraryState::CarriedHome> leftHome;
+    if (leftKnown)
+        leftHome = LibraryState::CarriedHome{DatabaseSetupOf(Core.ConfigDir, Lib, leaving, leftName), TSong{}};
 
     // From here to the end the song array is rebuilt: a close meanwhile leaves the chosen
     // library's database as it is on disk.
@@ -142,6 +156,12 @@ void LibraryWindow::CB_LibraryChange() {
             carriedNumber = number;
         }
     }
+    // A record carried once more still belongs to the library it first came from.
+    std::optional<LibraryState::CarriedHome> carriedHome = leftHome;
+    if (carriedNumber >= 0 && carriedNumber == Lib.CarriedSong)
+        carriedHome = Lib.CarriedFrom;
+    else if (carriedHome)
+        carriedHome->AsWritten = carried;
     const int heldSongs = Lib.CarriedSong >= 0 ? Lib.CarriedSong + 1 : Lib.SongCount;
 
     LB_Artist1->clear();
@@ -151,6 +171,7 @@ void LibraryWindow::CB_LibraryChange() {
     ThumbControl1->clear();
     Lib.LocalSongCount = 0;
     Lib.CarriedSong = -1;
+    Lib.CarriedFrom.reset();
     // The old songs leave the library here; a worker notes their paths and frees them, which
     // for 100,000 songs would hold the window for a second.
     std::vector<TSong> oldSongs = std::exchange(Lib.Songs, std::vector<TSong>(2));
@@ -179,6 +200,7 @@ void LibraryWindow::CB_LibraryChange() {
             Lib.Songs.resize(static_cast<std::size_t>(Lib.SongCount) + 1);
         Lib.Songs[static_cast<std::size_t>(Lib.SongCount)] = carried;
         Lib.CarriedSong = Lib.SongCount;
+        Lib.CarriedFrom = carriedHome;
     }
     auto renumber = [&](int old) {
         const int found = remap->Map(old);
@@ -204,7 +226,12 @@ void LibraryWindow::CB_LibraryChange() {
             QueueData.songplaying = playing;
     }
     SelectedSong = SelectedSong >= 0 ? remap->Map(SelectedSong) : SelectedSong;
-    RatedSong = RatedSong >= 0 ? renumber(RatedSong) : RatedSong;
+    if (RatedSong >= 0) {
+        RatedSong = renumber(RatedSong);
+        // Stars of a song that left with the old library would take clicks that keep nothing.
+        if (RatedSong < 0)
+            PlayingStars->Show(0);
+    }
     // An open details window edits its song's record: it follows the song, or closes when
     // the song is gone.
     if (FormDetails && FormDetails->SelectedSong >= 0) {

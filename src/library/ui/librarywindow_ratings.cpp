@@ -44,8 +44,8 @@ void LibraryWindow::BuildRatings(QWidget *frame, QVBoxLayout *playlistPage) {
     PlayingStars = new RatingStars(QString(), frame);
     connect(PlayingStars, &RatingStars::Clicked, this, [this](int n) { VulSterren(n); });
     connect(&Playback, &PlaybackState::SongStarted, this, [this](int song) {
-        if (!Lib.LibrarySong(song))
-            return; // a file from outside or a carried record: the stars keep the last song
+        if (!Lib.IsPlayableSong(song))
+            return; // a file from outside: the stars keep the last song
         RatedSong = song;
         VulSterren(Lib.Songs[static_cast<std::size_t>(song)].Rating);
     });
@@ -90,9 +90,10 @@ void LibraryWindow::WatchTitleCaption(QLabel *caption) {
         caption->installEventFilter(new ClickWatcher(this, [this] { LB_TitelClick(); }));
 }
 
-// Only a song that was played is rated: before the first one the click just redraws.
+// Only a song that was played is rated: before the first one the click just redraws. The
+// record carried from the previous library is rated too; it is kept in that library.
 void LibraryWindow::VulSterren(int n) {
-    if (RatedSong >= 0 && RatedSong < Lib.SongCount && RatedSong < static_cast<int>(Lib.Songs.size()))
+    if (Lib.IsPlayableSong(RatedSong))
         Lib.Songs[static_cast<std::size_t>(RatedSong)].Rating = static_cast<uint8_t>(n);
     PlayingStars->Show(n);
 }
