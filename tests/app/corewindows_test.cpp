@@ -225,6 +225,33 @@ TEST_F(CoreDialogs, SplashStartsItsProgressAtZeroOnEveryShow) {
     splash.hide();
 }
 
+// The splash stays on top of every window: a box opened while it is up would sit under it
+// and the program would seem to hang. Both kinds of box find it out of the way, and it comes
+// back with its progress when they close.
+TEST_F(CoreDialogs, MessageBoxesOpenWithTheSplashOutOfTheWay) {
+    TFormSplash splash;
+    splash.show();
+    splash.ProgressBar1->setValue(40);
+    TFormShowMyDialog dialog;
+    bool splashUp = true;
+    TFormShowMyDialog::SetAnswerer([&](const QString &, const QStringList &) {
+        splashUp = splash.isVisible();
+        return kModalYes;
+    });
+    EXPECT_TRUE(dialog.ShowWith("WARNING", "Switch anyway?", "", "", "YES", "NO", false));
+    EXPECT_FALSE(splashUp) << "a question";
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.ProgressBar1->value(), 40);
+
+    splashUp = true;
+    SetMessageHandler([&](const QString &) { splashUp = splash.isVisible(); });
+    ShowMessage("3 music files were left out of the library");
+    SetMessageHandler(nullptr);
+    EXPECT_FALSE(splashUp) << "a notice";
+    EXPECT_TRUE(splash.isVisible());
+    splash.hide();
+}
+
 TEST_F(CoreWindows, StartShowsTheVersionOnTheSplash) {
     Start();
     EXPECT_EQ(Window->FormSplash->LabelVersie->text(), "2018-05-01");

@@ -66,6 +66,42 @@ TEST_F(LibrarySwitchSession, ThereAndBackShowsEachLibrarysSongsAndWritesTheOneLe
     EXPECT_EQ(work.readAll().size(), 2 * 2784);
 }
 
+// The switch's scan leaves out a file whose folder is longer than a song record holds. The
+// notice of it does not open under the splash, which stays on top of every window, and the
+// splash names the library being loaded rather than the last load's progress line.
+TEST_F(LibrarySwitchSession, TheReloadsNoticeIsNotHiddenUnderTheSplashWhichNamesTheLibraryLoaded) {
+    ASSERT_TRUE(User.MakeSong("../work/B/" + QString(240, 'L') + "/left.mp3", "Lee", "Left"));
+    TFormSplash *splash = User.Window().FormSplash;
+    ASSERT_TRUE(splash);
+    const QString lastLoadsLine = splash->Label2->text();
+    QStringList shown; // what the splash reads while it is up, looked at every millisecond
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (splash->isVisible())
+            shown << splash->Label1->text() + " | " + splash->Label2->text();
+    });
+    watch.start(1);
+    QStringList underTheSplash;
+    SetMessageHandler([&](const QString &text) {
+        User.Messages() << text;
+        if (splash->isVisible())
+            underTheSplash << text;
+    });
+
+    ASSERT_TRUE(SwitchWith(Qt::Key_Down, 1, {"All", "Bob"}));
+    User.Settle(100);
+    watch.stop();
+    EXPECT_EQ(User.Messages().filter("music files were left out of the library").size(), 1)
+        << User.Messages().join("; ").toStdString();
+    EXPECT_TRUE(underTheSplash.isEmpty()) << underTheSplash.join("; ").toStdString();
+    EXPECT_FALSE(splash->isVisible());
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().contains("Check out")) << shown.first().toStdString();
+    if (!lastLoadsLine.isEmpty()) {
+        EXPECT_TRUE(shown.filter(lastLoadsLine).isEmpty()) << lastLoadsLine.toStdString();
+    }
+}
+
 // A folder in the database's place makes every write of it fail.
 struct FailedWriteCase {
     const char *name;

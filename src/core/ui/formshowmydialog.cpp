@@ -1,4 +1,5 @@
 #include "core/ui/formshowmydialog.h"
+#include "core/ui/formsplash.h"
 #include "core/ui/named.h"
 #include "core/ui/showmessage.h"
 
@@ -106,6 +107,7 @@ int TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, co
         if (parentWidget() != ownParent)
             setParent(ownParent, windowFlags());
     });
+    const SplashAside aside; // a question asked while the splash is up
     if (scriptedAnswerer)
         return scriptedAnswerer(caption, {line1, line2, line3});
     setWindowModality(ModalityOver(parentWidget()));

@@ -1,6 +1,7 @@
 #include "core/ui/formsplash.h"
 #include "core/ui/named.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 
 TFormSplash::TFormSplash(QWidget *parent)
@@ -36,4 +37,20 @@ void TFormSplash::FormShow() {
     ProgressBar1->setValue(0);
     // Repaints without running other events: the start-up's own event processing follows.
     repaint();
+}
+
+SplashAside::SplashAside() {
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *splash = qobject_cast<TFormSplash *>(top); splash && splash->isVisible()) {
+            Hidden.append({splash, splash->ProgressBar1->value()});
+            splash->hide();
+        }
+}
+
+SplashAside::~SplashAside() {
+    for (const Stepped &stepped : Hidden)
+        if (stepped.Splash) {
+            stepped.Splash->show(); // starts the bar at 0
+            stepped.Splash->ProgressBar1->setValue(stepped.Progress);
+        }
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <QDialog>
 #include <QLabel>
+#include <QList>
+#include <QPointer>
 #include <QProgressBar>
 
 class TFormSplash : public QDialog {
@@ -18,4 +20,22 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+};
+
+// While a message box is open the splash steps aside: it stays on top of every window, so
+// the box would open under it and the program would seem to hang. It is shown again, with
+// its progress, when the box closes.
+class SplashAside {
+public:
+    SplashAside();
+    ~SplashAside();
+    SplashAside(const SplashAside &) = delete;
+    SplashAside &operator=(const SplashAside &) = delete;
+
+private:
+    struct Stepped {
+        QPointer<TFormSplash> Splash;
+        int Progress;
+    };
+    QList<Stepped> Hidden;
 };

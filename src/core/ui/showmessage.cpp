@@ -1,6 +1,7 @@
 #include "core/ui/showmessage.h"
 
 #include "core/debuglog.h"
+#include "core/ui/formsplash.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -15,6 +16,7 @@ QStringList held;
 
 void Show(const QString &text)
 {
+    const SplashAside aside;
     if (messageHandler) {
         messageHandler(text);
         return;
@@ -82,4 +84,12 @@ void ShowMessageNow(const QString &text)
 {
     DebugLog("Message: " + text);
     Show(text);
+}
+
+MessagesHeldWhile::MessagesHeldWhile() : Outer(holding) { holding = true; }
+
+MessagesHeldWhile::~MessagesHeldWhile()
+{
+    if (!Outer)
+        ReleaseHeldMessages();
 }

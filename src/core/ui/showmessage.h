@@ -35,3 +35,17 @@ void StopHoldingMessages();
 void ReleaseHeldMessages();
 // Whether notices are being held or wait to be shown.
 bool MessagesHeld();
+
+// Holds the notices for as long as it lives and shows them when it goes: a library reload
+// behind the splash tells what it found once the library is listed. An outer hold (the
+// start-up's) keeps them held.
+class MessagesHeldWhile {
+public:
+    MessagesHeldWhile();
+    ~MessagesHeldWhile();
+    MessagesHeldWhile(const MessagesHeldWhile &) = delete;
+    MessagesHeldWhile &operator=(const MessagesHeldWhile &) = delete;
+
+private:
+    bool Outer;
+};

@@ -131,9 +131,13 @@ void LibraryWindow::CB_LibraryChange() {
     Settings->ExcludeExternalDirs.Clear();
     Settings->LibraryIndex = static_cast<uint8_t>(chosen);
     ApplyFolderSet(*set, *Settings);
+    // What the reload finds is told once the library is listed, not under the splash.
+    const MessagesHeldWhile toldAfterTheReload;
     if (FormSplash) {
-        FormSplash->show();
+        // The library being loaded, not the last load's progress line.
         FormSplash->Label1->setText(Vertaal("Reloading ..."));
+        FormSplash->Label2->setText(CB_Library->itemText(chosen));
+        FormSplash->show();
     }
     LibraryRepaint();
 
