@@ -1,8 +1,8 @@
 // The frame where a desktop user meets its rough edges, in the real window: the outdated
 // settings notice before the wizard, the panes after a resize, a stored place off every
 // screen, the mode buttons' hints in Dutch and after a language change, the Tab order, a
-// first start without a station-list host, and the Dutch file the package ships covering
-// the main window, the options and the wizard.
+// first start without a station-list host, the Dutch file the package ships covering the
+// main window, the options and the wizard, and a song whose tags are longer than any screen.
 #include "core/configfile.h"
 #include "core/translation.h"
 #include "core/ui/formconfig.h"
@@ -142,6 +142,41 @@ INSTANTIATE_TEST_SUITE_P(FrameEdges, StoredPlace,
                                            PlaceCase{"TitleBarAboveTheScreen", 20, -400, true},
                                            PlaceCase{"OnTheScreen", 40, 30, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A title and an artist of 5,000 characters (a tag as long as the format lets it be): while
+// the song is selected and while it plays, the window keeps its width and the information
+// pane stays inside it on the screen; the captions are cut, the whole text in their tooltip.
+TEST(FrameEdges, ALongTitleWidensNeitherTheWindowNorPushesTheInformationPaneOff) {
+    UserSession user;
+    const QString title = QString("Title words ").repeated(417).left(5000);
+    const QString artist = QString("Artist words ").repeated(385).left(5000);
+    ASSERT_TRUE(user.MakeTaggedSong("Long/" + QString(200, 'f') + ".mp3",
+                                    {{"title", title}, {"artist", artist}, {"album", artist}}));
+    ASSERT_TRUE(user.Start());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.width(), 760) << "the test's window must fit the screen";
+    user.Window().setGeometry(screen.left() + 10, screen.top() + 10, 760, 560);
+    ASSERT_TRUE(user.WaitUntil([&] { return user.Window().width() == 760; }));
+    auto keptInside = [&](const char *when) {
+        UserSession::Settle(100);
+        EXPECT_EQ(user.Window().width(), 760) << when;
+        QWidget *pane = user.Find("PageControl3");
+        ASSERT_TRUE(pane && pane->isVisible()) << when;
+        const QRect onScreen(pane->mapToGlobal(QPoint(0, 0)), pane->size());
+        EXPECT_TRUE(screen.contains(onScreen) && user.Window().geometry().contains(onScreen))
+            << when << ": the pane from " << onScreen.left() << " to " << onScreen.right();
+    };
+
+    ASSERT_TRUE(user.ClickCell("LB_Artist1", 0));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.GridRows("SG_All") == 2; }));
+    ASSERT_TRUE(user.ClickCell("SG_All", 1, 3));
+    keptInside("selected");
+    ASSERT_TRUE(user.DoubleClickCell("SG_All", 1, 3));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.VisibleText("LB_Titel").startsWith("Title words"); }));
+    keptInside("playing");
+    auto *caption = user.Find<QLabel>("LB_Titel");
+    EXPECT_EQ(caption->toolTip(), caption->text()) << "the whole title where the caption is cut";
+}
 
 TEST(FrameEdges, ModeHintsAreDutchAndFollowALanguageChange) {
     UserSession user;

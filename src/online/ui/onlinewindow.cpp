@@ -2,6 +2,7 @@
 // the station menu and the labels of the station that plays; and what a song's start asks
 // of the online side.
 #include "online/ui/onlinewindow.h"
+#include "core/ui/elidedlabel.h"
 #include "online/streamconnect.h"
 #include "core/webfetch.h"
 #include "online/radioplayer.h"
@@ -22,9 +23,10 @@
 #include <QVBoxLayout>
 
 namespace {
+// Station names, stream titles and file paths may be of any length: cut, they widen nothing.
 QLabel *NewPlainLabel(QWidget *parent, QLabel *label = nullptr) {
     if (!label)
-        label = new QLabel(parent);
+        label = new ElidedLabel(parent);
     label->setTextFormat(Qt::PlainText); // server and station texts are never markup
     return label;
 }

@@ -1,6 +1,7 @@
 // The playback object's construction, the transport buttons and shortcuts, the position
 // bar and the captions, bound to the window-free PlayerCore.
 #include "playback/ui/playbackwindow.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/glyphs.h"
 #include "core/ui/named.h"
 
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -115,12 +117,13 @@ void PlaybackWindow::BuildTransport() {
     TrackBar2->setSingleStep(kSeekScale / 100);
     TrackBar2->setPageStep(kSeekScale / 100);
     LabelTime = Named("LabelTime", new QLabel("--:--:--", bar));
-    LB_Artiest = Named("LB_Artiest", new QLabel(CaptionLine));
-    LB_Titel = Named("LB_Titel", new QLabel(Frame)); // the frame places it in its top row
+    // Tags may be as long as their format lets them: the captions are cut to the room they have.
+    LB_Artiest = Named("LB_Artiest", new ElidedLabel(CaptionLine));
+    LB_Titel = Named("LB_Titel", new ElidedLabel(Frame)); // the frame places it in its top row
     LB_on = Named("LB_on", new QLabel("on", CaptionLine));
     LB_on->hide();
-    LB_CD = Named("LB_CD", new QLabel(CaptionLine));
-    Label_Extra = Named("Label_Extra", new QLabel(bar));
+    LB_CD = Named("LB_CD", new ElidedLabel(CaptionLine));
+    Label_Extra = Named("Label_Extra", new ElidedLabel(bar));
     LB_Trimmed = Named("LB_Trimmed", new QLabel("Trimmed", bar));
     LB_Trimmed->hide();
     for (QWidget *w :
@@ -240,12 +243,24 @@ void PlaybackWindow::LB_ArtiestResize() {
     if (!LB_Artiest || !TrackBar2 || !LB_CD || !LB_on || !CaptionLine ||
         LB_Artiest->parentWidget() != CaptionLine)
         return;
-    for (QLabel *label : {LB_Artiest, LB_on, LB_CD})
-        label->resize(label->sizeHint().width(), CaptionLine->height());
+    // Names longer than the line share it, each cut to half of it when both are long, and
+    // the line then starts at its left edge. Each label is sized once: a resize comes back here.
+    int artist = LB_Artiest->sizeHint().width(), album = LB_CD->sizeHint().width();
+    const int room = std::max(0, CaptionLine->width() - LB_on->sizeHint().width() - 4);
+    const bool cut = artist + album > room;
+    if (cut) {
+        const int half = room / 2;
+        artist = album <= half ? room - album : std::min(artist, half);
+        album = room - artist;
+    }
+    LB_Artiest->resize(artist, CaptionLine->height());
+    LB_on->resize(LB_on->sizeHint().width(), CaptionLine->height());
+    LB_CD->resize(album, CaptionLine->height());
     QWidget *top = CaptionLine->window();
     const int barLeft = TrackBar2->mapTo(top, QPoint(0, 0)).x() - CaptionLine->mapTo(top, QPoint(0, 0)).x();
-    const int left = barLeft + int(std::lround(TrackBar2->width() * 0.5)) -
-                     int(std::lround((LB_Artiest->width() + LB_CD->width()) * 0.5)) + 15;
+    const int left = cut ? 0
+                         : barLeft + int(std::lround(TrackBar2->width() * 0.5)) -
+                               int(std::lround((LB_Artiest->width() + LB_CD->width()) * 0.5)) + 15;
     LB_Artiest->move(left, 0);
     LB_on->move(LB_Artiest->x() + LB_Artiest->width() + 2, 0);
     LB_CD->move(LB_on->x() + LB_on->width() + 2, 0);
