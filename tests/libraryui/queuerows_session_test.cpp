@@ -60,4 +60,26 @@ TEST(NowPlaying, ANameWithALineBreakIsShownInOneLine) {
         << user.VisibleText("LB_Titel").toStdString();
 }
 
+// The queue draws a title with a line break in one line, the break as a blank: its cell looks
+// exactly as the cell of the same title written with a blank (rows of the same colour).
+TEST(QueueRows, ANameWithALineBreakIsDrawnInOneLine) {
+    UserSession user;
+    const QStringList titles{"First", "Line one\nLine two", "Third", "Line one Line two"};
+    for (int n = 0; n < titles.size(); ++n)
+        ASSERT_TRUE(user.MakeSong(QString("A/%1.mp3").arg(n + 1), "Ann", titles[n], "", 1));
+    ASSERT_TRUE(user.Start());
+    ASSERT_TRUE(FillQueue(user, 4));
+    ASSERT_TRUE(user.ClickTab("PageControl2", "Playing Queue"));
+    ASSERT_TRUE(user.ClickCell("SG_Play", 1, 1));
+    user.Settle();
+    ASSERT_EQ(ColumnTexts(user, "SG_Play", 3), titles) << "the stored name is unchanged";
+    auto *view = user.Find<QTableView>("SG_Play");
+    ASSERT_TRUE(view);
+    const QImage shot = view->viewport()->grab().toImage();
+    auto cell = [&](int row) { return shot.copy(view->visualRect(view->model()->index(row - 1, 3))); };
+    ASSERT_FALSE(cell(2).isNull());
+    EXPECT_EQ(cell(2), cell(4));
+    EXPECT_NE(cell(2), cell(3)) << "the cells show their texts";
+}
+
 } // namespace
