@@ -210,7 +210,7 @@ TEST_F(Refresh, TheSongGridMarksItsFoundRowWhileTheSearchBarIsShown) {
     Window->ToggleSearchPanel(Window->SearchPanelBrowser);
     QApplication::processEvents();
     EXPECT_EQ(colourAt(2), colours.color(QPalette::Highlight));
-    EXPECT_EQ(colourAt(1), colours.color(QPalette::Highlight)) << "a selected row shows across the row";
+    EXPECT_EQ(colourAt(1), colours.color(QPalette::Base)) << "the selection gives way to the found row";
     EXPECT_EQ(colourAt(4), colours.color(QPalette::AlternateBase));
     Window->ToggleSearchPanel(Window->SearchPanelBrowser);
     QApplication::processEvents();

@@ -5,8 +5,9 @@
 #include <QTableView>
 #include <utility>
 
-CurrentRowPaintDelegate::CurrentRowPaintDelegate(QTableView *view, std::function<bool()> active)
-    : QStyledItemDelegate(view), View(view), Active(std::move(active)) {
+CurrentRowPaintDelegate::CurrentRowPaintDelegate(QTableView *view, Selection selection,
+                                                 std::function<bool()> active)
+    : QStyledItemDelegate(view), View(view), SelectedRows(selection), Active(std::move(active)) {
     // The whole row changes colour when the current row moves, not only the current cell.
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view->viewport(),
             [view] { view->viewport()->update(); });
@@ -19,10 +20,10 @@ void CurrentRowPaintDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         return;
     }
     const int row = index.row() + 1; // grid numbering: row 1 is the first song
-    // A selected row shows across the row, as the current one does: the user sees what a
-    // command on the selection acts on.
+    // A selected queue row shows across the row, as the current one does: the user sees what
+    // a command on the selection acts on.
     const bool current = (View->currentIndex().isValid() && View->currentIndex().row() == index.row()) ||
-                         option.state.testFlag(QStyle::State_Selected);
+                         (SelectedRows == Selection::Shown && option.state.testFlag(QStyle::State_Selected));
     const QPalette &colours = option.palette;
     const QColor brush = current ? colours.color(QPalette::Highlight)
                                  : colours.color(row % 2 == 1 ? QPalette::Base : QPalette::AlternateBase);

@@ -496,9 +496,10 @@ void LibraryWindow::BuildGrids(QWidget *frame) {
     }
     SG_Play->horizontalHeader()->setDefaultSectionSize(20);
     // Set before the cell selection wraps the grid's delegate, so it does the drawing.
-    SG_Play->setItemDelegate(new CurrentRowPaintDelegate(SG_Play));
-    SG_All->setItemDelegate(new CurrentRowPaintDelegate(
-        SG_All, [this] { return SearchPanelBrowser && !SearchPanelBrowser->isHidden(); }));
+    SG_Play->setItemDelegate(new CurrentRowPaintDelegate(SG_Play, CurrentRowPaintDelegate::Selection::Shown));
+    SG_All->setItemDelegate(new CurrentRowPaintDelegate(SG_All, CurrentRowPaintDelegate::Selection::Hidden, [this] {
+        return SearchPanelBrowser && !SearchPanelBrowser->isHidden();
+    }));
 }
 
 // The artist and album lists with their sub-lists, the library chooser and the genre box.
