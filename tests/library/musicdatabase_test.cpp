@@ -387,3 +387,47 @@ TEST_F(MusicDatabase, CarriedRecordsGoToTheFileOfTheirKind) {
 }
 
 } // namespace
+
+namespace {
+// The record of the song carried over at a library switch goes back into the database of the
+// library it came from: in its place in each file that holds it (an external song's in the
+// copy file and its folder's own), every other record as it was; a file that does not hold
+// it is not written, and one that cannot be read is kept and reported.
+TEST_F(MusicDatabase, AReplacedRecordTakesItsPlaceInEachFileHoldingItAndNothingElseChanges) {
+    const QString ext = Folder("ext"), other = Folder("other");
+    QDir().mkpath(ext);
+    QDir().mkpath(other);
+    const std::vector<TSong> local{SongAt("/m/1.mp3"), SongAt("/m/2.mp3"), SongAt("/m/3.mp3")};
+    const std::vector<TSong> external{SongAt(ext + "/4.mp3", true), SongAt(ext + "/5.mp3", true)};
+    const QString library = Config() + "/music.db", copy = Config() + "/Default_external.db";
+    ASSERT_TRUE(WriteBytes(library, RecordsBytes(local)));
+    ASSERT_TRUE(WriteBytes(copy, RecordsBytes(external)));
+    ASSERT_TRUE(WriteBytes(ext + "/unixmusic.db", RecordsBytes(external)));
+    const QByteArray otherBefore = RecordsBytes({SongAt(other + "/6.mp3", true)});
+    ASSERT_TRUE(WriteBytes(other + "/unixmusic.db", otherBefore));
+    const DatabaseSetup setup = Setup(true, {ext, other});
+
+    TSong rated = local[1];
+    rated.Rating = 3;
+    EXPECT_TRUE(ReplaceSongRecord(setup, local[1], rated).Ok);
+    EXPECT_EQ(ReadBytes(library), RecordsBytes({local[0], rated, local[2]}));
+    EXPECT_EQ(ReadBytes(copy), RecordsBytes(external)) << "a file without the record is not written";
+    EXPECT_FALSE(QFile::exists(copy + ".bak"));
+
+    TSong renamed = external[1];
+    renamed.Rating = 5;
+    renamed.SetFullPath(ext + "/five.mp3"); // renamed while carried
+    EXPECT_TRUE(ReplaceSongRecord(setup, external[1], renamed).Ok);
+    EXPECT_EQ(ReadBytes(copy), RecordsBytes({external[0], renamed}));
+    EXPECT_EQ(ReadBytes(ext + "/unixmusic.db"), RecordsBytes({external[0], renamed}));
+    EXPECT_EQ(ReadBytes(other + "/unixmusic.db"), otherBefore);
+
+    ASSERT_TRUE(QFile::remove(library));
+    ASSERT_TRUE(QDir().mkpath(library)); // there, and no file to read
+    const DatabaseWrite failed = ReplaceSongRecord(setup, local[0], rated);
+    EXPECT_FALSE(failed.Ok);
+    ASSERT_EQ(failed.Failures.size(), 1);
+    EXPECT_TRUE(failed.Failures[0].contains("music.db"));
+    EXPECT_TRUE(QFileInfo(library).isDir());
+}
+} // namespace
