@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QPixmap>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -148,6 +149,9 @@ bool CostFigures(const PrivateSoundServer &server, const QString &song) {
                  .arg(LoadAverage())
                  .arg(server.SinkLatencyUs().value_or(-1)));
         shown = CpuPerMinute(self);
+        // What the window showed while measured, for a look (BENCH_SOUNDSERVER_KEEP below).
+        if (const QString folder = qEnvironmentVariable("BENCH_SOUNDSERVER_KEEP"); !folder.isEmpty())
+            user.Window().grab().save(folder + "/window.png");
         user.Window().setWindowState(user.Window().windowState() | Qt::WindowMinimized);
         Note(QString("playing, window minimized (load %1)...").arg(LoadAverage()));
         minimized = user.Window().isMinimized() ? CpuPerMinute(self) : std::nullopt;
@@ -283,7 +287,7 @@ HeardTime::Finding Find(const char *control, const std::vector<int16_t> &frames,
 
 // With BENCH_SOUNDSERVER_KEEP set to a folder, the capture (raw stereo 16-bit), the events
 // (steady ns, control) and the blocks' arrivals (frames so far, steady ns) are left there,
-// for a look at what the sink played.
+// for a look at what the sink played; and window.png, the window as it played.
 void KeepCapture(const OutputCapture &capture, const std::vector<Sent> &events) {
     const QString folder = qEnvironmentVariable("BENCH_SOUNDSERVER_KEEP");
     if (folder.isEmpty())
