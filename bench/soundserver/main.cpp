@@ -29,6 +29,7 @@
 #include "positiontone.h"
 #include "privatesoundserver.h"
 #include "rip/childprocess.h"
+#include "selfcheck.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -409,6 +410,8 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (!ReadersFindKnownChanges())
+        return 1;
     PrivateSoundServer server;
     QTemporaryDir work;
     const QString song = work.path() + "/tone.flac";
