@@ -49,7 +49,7 @@ namespace {
 constexpr double kSongSeconds = 100;
 constexpr int kSettleMs = 5000;
 constexpr int kMeasureMs = 25000;
-constexpr int kTries = 4;
+constexpr int kTries = 6;
 // The whole run, past which the bench is ended (and with it its daemon and players).
 constexpr unsigned kDeadlineSeconds = 480;
 const char *const kTitle = "Position tone";
