@@ -29,10 +29,12 @@
 #include "positiontone.h"
 #include "privatesoundserver.h"
 #include "rip/childprocess.h"
+#include "selfcheck.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QPixmap>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -148,6 +150,9 @@ bool CostFigures(const PrivateSoundServer &server, const QString &song) {
                  .arg(LoadAverage())
                  .arg(server.SinkLatencyUs().value_or(-1)));
         shown = CpuPerMinute(self);
+        // What the window showed while measured, for a look (BENCH_SOUNDSERVER_KEEP below).
+        if (const QString folder = qEnvironmentVariable("BENCH_SOUNDSERVER_KEEP"); !folder.isEmpty())
+            user.Window().grab().save(folder + "/window.png");
         user.Window().setWindowState(user.Window().windowState() | Qt::WindowMinimized);
         Note(QString("playing, window minimized (load %1)...").arg(LoadAverage()));
         minimized = user.Window().isMinimized() ? CpuPerMinute(self) : std::nullopt;
@@ -283,7 +288,7 @@ HeardTime::Finding Find(const char *control, const std::vector<int16_t> &frames,
 
 // With BENCH_SOUNDSERVER_KEEP set to a folder, the capture (raw stereo 16-bit), the events
 // (steady ns, control) and the blocks' arrivals (frames so far, steady ns) are left there,
-// for a look at what the sink played.
+// for a look at what the sink played; and window.png, the window as it played.
 void KeepCapture(const OutputCapture &capture, const std::vector<Sent> &events) {
     const QString folder = qEnvironmentVariable("BENCH_SOUNDSERVER_KEEP");
     if (folder.isEmpty())
@@ -405,6 +410,8 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    if (!ReadersFindKnownChanges())
+        return 1;
     PrivateSoundServer server;
     QTemporaryDir work;
     const QString song = work.path() + "/tone.flac";
