@@ -172,12 +172,12 @@ int DetailsStars(const TFormDetails *details) {
     return filled;
 }
 
-// Where the user gives the rating after the switch to "Check out": the now-playing stars or
-// the details window of the queue's row (both the song carried over from "Default"), or the
-// details window of a song of the new library.
+// Where the user gives the rating after the switch to "Check out": the now-playing stars,
+// the details window of the queue's row or the details window left open over the switch (all
+// the song carried over from "Default"), or the details window of a song of the new library.
 struct RatedAfterSwitchCase {
     const char *name;
-    const char *way; // "stars", "queue" or "grid"
+    const char *way; // "stars", "queue", "open" or "grid"
     int stars;
     const char *file, *database, *title;
 };
@@ -191,13 +191,22 @@ TEST_P(RatedAfterSwitch, IsKeptInTheSongsOwnLibraryAfterARestart) {
     ASSERT_TRUE(ListWholeLibrary(User, 1));
     ASSERT_TRUE(User.DoubleClickCell("SG_All", RowWithText(User, "SG_All", "One"), 3));
     ASSERT_TRUE(User.WaitUntil([&] { return User.VisibleText("LB_Titel") == "One"; }));
-    ASSERT_TRUE(SwitchWith(Qt::Key_Down, 1, {"All", "Bob"}));
-    ASSERT_EQ(User.CellText("SG_Play", 1, 3), "One") << "the playing song is carried over";
-
     LibraryWindow &library = User.Window().Library();
     TFormDetails *details = library.FormDetails;
     ASSERT_TRUE(details);
-    if (std::string(c.way) == "stars") {
+    const bool leftOpen = std::string(c.way) == "open";
+    if (leftOpen) {
+        ASSERT_TRUE(User.Click("LB_Titel"));
+        ASSERT_TRUE(User.WaitUntil([&] { return details->isVisible(); }));
+    }
+    ASSERT_TRUE(SwitchWith(Qt::Key_Down, 1, {"All", "Bob"}));
+    ASSERT_EQ(User.CellText("SG_Play", 1, 3), "One") << "the playing song is carried over";
+
+    if (leftOpen) {
+        ASSERT_TRUE(details->isVisible());
+        QTest::mouseClick(details->Sterren[static_cast<std::size_t>(c.stars - 1)], Qt::LeftButton);
+        details->close();
+    } else if (std::string(c.way) == "stars") {
         QLabel *star = library.PlayingStars->Stars[static_cast<std::size_t>(c.stars - 1)];
         ASSERT_TRUE(star->isVisible());
         QTest::mouseClick(star, Qt::LeftButton);
@@ -217,6 +226,10 @@ TEST_P(RatedAfterSwitch, IsKeptInTheSongsOwnLibraryAfterARestart) {
     ASSERT_TRUE(User.Close(30000));
     User.End();
     EXPECT_EQ(RatingOnDisk(User.ConfigFolder() + "/" + c.database, c.file), c.stars);
+    if (std::string(c.database) == "music.db") {
+        EXPECT_EQ(RatingOnDisk(User.ConfigFolder() + "/work.db", "two.mp3"), 0) << "no other song is rated";
+        EXPECT_EQ(RatingOnDisk(User.ConfigFolder() + "/work.db", "three.mp3"), 0) << "no other song is rated";
+    }
 
     // Started again, the song's own library shows the rating.
     ASSERT_TRUE(User.Start());
@@ -234,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
     LibrarySwitchSession, RatedAfterSwitch,
     ::testing::Values(RatedAfterSwitchCase{"NowPlayingStars", "stars", 3, "one.mp3", "music.db", "One"},
                       RatedAfterSwitchCase{"QueueInformation", "queue", 4, "one.mp3", "music.db", "One"},
+                      RatedAfterSwitchCase{"DetailsLeftOpen", "open", 5, "one.mp3", "music.db", "One"},
                       RatedAfterSwitchCase{"SongGridInformation", "grid", 2, "three.mp3", "work.db", "Three"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -222,6 +222,11 @@ void TFormDetails::UpdateInformation() {
     CB_id3->setEnabled(labels.TagWritable);
 }
 
+void TFormDetails::FollowSong(int number) {
+    SelectedSong = number;
+    LB_Index->setText(QString::number(number));
+}
+
 void TFormDetails::VulSterren(int rating) {
     // The star handlers take their song from the number shown, not from a later selection.
     bool ok = false;

@@ -45,6 +45,9 @@ public:
 
     void FormShow();
     void UpdateInformation();
+    // The song shown has another number now (a library switch or reload renumbered the
+    // songs): the window goes on with it, its stars included.
+    void FollowSong(int number);
     void VulSterren(int rating);
     void CB_EQChange();
     void ComboBox2Select();

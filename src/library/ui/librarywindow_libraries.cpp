@@ -239,7 +239,8 @@ void LibraryWindow::CB_LibraryChange() {
     // An open details window edits its song's record: it follows the song, or closes when
     // the song is gone.
     if (FormDetails && FormDetails->SelectedSong >= 0) {
-        FormDetails->SelectedSong = renumber(FormDetails->SelectedSong);
+        // Its stars rate the number it shows: an old number would rate another song.
+        FormDetails->FollowSong(renumber(FormDetails->SelectedSong));
         if (FormDetails->SelectedSong < 0)
             FormDetails->hide();
     }
