@@ -301,7 +301,7 @@ bool SendControls(UserSession &user, Controls &controls) {
         ok = controls.Tempo(25);
         RunEventLoop(800);
         ok = ok && controls.Tempo(-25);
-        RunEventLoop(800);
+        RunEventLoop(1200); // back at normal speed takes its time too
     }
     return ok;
 }
@@ -317,7 +317,7 @@ HeardTime::Finding Find(const char *control, const std::vector<int16_t> &frames,
         return HeardTime::LevelChange(fine, eventFrame, untilFrame);
     if (name == "seek")
         return HeardTime::Jump(coarse, kSongSeconds, eventFrame, untilFrame);
-    return HeardTime::RunAhead(fine, eventFrame, untilFrame);
+    return HeardTime::RunAhead(frames, fine, eventFrame, untilFrame);
 }
 
 // With BENCH_SOUNDSERVER_KEEP set to a folder, the capture (raw stereo 16-bit), the events
