@@ -20,6 +20,9 @@ constexpr int kAheadRetryMs = 10;
 // At a change of tempo the frames already stretched are dropped but for this much, which
 // the mixer plays while the first frames at the new tempo are made.
 constexpr int kRestretchLeadMs = 15;
+// How long a change of the stream's own volume takes to reach its level: long enough
+// that no step is heard, short enough that the change is not heard late.
+constexpr int kVolumeRampMs = 8;
 } // namespace
 
 Channel::Channel(Handle handle, uint32_t flags, int device, std::unique_ptr<Decoder> decoder)
@@ -170,7 +173,15 @@ bool Channel::Play(bool restart) {
         RestartAheadLocked();
         Flush();
         ended_ = false;
+    } else if (fadedFrom_ >= 0 && run_ == Run::Stopped) {
+        // Goes on from where it was stopped, before the frames its fade-out took.
+        auto decode = DecodeLock();
+        if (decoder_->Seek(fadedFrom_)) {
+            RestartAheadLocked();
+            Flush();
+        }
     }
+    fadedFrom_ = -1;
     started_ = true;
     run_ = Run::Playing;
     cued_ = false;
@@ -230,6 +241,8 @@ bool Channel::SourceAtEnd() {
 }
 
 int64_t Channel::HeardFrame(int64_t deviceClock, int latencyFrames) {
+    if (run_ == Run::Stopped && fadedFrom_ >= 0)
+        return fadedFrom_;
     if (heard_.empty())
         return NextFrame();
     int64_t target = deviceClock - latencyFrames;
@@ -247,6 +260,7 @@ bool Channel::SeekFrame(int64_t frame) {
     Flush();
     ended_ = false;
     started_ = true;
+    fadedFrom_ = -1;
     return true;
 }
 
@@ -264,6 +278,7 @@ bool Channel::DecodeToFrame(int64_t frame) {
     Flush();
     ended_ = false;
     started_ = true;
+    fadedFrom_ = -1;
     return true;
 }
 
@@ -276,6 +291,9 @@ bool Channel::SetAttribute(Attribute attribute, float value) {
             return false;
         volume_ = value;
         volumeSlide_.active = false;
+        // Heard at once only when nothing is heard yet; a playing stream ramps to it.
+        if (run_ != Run::Playing)
+            appliedVolume_ = value;
         return true;
     case Attribute::Pan:
         if (value < -1 || value > 1)
@@ -367,7 +385,9 @@ bool Channel::Slide(Attribute attribute, float value, uint32_t milliseconds) {
 }
 
 bool Channel::IsSliding(Attribute attribute) const {
-    return attribute == Attribute::Volume ? volumeSlide_.active
+    // The ramp after a volume set counts too: a stream freed at the end of its slide is
+    // then silent, not cut.
+    return attribute == Attribute::Volume ? volumeSlide_.active || appliedVolume_ != volume_
                                           : attribute == Attribute::Pan && panSlide_.active;
 }
 
@@ -451,9 +471,15 @@ float Channel::SlideStep(SlideState &slide, float &value) {
 
 void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames) {
     const bool mono = ChannelCount() == 1;
-    if (volumeSlide_.active || panSlide_.active) {
+    if (volumeSlide_.active || panSlide_.active || appliedVolume_ != volume_) {
+        // A step of the volume in the middle of a wave is heard as a click: the volume
+        // heard moves towards the one set (or sliding) by at most a full swing per ramp.
+        const float rampStep = 1000.0f / static_cast<float>(std::max(1, Rate() * kVolumeRampMs));
         for (int64_t i = 0; i < frames; ++i) {
-            float volume = SlideStep(volumeSlide_, volume_);
+            float target = SlideStep(volumeSlide_, volume_);
+            float volume = appliedVolume_ =
+                appliedVolume_ < target ? std::min(target, appliedVolume_ + rampStep)
+                                        : std::max(target, appliedVolume_ - rampStep);
             float pan = SlideStep(panSlide_, pan_);
             float l = mono ? in[i] : in[i * 2], r = mono ? in[i] : in[i * 2 + 1];
             stereo[i * 2] = l * (volume * std::min(1.0f, 1.0f - pan));
@@ -483,6 +509,10 @@ int64_t Channel::Take(float *out, int64_t frames) {
     if (aheadAsync_) {
         if (AheadWantsFill() && ahead_.Frames() <= ahead_.Capacity() / 2)
             aheadWake_.notify_one();
+        if (got < frames && fillNow_ && !(cut && ahead_.Frames() > 0)) {
+            lock.unlock();
+            got += FillNow(out + got * ChannelCount(), frames - got);
+        }
         return got;
     }
     const bool cutInBuffer = cut && ahead_.Frames() > 0;
@@ -500,6 +530,88 @@ int64_t Channel::Take(float *out, int64_t frames) {
         got += read;
     }
     return got;
+}
+
+int64_t Channel::FillNow(float *out, int64_t frames) {
+    auto decode = DecodeLock();
+    int64_t got;
+    {
+        // The worker may have put frames in before it let go of the decoder.
+        std::lock_guard lock(aheadMutex_);
+        got = ahead_.Pop(out, frames);
+        if (got == frames || aheadDry_)
+            return got;
+    }
+    const int64_t read = decoder_->Read(out + got * ChannelCount(), frames - got);
+    const bool end = got + read < frames && decoder_->AtEnd();
+    std::lock_guard lock(aheadMutex_);
+    ahead_.Reset(ChannelCount(), ahead_.Capacity(), decoder_->PositionFrames());
+    aheadDry_ = end;
+    aheadLength_ = decoder_->LengthFrames();
+    aheadWake_.notify_all();
+    return got + read;
+}
+
+void Channel::KeepHeld(int64_t frames) {
+    if (static_cast<int64_t>(held_.size()) == frames * 2)
+        return;
+    held_.assign(static_cast<size_t>(frames * 2), 0.0f);
+    heldFrom_ = heldEnd_ = 0;
+}
+
+void Channel::NoteHeld(int64_t clockBefore, int64_t frames, int64_t got) {
+    const auto capacity = static_cast<int64_t>(held_.size() / 2);
+    if (clockBefore > heldEnd_ || clockBefore < heldFrom_)
+        heldFrom_ = clockBefore; // it was not mixed in between
+    for (int64_t f = 0; f < frames; ++f) {
+        const auto at = static_cast<size_t>((clockBefore + f) % capacity) * 2;
+        held_[at] = f < got ? stereo_[static_cast<size_t>(f * 2)] : 0.0f;
+        held_[at + 1] = f < got ? stereo_[static_cast<size_t>(f * 2 + 1)] : 0.0f;
+    }
+    heldEnd_ = clockBefore + frames;
+    heldFrom_ = std::max(heldFrom_, heldEnd_ - capacity);
+}
+
+bool Channel::SubtractHeld(float *sum, int64_t from, int64_t to, int64_t fadeFrames) {
+    if (held_.empty())
+        return false;
+    const auto capacity = static_cast<int64_t>(held_.size() / 2);
+    const int64_t first = std::max(from, heldFrom_), last = std::min(to, heldEnd_);
+    for (int64_t t = first; t < last; ++t) {
+        const int64_t into = t - from;
+        const float kept =
+            into < fadeFrames ? 1.0f - static_cast<float>(into + 1) / static_cast<float>(fadeFrames) : 0.0f;
+        const auto at = static_cast<size_t>(t % capacity) * 2;
+        sum[into * 2] -= held_[at] * (1.0f - kept);
+        sum[into * 2 + 1] -= held_[at + 1] * (1.0f - kept);
+        // What is left of it in the sum, for a second control on the same frames.
+        held_[at] *= kept;
+        held_[at + 1] *= kept;
+    }
+    return first < last;
+}
+
+bool Channel::MarkAtOrAfter(int64_t clock, int64_t *markClock, int64_t *frame) const {
+    for (const auto &[at, next] : heard_)
+        if (at >= clock) {
+            *markClock = at;
+            *frame = next;
+            return true;
+        }
+    return false;
+}
+
+bool Channel::RewindTo(int64_t clock, int64_t frame) {
+    auto decode = DecodeLock();
+    if (!decoder_->Seek(frame))
+        return false;
+    RestartAheadLocked();
+    if (resampler_)
+        resampler_->Reset();
+    while (!heard_.empty() && heard_.back().first > clock)
+        heard_.pop_back();
+    ended_ = false;
+    return true;
 }
 
 bool Channel::DryLocked() {
@@ -527,6 +639,22 @@ int64_t Channel::Produce(float *stereo, int64_t frames) {
     return got;
 }
 
+void Channel::MixFadeOut(float *sum, int64_t frames, int deviceRate, int64_t clockBefore) {
+    if (run_ != Run::Playing || ended_ || frames <= 0)
+        return;
+    const int64_t stopFrame = NextFrame();
+    std::vector<float> faded(static_cast<size_t>(frames * 2), 0.0f);
+    MixInto(faded.data(), frames, deviceRate, clockBefore);
+    // The fade's frames are taken past the stop: the stream stays where it was stopped.
+    if (NextFrame() != stopFrame)
+        fadedFrom_ = stopFrame;
+    for (int64_t f = 0; f < frames; ++f) {
+        const float gain = 1.0f - static_cast<float>(f + 1) / static_cast<float>(frames);
+        sum[f * 2] += faded[static_cast<size_t>(f * 2)] * gain;
+        sum[f * 2 + 1] += faded[static_cast<size_t>(f * 2 + 1)] * gain;
+    }
+}
+
 void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockBefore) {
     if (run_ != Run::Playing || ended_)
         return;
@@ -547,6 +675,8 @@ void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockB
     const float *mixed = stereo_.data();
     for (int64_t i = 0; i < got * 2; ++i)
         sum[i] += mixed[i];
+    if (!held_.empty())
+        NoteHeld(clockBefore, frames, got);
     heard_.emplace_back(clockBefore + frames, NextFrame());
     if (heard_.size() > kMaxHeardMarks)
         heard_.pop_front();

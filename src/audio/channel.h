@@ -101,8 +101,26 @@ public:
     // Adds `frames` device frames of this channel to the stereo sum; `clockBefore` is the
     // device clock at the start of the block. Marks the channel ended when it runs dry.
     void MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockBefore);
+    // MixInto with a fade from the level heard to silence over the `frames`: what a stop
+    // plays after its last full frame, so the sound does not step off in mid-wave.
+    void MixFadeOut(float *sum, int64_t frames, int deviceRate, int64_t clockBefore);
 
     const Meter &GetMeter() const { return meter_; }
+
+    // On a device whose output takes back what it holds: keeps what this stream added to
+    // the last `frames` device frames, so that a control can take it out again.
+    void KeepHeld(int64_t frames);
+    // Takes this stream's part of the device frames [from, to) out of `sum`, which starts
+    // at `from`; with `fadeFrames` the first of them keep a fade to silence. False when
+    // the stream added nothing there.
+    bool SubtractHeld(float *sum, int64_t from, int64_t to, int64_t fadeFrames);
+    // The first block end at or after the device clock `clock`, and the source frame there.
+    bool MarkAtOrAfter(int64_t clock, int64_t *markClock, int64_t *frame) const;
+    // Plays on from source `frame` as from the device clock `clock`.
+    bool RewindTo(int64_t clock, int64_t frame);
+    // While set, frames the worker has not made ready yet are decoded in the mixer's call:
+    // frames filled again for a control are needed at once.
+    void SetFillNow(bool on) { fillNow_ = on; }
 
 private:
     struct SlideState {
@@ -134,6 +152,8 @@ private:
     // so a change of tempo is heard at once; the decoder lock is held.
     void RestretchLocked();
     void AheadLoop();
+    int64_t FillNow(float *out, int64_t frames);
+    void NoteHeld(int64_t clockBefore, int64_t frames, int64_t got);
     static float SlideStep(SlideState &slide, float &value);
 
     Handle handle_;
@@ -152,18 +172,23 @@ private:
     bool wrapped_ = false;
     int64_t endClock_ = 0;
     int64_t endFrame_ = -1;
+    int64_t fadedFrom_ = -1; // a stopped stream's frame before its fade-out took frames
     // The tempo as last set: a change is made under the decoder lock alone, so readers
     // under the engine's lock take this copy.
     std::atomic<float> tempoPercent_{0};
     bool cued_ = false;
 
     float volume_ = 1.0f, pan_ = 0.0f;
+    float appliedVolume_ = 1.0f; // the volume as heard, which follows a change in a ramp
     SlideState volumeSlide_, panSlide_;
     std::vector<FxSlot> effects_;
     Meter meter_;
     std::unique_ptr<ChannelResampler> resampler_;
     std::deque<std::pair<int64_t, int64_t>> heard_; // (device clock after a block, frame after it)
     std::vector<float> work_, stereo_;
+    std::vector<float> held_; // stereo frames by device clock, a ring
+    int64_t heldFrom_ = 0, heldEnd_ = 0; // the device clocks it holds
+    bool fillNow_ = false;
 
     std::shared_ptr<std::mutex> decodeMutex_;
     // The decode-ahead state, under aheadMutex_ (taken after the decoder lock, never before).
