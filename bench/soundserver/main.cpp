@@ -24,7 +24,7 @@
 // Figures on stdout as `name value unit`, progress on stderr.
 #include "../support/benchtools.h"
 #include "heardtime.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 #include "outputcapture.h"
 #include "playback/playbackstate.h"
 #include "positiontone.h"

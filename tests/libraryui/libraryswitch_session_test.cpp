@@ -8,7 +8,7 @@
 #include "library/ui/formdetails.h"
 #include "library/ui/librarywindow.h"
 #include "library/ui/ratingstars.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QComboBox>
 #include <QDir>
