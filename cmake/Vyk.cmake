@@ -27,6 +27,23 @@ endif()
 # link keeps the build type's flags.
 set(VYK_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options of the test programs' own files")
 
+# The player's libraries are compiled a few files at a time (a unity build): every file of
+# theirs includes much of Qt, and read once for several files those headers cost a fraction.
+# A file whose names at file level (static functions, anonymous namespaces) meet another
+# file's in one batch stays alone: list it with vyk_compile_alone(). VYK_UNITY_BUILD=OFF
+# compiles every file alone, e.g. to find such a meeting.
+option(VYK_UNITY_BUILD "Compile the player's libraries a few files at a time" ON)
+set(VYK_UNITY_BATCH_SIZE 8 CACHE STRING "Files compiled together in a unity build")
+function(vyk_unity target)
+  if(VYK_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VYK_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+# vyk_compile_alone(FILES ...): files of the calling folder left out of the unity build.
+function(vyk_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # vyk_subsystem(NAME [QT Core Network ...] [DEPS other-targets ...] [PKG pkgconfig-targets ...])
 # Builds every .cpp directly in the folder (and its format sub-folders, but not ui/) into
 # the library vyk_NAME. The window code in ui/ becomes the library vyk_NAME_ui, which links
@@ -39,6 +56,7 @@ function(vyk_subsystem name)
   set(target vyk_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
+    vyk_unity(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     foreach(component ${ARG_QT})
       target_link_libraries(${target} PUBLIC Qt6::${component})
@@ -54,6 +72,7 @@ function(vyk_subsystem name)
        ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
   if(ui_sources)
     add_library(${target}_ui STATIC ${ui_sources})
+    vyk_unity(${target}_ui)
     target_include_directories(${target}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target}_ui PUBLIC ${target} Qt6::Widgets Qt6::Network)
     if(NOT name STREQUAL "core")
@@ -97,10 +116,10 @@ endfunction()
 # vyk_test_program(TARGET FOLDER LIBS SOURCES ...): one gtest program, its tests known to ctest.
 function(vyk_test_program target folder libs)
   add_executable(${target} ${ARGN})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PRIVATE ${libs} Qt6::Test GTest::gtest GTest::gtest_main GTest::gmock)
+  vyk_test_settings(${target} "${libs}")
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE VYK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_compile_options(${target} PRIVATE ${VYK_TEST_COMPILE_OPTIONS})
+  vyk_test_pch(${target} "${libs}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${folder})
 endfunction()
@@ -113,4 +132,90 @@ function(vyk_test_target var folder test_name)
   else()
     set(${var} tests_${folder} PARENT_SCOPE)
   endif()
+endfunction()
+
+# vyk_test_settings(TARGET LIBS): what the test programs' own files compile with.
+function(vyk_test_settings target libs)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${libs} Qt6::Test GTest::gtest)
+  # QtTest names each program's own folders in two macros, for QFINDTESTDATA, which no test
+  # uses; left defined they would differ between folders and keep them from sharing a
+  # precompiled header.
+  target_compile_options(${target} PRIVATE ${VYK_TEST_COMPILE_OPTIONS}
+                         -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+# vyk_qt_modules(VAR LIBS): the Qt modules the libraries bring, directly or through the
+# libraries they link, e.g. Core;Network.
+function(vyk_qt_modules var)
+  set(pending ${ARGN})
+  set(seen)
+  set(modules)
+  while(pending)
+    list(POP_FRONT pending item)
+    if(item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(item MATCHES "^Qt6::(Core|Gui|Widgets|Network)$")
+      list(APPEND modules ${CMAKE_MATCH_1})
+    endif()
+    if(TARGET ${item})
+      get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+      if(links)
+        list(APPEND pending ${links})
+      endif()
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES modules)
+  set(${var} ${modules} PARENT_SCOPE)
+endfunction()
+
+# The headers nearly every test file reads, gtest's and Qt's, precompiled once for all test
+# programs of a kind: those of the window code (Qt's Widgets) and the others (Qt's Core and
+# Network). gcc takes a precompiled header only in a file compiled with the same macros, so
+# each program of a kind links all of its kind's Qt modules and defines what SDL's
+# pkg-config gives whoever links the engine. Only outside headers are in it: a change of the
+# player's own headers rebuilds only the files that include them.
+set(VYK_TEST_PCH_core
+  <gtest/gtest.h> <QTest> <QSignalSpy> <QByteArray> <QCoreApplication> <QDateTime> <QDir>
+  <QElapsedTimer> <QFile> <QFileInfo> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject>
+  <QList> <QMap> <QObject> <QPointer> <QProcess> <QRegularExpression> <QSet> <QString>
+  <QStringList> <QTemporaryDir> <QTemporaryFile> <QThread> <QTimer> <QUrl> <QVariant>
+  <QVector> <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest> <QTcpServer> <QTcpSocket>
+  <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory>
+  <optional> <set> <string> <thread> <vector>)
+set(VYK_TEST_PCH_window ${VYK_TEST_PCH_core}
+  <QImage> <QPixmap> <QPainter> <QKeyEvent> <QMouseEvent> <QGuiApplication> <QApplication>
+  <QWidget> <QAction> <QCheckBox> <QComboBox> <QDialog> <QFileDialog> <QGridLayout>
+  <QHBoxLayout> <QHeaderView> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QPlainTextEdit>
+  <QProgressBar> <QPushButton> <QSlider> <QSplitter> <QTabBar> <QTabWidget> <QTableView>
+  <QToolButton> <QVBoxLayout>)
+set(VYK_TEST_QT_core Qt6::Core Qt6::Network)
+set(VYK_TEST_QT_window Qt6::Core Qt6::Network Qt6::Gui Qt6::Widgets)
+option(VYK_TEST_PCH "Precompile the headers the test programs share" ON)
+
+# vyk_test_pch(TARGET LIBS): the target takes the precompiled header of its kind, built by a
+# target of its own the first time a test program of that kind asks for it.
+function(vyk_test_pch target libs)
+  if(NOT VYK_TEST_PCH)
+    return()
+  endif()
+  vyk_qt_modules(modules ${libs})
+  set(kind core)
+  if("Gui" IN_LIST modules OR "Widgets" IN_LIST modules)
+    set(kind window)
+  endif()
+  set(host vyk_test_pch_${kind})
+  if(NOT TARGET ${host})
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/vyk_test_pch.cpp CONTENT "// The precompiled header's own target.\n")
+    add_library(${host} OBJECT ${PROJECT_BINARY_DIR}/vyk_test_pch.cpp)
+    set_target_properties(${host} PROPERTIES AUTOMOC OFF)
+    vyk_test_settings(${host} "${VYK_TEST_QT_${kind}}")
+    target_compile_definitions(${host} PRIVATE _REENTRANT)
+    target_precompile_headers(${host} PRIVATE ${VYK_TEST_PCH_${kind}})
+  endif()
+  target_link_libraries(${target} PRIVATE ${VYK_TEST_QT_${kind}})
+  target_compile_definitions(${target} PRIVATE _REENTRANT)
+  target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
