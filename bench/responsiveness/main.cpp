@@ -3,12 +3,16 @@
 // in the window's own event loop records the longest time between two of its turns while
 // the program starts on a library of 100,000 songs (from the loop's first turn to the end
 // of the start-up sequence; the splash is what the user sees then), while "All" lists the
-// 100,000 songs, while the user switches to another 100,000-song library and back, and
-// while a Fast Search runs over them; then while a first start scans 10,000 new files; and
+// 100,000 songs, while the user switches to another 100,000-song library and back, while a
+// double-click on a song row of "All" puts the 100,000 songs in the queue and shows it, and
+// while a Fast Search runs over them; while the "Virtual FS" page builds the folder tree of
+// 20,000 songs and a click on their top folder with its sub-folders lists them all; then
+// while a first start scans 10,000 new files; and
 // while the station list, a station's logo and a podcast feed are fetched from a local
 // server that holds each answer back for 30 s (measured over the first seconds of the wait,
 // then the server stops).
 // Figures on stdout as `name value unit` (ms), progress on stderr.
+#include "core/ui/stringgrid.h"
 #include "library/musicdatabase.h"
 #include "library/ui/formsearch.h"
 #include "library/ui/librarywindow.h"
@@ -23,6 +27,7 @@
 #include <QListWidget>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +37,7 @@
 namespace {
 
 constexpr int kSongs = 100000;
+constexpr int kTreeSongs = 20000;
 constexpr int kScanFiles = 10000;
 constexpr int kServerHoldsMs = 30000;
 constexpr int kFetchWatchMs = 3000;
@@ -54,11 +60,14 @@ public:
         Timer.setInterval(5);
         QObject::connect(&Timer, &QTimer::timeout, [this] {
             const qint64 now = Clock.nsecsElapsed();
+            const double cpu = ThreadCpuMs();
             if (Watching && Last >= 0 && now - Last > Longest) {
                 Longest = now - Last;
                 LongestEnd = Monotonic();
+                LongestCpuMs = cpu - LastCpuMs;
             }
             Last = now;
+            LastCpuMs = cpu;
             ++Turns;
         });
         Timer.start();
@@ -67,19 +76,24 @@ public:
     void Begin(bool fromFirstTurn = false) {
         Watching = true;
         Longest = 0;
+        LongestCpuMs = 0;
         Last = fromFirstTurn ? -1 : Clock.nsecsElapsed();
+        LastCpuMs = ThreadCpuMs();
     }
     // The longest wait, counting the one still running.
     // The stderr line says when the longest wait ended, on the clock of Note, so a profile
-    // can be cut at it.
+    // can be cut at it, and how much of it the window's thread spent on the processor: on a
+    // busy machine the wait also holds the time the thread waited for a processor.
     double EndMs() {
         if (Last >= 0 && Clock.nsecsElapsed() - Last > Longest) {
             Longest = Clock.nsecsElapsed() - Last;
             LongestEnd = Monotonic();
+            LongestCpuMs = ThreadCpuMs() - LastCpuMs;
         }
         Watching = false;
         const double ms = static_cast<double>(Longest) / 1e6;
-        std::fprintf(stderr, "longest wait %.1f ms, ended at [%.3f]\n", ms, LongestEnd);
+        std::fprintf(stderr, "longest wait %.1f ms (%.1f ms on the processor), ended at [%.3f]\n", ms,
+                     LongestCpuMs, LongestEnd);
         return ms;
     }
 
@@ -91,16 +105,21 @@ private:
         clock_gettime(CLOCK_MONOTONIC, &now);
         return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
     }
+    static double ThreadCpuMs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
     qint64 Last = -1, Longest = 0;
-    double LongestEnd = 0;
+    double LongestEnd = 0, LastCpuMs = 0, LongestCpuMs = 0;
     bool Watching = false;
     int Turns = 0;
 };
 
 // The songs' files are there, empty, so the start-up scan lists them and keeps their
 // records as they are (a known path is not read again): the library holds all 100,000.
-bool MakeSongFiles(const QString &musicFolder) {
-    for (int i = 0; i < kSongs; ++i) {
+bool MakeSongFiles(const QString &musicFolder, int count = kSongs) {
+    for (int i = 0; i < count; ++i) {
         const TSong song = GeneratedSong(i);
         if (i % 10 == 0 && !QDir().mkpath(musicFolder + song.Path.Text()))
             return false;
@@ -111,10 +130,11 @@ bool MakeSongFiles(const QString &musicFolder) {
     return true;
 }
 
-bool WriteLibrary(const QString &configFolder, const QString &musicFolder, const QString &file) {
+bool WriteLibrary(const QString &configFolder, const QString &musicFolder, const QString &file,
+                  int count = kSongs) {
     std::vector<TSong> songs;
-    songs.reserve(kSongs);
-    for (int i = 0; i < kSongs; ++i) {
+    songs.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         TSong song = GeneratedSong(i);
         song.SetFullPath(musicFolder + song.FullPath());
         song.Fade = 255;
@@ -190,6 +210,25 @@ void LargeLibraryFigures() {
     Figure("ui.stall_switch_100k_ms", probe.EndMs(), "ms");
     Note("switch done");
 
+    Note("double-click on a song of \"All\": 100,000 songs to the queue...");
+    auto *queue = user.Find<QAbstractItemView>("SG_Play");
+    auto *rows = qobject_cast<StringGridModel *>(songGrid->model());
+    user.ClickCell("LB_Artist1", 0);
+    // The listing is done and its rows written: the double-click finds the window idle.
+    Await([songGrid, rows] { return songGrid->model()->rowCount() >= kSongs && rows && rows->PendingRows() == 0; },
+          60000);
+    // A row half-way down, scrolled to and clicked first, as a user finds it.
+    user.ClickCell("SG_All", kSongs / 2, 3);
+    UserSession::Settle(200);
+    probe.Begin();
+    if (!queue || !user.DoubleClickCell("SG_All", kSongs / 2, 3)) {
+        Note("bench_responsiveness: the song grid or the queue is missing");
+        return;
+    }
+    Await([queue] { return queue->isVisible() && queue->model()->rowCount() >= kSongs; }, 60000);
+    Figure("ui.stall_queue_100k_ms", probe.EndMs(), "ms");
+    Note("queue done");
+
     Note("Fast Search over 100,000 songs...");
     TFormSearch *search = user.Window().Library().FormSearch;
     if (search) {
@@ -202,6 +241,66 @@ void LargeLibraryFigures() {
         Figure("ui.stall_search_100k_ms", probe.EndMs(), "ms");
         Note("search done");
     }
+    user.Close(60000);
+}
+
+// The tree item of a folder (with its trailing "/"), walked down from the first root "/".
+QTreeWidgetItem *FolderItem(QTreeWidget *tree, const QString &folder) {
+    QTreeWidgetItem *item = tree->topLevelItem(0);
+    for (const QString &name : folder.split('/', Qt::SkipEmptyParts)) {
+        QTreeWidgetItem *child = nullptr;
+        for (int i = 0; item && i < item->childCount() && !child; ++i)
+            if (item->child(i)->text(0) == name)
+                child = item->child(i);
+        item = child;
+    }
+    return item;
+}
+
+// A click on the tree item, where a user sees it.
+bool ClickItem(QTreeWidget *tree, QTreeWidgetItem *item) {
+    tree->scrollToItem(item);
+    const QRect shown = tree->visualItemRect(item);
+    if (shown.isEmpty())
+        return false;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, shown.center());
+    return true;
+}
+
+void FolderTreeFigures() {
+    UserSession user;
+    if (!MakeSongFiles(user.MusicFolder(), kTreeSongs) ||
+        !WriteLibrary(user.ConfigFolder(), user.MusicFolder(), "music.db", kTreeSongs)) {
+        Note("bench_responsiveness: the library could not be written");
+        return;
+    }
+    if (!user.Start(120000))
+        return;
+    auto *artists = user.Find<QListWidget>("LB_Artist1");
+    auto *songGrid = user.Find<QAbstractItemView>("SG_All");
+    Await([&] { return !user.Window().Core.StartingUp && artists && artists->count() > 1; }, 120000);
+    StallProbe probe;
+    Note("the \"Virtual FS\" page with the folders of 20,000 songs...");
+    probe.Begin();
+    auto *tree = user.Find<QTreeWidget>("TV_VFS");
+    if (!songGrid || !tree || !user.ClickTab("PageControl1", "Virtual FS")) {
+        Note("bench_responsiveness: the folder tree is missing");
+        return;
+    }
+    Await([tree] { return tree->topLevelItemCount() > 0; }, 60000);
+    Figure("ui.stall_vfs_tree_20k_ms", probe.EndMs(), "ms");
+    user.Click("CB_SubDirs");
+    UserSession::Settle(200);
+    Note("a click on the folder of 20,000 songs, sub-folders included...");
+    QTreeWidgetItem *top = FolderItem(tree, user.MusicFolder() + "/music/");
+    probe.Begin();
+    if (!top || !ClickItem(tree, top)) {
+        Note("bench_responsiveness: the music folder is not in the tree");
+        return;
+    }
+    Await([songGrid] { return songGrid->isVisible() && songGrid->model()->rowCount() >= kTreeSongs; }, 60000);
+    Figure("ui.stall_vfs_folder_20k_ms", probe.EndMs(), "ms");
+    Note("folder done");
     user.Close(60000);
 }
 
@@ -261,11 +360,14 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    // Named parts ("large", "scan", "fetch") run alone; without names every part runs.
+    // Named parts ("large", "tree", "scan", "fetch") run alone; without names every part runs.
+    // "large" includes the folder tree's figures.
     const QStringList parts = QApplication::arguments().mid(1);
     auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(part); };
     if (wanted("large"))
         LargeLibraryFigures();
+    if (wanted("large") || wanted("tree"))
+        FolderTreeFigures();
     if (wanted("scan"))
         FirstScanFigure();
     if (wanted("fetch"))

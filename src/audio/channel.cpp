@@ -20,6 +20,9 @@ constexpr int kAheadRetryMs = 10;
 // At a change of tempo the frames already stretched are dropped but for this much, which
 // the mixer plays while the first frames at the new tempo are made.
 constexpr int kRestretchLeadMs = 15;
+// How long a change of the stream's own volume takes to reach its level: long enough
+// that no step is heard, short enough that the change is not heard late.
+constexpr int kVolumeRampMs = 8;
 } // namespace
 
 Channel::Channel(Handle handle, uint32_t flags, int device, std::unique_ptr<Decoder> decoder)
@@ -170,7 +173,15 @@ bool Channel::Play(bool restart) {
         RestartAheadLocked();
         Flush();
         ended_ = false;
+    } else if (fadedFrom_ >= 0 && run_ == Run::Stopped) {
+        // Goes on from where it was stopped, before the frames its fade-out took.
+        auto decode = DecodeLock();
+        if (decoder_->Seek(fadedFrom_)) {
+            RestartAheadLocked();
+            Flush();
+        }
     }
+    fadedFrom_ = -1;
     started_ = true;
     run_ = Run::Playing;
     cued_ = false;
@@ -230,6 +241,8 @@ bool Channel::SourceAtEnd() {
 }
 
 int64_t Channel::HeardFrame(int64_t deviceClock, int latencyFrames) {
+    if (run_ == Run::Stopped && fadedFrom_ >= 0)
+        return fadedFrom_;
     if (heard_.empty())
         return NextFrame();
     int64_t target = deviceClock - latencyFrames;
@@ -247,6 +260,7 @@ bool Channel::SeekFrame(int64_t frame) {
     Flush();
     ended_ = false;
     started_ = true;
+    fadedFrom_ = -1;
     return true;
 }
 
@@ -264,6 +278,7 @@ bool Channel::DecodeToFrame(int64_t frame) {
     Flush();
     ended_ = false;
     started_ = true;
+    fadedFrom_ = -1;
     return true;
 }
 
@@ -276,6 +291,9 @@ bool Channel::SetAttribute(Attribute attribute, float value) {
             return false;
         volume_ = value;
         volumeSlide_.active = false;
+        // Heard at once only when nothing is heard yet; a playing stream ramps to it.
+        if (run_ != Run::Playing)
+            appliedVolume_ = value;
         return true;
     case Attribute::Pan:
         if (value < -1 || value > 1)
@@ -367,7 +385,9 @@ bool Channel::Slide(Attribute attribute, float value, uint32_t milliseconds) {
 }
 
 bool Channel::IsSliding(Attribute attribute) const {
-    return attribute == Attribute::Volume ? volumeSlide_.active
+    // The ramp after a volume set counts too: a stream freed at the end of its slide is
+    // then silent, not cut.
+    return attribute == Attribute::Volume ? volumeSlide_.active || appliedVolume_ != volume_
                                           : attribute == Attribute::Pan && panSlide_.active;
 }
 
@@ -451,9 +471,15 @@ float Channel::SlideStep(SlideState &slide, float &value) {
 
 void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames) {
     const bool mono = ChannelCount() == 1;
-    if (volumeSlide_.active || panSlide_.active) {
+    if (volumeSlide_.active || panSlide_.active || appliedVolume_ != volume_) {
+        // A step of the volume in the middle of a wave is heard as a click: the volume
+        // heard moves towards the one set (or sliding) by at most a full swing per ramp.
+        const float rampStep = 1000.0f / static_cast<float>(std::max(1, Rate() * kVolumeRampMs));
         for (int64_t i = 0; i < frames; ++i) {
-            float volume = SlideStep(volumeSlide_, volume_);
+            float target = SlideStep(volumeSlide_, volume_);
+            float volume = appliedVolume_ =
+                appliedVolume_ < target ? std::min(target, appliedVolume_ + rampStep)
+                                        : std::max(target, appliedVolume_ - rampStep);
             float pan = SlideStep(panSlide_, pan_);
             float l = mono ? in[i] : in[i * 2], r = mono ? in[i] : in[i * 2 + 1];
             stereo[i * 2] = l * (volume * std::min(1.0f, 1.0f - pan));
@@ -525,6 +551,22 @@ int64_t Channel::Produce(float *stereo, int64_t frames) {
     ApplyVolumePan(work_.data(), stereo, got);
     meter_.Push(stereo, got);
     return got;
+}
+
+void Channel::MixFadeOut(float *sum, int64_t frames, int deviceRate, int64_t clockBefore) {
+    if (run_ != Run::Playing || ended_ || frames <= 0)
+        return;
+    const int64_t stopFrame = NextFrame();
+    std::vector<float> faded(static_cast<size_t>(frames * 2), 0.0f);
+    MixInto(faded.data(), frames, deviceRate, clockBefore);
+    // The fade's frames are taken past the stop: the stream stays where it was stopped.
+    if (NextFrame() != stopFrame)
+        fadedFrom_ = stopFrame;
+    for (int64_t f = 0; f < frames; ++f) {
+        const float gain = 1.0f - static_cast<float>(f + 1) / static_cast<float>(frames);
+        sum[f * 2] += faded[static_cast<size_t>(f * 2)] * gain;
+        sum[f * 2 + 1] += faded[static_cast<size_t>(f * 2 + 1)] * gain;
+    }
 }
 
 void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockBefore) {

@@ -101,6 +101,9 @@ public:
     // Adds `frames` device frames of this channel to the stereo sum; `clockBefore` is the
     // device clock at the start of the block. Marks the channel ended when it runs dry.
     void MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockBefore);
+    // MixInto with a fade from the level heard to silence over the `frames`: what a stop
+    // plays after its last full frame, so the sound does not step off in mid-wave.
+    void MixFadeOut(float *sum, int64_t frames, int deviceRate, int64_t clockBefore);
 
     const Meter &GetMeter() const { return meter_; }
 
@@ -152,12 +155,14 @@ private:
     bool wrapped_ = false;
     int64_t endClock_ = 0;
     int64_t endFrame_ = -1;
+    int64_t fadedFrom_ = -1; // a stopped stream's frame before its fade-out took frames
     // The tempo as last set: a change is made under the decoder lock alone, so readers
     // under the engine's lock take this copy.
     std::atomic<float> tempoPercent_{0};
     bool cued_ = false;
 
     float volume_ = 1.0f, pan_ = 0.0f;
+    float appliedVolume_ = 1.0f; // the volume as heard, which follows a change in a ramp
     SlideState volumeSlide_, panSlide_;
     std::vector<FxSlot> effects_;
     Meter meter_;

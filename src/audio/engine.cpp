@@ -127,6 +127,7 @@ struct DeviceSlot {
     float volume = 1.0f; // the master volume as applied, which follows a change in a ramp
     std::shared_ptr<Output> output;
     std::vector<float> sum;
+    std::vector<float> tail; // stopped streams' fade-outs, added to the next frames mixed
 };
 
 // Everything the engine holds, behind one lock: the output threads mix under it, and
@@ -214,9 +215,25 @@ public:
 
     void StopLocked(const std::shared_ptr<Channel> &channel) {
         DropFollowerLocked(channel->GetHandle());
+        FadeOutLocked(*channel);
         channel->Stop();
         if (channel->Flags() & Flag::AutoFree)
             FreeLocked(channel->GetHandle());
+    }
+
+    // A stream stopped while it is heard goes on for a few milliseconds, fading to
+    // silence: a stop in the middle of a wave would be heard as a click.
+    void FadeOutLocked(Channel &channel) {
+        const int device = channel.Device();
+        if (channel.IsDecodeOnly() || device < 0 || device >= static_cast<int>(devices.size()))
+            return;
+        DeviceSlot &slot = devices[device];
+        if (!slot.open || (paused && slot.gain <= 0.0f))
+            return;
+        const int64_t frames = static_cast<int64_t>(slot.rate) * kGainRampMs / 1000;
+        if (slot.tail.size() < static_cast<size_t>(frames * 2))
+            slot.tail.resize(static_cast<size_t>(frames * 2), 0.0f);
+        channel.MixFadeOut(slot.tail.data(), frames, slot.rate, slot.clock);
     }
 
     void Mix(int device, int16_t *out, int64_t frames) {
@@ -224,6 +241,8 @@ public:
         if (device < 0 || device >= static_cast<int>(devices.size()) || !devices[device].open ||
             (paused && devices[device].gain <= 0.0f)) {
             std::memset(out, 0, static_cast<size_t>(frames) * 4);
+            if (device >= 0 && device < static_cast<int>(devices.size()))
+                devices[device].tail.clear();
             return;
         }
         DeviceSlot &slot = devices[device];
@@ -233,6 +252,7 @@ public:
             if (paused && slot.gain <= 0.0f) {
                 // Faded out: the streams stand still until the resume.
                 std::memset(out + done * 2, 0, static_cast<size_t>(frames - done) * 4);
+                slot.tail.clear();
                 return;
             }
             int64_t block = std::min(kMixBlockFrames, frames - done);
@@ -244,6 +264,7 @@ public:
                 if (channel->Device() == device && !channel->IsDecodeOnly())
                     channel->MixInto(slot.sum.data(), block, slot.rate, slot.clock);
             HandOverLocked(device, slot, block);
+            AddTailLocked(slot, block);
             slot.clock += block;
             if (slot.gain == gainTarget && slot.volume == masterVolume)
                 ClipTo16(slot.sum.data(), masterVolume, out + done * 2, block * 2);
@@ -265,6 +286,13 @@ public:
                 std::thread([finished = std::move(finished)] {}).detach();
             FreeSlidOutLocked(device);
         }
+    }
+
+    void AddTailLocked(DeviceSlot &slot, int64_t block) {
+        const size_t samples = std::min(static_cast<size_t>(block * 2), slot.tail.size());
+        for (size_t i = 0; i < samples; ++i)
+            slot.sum[i] += slot.tail[i];
+        slot.tail.erase(slot.tail.begin(), slot.tail.begin() + static_cast<std::ptrdiff_t>(samples));
     }
 
     // A stream that ran out in this block starts its follower on the next frame, in the
@@ -362,6 +390,7 @@ public:
                 slot.output.reset();
                 slot.open = false;
                 slot.clock = 0;
+                slot.tail.clear();
             }
             current = -1;
             paused = false;
@@ -711,6 +740,9 @@ bool ChannelPlay(Handle handle, bool restart) {
     state.SetAheadLocked(*channel);
     if (!channel->Play(restart))
         return Fail(Error::Position, false);
+    // A stream started at once after a stop takes the stopped one's place, as a seek
+    // does: its first frame is heard as it is, not under the other's fade.
+    state.devices[channel->Device()].tail.clear();
     if (auto *net = NetStreamOf(*channel); net && fromStart) {
         // A restarted network stream decodes its kept bytes again; wait for the first
         // frames outside the lock, so that play does not begin with a stall.
@@ -859,7 +891,10 @@ bool ChannelPlayAfter(Handle handle, Handle previous, int64_t endPosition) {
     state.SetAheadLocked(*channel);
     if (!before || before->State() == Channel::Run::Stopped || before->Ended()) {
         // Nothing to wait for: it plays at once.
-        return channel->Play(false) ? Ok(true) : Fail(Error::Position, false);
+        if (!channel->Play(false))
+            return Fail(Error::Position, false);
+        state.devices[channel->Device()].tail.clear();
+        return Ok(true);
     }
     before->SetEndFrame(endPosition < 0 ? -1 : endPosition / before->BytesPerFrame());
     channel->Cue();

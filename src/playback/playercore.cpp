@@ -177,6 +177,7 @@ bool PlayerCore::StartSong(int song) {
 
     Captions.Title = s.Title.Text();
     Captions.Artist = s.Artist.Text();
+    Captions.ArtistLine.clear();
     Captions.Album = s.Album.Text();
     Captions.TimeText = SecToTime(rounded);
     Captions.Trimmed = s.TrimStart || s.TrimEnd;
@@ -228,6 +229,7 @@ bool PlayerCore::PlayFromFile(const QString &file, const QString &title, const Q
     // A recording's title is its start time from the recordings grid.
     Captions.Title = recording ? "Recorded on " + title : title.isEmpty() ? "Unknown title" : title;
     Captions.Artist = artist.isEmpty() ? "Unknown artist" : artist;
+    Captions.ArtistLine.clear();
     Captions.Album = album;
     Captions.Extra.clear();
     Captions.Trimmed = false;
@@ -872,6 +874,7 @@ void PlayerCore::FollowCue() {
     Captions.Album = cue->Cell(4, CueTrack);
     Captions.Title = cue->Cell(2, CueTrack);
     Captions.Artist = cue->Cell(1, CueTrack);
+    Captions.ArtistLine.clear();
     if (Ports.ReloadLyrics)
         Ports.ReloadLyrics();
 }

@@ -82,6 +82,9 @@ struct PlayerPorts {
 // What the captions show.
 struct NowPlaying {
     QString Title = "--", Artist = "--", Album, Extra, TimeText = "0:00:00", ElapsedText;
+    // What the artist line shows where it says more than the artist (a recording: where it
+    // was recorded); empty: the artist. Whatever asks for the artist still reads Artist.
+    QString ArtistLine;
     bool Trimmed = false;
 };
 

@@ -15,15 +15,7 @@ using CdFixture::kTrackSectors;
 
 namespace {
 
-class CdImageTest : public CdFixture::ImageSuite {
-protected:
-    void SetUp() override {
-        ImageSuite::SetUp();
-        SetNullClockManual(true);
-        ASSERT_TRUE(Init(0, 44100, 0));
-    }
-    void TearDown() override { Free(); }
-};
+class CdImageTest : public CdFixture::EngineSuite {};
 
 // The CD database id as the database defines it, written out again here from the
 // sector counts of the image alone.

@@ -113,4 +113,15 @@ protected:
     inline static Image image, plain;
 };
 
+// The same with the engine on the null output and its manual clock, for the track streams.
+class EngineSuite : public ImageSuite {
+protected:
+    void SetUp() override {
+        ImageSuite::SetUp();
+        Audio::SetNullClockManual(true);
+        ASSERT_TRUE(Audio::Init(0, 44100, 0));
+    }
+    void TearDown() override { Audio::Free(); }
+};
+
 } // namespace CdFixture

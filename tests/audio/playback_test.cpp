@@ -175,7 +175,8 @@ TEST_F(Playback, VolumeSlideFallsLinearlyAndKeepsTheChannelRunning) {
     ASSERT_TRUE(ChannelPlay(at_once, false));
     ASSERT_TRUE(ChannelSlideAttribute(at_once, Attribute::Volume, 0.0f, 0));
     out = Advance(50);
-    EXPECT_EQ(Rms(out.data(), out.size()), 0.0);
+    // At once means within the 8 ms ramp that keeps the step from being heard.
+    EXPECT_EQ(Rms(out.data() + 441 * 2, out.size() - 441 * 2), 0.0);
 }
 
 TEST_F(Playback, NewStreamHasFullVolumeAndCentrePan) {

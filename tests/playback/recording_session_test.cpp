@@ -1,5 +1,7 @@
 // A radio recording played from the "Recorded" tab in the running program: its title line
-// says when it was recorded, its artist line names the station.
+// says when it was recorded, its artist line says which station it came from, and the
+// player's artist, which the lyrics and artist searches ask for, is the station alone.
+#include "online/ui/onlinewindow.h"
 #include "support/usersession.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,12 @@ TEST(RecordingSession, DoubleClickedRecordingShowsRecordedOnAndTheStation) {
     EXPECT_TRUE(user.WaitUntil([&] {
         return user.VisibleText("LB_Titel") == "Recorded on 2013.03.31 19.00";
     })) << user.VisibleText("LB_Titel").toStdString();
+    EXPECT_EQ(user.VisibleText("LB_Artiest"), "from Tone FM (NL)");
+    const OnlinePorts &asked = user.Window().Online().Ports;
+    ASSERT_TRUE(asked.PlayerCaptions);
+    EXPECT_EQ(asked.PlayerCaptions().Artist.toStdString(), "Tone FM (NL)");
+    // The heartbeat's ticks keep the artist line as the start set it.
+    UserSession::Settle(700);
     EXPECT_EQ(user.VisibleText("LB_Artiest"), "from Tone FM (NL)");
 }
 

@@ -98,6 +98,12 @@ OnlinePorts OnlineNeighbours(TForm1 &form) {
         form.Playback().LB_Titel->setText(title);
     };
     ports.ShowAlbumLine = [&form](const QString &text) { form.Playback().LB_CD->setText(text); };
+    ports.ShowArtistLine = [&form](const QString &text) {
+        if (PlayerCore *player = form.Playback().Player) {
+            player->Captions.ArtistLine = text;
+            form.Playback().ShowPlayerState();
+        }
+    };
     ports.ApplyEffects = [&form](Audio::Handle channel) {
         if (form.Playback().FormEQ)
             form.Playback().FormEQ->CheckAllFX(channel);
@@ -173,6 +179,7 @@ LibraryPorts LibraryNeighbours(TForm1 &form) {
         player.Captions.Album = album;
         player.Captions.Title = title;
         player.Captions.Artist = artist;
+        player.Captions.ArtistLine.clear();
         form.Playback().ShowPlayerState();
     };
     ports.ShowElapsedText = [&form](const QString &elapsed) {

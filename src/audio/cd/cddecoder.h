@@ -1,12 +1,14 @@
 // cddecoder.h — one audio track of a CD or BIN/CUE image as a decoder: 44100 Hz 16-bit
 // stereo, read through cdparanoia (error correction on scratched discs) and clamped to
-// the track, since the drive would happily read on into the next one.
+// the track, since the drive would happily read on into the next one. A sector the drive
+// cannot read, after a few tries, is silence in its place: only the track's end ends it.
 #pragma once
 #include "audio/cd/cddisc.h"
 #include "audio/decoders/decoder.h"
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 
 typedef struct cdrom_drive_s cdrom_drive_t;
 typedef struct cdrom_paranoia_s cdrom_paranoia_t;
@@ -27,11 +29,15 @@ public:
     int64_t PositionFrames() const override { return position_; }
     int64_t Read(float *out, int64_t frames) override;
     bool Seek(int64_t frame) override;
-    bool AtEnd() override { return failed_ || position_ >= length_; }
+    bool AtEnd() override { return position_ >= length_; }
     std::string Name() const override { return name_; }
 
 private:
     CdDecoder() = default;
+    friend long ReadThroughDecoder(cdrom_drive_t *drive, void *buffer, int32_t begin, long sectors);
+    // The drive's reader with the damaged sectors filled in; the sectors read, or the
+    // drive's error when not even the first could be given.
+    long ReadOrSilence(void *buffer, int32_t begin, long sectors);
 
     std::string name_;
     CdIoPtr cdio_;
@@ -40,7 +46,10 @@ private:
     int32_t firstLsn_ = 0;
     int64_t length_ = 0;
     int64_t position_ = 0;
-    bool failed_ = false; // the drive gave up: the stream ends here
+    // The drive's own reader, which ReadOrSilence stands in front of, and the failed reads
+    // of each damaged sector so far.
+    long (*driveRead_)(cdrom_drive_t *, void *, int32_t, long) = nullptr;
+    std::unordered_map<int32_t, int> sectorFailures_;
     std::array<int16_t, kCdSectorFrames * 2> sector_{};
     int sectorOffset_ = kCdSectorFrames; // frames of sector_ already handed out
     int skipFrames_ = 0;                 // frames to drop from the next sector after a seek

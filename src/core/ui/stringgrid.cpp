@@ -25,15 +25,39 @@ void StringGridModel::SetNumberedRows(const std::vector<int> &numbers, RowMaker 
     Numbers.reserve(Rows.size());
     for (int number : numbers)
         Numbers.append(number);
+    AwaitRows(std::move(make));
+    endResetModel();
+    if (Pending > 0)
+        IdleFill.start();
+}
+
+void StringGridModel::RenumberRows(const std::vector<std::optional<int>> &numbers, RowMaker make)
+{
+    const bool sameRows = static_cast<qsizetype>(numbers.size()) + 1 == Rows.size();
+    if (!sameRows)
+        beginResetModel();
+    Numbers.resize(1);
+    Numbers.reserve(static_cast<qsizetype>(numbers.size()) + 1);
+    Numbers.append(QVector<std::optional<int>>(numbers.begin(), numbers.end()));
+    Rows.resize(1);
+    Rows.resize(Numbers.size());
+    AwaitRows(std::move(make));
+    if (!sameRows)
+        endResetModel();
+    else if (!numbers.empty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(numbers.size()) - 1, Columns - 1));
+    if (Pending > 0)
+        IdleFill.start();
+}
+
+void StringGridModel::AwaitRows(RowMaker make)
+{
     MakeRow = std::move(make);
-    Pending = Columns > 0 && MakeRow ? static_cast<int>(numbers.size()) : 0;
+    Pending = Columns > 0 && MakeRow ? static_cast<int>(Rows.size()) - 1 : 0;
     if (Pending == 0)
         for (qsizetype row = 1; row < Rows.size(); ++row)
             Rows[row] = QStringList(QVector<QString>(Columns));
     NextPending = 1;
-    endResetModel();
-    if (Pending > 0)
-        IdleFill.start();
 }
 
 const QStringList &StringGridModel::RowCells(int row) const

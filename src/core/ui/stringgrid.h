@@ -53,6 +53,11 @@ public:
     // window keeps answering while the rest is written.
     using RowMaker = std::function<QStringList(int number)>;
     void SetNumberedRows(const std::vector<int> &numbers, RowMaker make);
+    // The same for rows that may carry no number (made from -1). When the count of rows
+    // stays, the rows are renamed in place: the views keep their current cell, selection
+    // and scroll position and hear once that every row changed, where writing the cells
+    // one by one would tell them of each.
+    void RenumberRows(const std::vector<std::optional<int>> &numbers, RowMaker make);
     // Writes every row still waiting for its texts now.
     void FillPendingRows();
     int PendingRows() const { return Pending; }
@@ -70,6 +75,8 @@ public:
 private:
     // The row's cells, made first when the row still waits for them.
     const QStringList &RowCells(int row) const;
+    // Every data row waits for its texts from `make` (none without a maker or columns).
+    void AwaitRows(RowMaker make);
     void FillSlice();
 
     int Columns;

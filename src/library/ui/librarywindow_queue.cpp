@@ -29,26 +29,31 @@ QString TrackText(int track) {
 }
 
 void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library) {
-    // A new row count resets the grid; an unchanged one keeps its current row.
-    const int current = grid->Row();
-    if (grid->RowCount() != queue.Count() + 1) {
-        grid->SetRowCount(queue.Count() + 1);
-        grid->SetRow(current);
-    }
+    std::vector<std::optional<int>> songs;
+    songs.reserve(static_cast<std::size_t>(queue.Count()));
     for (int row = 1; row <= queue.Count(); ++row) {
         const int song = queue.SongAt(row);
-        grid->SetCells(0, row, queue.MarkerAt(row));
-        if (!library.IsPlayableSong(song))
-            continue;
-        const TSong &s = library.Songs[static_cast<size_t>(song)];
-        grid->SetCells(1, row, s.Artist.Text());
-        grid->SetCells(2, row, TrackText(s.Track));
-        grid->SetCells(3, row, s.Title.Text());
-        grid->SetCells(4, row, s.Album.Text());
-        grid->SetCells(5, row, s.Year.Text());
-        grid->SetCells(6, row, QString::number(song));
-        grid->SetRowNumber(row, song);
+        songs.push_back(library.IsPlayableSong(song) ? std::optional<int>(song) : std::nullopt);
     }
+    // A new row count resets the grid; an unchanged one keeps its current row.
+    const int current = grid->Row();
+    const bool resized = grid->RowCount() != queue.Count() + 1;
+    // Each row's texts are made from its song when the grid first reads the row, the rest
+    // while the window is idle: a queue of 100,000 songs is shown at once, and a new
+    // playing song costs no rewrite of every cell.
+    grid->Grid()->RenumberRows(songs, [&library](int song) {
+        if (!library.IsPlayableSong(song))
+            return QStringList{QStringLiteral(" ")};
+        const TSong &s = library.Songs[static_cast<size_t>(song)];
+        return QStringList{QStringLiteral(" "), s.Artist.Text(), TrackText(s.Track), s.Title.Text(),
+                           s.Album.Text(),      s.Year.Text(),   QString::number(song)};
+    });
+    if (resized)
+        grid->SetRow(current);
+    // Only the playing row carries a marker; the search for it is done once.
+    const int playing = queue.PlayingRow();
+    if (playing >= 1)
+        grid->SetCells(0, playing, queue.MarkerAt(playing));
 }
 
 void ShowModePicture(QToolButton *button, int picture) {

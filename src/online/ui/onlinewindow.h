@@ -56,6 +56,9 @@ struct OnlinePorts {
     std::function<bool()> StopPlayback;
     std::function<void(const QString &artist, const QString &title)> ShowCaption;
     std::function<void(const QString &text)> ShowAlbumLine; // the caption under the title: the station
+    // The artist line's own text for the file that plays, while the player's artist (what
+    // the lyrics, artist and tray texts read of it) stays as it was given.
+    std::function<void(const QString &text)> ShowArtistLine;
     std::function<void(Audio::Handle)> ApplyEffects; // equalizer, pre-amp, balance, effects
     std::function<void()> StartHeartbeat;            // the window's timer, as for songs
     // A stream has no tempo control: the tempo labels hide and the tempo goes back to

@@ -289,9 +289,11 @@ void OnlineWindow::StringGridRecordedDblClick() {
         return;
     Radio.PlayingRecording = true;
     const QString station = StringGridRecorded->Cells(1, row);
+    // The recording's artist is the station; only the artist line says where it came from.
     if (Ports.PlayFile)
-        Ports.PlayFile(RecordedFiles.at(row - 1), StringGridRecorded->Cells(0, row),
-                       Vertaal("from") + " " + station);
+        Ports.PlayFile(RecordedFiles.at(row - 1), StringGridRecorded->Cells(0, row), station);
+    if (Ports.ShowArtistLine)
+        Ports.ShowArtistLine(Vertaal("from") + " " + station);
     if (Ports.ShowAlbumLine)
         Ports.ShowAlbumLine(QString());
     // A recording has no song of its own: no lyrics, and no artist information of what

@@ -193,7 +193,7 @@ void PlaybackWindow::ShowPlayerState() {
     // podcast's artist line).
     if (PlayState.Stream <= kStreamFile) {
         LB_Titel->setText(OneLine(c.Title));
-        LB_Artiest->setText(OneLine(c.Artist));
+        LB_Artiest->setText(OneLine(c.ArtistLine.isEmpty() ? c.Artist : c.ArtistLine));
         LB_CD->setText(OneLine(c.Album));
         LB_on->setVisible(!c.Album.isEmpty());
         Label_Extra->setText(c.Extra);
@@ -255,6 +255,7 @@ void PlaybackWindow::ShowSongCaptions(const TSong &song) {
     NowPlaying &c = Player->Captions;
     c.Title = song.Title.Text();
     c.Artist = song.Artist.Text();
+    c.ArtistLine.clear();
     c.Album = song.Album.Text();
     c.Extra = ComposerCaption(song);
     LB_Titel->setText(OneLine(c.Title));
