@@ -116,10 +116,10 @@ endfunction()
 # vyk_test_program(TARGET FOLDER LIBS SOURCES ...): one gtest program, its tests known to ctest.
 function(vyk_test_program target folder libs)
   add_executable(${target} ${ARGN})
-  vyk_test_settings(${target} "${libs}")
-  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PRIVATE ${libs} Qt6::Test GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE VYK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  vyk_test_pch(${target} "${libs}")
+  target_compile_options(${target} PRIVATE ${VYK_TEST_COMPILE_OPTIONS})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${folder})
 endfunction()
@@ -134,88 +134,3 @@ function(vyk_test_target var folder test_name)
   endif()
 endfunction()
 
-# vyk_test_settings(TARGET LIBS): what the test programs' own files compile with.
-function(vyk_test_settings target libs)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PRIVATE ${libs} Qt6::Test GTest::gtest)
-  # QtTest names each program's own folders in two macros, for QFINDTESTDATA, which no test
-  # uses; left defined they would differ between folders and keep them from sharing a
-  # precompiled header.
-  target_compile_options(${target} PRIVATE ${VYK_TEST_COMPILE_OPTIONS}
-                         -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
-endfunction()
-
-# vyk_qt_modules(VAR LIBS): the Qt modules the libraries bring, directly or through the
-# libraries they link, e.g. Core;Network.
-function(vyk_qt_modules var)
-  set(pending ${ARGN})
-  set(seen)
-  set(modules)
-  while(pending)
-    list(POP_FRONT pending item)
-    if(item IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${item})
-    if(item MATCHES "^Qt6::(Core|Gui|Widgets|Network)$")
-      list(APPEND modules ${CMAKE_MATCH_1})
-    endif()
-    if(TARGET ${item})
-      get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
-      if(links)
-        list(APPEND pending ${links})
-      endif()
-    endif()
-  endwhile()
-  list(REMOVE_DUPLICATES modules)
-  set(${var} ${modules} PARENT_SCOPE)
-endfunction()
-
-# The headers nearly every test file reads, gtest's and Qt's, precompiled once for all test
-# programs of a kind: those of the window code (Qt's Widgets) and the others (Qt's Core and
-# Network). gcc takes a precompiled header only in a file compiled with the same macros, so
-# each program of a kind links all of its kind's Qt modules and defines what SDL's
-# pkg-config gives whoever links the engine. Only outside headers are in it: a change of the
-# player's own headers rebuilds only the files that include them.
-set(VYK_TEST_PCH_core
-  <gtest/gtest.h> <QTest> <QSignalSpy> <QByteArray> <QCoreApplication> <QDateTime> <QDir>
-  <QElapsedTimer> <QFile> <QFileInfo> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject>
-  <QList> <QMap> <QObject> <QPointer> <QProcess> <QRegularExpression> <QSet> <QString>
-  <QStringList> <QTemporaryDir> <QTemporaryFile> <QThread> <QTimer> <QUrl> <QVariant>
-  <QVector> <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest> <QTcpServer> <QTcpSocket>
-  <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory>
-  <optional> <set> <string> <thread> <vector>)
-set(VYK_TEST_PCH_window ${VYK_TEST_PCH_core}
-  <QImage> <QPixmap> <QPainter> <QKeyEvent> <QMouseEvent> <QGuiApplication> <QApplication>
-  <QWidget> <QAction> <QCheckBox> <QComboBox> <QDialog> <QFileDialog> <QGridLayout>
-  <QHBoxLayout> <QHeaderView> <QLabel> <QLineEdit> <QListWidget> <QMenu> <QPlainTextEdit>
-  <QProgressBar> <QPushButton> <QSlider> <QSplitter> <QTabBar> <QTabWidget> <QTableView>
-  <QToolButton> <QVBoxLayout>)
-set(VYK_TEST_QT_core Qt6::Core Qt6::Network)
-set(VYK_TEST_QT_window Qt6::Core Qt6::Network Qt6::Gui Qt6::Widgets)
-option(VYK_TEST_PCH "Precompile the headers the test programs share" ON)
-
-# vyk_test_pch(TARGET LIBS): the target takes the precompiled header of its kind, built by a
-# target of its own the first time a test program of that kind asks for it.
-function(vyk_test_pch target libs)
-  if(NOT VYK_TEST_PCH)
-    return()
-  endif()
-  vyk_qt_modules(modules ${libs})
-  set(kind core)
-  if("Gui" IN_LIST modules OR "Widgets" IN_LIST modules)
-    set(kind window)
-  endif()
-  set(host vyk_test_pch_${kind})
-  if(NOT TARGET ${host})
-    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/vyk_test_pch.cpp CONTENT "// The precompiled header's own target.\n")
-    add_library(${host} OBJECT ${PROJECT_BINARY_DIR}/vyk_test_pch.cpp)
-    set_target_properties(${host} PROPERTIES AUTOMOC OFF)
-    vyk_test_settings(${host} "${VYK_TEST_QT_${kind}}")
-    target_compile_definitions(${host} PRIVATE _REENTRANT)
-    target_precompile_headers(${host} PRIVATE ${VYK_TEST_PCH_${kind}})
-  endif()
-  target_link_libraries(${target} PRIVATE ${VYK_TEST_QT_${kind}})
-  target_compile_definitions(${target} PRIVATE _REENTRANT)
-  target_precompile_headers(${target} REUSE_FROM ${host})
-endfunction()
