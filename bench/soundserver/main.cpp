@@ -32,6 +32,7 @@
 #include "selfcheck.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QPixmap>
@@ -68,18 +69,37 @@ double LoadAverage() {
     return load;
 }
 
-// User and system time of a whole process, all its threads, in seconds.
-std::optional<double> CpuSeconds(qint64 pid) {
-    QFile stat(QString("/proc/%1/stat").arg(pid));
+// The name and the user and system time, in seconds, of a /proc stat file: of a whole
+// process (all its threads) or of one thread.
+std::optional<std::pair<QString, double>> ReadStat(const QString &path) {
+    QFile stat(path);
     if (!stat.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray line = stat.readAll();
-    // The fields after the command name (which may hold blanks) in its brackets; utime and
-    // stime are the 14th and 15th of the line.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
+    // The name stands in brackets and may hold blanks; utime and stime are the 14th and
+    // 15th fields of the line.
+    const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (open < 0 || close < open || fields.size() < 13)
         return std::nullopt;
-    return static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong()) / sysconf(_SC_CLK_TCK);
+    return std::pair{QString::fromUtf8(line.mid(open + 1, close - open - 1)),
+                     static_cast<double>(fields[11].toLongLong() + fields[12].toLongLong()) /
+                         sysconf(_SC_CLK_TCK)};
+}
+
+std::optional<double> CpuSeconds(qint64 pid) {
+    const auto stat = ReadStat(QString("/proc/%1/stat").arg(pid));
+    return stat ? std::optional(stat->second) : std::nullopt;
+}
+
+// The time of each of a process's threads, those of one name summed.
+std::map<QString, double> CpuSecondsByThread(qint64 pid) {
+    std::map<QString, double> byName;
+    const QString tasks = QString("/proc/%1/task").arg(pid);
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (const auto stat = ReadStat(tasks + "/" + task + "/stat"))
+            byName[stat->first] += stat->second;
+    return byName;
 }
 
 // The program's own event loop runs meanwhile, as in the real program (no polling).
@@ -89,14 +109,28 @@ void RunEventLoop(int ms) {
     loop.exec();
 }
 
-// Processor seconds per minute of playback of a playing process, after the settle.
+// Processor seconds per minute of playback of a playing process, after the settle; where
+// they went, by thread, goes to stderr (a thread that ends meanwhile is not among them).
 std::optional<double> CpuPerMinute(qint64 pid) {
     RunEventLoop(kSettleMs);
     const std::optional<double> before = CpuSeconds(pid);
+    const std::map<QString, double> threadsBefore = CpuSecondsByThread(pid);
     RunEventLoop(kMeasureMs);
     const std::optional<double> after = CpuSeconds(pid);
     if (!before || !after)
         return std::nullopt;
+    std::vector<std::pair<double, QString>> costs;
+    for (const auto &[name, seconds] : CpuSecondsByThread(pid)) {
+        const auto was = threadsBefore.find(name);
+        costs.emplace_back((seconds - (was == threadsBefore.end() ? 0 : was->second)) * 60000.0 / kMeasureMs,
+                           name);
+    }
+    std::sort(costs.rbegin(), costs.rend());
+    QStringList threads;
+    for (const auto &[perMinute, name] : costs)
+        if (perMinute >= 0.01)
+            threads << QString("%1 %2").arg(name).arg(perMinute, 0, 'f', 2);
+    Note("  s/min by thread: " + threads.join(", "));
     return (*after - *before) * 60000.0 / kMeasureMs;
 }
 
@@ -267,7 +301,7 @@ bool SendControls(UserSession &user, Controls &controls) {
         ok = controls.Tempo(25);
         RunEventLoop(800);
         ok = ok && controls.Tempo(-25);
-        RunEventLoop(800);
+        RunEventLoop(1200); // back at normal speed takes its time too
     }
     return ok;
 }
@@ -283,7 +317,7 @@ HeardTime::Finding Find(const char *control, const std::vector<int16_t> &frames,
         return HeardTime::LevelChange(fine, eventFrame, untilFrame);
     if (name == "seek")
         return HeardTime::Jump(coarse, kSongSeconds, eventFrame, untilFrame);
-    return HeardTime::RunAhead(fine, eventFrame, untilFrame);
+    return HeardTime::RunAhead(frames, fine, eventFrame, untilFrame);
 }
 
 // With BENCH_SOUNDSERVER_KEEP set to a folder, the capture (raw stereo 16-bit), the events

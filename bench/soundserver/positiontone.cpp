@@ -26,6 +26,9 @@ std::vector<Cycle> Cycles(const std::vector<int16_t> &stereo, int channel) {
     std::vector<Cycle> cycles;
     const size_t frames = stereo.size() / 2;
     const double quiet = 0.01 * kAmplitude;
+    // A period far outside the channel's pitches spans a gap in the sound, not the tone.
+    const double lowest = 0.8 * (channel == 0 ? kFineLowHz : kCoarseLowHz);
+    const double highest = 1.25 * (channel == 0 ? kFineHighHz : kCoarseHighHz);
     double lastCrossing = -1, sum = 0;
     int count = 0;
     for (size_t i = 1; i < frames; ++i) {
@@ -34,9 +37,9 @@ std::vector<Cycle> Cycles(const std::vector<int16_t> &stereo, int channel) {
             // Where the wave crosses zero, between the two frames.
             const double crossing = static_cast<double>(i - 1) + before / (before - now);
             if (lastCrossing >= 0 && count > 0) {
-                const double rms = std::sqrt(sum / count) / 32768.0;
-                if (rms > quiet)
-                    cycles.push_back({lastCrossing, crossing, kRate / (crossing - lastCrossing), rms});
+                const double rms = std::sqrt(sum / count) / 32768.0, hz = kRate / (crossing - lastCrossing);
+                if (rms > quiet && hz >= lowest && hz <= highest)
+                    cycles.push_back({lastCrossing, crossing, hz, rms});
             }
             lastCrossing = crossing;
             sum = 0;

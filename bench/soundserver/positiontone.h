@@ -26,8 +26,8 @@ struct Cycle {
     double Rms = 0; // full scale 1
     double Middle() const { return (Start + End) / 2; }
 };
-// The periods of `channel` (0 left, 1 right) of interleaved stereo frames; silence and
-// sound below a hundredth of the tone's level give none.
+// The periods of `channel` (0 left, 1 right) of interleaved stereo frames; silence, sound
+// below a hundredth of the tone's level and a period across a gap in the sound give none.
 std::vector<Cycle> Cycles(const std::vector<int16_t> &stereo, int channel);
 
 // The song position a cycle's pitch stands for: the fine channel's modulo one second, the

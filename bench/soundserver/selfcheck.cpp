@@ -30,6 +30,20 @@ void PlayFrom(std::vector<int16_t> &sound, const std::vector<int16_t> &song, siz
     }
 }
 
+// A dropout: `frames` of silence at `at`, the sound after it played that much later.
+void InsertSilence(std::vector<int16_t> &sound, size_t at, size_t frames) {
+    sound.insert(sound.begin() + static_cast<long>(at * 2), frames * 2, 0);
+    sound.resize(sound.size() - frames * 2);
+}
+
+// Pieces of 40 ms, each 50 ms of song on from the last (tempo +25 %): the first skip comes
+// at the end of the first piece.
+void Stretch(std::vector<int16_t> &sound, const std::vector<int16_t> &song, size_t from) {
+    const size_t ms = kRate / 1000;
+    for (size_t piece = 0; piece < 20; ++piece)
+        PlayFrom(sound, song, from + piece * 40 * ms, from + piece * 50 * ms, 40 * ms);
+}
+
 } // namespace
 
 bool ReadersFindKnownChanges() {
@@ -39,6 +53,13 @@ bool ReadersFindKnownChanges() {
     const Change changes[] = {
         {"pause", 30,
          [](std::vector<int16_t> &s, size_t from) { std::fill(s.begin() + long(from * 2), s.end(), 0); },
+         [](const std::vector<int16_t> &s, double e, double u) { return HeardTime::Silence(s, e, u); }},
+        // A dropout of 30 ms, 10 ms after the event, is not the pause.
+        {"pause through a dropout", 60,
+         [&](std::vector<int16_t> &s, size_t from) {
+             std::fill(s.begin() + long(from * 2), s.end(), 0);
+             InsertSilence(s, from - 20 * ms, 30 * ms);
+         },
          [](const std::vector<int16_t> &s, double e, double u) { return HeardTime::Silence(s, e, u); }},
         {"volume", 30,
          [](std::vector<int16_t> &s, size_t from) {
@@ -53,15 +74,20 @@ bool ReadersFindKnownChanges() {
          [](const std::vector<int16_t> &s, double e, double u) {
              return HeardTime::Jump(PositionTone::Cycles(s, 1), kSongSeconds, e, u);
          }},
-        // Pieces of 40 ms, each 50 ms of song on from the last (tempo +25 %): the first
-        // skip comes at the end of the first piece.
-        {"tempo", 70,
+        {"tempo", 70, [&](std::vector<int16_t> &s, size_t from) { Stretch(s, song, from); },
+         [&](const std::vector<int16_t> &s, double e, double u) {
+             return HeardTime::RunAhead(s, fine(s), e, u);
+         }},
+        // Dropouts of 8 ms, 100 ms before the event and 20 ms after the change, each put the
+        // rest 8 ms later.
+        {"tempo through dropouts", 86,
          [&](std::vector<int16_t> &s, size_t from) {
-             for (size_t piece = 0; piece < 20; ++piece)
-                 PlayFrom(s, song, from + piece * 40 * ms, from + piece * 50 * ms, 40 * ms);
+             Stretch(s, song, from);
+             InsertSilence(s, from - 130 * ms, 8 * ms);
+             InsertSilence(s, from + 20 * ms, 8 * ms);
          },
          [&](const std::vector<int16_t> &s, double e, double u) {
-             return HeardTime::RunAhead(fine(s), e, u);
+             return HeardTime::RunAhead(s, fine(s), e, u);
          }},
     };
     bool all = true;

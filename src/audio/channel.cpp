@@ -509,6 +509,10 @@ int64_t Channel::Take(float *out, int64_t frames) {
     if (aheadAsync_) {
         if (AheadWantsFill() && ahead_.Frames() <= ahead_.Capacity() / 2)
             aheadWake_.notify_one();
+        if (got < frames && fillNow_ && !(cut && ahead_.Frames() > 0)) {
+            lock.unlock();
+            got += FillNow(out + got * ChannelCount(), frames - got);
+        }
         return got;
     }
     const bool cutInBuffer = cut && ahead_.Frames() > 0;
@@ -526,6 +530,88 @@ int64_t Channel::Take(float *out, int64_t frames) {
         got += read;
     }
     return got;
+}
+
+int64_t Channel::FillNow(float *out, int64_t frames) {
+    auto decode = DecodeLock();
+    int64_t got;
+    {
+        // The worker may have put frames in before it let go of the decoder.
+        std::lock_guard lock(aheadMutex_);
+        got = ahead_.Pop(out, frames);
+        if (got == frames || aheadDry_)
+            return got;
+    }
+    const int64_t read = decoder_->Read(out + got * ChannelCount(), frames - got);
+    const bool end = got + read < frames && decoder_->AtEnd();
+    std::lock_guard lock(aheadMutex_);
+    ahead_.Reset(ChannelCount(), ahead_.Capacity(), decoder_->PositionFrames());
+    aheadDry_ = end;
+    aheadLength_ = decoder_->LengthFrames();
+    aheadWake_.notify_all();
+    return got + read;
+}
+
+void Channel::KeepHeld(int64_t frames) {
+    if (static_cast<int64_t>(held_.size()) == frames * 2)
+        return;
+    held_.assign(static_cast<size_t>(frames * 2), 0.0f);
+    heldFrom_ = heldEnd_ = 0;
+}
+
+void Channel::NoteHeld(int64_t clockBefore, int64_t frames, int64_t got) {
+    const auto capacity = static_cast<int64_t>(held_.size() / 2);
+    if (clockBefore > heldEnd_ || clockBefore < heldFrom_)
+        heldFrom_ = clockBefore; // it was not mixed in between
+    for (int64_t f = 0; f < frames; ++f) {
+        const auto at = static_cast<size_t>((clockBefore + f) % capacity) * 2;
+        held_[at] = f < got ? stereo_[static_cast<size_t>(f * 2)] : 0.0f;
+        held_[at + 1] = f < got ? stereo_[static_cast<size_t>(f * 2 + 1)] : 0.0f;
+    }
+    heldEnd_ = clockBefore + frames;
+    heldFrom_ = std::max(heldFrom_, heldEnd_ - capacity);
+}
+
+bool Channel::SubtractHeld(float *sum, int64_t from, int64_t to, int64_t fadeFrames) {
+    if (held_.empty())
+        return false;
+    const auto capacity = static_cast<int64_t>(held_.size() / 2);
+    const int64_t first = std::max(from, heldFrom_), last = std::min(to, heldEnd_);
+    for (int64_t t = first; t < last; ++t) {
+        const int64_t into = t - from;
+        const float kept =
+            into < fadeFrames ? 1.0f - static_cast<float>(into + 1) / static_cast<float>(fadeFrames) : 0.0f;
+        const auto at = static_cast<size_t>(t % capacity) * 2;
+        sum[into * 2] -= held_[at] * (1.0f - kept);
+        sum[into * 2 + 1] -= held_[at + 1] * (1.0f - kept);
+        // What is left of it in the sum, for a second control on the same frames.
+        held_[at] *= kept;
+        held_[at + 1] *= kept;
+    }
+    return first < last;
+}
+
+bool Channel::MarkAtOrAfter(int64_t clock, int64_t *markClock, int64_t *frame) const {
+    for (const auto &[at, next] : heard_)
+        if (at >= clock) {
+            *markClock = at;
+            *frame = next;
+            return true;
+        }
+    return false;
+}
+
+bool Channel::RewindTo(int64_t clock, int64_t frame) {
+    auto decode = DecodeLock();
+    if (!decoder_->Seek(frame))
+        return false;
+    RestartAheadLocked();
+    if (resampler_)
+        resampler_->Reset();
+    while (!heard_.empty() && heard_.back().first > clock)
+        heard_.pop_back();
+    ended_ = false;
+    return true;
 }
 
 bool Channel::DryLocked() {
@@ -589,6 +675,8 @@ void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockB
     const float *mixed = stereo_.data();
     for (int64_t i = 0; i < got * 2; ++i)
         sum[i] += mixed[i];
+    if (!held_.empty())
+        NoteHeld(clockBefore, frames, got);
     heard_.emplace_back(clockBefore + frames, NextFrame());
     if (heard_.size() > kMaxHeardMarks)
         heard_.pop_front();

@@ -107,6 +107,21 @@ public:
 
     const Meter &GetMeter() const { return meter_; }
 
+    // On a device whose output takes back what it holds: keeps what this stream added to
+    // the last `frames` device frames, so that a control can take it out again.
+    void KeepHeld(int64_t frames);
+    // Takes this stream's part of the device frames [from, to) out of `sum`, which starts
+    // at `from`; with `fadeFrames` the first of them keep a fade to silence. False when
+    // the stream added nothing there.
+    bool SubtractHeld(float *sum, int64_t from, int64_t to, int64_t fadeFrames);
+    // The first block end at or after the device clock `clock`, and the source frame there.
+    bool MarkAtOrAfter(int64_t clock, int64_t *markClock, int64_t *frame) const;
+    // Plays on from source `frame` as from the device clock `clock`.
+    bool RewindTo(int64_t clock, int64_t frame);
+    // While set, frames the worker has not made ready yet are decoded in the mixer's call:
+    // frames filled again for a control are needed at once.
+    void SetFillNow(bool on) { fillNow_ = on; }
+
 private:
     struct SlideState {
         bool active = false;
@@ -137,6 +152,8 @@ private:
     // so a change of tempo is heard at once; the decoder lock is held.
     void RestretchLocked();
     void AheadLoop();
+    int64_t FillNow(float *out, int64_t frames);
+    void NoteHeld(int64_t clockBefore, int64_t frames, int64_t got);
     static float SlideStep(SlideState &slide, float &value);
 
     Handle handle_;
@@ -169,6 +186,9 @@ private:
     std::unique_ptr<ChannelResampler> resampler_;
     std::deque<std::pair<int64_t, int64_t>> heard_; // (device clock after a block, frame after it)
     std::vector<float> work_, stereo_;
+    std::vector<float> held_; // stereo frames by device clock, a ring
+    int64_t heldFrom_ = 0, heldEnd_ = 0; // the device clocks it holds
+    bool fillNow_ = false;
 
     std::shared_ptr<std::mutex> decodeMutex_;
     // The decode-ahead state, under aheadMutex_ (taken after the decoder lock, never before).

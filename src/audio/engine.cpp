@@ -6,10 +6,12 @@
 #include "audio/decoders/filedecoder.h"
 #include "audio/dsp/peakeq.h"
 #include "audio/dsp/simpleeffects.h"
+#include "audio/heldspan.h"
 #include "audio/mixprobe.h"
 #include "audio/preload.h"
 #include "audio/net/netdecoder.h"
 #include "audio/outputs/nulloutput.h"
+#include "audio/outputs/pulseoutput.h"
 #include "audio/outputs/sdloutput.h"
 
 #include <algorithm>
@@ -24,9 +26,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace Audio {
 namespace {
@@ -38,36 +37,21 @@ constexpr int kMinDeviceBufferMs = 20;
 // a volume change or the start of a fade is heard within it. The buffer setting sizes
 // what each stream decodes ahead instead.
 constexpr int kMaxDevicePeriodMs = 20;
+// A sound server is given this much ahead: it then wakes the output a few times a second
+// instead of every period, and a control is heard at once all the same, since what the
+// server holds is filled again.
+constexpr int kServerBufferMs = 200;
+// An output that holds a long buffer mixes in short blocks: a control that restarts a
+// stream at a block's end is then heard soon after it.
+constexpr int64_t kHeldBlockFrames = 1024;
+// What is kept of the frames given to such an output, more than it holds.
+constexpr int kHeldMs = 500;
 // Streams decode at least this far ahead, so that a short buffer setting still covers a
 // few periods and a slow read.
 constexpr int kMinDecodeAheadMs = 100;
 constexpr int64_t kMixBlockFrames = 4096;
 
 thread_local Error lastError = Error::Ok;
-
-// The master volume, then a saturating clip to 16 bits, rounding to nearest (ties to
-// even). Clipped before rounding, which gives the same result and lets the rounding be a
-// single conversion: four samples at a time where SSE2 is there, since this runs over
-// every sample the device takes.
-void ClipTo16(const float *sum, float volume, int16_t *target, int64_t count) {
-    const float scale = volume * 32768.0f;
-    int64_t i = 0;
-#ifdef __SSE2__
-    const __m128 gain = _mm_set1_ps(scale), low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
-    for (; i + 8 <= count; i += 8) {
-        // A NaN (which no stage makes) comes out as the low bound.
-        __m128 a = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(sum + i), gain), low), high);
-        __m128 b = _mm_min_ps(_mm_max_ps(_mm_mul_ps(_mm_loadu_ps(sum + i + 4), gain), low), high);
-        // The conversion rounds as lrint does, in the default rounding mode.
-        __m128i packed = _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(target + i), packed);
-    }
-#endif
-    for (; i < count; ++i) {
-        float v = std::clamp(sum[i] * scale, -32768.0f, 32767.0f);
-        target[i] = static_cast<int16_t>(std::lrint(v));
-    }
-}
 
 // How long a pause, a resume or a change of the master volume takes to reach its level:
 // a step in the middle of a wave is heard as a click, a few milliseconds are not heard as
@@ -116,18 +100,36 @@ template <typename T> T Ok(T value) {
     return value;
 }
 
+// A control on a stream that the next Redo fills into the frames the output holds.
+struct Edit {
+    enum class Kind { Stop, Restart, Retime };
+    Kind kind;
+    std::shared_ptr<Channel> channel; // kept until then, even once freed
+    int64_t frame = 0;                // Restart: the source frame it plays from
+};
+
 struct DeviceSlot {
     std::string name;
     std::string sdlName; // empty for the default output
     bool open = false;
     int rate = 44100;
-    int latency = 0;
+    // The frames mixed but not yet heard, as the output knows them now: with a sound
+    // server that is the server's own account of its buffer.
+    int Latency() const {
+        const int64_t queued = output ? output->LatencyFrames() : 0;
+        if (!held.Active())
+            return static_cast<int>(queued);
+        // The silence a pause gave out plays before the frames it held back.
+        return static_cast<int>(held.Pending() + std::max<int64_t>(0, queued - held.SilentOut()));
+    }
     int64_t clock = 0; // frames mixed since the device opened
     float gain = 1.0f;   // 0 once a pause has faded out, 1 once a resume has faded in
     float volume = 1.0f; // the master volume as applied, which follows a change in a ramp
     std::shared_ptr<Output> output;
     std::vector<float> sum;
     std::vector<float> tail; // stopped streams' fade-outs, added to the next frames mixed
+    HeldSpan held;           // active when the output takes back what it holds
+    std::vector<Edit> edits; // controls since the last Redo
 };
 
 // Everything the engine holds, behind one lock: the output threads mix under it, and
@@ -154,6 +156,7 @@ public:
     std::unordered_map<Handle, Handle> followers; // a playing stream -> the stream it hands over to
     bool nullManual = false;
     bool nullDecodeAhead = false; // on the manual clock too
+    int nullServerBufferMs = 0;   // the null output holds this much as a sound server does
 
     Handle NewHandle() { return ++lastHandle; }
 
@@ -213,12 +216,17 @@ public:
         }
     }
 
-    void StopLocked(const std::shared_ptr<Channel> &channel) {
+    // Gives the output to retake once the lock is let go, if any.
+    std::shared_ptr<Output> StopLocked(const std::shared_ptr<Channel> &channel) {
         DropFollowerLocked(channel->GetHandle());
+        std::shared_ptr<Output> retake;
+        if (channel->State() == Channel::Run::Playing && !channel->Ended())
+            retake = NoteEditLocked(channel, Edit::Kind::Stop, 0);
         FadeOutLocked(*channel);
         channel->Stop();
         if (channel->Flags() & Flag::AutoFree)
             FreeLocked(channel->GetHandle());
+        return retake;
     }
 
     // A stream stopped while it is heard goes on for a few milliseconds, fading to
@@ -238,6 +246,11 @@ public:
 
     void Mix(int device, int16_t *out, int64_t frames) {
         std::lock_guard lock(mutex);
+        if (device >= 0 && device < static_cast<int>(devices.size()) && devices[device].open &&
+            devices[device].held.Active()) {
+            MixHeldLocked(device, devices[device], out, frames);
+            return;
+        }
         if (device < 0 || device >= static_cast<int>(devices.size()) || !devices[device].open ||
             (paused && devices[device].gain <= 0.0f)) {
             std::memset(out, 0, static_cast<size_t>(frames) * 4);
@@ -263,8 +276,8 @@ public:
             for (auto &[handle, channel] : channels)
                 if (channel->Device() == device && !channel->IsDecodeOnly())
                     channel->MixInto(slot.sum.data(), block, slot.rate, slot.clock);
-            HandOverLocked(device, slot, block);
-            AddTailLocked(slot, block);
+            HandOverLocked(device, slot, slot.sum.data(), block);
+            AddTailLocked(slot, slot.sum.data(), block);
             slot.clock += block;
             if (slot.gain == gainTarget && slot.volume == masterVolume)
                 ClipTo16(slot.sum.data(), masterVolume, out + done * 2, block * 2);
@@ -272,32 +285,144 @@ public:
                 RampTo16(slot.sum.data(), slot.gain, gainTarget, slot.volume, masterVolume, step, out + done * 2,
                          block);
             done += block;
-            // A stream that ended stops once its last frame has been heard.
-            std::vector<std::shared_ptr<Channel>> finished;
-            for (auto &[handle, channel] : channels)
-                if (channel->Device() == device && channel->Ended() &&
-                    channel->State() == Channel::Run::Playing &&
-                    slot.clock - slot.latency >= channel->EndClock())
-                    finished.push_back(channel);
-            for (auto &channel : finished)
-                StopLocked(channel);
-            // A freed stream waits for its decoding worker: let that happen off this thread.
-            if (!finished.empty())
-                std::thread([finished = std::move(finished)] {}).detach();
-            FreeSlidOutLocked(device);
+            StopFinishedLocked(device, slot);
         }
     }
 
-    void AddTailLocked(DeviceSlot &slot, int64_t block) {
+    void StopFinishedLocked(int device, DeviceSlot &slot) {
+        // A stream that ended stops once its last frame has been heard.
+        std::vector<std::shared_ptr<Channel>> finished;
+        for (auto &[handle, channel] : channels)
+            if (channel->Device() == device && channel->Ended() && channel->State() == Channel::Run::Playing &&
+                slot.clock - slot.Latency() >= channel->EndClock())
+                finished.push_back(channel);
+        for (auto &channel : finished)
+            StopLocked(channel);
+        // A freed stream waits for its decoding worker: let that happen off this thread.
+        if (!finished.empty())
+            std::thread([finished = std::move(finished)] {}).detach();
+        FreeSlidOutLocked(device);
+    }
+
+    // The mixer of an output that holds a long buffer: what it mixed is kept until heard,
+    // so that Redo can fill it again after a control.
+    void MixHeldLocked(int device, DeviceSlot &slot, int16_t *out, int64_t frames) {
+        HeldSpan &held = slot.held;
+        const float gainTarget = paused ? 0.0f : 1.0f;
+        const float step = 1000.0f / static_cast<float>(std::max(1, slot.rate * kGainRampMs));
+        for (int64_t done = 0; done < frames;) {
+            if (paused && slot.gain <= 0.0f) {
+                // Faded out: the streams stand still, and the frames mixed after the fade
+                // wait for the resume.
+                std::memset(out + done * 2, 0, static_cast<size_t>(frames - done) * 4);
+                held.GiveSilence(frames - done);
+                slot.tail.clear();
+                return;
+            }
+            if (held.Pending() > 0) {
+                done += held.Render(out + done * 2, frames - done, slot.gain, gainTarget, slot.volume, masterVolume,
+                                    step);
+                continue;
+            }
+            const int64_t block = std::min(kHeldBlockFrames, frames - done);
+            float *sum = held.Grow(block);
+            for (auto &[handle, channel] : channels)
+                if (channel->Device() == device && !channel->IsDecodeOnly())
+                    channel->MixInto(sum, block, slot.rate, slot.clock);
+            HandOverLocked(device, slot, sum, block);
+            AddTailLocked(slot, sum, block);
+            slot.clock += block;
+            done += held.Render(out + done * 2, block, slot.gain, gainTarget, slot.volume, masterVolume, step);
+            StopFinishedLocked(device, slot);
+        }
+    }
+
+    // Fills again up to `frames` of the newest frames the output holds, as the controls
+    // since the last call have them: streams stopped fade out there, streams moved or
+    // started play there from their new place.
+    int64_t Redo(int device, int16_t *out, int64_t frames) {
+        std::vector<Edit> edits;
+        int64_t done = 0;
+        {
+            std::lock_guard lock(mutex);
+            if (device < 0 || device >= static_cast<int>(devices.size()) || !devices[device].open ||
+                !devices[device].held.Active())
+                return 0;
+            DeviceSlot &slot = devices[device];
+            edits.swap(slot.edits);
+            done = slot.held.Rewind(frames, slot.gain, slot.volume);
+            if (done > 0) {
+                ApplyEditsLocked(slot, edits);
+                MixHeldLocked(device, slot, out, done);
+            }
+        }
+        // A stopped stream kept for its edit may be the last reference: freed off the lock.
+        if (!edits.empty())
+            std::thread([edits = std::move(edits)] {}).detach();
+        return done;
+    }
+
+    void ApplyEditsLocked(DeviceSlot &slot, const std::vector<Edit> &edits) {
+        HeldSpan &held = slot.held;
+        const int64_t from = held.OutputEnd(), to = held.End();
+        const int64_t fade = static_cast<int64_t>(slot.rate) * kGainRampMs / 1000;
+        for (const Edit &edit : edits) {
+            Channel &channel = *edit.channel;
+            if (edit.kind == Edit::Kind::Stop) {
+                if (channel.SubtractHeld(held.Sum(from), from, to, fade))
+                    slot.tail.clear(); // the fade is in the frames filled again
+                continue;
+            }
+            int64_t at = from, frame = edit.frame;
+            if (edit.kind == Edit::Kind::Retime && !channel.MarkAtOrAfter(from, &at, &frame))
+                continue;
+            if (at >= to)
+                continue;
+            channel.SubtractHeld(held.Sum(at), at, to, 0);
+            if (channel.State() != Channel::Run::Playing)
+                continue;
+            const bool placed =
+                edit.kind == Edit::Kind::Retime ? channel.RewindTo(at, frame) : channel.SeekFrame(frame);
+            if (!placed)
+                continue;
+            channel.SetFillNow(true);
+            channel.MixInto(held.Sum(at), to - at, slot.rate, at);
+            channel.SetFillNow(false);
+        }
+    }
+
+    // Notes a control on `channel` for the next Redo of its device, and gives the output
+    // to retake once the lock is let go (none when its output holds no long buffer).
+    std::shared_ptr<Output> NoteEditLocked(const std::shared_ptr<Channel> &channel, Edit::Kind kind,
+                                           int64_t frame) {
+        const int device = channel->Device();
+        if (channel->IsDecodeOnly() || device < 0 || device >= static_cast<int>(devices.size()) ||
+            !devices[device].open || !devices[device].held.Active() || dynamic_cast<Net::NetDecoder *>(&channel->Source()) != nullptr)
+            return nullptr;
+        DeviceSlot &slot = devices[device];
+        slot.edits.push_back(Edit{kind, channel, frame});
+        return slot.output;
+    }
+
+    // The outputs that take back what they hold, for a control every stream hears.
+    std::vector<std::shared_ptr<Output>> HoldingOutputsLocked() {
+        std::vector<std::shared_ptr<Output>> outputs;
+        for (DeviceSlot &slot : devices)
+            if (slot.open && slot.held.Active())
+                outputs.push_back(slot.output);
+        return outputs;
+    }
+
+    void AddTailLocked(DeviceSlot &slot, float *sum, int64_t block) {
         const size_t samples = std::min(static_cast<size_t>(block * 2), slot.tail.size());
         for (size_t i = 0; i < samples; ++i)
-            slot.sum[i] += slot.tail[i];
+            sum[i] += slot.tail[i];
         slot.tail.erase(slot.tail.begin(), slot.tail.begin() + static_cast<std::ptrdiff_t>(samples));
     }
 
     // A stream that ran out in this block starts its follower on the next frame, in the
     // same block, so the two follow each other without a gap.
-    void HandOverLocked(int device, DeviceSlot &slot, int64_t block) {
+    void HandOverLocked(int device, DeviceSlot &slot, float *sum, int64_t block) {
         for (auto it = followers.begin(); it != followers.end();) {
             auto previous = Find(it->first), next = Find(it->second);
             if (!previous || !next) {
@@ -312,7 +437,7 @@ public:
             if (next->Device() != device || !next->Play(false))
                 continue;
             const int64_t offset = std::clamp<int64_t>(previous->EndClock() - slot.clock, 0, block);
-            next->MixInto(slot.sum.data() + offset * 2, block - offset, slot.rate, slot.clock + offset);
+            next->MixInto(sum + offset * 2, block - offset, slot.rate, slot.clock + offset);
         }
     }
 
@@ -324,6 +449,9 @@ public:
                      dynamic_cast<Net::NetDecoder *>(&channel.Source()) == nullptr;
         int64_t frames = static_cast<int64_t>(std::max(deviceBufferMs, kMinDecodeAheadMs)) * channel.Rate() / 1000;
         channel.SetAhead(async, frames);
+        const int device = channel.Device();
+        if (device >= 0 && device < static_cast<int>(devices.size()) && devices[device].held.Active())
+            channel.KeepHeld(static_cast<int64_t>(devices[device].rate) * kHeldMs / 1000);
     }
 
     // Frees the channels whose volume slide has ended; a network stream's download is
@@ -353,7 +481,9 @@ public:
         int bufferFrames = std::min(std::max(bufferMs, kMinDeviceBufferMs), kMaxDevicePeriodMs) * rate / 1000;
         std::shared_ptr<Output> output;
         if (device == kNullDevice)
-            output = std::make_shared<NullOutput>(manual);
+            output = std::make_shared<NullOutput>(manual, int64_t(nullServerBufferMs) * rate / 1000);
+        else if (device == kDefaultDevice && PulseOutput::Wanted())
+            output = std::make_shared<PulseOutput>();
         else
             output = std::make_shared<SdlOutput>(sdlName);
         auto mix = [this, device](int16_t *out, int64_t frames) {
@@ -372,6 +502,13 @@ public:
             if (probe.calls.size() < 100000)
                 probe.calls.push_back(MixProbe::Call{end, frames, end - start, peak});
         };
+        output->SetRedo([this, device](int16_t *out, int64_t frames) { return Redo(device, out, frames); });
+        if (dynamic_cast<PulseOutput *>(output.get())) {
+            if (output->Open(rate, kServerBufferMs * rate / 1000, mix))
+                return output;
+            // No sound server here: SDL finds the sound card itself.
+            output = std::make_shared<SdlOutput>(sdlName);
+        }
         if (!output->Open(rate, bufferFrames, mix))
             return nullptr;
         return output;
@@ -416,7 +553,16 @@ int64_t HeardFrameLocked(EngineState &state, Channel &channel) {
         channel.Device() >= static_cast<int>(state.devices.size()))
         return channel.NextFrame();
     const DeviceSlot &slot = state.devices[channel.Device()];
-    return channel.HeardFrame(slot.clock, slot.latency);
+    return channel.HeardFrame(slot.clock, slot.Latency());
+}
+
+// The frames of `channel` mixed but not yet heard, at its own rate: the meter reads behind
+// them, so that levels and the spectrum show what is heard.
+int64_t UnheardFramesLocked(EngineState &state, Channel &channel) {
+    if (channel.Device() < 0 || channel.Device() >= static_cast<int>(state.devices.size()))
+        return 0;
+    const DeviceSlot &slot = state.devices[channel.Device()];
+    return static_cast<int64_t>(slot.Latency()) * channel.Rate() / std::max(1, slot.rate);
 }
 
 Net::NetDecoder *NetStreamOf(Channel &channel) {
@@ -554,10 +700,11 @@ bool Init(int device, int frequency, uint32_t) {
     DeviceSlot &slot = state.devices[device];
     slot.open = true;
     slot.rate = frequency;
-    slot.latency = output->LatencyFrames();
     slot.clock = 0;
     slot.gain = state.paused ? 0.0f : 1.0f;
     slot.volume = state.masterVolume;
+    slot.held.Reset(0, output->TakesBack() ? int64_t(frequency) * kHeldMs / 1000 : 0);
+    slot.edits.clear();
     slot.output = std::move(output);
     state.current = device;
     return Ok(true);
@@ -592,22 +739,36 @@ int GetDevice() {
     return state.current;
 }
 
-bool Pause() {
+namespace {
+// After a control, outside the engine's lock: outputs with a long buffer fill what they
+// hold again, so that the control is heard at once.
+void Retake(const std::vector<std::shared_ptr<Output>> &outputs) {
+    for (const auto &output : outputs)
+        if (output)
+            output->Retake();
+}
+
+bool SetPaused(bool paused) {
     EngineState &state = State();
-    std::lock_guard lock(state.mutex);
-    if (state.current < 0)
-        return Fail(Error::Init, false);
-    state.paused = true;
+    std::vector<std::shared_ptr<Output>> retake;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.current < 0)
+            return Fail(Error::Init, false);
+        state.paused = paused;
+        retake = state.HoldingOutputsLocked();
+    }
+    Retake(retake);
     return Ok(true);
+}
+} // namespace
+
+bool Pause() {
+    return SetPaused(true);
 }
 
 bool Start() {
-    EngineState &state = State();
-    std::lock_guard lock(state.mutex);
-    if (state.current < 0)
-        return Fail(Error::Init, false);
-    state.paused = false;
-    return Ok(true);
+    return SetPaused(false);
 }
 
 float GetVolume() {
@@ -620,8 +781,13 @@ bool SetVolume(float volume) {
     if (!std::isfinite(volume) || volume < 0.0f || volume > 1.0f)
         return Fail(Error::IllegalParameter, false);
     EngineState &state = State();
-    std::lock_guard lock(state.mutex);
-    state.masterVolume = volume;
+    std::vector<std::shared_ptr<Output>> retake;
+    {
+        std::lock_guard lock(state.mutex);
+        state.masterVolume = volume;
+        retake = state.HoldingOutputsLocked();
+    }
+    Retake(retake);
     return Ok(true);
 }
 
@@ -652,10 +818,19 @@ bool AdvanceNullFrames(uint32_t frames, std::vector<int16_t> *output) {
         if (!state.nullManual)
             return Fail(Error::NotAvailable, false);
     }
+    std::shared_ptr<Output> server;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.devices[kNullDevice].output && state.devices[kNullDevice].output->TakesBack())
+            server = state.devices[kNullDevice].output;
+    }
     std::vector<int16_t> block(static_cast<size_t>(kMixBlockFrames * 2));
     for (uint32_t done = 0; done < frames;) {
         int64_t count = std::min<int64_t>(kMixBlockFrames, frames - done);
-        state.Mix(kNullDevice, block.data(), count);
+        if (server)
+            static_cast<NullOutput &>(*server).Play(block.data(), count);
+        else
+            state.Mix(kNullDevice, block.data(), count);
         if (output)
             output->insert(output->end(), block.begin(), block.begin() + count * 2);
         done += static_cast<uint32_t>(count);
@@ -736,6 +911,7 @@ bool ChannelPlay(Handle handle, bool restart) {
     if (channel->Device() < 0 || !state.devices[channel->Device()].open)
         return Fail(Error::Init, false);
     const bool fromStart = restart || channel->Ended();
+    const bool starts = fromStart || channel->State() == Channel::Run::Stopped;
     state.DropFollowerLocked(handle, true); // it plays now, not after another stream
     state.SetAheadLocked(*channel);
     if (!channel->Play(restart))
@@ -750,19 +926,25 @@ bool ChannelPlay(Handle handle, bool restart) {
         auto keep = channel;
         lock.unlock();
         net->WaitReady(waitMs);
+        return Ok(true);
     }
+    auto retake = starts ? state.NoteEditLocked(channel, Edit::Kind::Restart, channel->NextFrame()) : nullptr;
+    lock.unlock();
+    Retake({retake});
     return Ok(true);
 }
 
 bool ChannelStop(Handle handle) {
     EngineState &state = State();
     std::shared_ptr<Channel> keep; // destroyed after the lock: a network stream waits for its threads
-    std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     keep = channel;
     if (channel->IsDecodeOnly())
         return Fail(Error::NotAvailable, false);
-    state.StopLocked(channel);
+    std::vector<std::shared_ptr<Output>> retake{state.StopLocked(channel)};
+    lock.unlock();
+    Retake(retake);
     return Ok(true);
 }
 
@@ -843,7 +1025,14 @@ bool ChannelSetPosition(Handle handle, int64_t position, uint32_t mode) {
         return Ok(true);
     }
     bool done = mode == PosMode::DecodeTo ? channel->DecodeToFrame(frame) : channel->SeekFrame(frame);
-    return done ? Ok(true) : Fail(Error::Position, false);
+    if (!done)
+        return Fail(Error::Position, false);
+    auto retake = channel->State() == Channel::Run::Playing
+                      ? state.NoteEditLocked(channel, Edit::Kind::Restart, channel->NextFrame())
+                      : nullptr;
+    lock.unlock();
+    Retake({retake});
+    return Ok(true);
 }
 
 double ChannelBytes2Seconds(Handle handle, int64_t bytes) {
@@ -871,9 +1060,17 @@ bool ChannelSetAttribute(Handle handle, Attribute attribute, float value) {
     VYK_FIND_CHANNEL(channel, handle, false);
     // A new tempo stretches again what waits to be played, under the stream's decoder lock
     // only: the mixer goes on meanwhile.
-    if (attribute == Attribute::Tempo)
-        lock.unlock();
-    return channel->SetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalParameter, false);
+    if (attribute != Attribute::Tempo)
+        return channel->SetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalParameter, false);
+    lock.unlock();
+    if (!channel->SetAttribute(attribute, value))
+        return Fail(Error::IllegalParameter, false);
+    lock.lock();
+    auto retake =
+        channel->State() == Channel::Run::Playing ? state.NoteEditLocked(channel, Edit::Kind::Retime, 0) : nullptr;
+    lock.unlock();
+    Retake({retake});
+    return Ok(true);
 }
 
 bool ChannelPlayAfter(Handle handle, Handle previous, int64_t endPosition) {
@@ -921,6 +1118,13 @@ bool ChannelPreload(Handle handle, uint32_t timeoutMs) {
     return channel->WaitAhead(timeoutMs) ? Ok(true) : Fail(Error::Start, false);
 }
 
+bool SetNullServerBuffer(uint32_t milliseconds) {
+    EngineState &state = State();
+    std::lock_guard lock(state.mutex);
+    state.nullServerBufferMs = static_cast<int>(std::min<uint32_t>(milliseconds, 1000));
+    return Ok(true);
+}
+
 bool SetNullDecodeAhead(bool on) {
     EngineState &state = State();
     std::lock_guard lock(state.mutex);
@@ -959,7 +1163,7 @@ uint32_t ChannelGetLevel(Handle handle) {
         IsStalledNetStream(*channel))
         return Ok(0u);
     // The last 20 ms heard.
-    return Ok(channel->GetMeter().Level(channel->Rate() / 50));
+    return Ok(channel->GetMeter().Level(channel->Rate() / 50, UnheardFramesLocked(state, *channel)));
 }
 
 int32_t ChannelGetData(Handle handle, void *buffer, uint32_t length) {
@@ -975,7 +1179,7 @@ int32_t ChannelGetData(Handle handle, void *buffer, uint32_t length) {
             silent = channel->State() == Channel::Run::Paused || state.paused || channel->Ended() ||
                      IsStalledNetStream(*channel);
             if (!silent)
-                frames = channel->GetMeter().Last256();
+                frames = channel->GetMeter().Last256(UnheardFramesLocked(state, *channel));
         }
         // The transform runs outside the lock: the meter thread never holds up the mixer.
         std::array<float, 128> bins{};

@@ -49,15 +49,17 @@ enum class ConfigOption : int {
     NetTimeout = 11,     // network connect time-out in ms
     NetPlaylist = 21,    // process playlists given as stream addresses
     DeviceBuffer = 27,   // how far, in ms, each playing stream decodes ahead of the output
-                         // (100 at least), applied when a stream plays; the device itself
-                         // is asked for at most 20 ms a call
+                         // (100 at least), applied when a stream plays; a sound card is
+                         // asked for at most 20 ms a call, a sound server holds 200 ms and
+                         // takes back what it holds on a control
     NetReadTimeout = 37, // network read time-out in ms
 };
 bool SetConfig(ConfigOption option, int value);
 int GetConfig(ConfigOption option); // -1 for an unknown option
 
 // ---- Devices ----
-// Device 0 is the null output ("No sound"); 1 is the system's default output; the
+// Device 0 is the null output ("No sound"); 1 is the system's default output (the sound
+// server where one runs and SDL_AUDIODRIVER names no other driver, else SDL's); the
 // following numbers are the outputs the system lists. -1 in Init means the default (1),
 // falling back to the null output when no sound card can be opened.
 struct DeviceInfo {

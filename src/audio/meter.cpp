@@ -26,11 +26,12 @@ void Meter::Push(const float *stereo, int64_t frames) {
     written_ += frames;
 }
 
-uint32_t Meter::Level(int frames) const {
-    int64_t count = std::min<int64_t>({frames, kFrames, written_});
+uint32_t Meter::Level(int frames, int64_t behind) const {
+    const int64_t end = written_ - std::clamp<int64_t>(behind, 0, kFrames - std::min(frames, kFrames));
+    int64_t count = std::min<int64_t>({frames, kFrames, end});
     float left = 0, right = 0;
     for (int64_t i = 1; i <= count; ++i) {
-        size_t slot = static_cast<size_t>((written_ - i) % kFrames) * 2;
+        size_t slot = static_cast<size_t>((end - i) % kFrames) * 2;
         left = std::max(left, std::fabs(ring_[slot]));
         right = std::max(right, std::fabs(ring_[slot + 1]));
     }
@@ -38,11 +39,12 @@ uint32_t Meter::Level(int frames) const {
     return scale(left) | scale(right) << 16;
 }
 
-std::array<float, 256> Meter::Last256() const {
+std::array<float, 256> Meter::Last256(int64_t behind) const {
     std::array<float, 256> out{};
-    int64_t count = std::min<int64_t>(256, written_);
+    const int64_t end = written_ - std::clamp<int64_t>(behind, 0, kFrames - 256);
+    int64_t count = std::min<int64_t>(256, end);
     for (int64_t i = 0; i < count; ++i) {
-        size_t slot = static_cast<size_t>((written_ - count + i) % kFrames) * 2;
+        size_t slot = static_cast<size_t>((end - count + i) % kFrames) * 2;
         out[static_cast<size_t>(256 - count + i)] = 0.5f * (ring_[slot] + ring_[slot + 1]);
     }
     return out;

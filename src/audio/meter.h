@@ -9,13 +9,16 @@ namespace Audio {
 
 class Meter {
 public:
-    static constexpr int kFrames = 4096;
+    // Enough for a sound server's buffer and the longest read behind it.
+    static constexpr int kFrames = 32768;
     void Clear();
     void Push(const float *stereo, int64_t frames);
-    // Peak of the last `frames` frames, packed left low word, right high word, 0..32768.
-    uint32_t Level(int frames) const;
-    // The last 256 frames, mono mix, oldest first (zeros where none were heard yet).
-    std::array<float, 256> Last256() const;
+    // Peak of the last `frames` frames before the newest `behind` (pushed but not yet
+    // heard), packed left low word, right high word, 0..32768.
+    uint32_t Level(int frames, int64_t behind = 0) const;
+    // The last 256 frames before the newest `behind`, mono mix, oldest first (zeros where
+    // none were heard yet).
+    std::array<float, 256> Last256(int64_t behind = 0) const;
 
 private:
     std::vector<float> ring_ = std::vector<float>(kFrames * 2, 0.0f);

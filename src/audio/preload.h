@@ -14,4 +14,8 @@ bool ChannelPreload(Handle channel, uint32_t timeoutMs);
 // than in the mixer's call: for tests of what the workers have ready when a stream starts.
 bool SetNullDecodeAhead(bool on);
 
+// The null output opened after this holds `milliseconds` ahead on the manual clock, as a
+// sound server does, and takes back what it holds after a control (0: none, the default).
+bool SetNullServerBuffer(uint32_t milliseconds);
+
 } // namespace Audio

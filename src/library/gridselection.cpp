@@ -14,13 +14,13 @@ bool TGridSelection::IsDataCell(TGridCoord cell) const {
 }
 
 void TGridSelection::SetState(int col, int row, TSelState state) {
-    if (row >= 0 && row < static_cast<int>(States.size()) && col >= 0 && col < StateCols())
-        States[row][col] = state;
+    if (row >= 0 && row < StateRows() && col >= 0 && col < StateCols())
+        StateRow(row)[col] = static_cast<uint8_t>(state);
 }
 
 bool TGridSelection::IsSelected(int col, int row) const {
-    return row >= 0 && row < static_cast<int>(States.size()) && col >= 0 && col < StateCols() &&
-           States[row][col] == SEL_SELECTED;
+    return row >= 0 && row < StateRows() && col >= 0 && col < StateCols() &&
+           States[static_cast<std::size_t>(row) * StateColCount + static_cast<std::size_t>(col)] == SEL_SELECTED;
 }
 
 bool TGridSelection::ShowsSelected(int col, int row) const {
@@ -34,18 +34,42 @@ bool TGridSelection::ShowsSelected(int col, int row) const {
 void TGridSelection::Sync(bool clear) {
     const int rows = std::max(Grid.RowCount(), 0);
     const int cols = std::max(Grid.ColCount(), 0);
-    if (static_cast<int>(States.size()) != rows || StateCols() != cols) {
-        States.resize(rows);
-        for (auto &row : States)
-            row.resize(cols, SEL_UNSELECTED);
-    }
+    if (StateRows() != rows || StateCols() != cols)
+        Reshape(rows, cols);
     if (clear)
         ClearSelection();
 }
 
+void TGridSelection::Reshape(int rows, int cols) {
+    if (cols == StateColCount) {
+        States.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), SEL_UNSELECTED);
+    } else {
+        std::vector<uint8_t> reshaped(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols),
+                                      SEL_UNSELECTED);
+        const int keptCols = std::min(cols, StateColCount);
+        for (int row = 0; row < std::min(rows, StateRowCount); ++row)
+            std::copy_n(StateRow(row), keptCols, reshaped.begin() + static_cast<std::ptrdiff_t>(row) * cols);
+        States.swap(reshaped);
+    }
+    StateRowCount = rows;
+    StateColCount = cols;
+}
+
+void TGridSelection::OnEveryRow(const std::function<void(std::vector<uint8_t> &cells)> &edit) {
+    std::vector<uint8_t> edited, cells;
+    int cols = StateColCount;
+    for (int row = 0; row < StateRowCount; ++row) {
+        cells.assign(StateRow(row), StateRow(row) + StateColCount);
+        edit(cells);
+        cols = static_cast<int>(cells.size());
+        edited.insert(edited.end(), cells.begin(), cells.end());
+    }
+    States.swap(edited);
+    StateColCount = StateRowCount > 0 ? cols : 0;
+}
+
 void TGridSelection::ClearSelection() {
-    for (auto &row : States)
-        std::fill(row.begin(), row.end(), SEL_UNSELECTED);
+    std::fill(States.begin(), States.end(), SEL_UNSELECTED);
     Ranges.clear();
 }
 
@@ -79,12 +103,11 @@ TGridRect TGridSelection::Range() const {
 }
 
 void TGridSelection::SetRange(const TGridRect &range, TSelState state) {
-    const int top = std::max(range.Top, 0),
-              bottom = std::min(range.Bottom, static_cast<int>(States.size()) - 1);
+    const int top = std::max(range.Top, 0), bottom = std::min(range.Bottom, StateRows() - 1);
     const int left = std::max(range.Left, 0), right = std::min(range.Right, StateCols() - 1);
     for (int row = top; row <= bottom; ++row)
         for (int col = left; col <= right; ++col)
-            States[row][col] = state;
+            StateRow(row)[col] = static_cast<uint8_t>(state);
 }
 
 void TGridSelection::Commit() {
@@ -171,63 +194,73 @@ void TGridSelection::StartDrag() {
         DragStarted = true;
 }
 
-namespace {
-// Applies one row operation to the rows of the states, or the same to every row's cells.
-template <typename Operation>
-void OnAxis(std::vector<std::vector<TSelState>> &states, GridAxis axis, Operation operation) {
-    if (axis == GridAxis::Rows) {
-        operation(states, std::vector<TSelState>(states.empty() ? 0 : states.front().size(), SEL_UNSELECTED));
-    } else {
-        for (auto &row : states)
-            operation(row, SEL_UNSELECTED);
-    }
-}
-} // namespace
-
 void TGridSelection::Exchanged(GridAxis axis, int first, int second) {
     if (!Enabled || !Has(HookExchanged))
         return;
-    OnAxis(States, axis, [first, second](auto &items, const auto &) {
-        const int size = static_cast<int>(items.size());
-        if (first >= 0 && second >= 0 && first < size && second < size)
-            std::swap(items[first], items[second]);
-    });
+    const int size = axis == GridAxis::Rows ? StateRows() : StateCols();
+    if (first < 0 || second < 0 || first >= size || second >= size)
+        return;
+    if (axis == GridAxis::Rows)
+        std::swap_ranges(StateRow(first), StateRow(first) + StateColCount, StateRow(second));
+    else
+        for (int row = 0; row < StateRows(); ++row)
+            std::swap(StateRow(row)[first], StateRow(row)[second]);
 }
 
 void TGridSelection::Deleted(GridAxis axis, int index, int count) {
     if (!Enabled || !Has(HookDeleted))
         return;
-    OnAxis(States, axis, [index, count](auto &items, const auto &) {
-        const int size = static_cast<int>(items.size());
-        if (index < 0 || index >= size || count <= 0)
-            return;
-        items.erase(items.begin() + index, items.begin() + std::min(index + count, size));
-    });
+    const int size = axis == GridAxis::Rows ? StateRows() : StateCols();
+    if (index >= 0 && index < size && count > 0) {
+        const int end = std::min(index + count, size);
+        if (axis == GridAxis::Rows) {
+            States.erase(States.begin() + static_cast<std::ptrdiff_t>(index) * StateColCount,
+                         States.begin() + static_cast<std::ptrdiff_t>(end) * StateColCount);
+            StateRowCount -= end - index;
+        } else {
+            OnEveryRow([index, end](std::vector<uint8_t> &cells) {
+                cells.erase(cells.begin() + index, cells.begin() + end);
+            });
+        }
+    }
     Sync(false);
 }
 
 void TGridSelection::Inserted(GridAxis axis, int index, int count) {
     if (!Enabled || !Has(HookInserted))
         return;
-    OnAxis(States, axis, [index, count](auto &items, const auto &blank) {
-        const int size = static_cast<int>(items.size());
-        if (index < 0 || count <= 0)
-            return;
-        items.insert(items.begin() + std::min(index, size), count, blank);
-    });
+    if (index >= 0 && count > 0) {
+        if (axis == GridAxis::Rows) {
+            const int at = std::min(index, StateRows());
+            States.insert(States.begin() + static_cast<std::ptrdiff_t>(at) * StateColCount,
+                          static_cast<std::size_t>(count) * static_cast<std::size_t>(StateColCount), SEL_UNSELECTED);
+            StateRowCount += count;
+        } else {
+            OnEveryRow([index, count](std::vector<uint8_t> &cells) {
+                cells.insert(cells.begin() + std::min<std::ptrdiff_t>(index, static_cast<std::ptrdiff_t>(cells.size())),
+                             static_cast<std::size_t>(count), SEL_UNSELECTED);
+            });
+        }
+    }
     Sync(false);
 }
 
 void TGridSelection::Moved(GridAxis axis, int from, int to) {
     if (!Enabled || !Has(HookMoved))
         return;
-    OnAxis(States, axis, [from, to](auto &items, const auto &) {
-        const int size = static_cast<int>(items.size());
-        if (from < 0 || to < 0 || from >= size || to >= size || from == to)
-            return;
+    const int size = axis == GridAxis::Rows ? StateRows() : StateCols();
+    if (from < 0 || to < 0 || from >= size || to >= size || from == to)
+        return;
+    // One item taken out at from and put back at to: a rotation of the items between.
+    auto move = [from, to](uint8_t *items, int stride) {
         if (from < to)
-            std::rotate(items.begin() + from, items.begin() + from + 1, items.begin() + to + 1);
+            std::rotate(items + from * stride, items + (from + 1) * stride, items + (to + 1) * stride);
         else
-            std::rotate(items.begin() + to, items.begin() + from, items.begin() + from + 1);
-    });
+            std::rotate(items + to * stride, items + from * stride, items + (from + 1) * stride);
+    };
+    if (axis == GridAxis::Rows)
+        move(States.data(), StateColCount);
+    else
+        for (int row = 0; row < StateRows(); ++row)
+            move(StateRow(row), 1);
 }

@@ -3,7 +3,9 @@
 // when they are inserted, deleted, moved or exchanged. It knows no widget: a view
 // adapter feeds it the grid's events and asks it how to paint each cell.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -110,12 +112,21 @@ private:
     void Begin(TGridCoord cell, TShiftState shift);
     void Extend(TGridCoord cell, bool repaintOld);
     void SetRange(const TGridRect &range, TSelState state);
-    int StateCols() const { return States.empty() ? 0 : static_cast<int>(States.front().size()); }
+    int StateRows() const { return StateRowCount; }
+    int StateCols() const { return StateColCount; }
+    uint8_t *StateRow(int row) { return States.data() + static_cast<std::size_t>(row) * StateColCount; }
+    // Gives the states `rows` rows of `cols` cells, each keeping what it had where it stays.
+    void Reshape(int rows, int cols);
+    // Applies an edit of one row's cells to every row; the edit may change their number.
+    void OnEveryRow(const std::function<void(std::vector<uint8_t> &cells)> &edit);
 
     GridSelectionHost &Grid;
     unsigned Options;
     TGridCoord Anchor, Focus;
-    std::vector<std::vector<TSelState>> States; // [row][column], fixed cells included
+    // Row by row, fixed cells included, a TSelState a byte: one small array, so a grid of
+    // 100,000 rows costs no allocation per row.
+    std::vector<uint8_t> States;
+    int StateRowCount = 0, StateColCount = 0;
     struct CommittedRange {
         TGridRect Range;
         TSelState Mode;

@@ -18,8 +18,32 @@ QString TrackText(uint8_t track) {
 }
 
 QStringList SongGridRow(int number, const TSong &song) {
-    return {QString::number(number), song.Artist.Text(), TrackText(song.Track), song.Title.Text(),
-            song.Album.Text(),       song.Path.Text(),   song.FileName.Text()};
+    QStringList cells;
+    cells.reserve(kSongGridColumns);
+    for (int column = 0; column < kSongGridColumns; ++column)
+        cells << SongGridCell(number, song, column);
+    return cells;
+}
+
+QString SongGridCell(int number, const TSong &song, int column) {
+    switch (column) {
+    case kColNr:
+        return QString::number(number);
+    case kColArtist:
+        return song.Artist.Text();
+    case kColTrack:
+        return TrackText(song.Track);
+    case kColTitle:
+        return song.Title.Text();
+    case kColAlbum:
+        return song.Album.Text();
+    case kColPath:
+        return song.Path.Text();
+    case kColFileName:
+        return song.FileName.Text();
+    default:
+        return {};
+    }
 }
 
 FileExists ListedFolderExists(const QString &folder) {

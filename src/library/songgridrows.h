@@ -19,6 +19,8 @@ inline constexpr int kSongGridColumns = 7;
 QString TrackText(uint8_t track);
 // The seven cells of the song grid row for song number `number`.
 QStringList SongGridRow(int number, const TSong &song);
+// One of them (a column of SongGridColumn), made alone.
+QString SongGridCell(int number, const TSong &song, int column);
 
 // One thumbnail for the cover browser: the picture file, the song number text it stands
 // for ("-1" for the songs without album) and its caption.

@@ -1,5 +1,6 @@
 #include "audio/outputs/nulloutput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -81,6 +82,29 @@ void NullOutput::Run() {
         consumed += due;
         lock.lock();
     }
+}
+
+void NullOutput::Play(int16_t *out, int64_t frames) {
+    const int64_t want = serverFrames_ + frames - static_cast<int64_t>(buffer_.size() / 2);
+    if (want > 0) {
+        std::vector<int16_t> mixed(static_cast<size_t>(want * 2));
+        mix_(mixed.data(), want);
+        buffer_.insert(buffer_.end(), mixed.begin(), mixed.end());
+    }
+    std::copy_n(buffer_.begin(), frames * 2, out);
+    buffer_.erase(buffer_.begin(), buffer_.begin() + frames * 2);
+    held_.store(static_cast<int>(buffer_.size() / 2), std::memory_order_relaxed);
+}
+
+void NullOutput::Retake() {
+    const auto held = static_cast<int64_t>(buffer_.size() / 2);
+    if (!redo_)
+        return;
+    // Called with nothing held too: the controls noted for it are then done with.
+    std::vector<int16_t> again(static_cast<size_t>(held * 2));
+    const int64_t filled = redo_(again.data(), held);
+    buffer_.erase(buffer_.end() - filled * 2, buffer_.end());
+    buffer_.insert(buffer_.end(), again.begin(), again.begin() + filled * 2);
 }
 
 } // namespace Audio

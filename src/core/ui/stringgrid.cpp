@@ -38,7 +38,8 @@ void StringGridModel::RenumberRows(const std::vector<std::optional<int>> &number
         beginResetModel();
     Numbers.resize(1);
     Numbers.reserve(static_cast<qsizetype>(numbers.size()) + 1);
-    Numbers.append(QVector<std::optional<int>>(numbers.begin(), numbers.end()));
+    for (const std::optional<int> &number : numbers)
+        Numbers.append(number);
     Rows.resize(1);
     Rows.resize(Numbers.size());
     AwaitRows(std::move(make));
@@ -123,6 +124,19 @@ void StringGridModel::SetRowCount(int count)
         Rows.append(QStringList(QVector<QString>(Columns)));
     Numbers.resize(Rows.size());
     endResetModel();
+}
+
+QVector<QStringList> StringGridModel::TakeDataRows()
+{
+    beginResetModel();
+    QVector<QStringList> taken{Rows.at(0)};
+    taken.swap(Rows);
+    Numbers.resize(1);
+    IdleFill.stop();
+    MakeRow = {};
+    Pending = 0;
+    endResetModel();
+    return taken;
 }
 
 void StringGridModel::SetColCount(int count)

@@ -58,6 +58,10 @@ public:
     // and scroll position and hear once that every row changed, where writing the cells
     // one by one would tell them of each.
     void RenumberRows(const std::vector<std::optional<int>> &numbers, RowMaker make);
+    // Leaves the title row alone, as SetRowCount(1) does, and hands the data rows' texts to
+    // the caller, who may free them away from the window's thread: freeing the texts of
+    // 100,000 rows holds a window for tens of milliseconds.
+    QVector<QStringList> TakeDataRows();
     // Writes every row still waiting for its texts now.
     void FillPendingRows();
     int PendingRows() const { return Pending; }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class ColumnsInTurns;
 class CoreState;
 class LibraryState;
 class PlaybackState;
@@ -186,6 +187,10 @@ public:
     QString SongGridFilePath(int row) const;
     void AutosizeAllColumns();
     void AutoSizePlayColumns();
+    // The same sizing one column per turn of the event loop, for grids of many rows.
+    void AutosizeAllColumnsInTurns();
+    std::optional<std::vector<int>> LastSongGridSortOrder(const std::vector<int> &songs);
+    void AutoSizePlayColumnsInTurns();
     void LeavePlaylistMode();
     std::vector<int> GetSongsFromAlbum(const QString &artist, const QString &album);
     void MI_DeleteAlbumClick();
@@ -472,6 +477,7 @@ private:
     struct ArtistFillRun;
     std::shared_ptr<ArtistFillRun> ArtistFill;
     QTimer *ArtistFillTurn = nullptr; // brings the next part
+    ColumnsInTurns *SongGridColumns = nullptr, *QueueColumns = nullptr; // made when first used
     bool ArtistFillShowing = false;   // the run writes the grid itself: no reason to stop
     std::shared_ptr<ArtistFillRun> BeginArtistFill();
     void ShowArtistFill(const ArtistFillRun &run, bool sizeColumns);

@@ -15,6 +15,7 @@
 #include "library/gridsort.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
+#include "library/ui/columnturns.h"
 #include "library/ui/librarypages.h"
 #include "library/ui/songgridwrite.h"
 #include "library/namelist.h"
@@ -46,6 +47,13 @@ QStringList SelectedArtistItems(const QListWidget *list) {
 // How long one turn of the event loop may work on a click's artist fill.
 constexpr qint64 kArtistFillSliceNs = 8'000'000;
 constexpr float kSongGridTitleDivisor = 3.5f;
+constexpr float kQueueTitleDivisor = 3.6f;
+
+// The queue's columns are capped by the width of its page control.
+int PlayColumnsWidth(TStringGrid *queue) {
+    const QTabWidget *pages = PageControlOf(queue);
+    return pages ? pages->width() : queue->width();
+}
 
 // With every column shown, the wide columns are held to their caps.
 void CapColumns(TStringGrid *grid, int width, float titleDivisor) {
@@ -383,13 +391,32 @@ QString LibraryWindow::SongGridFilePath(int row) const {
 }
 
 void LibraryWindow::AutosizeAllColumns() {
+    if (SongGridColumns)
+        SongGridColumns->Stop();
     SizeColumns(SG_All, SG_All->width(), kSongGridTitleDivisor);
 }
 
 void LibraryWindow::AutoSizePlayColumns() {
-    const QTabWidget *pages = PageControlOf(SG_Play);
-    SizeColumns(SG_Play, pages ? pages->width() : SG_Play->width(), 3.6f);
+    if (QueueColumns)
+        QueueColumns->Stop();
+    SizeColumns(SG_Play, PlayColumnsWidth(SG_Play), kQueueTitleDivisor);
     SG_Play->setColumnWidth(6, 0);
+}
+
+void LibraryWindow::AutosizeAllColumnsInTurns() {
+    if (!SongGridColumns)
+        SongGridColumns = new ColumnsInTurns(
+            SG_All, [this] { CapColumns(SG_All, SG_All->width(), kSongGridTitleDivisor); });
+    SongGridColumns->Start();
+}
+
+void LibraryWindow::AutoSizePlayColumnsInTurns() {
+    if (!QueueColumns)
+        QueueColumns = new ColumnsInTurns(SG_Play, [this] {
+            CapColumns(SG_Play, PlayColumnsWidth(SG_Play), kQueueTitleDivisor);
+            SG_Play->setColumnWidth(6, 0);
+        });
+    QueueColumns->Start();
 }
 
 std::vector<int> LibraryWindow::GetSongsFromAlbum(const QString &artist, const QString &album) {
@@ -486,6 +513,23 @@ void LibraryWindow::SG_AllHeaderClick(int column) {
     // Rows are exchanged, so each row's selection state travels with it.
     ApplyRowOrder(SortedRowOrder(cells, column == kColTrack, SongGridSortDescending),
                   [this](int a, int b) { SG_All->Grid()->ExchangeRows(a + 1, b + 1); });
+}
+
+// The order SG_AllHeaderClick(-1) would give the rows WriteSongRows writes for these songs:
+// element i is the index of the song that goes to place i. Like the click, it makes the
+// column the one last sorted; nothing when the grid has no such column.
+std::optional<std::vector<int>> LibraryWindow::LastSongGridSortOrder(const std::vector<int> &songs) {
+    const int column = SongGridSortColumn < 0 ? 0 : SongGridSortColumn;
+    if (column >= SG_All->ColCount())
+        return std::nullopt;
+    SongGridSortColumn = column;
+    QStringList cells;
+    cells.reserve(static_cast<qsizetype>(songs.size()));
+    for (int k : songs)
+        cells << (k >= 0 && static_cast<std::size_t>(k) < Lib.Songs.size()
+                      ? SongGridCell(k, Lib.Songs[static_cast<std::size_t>(k)], column)
+                      : QString());
+    return SortedRowOrder(cells, column == kColTrack, SongGridSortDescending);
 }
 
 void LibraryWindow::SG_AllColRowMoved(int, int) {

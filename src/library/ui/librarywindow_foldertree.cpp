@@ -14,6 +14,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 constexpr int kFolderNodeRole = Qt::UserRole; // the node's index in the folder tree
 
@@ -94,11 +97,26 @@ void LibraryWindow::TV_VFSSelectionChanged() {
     std::vector<QByteArray> folders;
     for (const QTreeWidgetItem *item : TV_VFS->selectedItems())
         folders.push_back(FolderPathOf(VirtualFolders, item->data(0, kFolderNodeRole).toInt(), Lib.Songs));
-    WriteSongRows(Lib, SG_All, SongsInFolders(Lib.Songs, Lib.SongCount, folders, CB_SubDirs->isChecked()), false);
-    if (GridSelectionAll)
+    const std::vector<int> songs = SongsInFolders(Lib.Songs, Lib.SongCount, folders, CB_SubDirs->isChecked());
+    // The last sort again, on the song numbers before they become rows: rows written in
+    // place need not be made and exchanged into it.
+    const std::optional<std::vector<int>> order = LastSongGridSortOrder(songs);
+    std::vector<int> rows;
+    rows.reserve(songs.size());
+    for (std::size_t i = 0; i < songs.size(); ++i)
+        rows.push_back(songs[order ? static_cast<std::size_t>((*order)[i]) : i]);
+    WriteSongRows(Lib, SG_All, rows, false);
+    if (GridSelectionAll) {
         GridSelectionAll->Reset();
-    SG_AllHeaderClick(-1); // the last sort again
-    AutosizeAllColumns();
+        // The reset selects the first song's row; sorted after the reset, as the rows were
+        // before, that selection goes with the song to its place.
+        if (order) {
+            const int place = static_cast<int>(std::find(order->begin(), order->end(), 0) - order->begin());
+            if (place > 0 && place < static_cast<int>(order->size()))
+                GridSelectionAll->Exchanged(GridAxis::Rows, 1, place + 1);
+        }
+    }
+    AutosizeAllColumnsInTurns();
     ShowPage(TabSheetBrowser);
     TV_VFS->unsetCursor();
 }

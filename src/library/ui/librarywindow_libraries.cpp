@@ -9,6 +9,7 @@
 #include "core/ui/formshowmydialog.h"
 #include "core/ui/formsplash.h"
 #include "core/ui/showmessage.h"
+#include "core/ui/stringgrid.h"
 #include "library/foldersets.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
@@ -146,13 +147,14 @@ void LibraryWindow::CB_LibraryChange() {
 
     LB_Artist1->clear();
     LB_Albums1->clear();
-    // The grid and the cover browser hold song numbers of the old array.
-    SG_All->SetRowCount(1);
+    // The grid and the cover browser hold song numbers of the old array. The grid's texts
+    // are freed with the old songs.
+    QVector<QStringList> oldRows = SG_All->Grid()->TakeDataRows();
     ThumbControl1->clear();
     Lib.LocalSongCount = 0;
     Lib.CarriedSong = -1;
-    // The old songs leave the library here; a worker notes their paths and frees them, which
-    // for 100,000 songs would hold the window for a second.
+    // The old songs leave the library here; a worker notes their paths and frees them (and
+    // the grid's texts), which for 100,000 songs would hold the window for a second.
     std::vector<TSong> oldSongs = std::exchange(Lib.Songs, std::vector<TSong>(2));
     std::vector<TSong> oldRecords = std::exchange(Lib.DBSongs, std::vector<TSong>(1));
     Lib.FilesFound.clear();
@@ -162,6 +164,7 @@ void LibraryWindow::CB_LibraryChange() {
         remap.emplace(oldSongs, heldSongs);
         std::vector<TSong>().swap(oldSongs);
         std::vector<TSong>().swap(oldRecords);
+        QVector<QStringList>().swap(oldRows);
     });
 
     ReadDatabase();

@@ -163,7 +163,7 @@ void LibraryWindow::SG_AllDblClick() {
         SG_Play->SetRow(toPlay);
         QueueData.songrowplaying = toPlay;
         MenuItem55Click();
-        AutoSizePlayColumns();
+        AutoSizePlayColumnsInTurns(); // a queue of 100,000 rows measures each column in a turn of its own
         ShowPage(SG_Play); // the "Playing Queue" tab
     }
 }

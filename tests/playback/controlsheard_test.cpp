@@ -1,0 +1,152 @@
+// Every control is heard within 100 ms however much the sound server holds: the null
+// output holds 200 ms ahead on the manual clock, as a sound server does, and the frames it
+// plays after a pause, a resume, a stop, a seek, a tempo change or a volume change show the
+// change within 100 ms of the control. The song is a staircase whose level names the
+// 10 ms of the song it comes from, so that the frames tell what is heard.
+#include "audio/preload.h"
+#include "playback/playerrig.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+
+namespace {
+
+constexpr int kRate = PlayerRig::kRate;
+constexpr size_t kMs = kRate / 1000;
+constexpr int kServerMs = 200;
+constexpr int kStairBase = 300, kStairStep = 30; // the level of the 10 ms from the song's start
+
+class ControlsHeard : public PlayerRig {
+public:
+    // The controls as the window's buttons and keys give them.
+    void Pause() { core->PauseClick(); }
+    void Stop() { core->StopClick(); }
+    void SeekToSecond(int second) { core->SeekTo(int64_t(second) * kRate * 4); }
+    void Tempo(int percent) { core->SetTempo(percent); }
+    void PlayFor(int ms) { Play(size_t(ms) * kMs); }
+    int LeftAt(size_t frame) const { return Left(frame); }
+
+    void SetUp() override {
+        Audio::SetNullServerBuffer(kServerMs);
+        PlayerRig::SetUp();
+        const int number = Library.SongCount++;
+        Fixture::Pcm pcm(size_t(10 * kRate) * 2);
+        for (size_t f = 0; f < pcm.size() / 2; ++f)
+            pcm[f * 2] = pcm[f * 2 + 1] = int16_t(kStairBase + kStairStep * int(f / (10 * kMs)));
+        ASSERT_TRUE(Fixture::WriteWav(Path("stairs.wav"), kRate, 2, pcm));
+        TSong &song = Library.Songs[size_t(number)];
+        song.Path.Set((dir.path() + "/").toStdString());
+        song.FileName.Set(std::string("stairs.wav"));
+        queue.Songs.push_back(number);
+        core->PlayRowDblClick();
+        Play(1000 * kMs + 37);
+    }
+    void TearDown() override {
+        Audio::SetVolume(1.0f);
+        core->SetTempo(0);
+        PlayerRig::TearDown();
+        Audio::SetNullServerBuffer(0);
+    }
+    void Play(size_t frames) { ASSERT_TRUE(Audio::AdvanceNullFrames(uint32_t(frames), &out)); }
+    // Which 10 ms of the song the 5 ms from `frame` on come from, on average.
+    double StairAt(size_t frame) const {
+        const size_t count = 5 * kMs;
+        double sum = 0;
+        for (size_t f = frame; f < frame + count; ++f)
+            sum += Left(f);
+        return (sum / double(count) - kStairBase) / kStairStep;
+    }
+    bool SilentFrom(size_t frame) const {
+        for (size_t f = frame; f < frame + 10 * kMs; ++f)
+            if (Left(f) != 0)
+                return false;
+        return true;
+    }
+    // Milliseconds from `control` to the first frame at which `changed` holds, searched
+    // over the 300 ms played after it; -1 when never.
+    int HeardAfter(size_t control, const std::function<bool(size_t)> &changed) const {
+        for (size_t f = control; f + 110 * kMs < Frames(); ++f)
+            if (changed(f))
+                return int((f - control) / kMs);
+        return -1;
+    }
+};
+
+struct ControlCase {
+    const char *name;
+    std::function<void(ControlsHeard &)> before; // played up to the control
+    std::function<void(ControlsHeard &)> control;
+    std::function<bool(const ControlsHeard &, size_t control, size_t frame)> changed;
+};
+
+class ControlTable : public ControlsHeard, public ::testing::WithParamInterface<ControlCase> {};
+
+TEST_P(ControlTable, ChangeIsInTheFramesWithinOneHundredMilliseconds) {
+    const ControlCase &c = GetParam();
+    if (c.before)
+        c.before(*this);
+    const size_t control = Frames();
+    c.control(*this);
+    Play(400 * kMs);
+    const int heard = HeardAfter(control, [&](size_t f) { return c.changed(*this, control, f); });
+    EXPECT_GE(heard, 0) << c.name << " never heard";
+    EXPECT_LE(heard, 100) << c.name << " heard after " << heard << " ms";
+}
+
+// The time caption and the meters follow the frames heard, not those the server holds.
+TEST_F(ControlsHeard, PositionAndLevelAreThoseOfTheFramesHeard) {
+    const Audio::Handle deck = State.ChannelOfStream(State.Stream);
+    const double heardStair = StairAt(Frames() - 5 * kMs);
+    const double positionStair = double(Audio::ChannelGetPosition(deck) / 4) / double(10 * kMs);
+    EXPECT_NEAR(positionStair, heardStair, 1.5);
+    const int level = int(Audio::ChannelGetLevel(deck) & 0xFFFF);
+    EXPECT_NEAR(level, Left(Frames() - 1), 2 * kStairStep);
+}
+
+// The controls that change the level fade, in the frames filled again too: no step larger
+// than the staircase's own.
+TEST_F(ControlsHeard, LevelControlsRampWhereTheyAreFilledAgain) {
+    const std::vector<std::function<void()>> controls = {
+        [&] { Pause(); }, [&] { Pause(); }, [] { Audio::SetVolume(0.2f); }, [] { Audio::SetVolume(1.0f); },
+        [&] { Stop(); }};
+    const size_t from = Frames();
+    for (const auto &control : controls) {
+        control();
+        Play(300 * kMs + 11);
+    }
+    int largest = 0;
+    for (size_t f = from + 1; f < Frames(); ++f)
+        largest = std::max(largest, std::abs(Left(f) - Left(f - 1)));
+    EXPECT_LE(largest, kStairStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlTable,
+    ::testing::Values(
+        ControlCase{"pause", nullptr, [](ControlsHeard &t) { t.Pause(); },
+                    [](const ControlsHeard &t, size_t, size_t f) { return t.SilentFrom(f); }},
+        ControlCase{"resume",
+                    [](ControlsHeard &t) {
+                        t.Pause();
+                        t.PlayFor(500);
+                    },
+                    [](ControlsHeard &t) { t.Pause(); },
+                    [](const ControlsHeard &t, size_t, size_t f) { return t.LeftAt(f) != 0; }},
+        ControlCase{"stop", nullptr, [](ControlsHeard &t) { t.Stop(); },
+                    [](const ControlsHeard &t, size_t, size_t f) { return t.SilentFrom(f); }},
+        ControlCase{"seek", nullptr, [](ControlsHeard &t) { t.SeekToSecond(8); },
+                    [](const ControlsHeard &t, size_t, size_t f) { return t.StairAt(f) > 795; }},
+        // Twice the tempo: 100 ms of sound come from about 200 ms of the song.
+        ControlCase{"tempo", nullptr, [](ControlsHeard &t) { t.Tempo(100); },
+                    [](const ControlsHeard &t, size_t, size_t f) {
+                        return t.StairAt(f + 100 * kMs) - t.StairAt(f) > 15;
+                    }},
+        ControlCase{"volume", nullptr, [](ControlsHeard &) { Audio::SetVolume(0.2f); },
+                    [](const ControlsHeard &t, size_t control, size_t f) {
+                        return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
+                    }}),
+    [](const ::testing::TestParamInfo<ControlCase> &info) { return std::string(info.param.name); });
+
+} // namespace
