@@ -36,7 +36,8 @@ option(VYK_UNITY_BUILD "Compile the player's libraries a few files at a time" ON
 set(VYK_UNITY_BATCH_SIZE 8 CACHE STRING "Files compiled together in a unity build")
 function(vyk_unity target)
   if(VYK_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VYK_UNITY_BATCH_SIZE})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VYK_UNITY_BATCH_SIZE}
+      UNITY_BUILD_CODE_BEFORE_INCLUDE "// A redefinition or an ambiguous call in the file below: it shares a name at file level with a file above; list it in its folder's vyk_compile_alone() (cmake/Vyk.cmake).")
   endif()
 endfunction()
 # vyk_compile_alone(FILES ...): files of the calling folder left out of the unity build.
