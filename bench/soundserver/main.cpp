@@ -13,6 +13,7 @@
 //   playback.cpu_s_per_min_minimized  the same, the window minimized (and 5 s let pass)
 //   playback.mpv_cpu_s_per_min        `mpv --no-video --ao=pulse`, the same way
 //   playback.cpu_vs_mpv[_minimized]   ours / mpv's
+//   playback.[mpv_]server_cpu_s_per_min  the sound server's meanwhile, ours shown and mpv's
 //   engine.control_heard_ms.{pause,seek,tempo,volume}
 //       the longest of the tries, from the user's event in the shown window (Shift+Space;
 //       a click on the position bar; 25 wheel notches up over the tempo label; a click on
@@ -23,7 +24,7 @@
 // Figures on stdout as `name value unit`, progress on stderr.
 #include "../support/benchtools.h"
 #include "heardtime.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 #include "outputcapture.h"
 #include "playback/playbackstate.h"
 #include "positiontone.h"
@@ -109,15 +110,20 @@ void RunEventLoop(int ms) {
     loop.exec();
 }
 
-// Processor seconds per minute of playback of a playing process, after the settle; where
-// they went, by thread, goes to stderr (a thread that ends meanwhile is not among them).
-std::optional<double> CpuPerMinute(qint64 pid) {
+// Processor seconds per minute of playback of a playing process, after the settle, and
+// the sound server's meanwhile (the work a player leaves to it: a short latency asked of
+// the sink makes the server wake more often); where the player's went, by thread, goes to
+// stderr (a thread that ends meanwhile is not among them).
+struct Cost {
+    double Player = 0, Server = 0;
+};
+std::optional<Cost> CpuPerMinute(qint64 pid, qint64 serverPid) {
     RunEventLoop(kSettleMs);
-    const std::optional<double> before = CpuSeconds(pid);
+    const std::optional<double> before = CpuSeconds(pid), serverBefore = CpuSeconds(serverPid);
     const std::map<QString, double> threadsBefore = CpuSecondsByThread(pid);
     RunEventLoop(kMeasureMs);
-    const std::optional<double> after = CpuSeconds(pid);
-    if (!before || !after)
+    const std::optional<double> after = CpuSeconds(pid), serverAfter = CpuSeconds(serverPid);
+    if (!before || !after || !serverBefore || !serverAfter)
         return std::nullopt;
     std::vector<std::pair<double, QString>> costs;
     for (const auto &[name, seconds] : CpuSecondsByThread(pid)) {
@@ -131,7 +137,8 @@ std::optional<double> CpuPerMinute(qint64 pid) {
         if (perMinute >= 0.01)
             threads << QString("%1 %2").arg(name).arg(perMinute, 0, 'f', 2);
     Note("  s/min by thread: " + threads.join(", "));
-    return (*after - *before) * 60000.0 / kMeasureMs;
+    return Cost{(*after - *before) * 60000.0 / kMeasureMs,
+                (*serverAfter - *serverBefore) * 60000.0 / kMeasureMs};
 }
 
 bool MakeSong(const QString &path, const QString &folder) {
@@ -175,7 +182,7 @@ bool StartPlaying(UserSession &user, const PrivateSoundServer &server, const QSt
 
 bool CostFigures(const PrivateSoundServer &server, const QString &song) {
     const qint64 self = QCoreApplication::applicationPid();
-    std::optional<double> shown, minimized;
+    std::optional<Cost> shown, minimized;
     {
         UserSession user;
         if (!StartPlaying(user, server, song))
@@ -183,13 +190,13 @@ bool CostFigures(const PrivateSoundServer &server, const QString &song) {
         Note(QString("playing, window shown (load %1, sink latency %2 us)...")
                  .arg(LoadAverage())
                  .arg(server.SinkLatencyUs().value_or(-1)));
-        shown = CpuPerMinute(self);
+        shown = CpuPerMinute(self, server.Pid());
         // What the window showed while measured, for a look (BENCH_SOUNDSERVER_KEEP below).
         if (const QString folder = qEnvironmentVariable("BENCH_SOUNDSERVER_KEEP"); !folder.isEmpty())
             user.Window().grab().save(folder + "/window.png");
         user.Window().setWindowState(user.Window().windowState() | Qt::WindowMinimized);
         Note(QString("playing, window minimized (load %1)...").arg(LoadAverage()));
-        minimized = user.Window().isMinimized() ? CpuPerMinute(self) : std::nullopt;
+        minimized = user.Window().isMinimized() ? CpuPerMinute(self, server.Pid()) : std::nullopt;
         if (!server.PlaysFor(self) || user.VisibleText("LB_Titel") != kTitle) {
             Note("bench_soundserver: the song stopped while measured");
             return false;
@@ -203,25 +210,27 @@ bool CostFigures(const PrivateSoundServer &server, const QString &song) {
     mpv.setStandardOutputFile(QProcess::nullDevice());
     EndWithThisProcess(mpv);
     mpv.start("mpv", {"--no-config", "--no-video", "--ao=pulse", "--no-terminal", song});
-    std::optional<double> reference;
+    std::optional<Cost> reference;
     if (mpv.waitForStarted(5000) && WaitPlaysOnSink(server, mpv.processId()))
-        reference = CpuPerMinute(mpv.processId());
+        reference = CpuPerMinute(mpv.processId(), server.Pid());
     const bool mpvPlayed = server.PlaysFor(mpv.processId());
     mpv.terminate();
     if (!mpv.waitForFinished(5000)) {
         mpv.kill();
         mpv.waitForFinished(5000);
     }
-    if (!shown || !minimized || !reference || !mpvPlayed || *reference <= 0) {
+    if (!shown || !minimized || !reference || !mpvPlayed || reference->Player <= 0) {
         Note("bench_soundserver: a playback figure could not be measured");
         return false;
     }
     Note(QString("load %1 at the end of the playback figures").arg(LoadAverage()));
-    Figure("playback.cpu_s_per_min", *shown, "s");
-    Figure("playback.cpu_s_per_min_minimized", *minimized, "s");
-    Figure("playback.mpv_cpu_s_per_min", *reference, "s");
-    Figure("playback.cpu_vs_mpv", *shown / *reference, "ratio");
-    Figure("playback.cpu_vs_mpv_minimized", *minimized / *reference, "ratio");
+    Figure("playback.cpu_s_per_min", shown->Player, "s");
+    Figure("playback.cpu_s_per_min_minimized", minimized->Player, "s");
+    Figure("playback.mpv_cpu_s_per_min", reference->Player, "s");
+    Figure("playback.cpu_vs_mpv", shown->Player / reference->Player, "ratio");
+    Figure("playback.cpu_vs_mpv_minimized", minimized->Player / reference->Player, "ratio");
+    Figure("playback.server_cpu_s_per_min", shown->Server, "s");
+    Figure("playback.mpv_server_cpu_s_per_min", reference->Server, "s");
     return true;
 }
 

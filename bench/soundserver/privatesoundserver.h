@@ -23,6 +23,7 @@ public:
     void Stop();
 
     static QString SinkName() { return "vykbench"; }
+    qint64 Pid() const { return Daemon.processId(); }
     // For the programs the bench starts (mpv, parec, pactl): this server only, a private
     // home, no display (through which a client could find another server).
     QProcessEnvironment ClientEnvironment() const;

@@ -385,8 +385,11 @@ public:
                 edit.kind == Edit::Kind::Retime ? channel.RewindTo(at, frame) : channel.SeekFrame(frame);
             if (!placed)
                 continue;
+            // In the mixer's own blocks: a block's end is where a further control can take
+            // the stream up again.
             channel.SetFillNow(true);
-            channel.MixInto(held.Sum(at), to - at, slot.rate, at);
+            for (int64_t clock = at; clock < to; clock += kHeldBlockFrames)
+                channel.MixInto(held.Sum(clock), std::min(kHeldBlockFrames, to - clock), slot.rate, clock);
             channel.SetFillNow(false);
         }
     }

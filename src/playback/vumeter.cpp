@@ -10,6 +10,19 @@ bool LedLit(int led, uint32_t level) {
     return led >= 1 && led <= kLeds && level > kLedThresholds[size_t(led - 1)];
 }
 
+uint32_t LitLeds(uint32_t left, uint32_t right) {
+    if (left >= kNoLevel)
+        return 0;
+    uint32_t bits = 0;
+    for (int led = 1; led <= kLeds; ++led) {
+        if (LedLit(led, left))
+            bits |= 1u << (led - 1);
+        if (LedLit(led, right))
+            bits |= 1u << (kLeds + led - 1);
+    }
+    return bits;
+}
+
 Rgb LedColour(int led, bool lit) {
     if (led <= 6)
         return lit ? Rgb{0, 255, 0} : Rgb{158, 192, 158};

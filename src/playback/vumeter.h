@@ -23,6 +23,9 @@ struct Rgb {
 };
 
 bool LedLit(int led, uint32_t level); // led 1..12
+// The 24 LEDs as bits: the left channel's LEDs 1..12 in bits 0..11, the right channel's in
+// bits 12..23; none with no level (65000 or more on the left).
+uint32_t LitLeds(uint32_t left, uint32_t right);
 Rgb LedColour(int led, bool lit);
 
 // The panel's sizes: the LED bars, and the picture of the needle and the spectrum.

@@ -6,6 +6,7 @@
 #include "library/foldersets.h"
 #include "library/musicdatabase.h"
 #include "support/coreapp.h"
+#include "support/programprocess.h"
 #include "support/tempdir.h"
 
 #include <QDeadlineTimer>
@@ -103,16 +104,10 @@ public:
                WriteBytes(Config() + "/default.dir", FormatFolderSet(folders));
     }
 
-    void Start(QProcess &player) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", Root.path());
-        env.insert("XDG_CONFIG_HOME", Root.path() + "/config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("SDL_AUDIODRIVER", "dummy");
+    bool Start(QProcess &player) const {
+        QProcessEnvironment env = ProgramEnvironment(Root.path());
         env.insert("PATH", Bin() + ":/usr/bin:/bin");
-        player.setProcessEnvironment(env);
-        player.setProcessChannelMode(QProcess::ForwardedChannels);
-        player.start(VYK_PLAYER, {});
+        return StartProgram(player, VYK_PLAYER, env, QProcess::ForwardedChannels);
     }
 
 private:
@@ -141,19 +136,13 @@ TEST_P(EndDuringLibraryRead, EndsWithinSecondsAndKeepsTheDatabaseOnDiskWhole) {
     ASSERT_EQ(SongsInDatabase(before), home.Known);
 
     QProcess player;
-    home.Start(player);
-    ASSERT_TRUE(player.waitForStarted());
+    ASSERT_TRUE(home.Start(player));
     ASSERT_TRUE(WaitWhileRunning(player, [&] { return QFile::exists(home.Mark()); }))
         << "the library read never reached the listing";
     player.waitForFinished(200);
     ASSERT_EQ(player.state(), QProcess::Running);
 
-    ::kill(static_cast<pid_t>(player.processId()), GetParam());
-    const bool ended = player.waitForFinished(5000);
-    if (!ended) {
-        player.kill();
-        player.waitForFinished();
-    }
+    const bool ended = EndWithSignal(player, GetParam(), 5000);
     EXPECT_TRUE(ended) << "still running seconds after the signal";
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 0);
@@ -180,28 +169,15 @@ TEST_P(EndWhileWizardShown, EndsWithinSecondsAndWritesNoSettingsFile) {
     ASSERT_TRUE(root.isValid());
     const QString config = root.path() + "/config/vykmusicplayer";
     ASSERT_TRUE(QDir().mkpath(root.path() + "/Music"));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", root.path());
-    env.insert("XDG_CONFIG_HOME", root.path() + "/config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("SDL_AUDIODRIVER", "dummy");
     QProcess player;
-    player.setProcessEnvironment(env);
-    player.setProcessChannelMode(QProcess::ForwardedChannels);
-    player.start(VYK_PLAYER, {});
-    ASSERT_TRUE(player.waitForStarted());
+    ASSERT_TRUE(StartProgram(player, VYK_PLAYER, ProgramEnvironment(root.path()), QProcess::ForwardedChannels));
     ASSERT_TRUE(WaitWhileRunning(player, [&] { return QFileInfo(config).isDir(); }));
     // The window's creation made the folder; the wizard is up a moment later and waits (on
     // a busy machine some seconds later: a signal before the program heeds signals kills it).
     player.waitForFinished(4000);
     ASSERT_EQ(player.state(), QProcess::Running);
 
-    ::kill(static_cast<pid_t>(player.processId()), GetParam());
-    const bool ended = player.waitForFinished(5000);
-    if (!ended) {
-        player.kill();
-        player.waitForFinished();
-    }
+    const bool ended = EndWithSignal(player, GetParam(), 5000);
     EXPECT_TRUE(ended) << "still running seconds after the signal";
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 0);

@@ -3,6 +3,7 @@
 #include "core/configfile.h"
 #include "library/foldersets.h"
 #include "support/coreapp.h"
+#include "support/programprocess.h"
 #include "support/tempdir.h"
 
 #include <QDateTime>
@@ -23,22 +24,14 @@ TEST(Program, StartedThroughPathFindsTheLanguageFileBesideItself) {
     stored.Settings.Language = "NL";
     ASSERT_TRUE(WriteBytes(root.path() + "/config/vykmusicplayer/" + kConfigFileName, FormatConfig(stored)));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", root.path());
-    env.insert("XDG_CONFIG_HOME", root.path() + "/config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment env = ProgramEnvironment(root.path());
     env.insert("VYK_DEBUG_LOG", "1");
     QProcess player;
-    player.setProcessEnvironment(env);
     player.setWorkingDirectory(elsewhere);
-    player.setProcessChannelMode(QProcess::MergedChannels);
     // env runs the program by the bare name, as a shell would, so argv[0] holds no folder.
-    player.start("/usr/bin/env", {"PATH=" + bin + ":/usr/bin:/bin", "vykmusicplayer"});
-    ASSERT_TRUE(player.waitForStarted());
-    QByteArray log;
-    while (!log.contains(">>END<< TForm1.ReadDatabase;") && player.state() == QProcess::Running &&
-           player.waitForReadyRead(60000))
-        log += player.readAll();
+    ASSERT_TRUE(StartProgram(player, "/usr/bin/env", env, QProcess::MergedChannels,
+                             {"PATH=" + bin + ":/usr/bin:/bin", "vykmusicplayer"}));
+    QByteArray log = ReadOutputUntil(player, ">>END<< TForm1.ReadDatabase;");
     log += player.readAll();
     player.kill();
     player.waitForFinished();
@@ -72,29 +65,16 @@ TEST_P(ProgramEndSignal, WritesTheLibraryAndTheSettingsAndEnds) {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime));
     }
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", root.path());
-    env.insert("XDG_CONFIG_HOME", root.path() + "/config");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("SDL_AUDIODRIVER", "dummy");
+    QProcessEnvironment env = ProgramEnvironment(root.path());
     env.insert("VYK_DEBUG_LOG", "1");
     QProcess player;
-    player.setProcessEnvironment(env);
-    player.setProcessChannelMode(QProcess::MergedChannels);
-    player.start(VYK_PLAYER, {});
-    ASSERT_TRUE(player.waitForStarted());
-    QByteArray log;
-    while (!log.contains(">>END<< TForm1.ReadDatabase;") && player.state() == QProcess::Running &&
-           player.waitForReadyRead(60000))
-        log += player.readAll();
+    ASSERT_TRUE(StartProgram(player, VYK_PLAYER, env, QProcess::MergedChannels));
+    const QByteArray log = ReadOutputUntil(player, ">>END<< TForm1.ReadDatabase;");
     ASSERT_TRUE(log.contains(">>END<< TForm1.ReadDatabase;")) << log.toStdString();
     // The rest of the start-up and the first activation.
     player.waitForFinished(1500);
     ASSERT_EQ(player.state(), QProcess::Running);
-    ::kill(static_cast<pid_t>(player.processId()), GetParam());
-    const bool ended = player.waitForFinished(5000);
-    if (!ended)
-        player.kill();
+    const bool ended = EndWithSignal(player, GetParam(), 5000);
     ASSERT_TRUE(ended) << "still running after the signal";
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit) << "killed by the signal, not closed";
     EXPECT_EQ(player.exitCode(), 0);

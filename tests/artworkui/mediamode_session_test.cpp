@@ -6,7 +6,7 @@
 #include "artwork/ui/formcoverplayer.h"
 #include "artwork/ui/walloftileswidget.h"
 #include "library/songgridrows.h"
-#include "support/usersession.h"
+#include "support/sessionrows.h"
 #include "support/userwidgets.h"
 
 #include <QGuiApplication>
@@ -14,13 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-int RowWithTitle(const UserSession &user, const QString &grid, const QString &title) {
-    for (int row = 1; row < user.GridRows(grid); ++row)
-        if (user.CellText(grid, row, 3) == title)
-            return row;
-    return -1;
-}
 
 class MediaModeSession : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Fixture {
@@ -144,6 +145,19 @@ inline bool Encode(const QString &wav, const QString &out, const QString &how) {
     if (how == "wma")
         return Run("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "wmav2", out});
     return false;
+}
+
+// ffmpeg's own decode of `file` as 16-bit stereo, its `options` (a rate, a resampler)
+// before the output; empty when ffmpeg fails.
+inline Pcm FfmpegPcm(const QString &file, const QStringList &options) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-i", file} + options + QStringList{"-f", "s16le", "-ac", "2", "-"});
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
+        return {};
+    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    Pcm pcm(static_cast<size_t>(bytes.size()) / 2);
+    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+    return pcm;
 }
 
 // Reads a decode stream to its end with GetData blocks of 10000 bytes.

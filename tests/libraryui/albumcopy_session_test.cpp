@@ -2,7 +2,7 @@
 // taken name gives the copy " (2)", " (3)" as the single-song copy does, and the user's own
 // file of that name keeps its bytes.
 #include "library/ui/librarywindow.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>

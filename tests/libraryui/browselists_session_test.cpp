@@ -3,7 +3,7 @@
 // name, a click on the artist already selected bringing its songs back, and "All" listing
 // every album, each of which a double-click plays; and the Files page's folder tree.
 #include "library/ui/librarywindow.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QFileInfo>
 #include <QFileSystemModel>

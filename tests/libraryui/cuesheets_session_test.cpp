@@ -2,7 +2,7 @@
 // the sheet's tracks as the sheet's own program wrote them, a sheet that cannot be read is
 // said in one message, and a jump plays the file of the sheet shown.
 #include "core/ui/formshowmydialog.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Deleting songs that are also queued: a NO to a song's question takes its tick away at
 // once, in the list the following questions show, and the song is kept.
 #include "core/ui/formshowmydialog.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QFile>
 #include <QTabWidget>

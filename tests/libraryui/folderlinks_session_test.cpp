@@ -1,7 +1,7 @@
 // A folder the scan reaches both directly and through a symbolic link is stored under its
 // own path, so removing the link costs no song its rating or play count; a folder reached
 // only through a link keeps the link's path, the one the user chose.
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // "NO" keeps the library in use as it was, and a switch there and back shows the first
 // library's songs again.
 #include "core/ui/formshowmydialog.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QComboBox>
 #include <QDir>

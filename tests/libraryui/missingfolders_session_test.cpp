@@ -1,7 +1,7 @@
 // A library whose music folders are all gone (an unplugged drive, a moved folder) starts
 // empty and says which folders are missing, once, when the window is up; the records wait
 // in the database for the folders' return.
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

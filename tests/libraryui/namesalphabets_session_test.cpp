@@ -2,7 +2,7 @@
 // artist and album lists show each name once, a click on it lists the songs of every
 // spelling, and the "/" bar and the search dialog find a text typed in any case.
 #include "core/ui/stringgrid.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // row dropped on the list. The file is read back from the disk.
 #include "core/ui/formshowmydialog.h"
 #include "library/ui/librarywindow.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QTabWidget>
 #include <QToolButton>

@@ -2,7 +2,7 @@
 // there and sorts the queue (not while shuffle is on), shuffle puts the playing song on the
 // current first row, and the queue's "Show" fills the song grid as the other fills do.
 #include "library/ui/librarywindow.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QHeaderView>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Queue rows as the user sees them: selected rows show across the row, rows moved with
 // "Move" are no longer selected, and a name with a line break is shown in one line.
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QTableView>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // "Rename item" puts the new name into the music database before it says the song was
 // renamed: a program killed while that box is open keeps the song's rating and play count.
 #include "core/ui/showmessage.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 #include "support/tempdir.h"
 #include "tageditor/ui/formrenamesong.h"
 #include "tageditor/ui/tageditorwindow.h"

@@ -2,7 +2,7 @@
 // details window showed another song.
 #include "library/ui/formdetails.h"
 #include "library/ui/librarywindow.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QTabWidget>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The volume panel floats over the window until the user goes on elsewhere: a click in the
 // artist and album lists, the song grid or the queue closes it.
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 
 #include <QTabWidget>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // takes the song before's lyrics away, and removing an own station keeps the one that plays
 // under its new number and its stored fields as they were.
 #include "app/form1.h"
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 #include "online/radiostate.h"
 #include "online/radiostation.h"
 #include "online/ui/onlinewindow.h"

@@ -143,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const ControlsHeard &t, size_t, size_t f) {
                         return t.StairAt(f + 100 * kMs) - t.StairAt(f) > 15;
                     }},
+        // The wheel over the tempo label gives many steps while the sound plays: the frames
+        // filled again for one step are taken up again as soon by the next.
+        ControlCase{"tempo_steps",
+                    [](ControlsHeard &t) {
+                        for (int percent = 10; percent <= 40; percent += 10) {
+                            t.Tempo(percent);
+                            t.PlayFor(30);
+                        }
+                    },
+                    [](ControlsHeard &t) { t.Tempo(100); },
+                    [](const ControlsHeard &t, size_t, size_t f) {
+                        return t.StairAt(f + 100 * kMs) - t.StairAt(f) > 18;
+                    }},
         ControlCase{"volume", nullptr, [](ControlsHeard &) { Audio::SetVolume(0.2f); },
                     [](const ControlsHeard &t, size_t control, size_t f) {
                         return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;

@@ -6,10 +6,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -46,16 +44,9 @@ Fixture::Pcm Music() {
     return pcm;
 }
 
-// ffmpeg's own decode of `file` as 16-bit stereo at the device's rate.
+// ffmpeg's own decode of `file` at the device's rate.
 Fixture::Pcm FfmpegDecode(const QString &file) {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-i", file, "-f", "s16le", "-ac", "2", "-ar", QString::number(kRate), "-"});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-        return {};
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
-    Fixture::Pcm pcm(size_t(bytes.size()) / 2);
-    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
-    return pcm;
+    return Fixture::FfmpegPcm(file, {"-ar", QString::number(kRate)});
 }
 
 bool Damage(const QString &file, double at, int count) {

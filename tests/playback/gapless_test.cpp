@@ -5,10 +5,8 @@
 #include "playback/playerrig.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include <vector>
 
@@ -117,16 +115,7 @@ namespace {
 // ffmpeg's own decode of `file`, converted to the device's rate by its resampler working
 // in float, as 16-bit stereo.
 Fixture::Pcm FfmpegAtDeviceRate(const QString &file) {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-i", file, "-af",
-                            QString("aresample=%1:internal_sample_fmt=fltp").arg(kRate), "-f", "s16le", "-ac",
-                            "2", "-"});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
-        return {};
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
-    Fixture::Pcm pcm(size_t(bytes.size()) / 2);
-    std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
-    return pcm;
+    return Fixture::FfmpegPcm(file, {"-af", QString("aresample=%1:internal_sample_fmt=fltp").arg(kRate)});
 }
 
 struct RateCase {

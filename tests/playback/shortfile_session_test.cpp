@@ -5,7 +5,7 @@
 #include "audio/engine.h"
 #include "core/settings.h"
 #include "playback/playbackstate.h"
-#include "support/usersession.h"
+#include "support/sessionrows.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,13 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-int RowWithTitle(const UserSession &user, const QString &title) {
-    for (int row = 1; row < user.GridRows("SG_All"); ++row)
-        if (user.CellText("SG_All", row, 3) == title)
-            return row;
-    return -1;
-}
 
 // A 30-second tone encoded by lame, whose header counts all 30 seconds, cut after its
 // first five (the tag stays at the start, so the tags are read as ever).
@@ -58,8 +51,8 @@ TEST_P(ShortFile, ShowsItsRealLengthAndTheNextSongFollowsAtItsCrossfadePointOrIt
     Settings->FadeTime = 2;
 
     ASSERT_TRUE(user.ClickCell("LB_Artist1", 1));
-    ASSERT_TRUE(user.WaitUntil([&] { return RowWithTitle(user, "Next") > 0; }));
-    ASSERT_LT(RowWithTitle(user, "Remnant"), RowWithTitle(user, "Next"))
+    ASSERT_TRUE(user.WaitUntil([&] { return RowWithTitle(user, "SG_All", "Next") > 0; }));
+    ASSERT_LT(RowWithTitle(user, "SG_All", "Remnant"), RowWithTitle(user, "SG_All", "Next"))
         << "the next song follows in the queue";
 
     PlaybackState &state = user.Window().PlayState;
@@ -69,7 +62,7 @@ TEST_P(ShortFile, ShowsItsRealLengthAndTheNextSongFollowsAtItsCrossfadePointOrIt
         const Audio::Handle outgoing = state.Stream == kStreamDeckB ? state.ChannelA : state.ChannelB;
         outgoingSounded = Audio::ChannelIsActive(outgoing) == Audio::ActiveState::Playing;
     });
-    ASSERT_TRUE(user.DoubleClickCell("SG_All", RowWithTitle(user, "Remnant"), 3));
+    ASSERT_TRUE(user.DoubleClickCell("SG_All", RowWithTitle(user, "SG_All", "Remnant"), 3));
     ASSERT_TRUE(user.WaitUntil([&] { return user.VisibleText("LB_Titel") == "Remnant"; }));
     EXPECT_EQ(user.VisibleText("LabelTime"), "00:05") << "the length of what the file holds";
 

@@ -1,19 +1,12 @@
 // A queued song whose file cannot be played (its bytes are not audio, it is empty, or it is
 // gone) in the running program: the status bar names the file once, with no box to click
 // away, and the queue goes on with the next song.
-#include "support/usersession.h"
+#include "support/sessionrows.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-int RowWithTitle(const UserSession &user, const QString &title) {
-    for (int row = 1; row < user.GridRows("SG_All"); ++row)
-        if (user.CellText("SG_All", row, 3) == title)
-            return row;
-    return -1;
-}
 
 struct Spoil {
     const char *name;
@@ -32,12 +25,12 @@ TEST_P(Unplayable, IsNamedOnceAndTheNextSongPlays) {
     ASSERT_TRUE(user.MakeSong("Band/2.mp3", "Band", "Next", "Album", 2.0));
     ASSERT_TRUE(user.Start());
     ASSERT_TRUE(user.ClickCell("LB_Artist1", 1));
-    ASSERT_TRUE(user.WaitUntil([&] { return RowWithTitle(user, "Next") > 0; }));
-    ASSERT_LT(RowWithTitle(user, "Broken"), RowWithTitle(user, "Next"));
+    ASSERT_TRUE(user.WaitUntil([&] { return RowWithTitle(user, "SG_All", "Next") > 0; }));
+    ASSERT_LT(RowWithTitle(user, "SG_All", "Broken"), RowWithTitle(user, "SG_All", "Next"));
     const QString broken = user.MusicFolder() + "/Band/1.mp3";
     GetParam().apply(broken);
 
-    ASSERT_TRUE(user.DoubleClickCell("SG_All", RowWithTitle(user, "Broken"), 3));
+    ASSERT_TRUE(user.DoubleClickCell("SG_All", RowWithTitle(user, "SG_All", "Broken"), 3));
     EXPECT_TRUE(user.WaitUntil([&] { return user.VisibleText("LB_Titel") == "Next"; }, 5000))
         << user.VisibleText("LB_Titel").toStdString();
     EXPECT_EQ(user.VisibleText("LabelCannotPlay"), "Cannot play: " + broken);

@@ -1,6 +1,6 @@
 // The transport's keys as a user presses them in the main window: each moves the player,
 // and no key of the window is bound twice (Qt runs neither of two bindings of one key).
-#include "libraryui/sessionrows.h"
+#include "support/sessionrows.h"
 #include "playback/playbackstate.h"
 
 #include <QAction>

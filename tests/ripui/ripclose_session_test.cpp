@@ -9,6 +9,7 @@
 #include "library/musicdatabase.h"
 #include "rip/ripfixture.h"
 #include "rip/ui/ripwindow.h"
+#include "support/programprocess.h"
 #include "support/tempdir.h"
 #include "support/usersession.h"
 
@@ -187,25 +188,13 @@ TEST_F(RipEdges, SecondInstanceKeepsTheRipFolderAndAMissingOneIsMadeAgain) {
     const QString config2 = secondHome.path() + "/config/vykmusicplayer/";
     ASSERT_TRUE(WriteBytes(config2 + kConfigFileName, FormatConfig(stored)));
     ASSERT_TRUE(WriteBytes(config2 + "default.dir", FormatFolderSet(folders2)));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", secondHome.path());
-    env.insert("XDG_CONFIG_HOME", secondHome.path() + "/config");
+    QProcessEnvironment env = ProgramEnvironment(secondHome.path());
     env.insert("TMPDIR", temp.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("SDL_AUDIODRIVER", "dummy");
     env.insert("VYK_DEBUG_LOG", "1");
     QProcess second;
-    second.setProcessEnvironment(env);
-    second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(VYK_PLAYER, {});
-    ASSERT_TRUE(second.waitForStarted());
-    QByteArray log;
-    while (!log.contains(">>END<< TForm1.ReadDatabase;") && second.state() == QProcess::Running &&
-           second.waitForReadyRead(60000))
-        log += second.readAll();
-    ::kill(pid_t(second.processId()), SIGTERM);
-    if (!second.waitForFinished(20000))
-        second.kill();
+    ASSERT_TRUE(StartProgram(second, VYK_PLAYER, env, QProcess::MergedChannels));
+    const QByteArray log = ReadOutputUntil(second, ">>END<< TForm1.ReadDatabase;");
+    EndWithSignal(second, SIGTERM, 20000);
     ASSERT_TRUE(log.contains(">>END<< TForm1.ReadDatabase;")) << log.toStdString();
 
     EXPECT_EQ(RipFolders(), folders) << "the running instance's rip folder stays";

@@ -183,7 +183,7 @@ LibraryPorts LibraryNeighbours(TForm1 &form) {
         form.Playback().ShowPlayerState();
     };
     ports.ShowElapsedText = [&form](const QString &elapsed) {
-        form.Playback().LabelElapsedTime->setText(elapsed);
+        form.Playback().ShowElapsedText(elapsed);
     };
     ports.FileTimeText = [&form] { return form.Playback().Player->Captions.TimeText; };
     ports.SeekFraction = [&form](double fraction) { form.Playback().Player->SeekFraction(fraction); };

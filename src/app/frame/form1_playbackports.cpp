@@ -30,7 +30,7 @@ public:
             Form.QueueData.PlayQueue.SetPlayingRow(row);
         else
             Form.QueueData.PlayQueue.HideMarker();
-        WriteQueueCells(Form.Library().SG_Play, Form.QueueData.PlayQueue, Form.Lib);
+        WriteQueueMarkers(Form.Library().SG_Play, Form.QueueData.PlayQueue, Form.Lib);
     }
 
 private:

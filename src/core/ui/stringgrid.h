@@ -65,6 +65,8 @@ public:
     // Writes every row still waiting for its texts now.
     void FillPendingRows();
     int PendingRows() const { return Pending; }
+    // Whether the row still waits for its texts (they are made when it is first read).
+    bool RowWaits(int row) const { return row > 0 && row < Rows.size() && Pending > 0 && Rows.at(row).isEmpty(); }
 
 signals:
     // Two rows swapped their contents (the toolkit has no signal of its own for it).

@@ -178,12 +178,15 @@ void LibraryWindow::GetMusicDetails() {
     if (FormSplash)
         FormSplash->ProgressBar1->setVisible(false);
 
-    Lib.Songs = std::move(built.Songs);
+    std::vector<TSong> blank = std::exchange(Lib.Songs, std::move(built.Songs));
     Lib.SongCount = built.SongCount;
     Lib.LocalSongCount = built.LocalSongCount;
     Lib.KeptRecords = std::move(built.Carried);
     if (built.Changed)
         Lib.SongsChanged = true;
+    // The blank array the listing made goes on a worker too: freeing 100,000 songs holds
+    // the window for tens of milliseconds.
+    RunWhileRepainting([&blank] { std::vector<TSong>().swap(blank); });
     AddNamesWhileRepainting(LB_Artist1, built.Artists);
     LB_Artist1->insertItem(0, Vertaal("All"));
     AddNamesWhileRepainting(LB_Albums1, built.Albums);

@@ -56,6 +56,27 @@ void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibrarySt
         grid->SetCells(0, playing, queue.MarkerAt(playing));
 }
 
+void WriteQueueMarkers(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library) {
+    bool showsQueue = grid->RowCount() == queue.Count() + 1;
+    for (int row = 1; showsQueue && row <= queue.Count(); ++row) {
+        const int song = queue.SongAt(row);
+        showsQueue = grid->RowNumber(row) == (library.IsPlayableSong(song) ? std::optional<int>(song) : std::nullopt);
+    }
+    if (!showsQueue) {
+        WriteQueueCells(grid, queue, library);
+        return;
+    }
+    const int playing = queue.PlayingRow();
+    for (int row = 1; row <= queue.Count(); ++row) {
+        // A row still to be made gets the blank marker then; the playing row is made now.
+        if (row != playing && grid->Grid()->RowWaits(row))
+            continue;
+        const QString marker = row == playing ? queue.MarkerAt(row) : QStringLiteral(" ");
+        if (grid->Cells(0, row) != marker)
+            grid->SetCells(0, row, marker);
+    }
+}
+
 void ShowModePicture(QToolButton *button, int picture) {
     if (!button)
         return;

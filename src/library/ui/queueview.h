@@ -15,6 +15,9 @@ QString PlaylistFolder(const QString &configDir);
 QString TrackText(int track);
 // Writes the queue's rows into the grid (title row kept), markers and song texts included.
 void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library);
+// The markers alone when the grid already shows the queue's songs row for row (a new
+// playing song), else all of WriteQueueCells.
+void WriteQueueMarkers(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library);
 // Shows a picture of ImageListRepeat on the shuffle or repeat button: its text, pressed
 // while the mode is on (shuffle on, any repeat).
 void ShowModePicture(QToolButton *button, int picture);

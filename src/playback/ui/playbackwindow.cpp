@@ -14,6 +14,7 @@
 #include "playback/playercore.h"
 #include "playback/timetext.h"
 #include "playback/ui/formeq.h"
+#include "playback/ui/positionbar.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -110,11 +111,16 @@ void PlaybackWindow::BuildTransport() {
         this->*entry.Button = b;
     }
     LabelElapsedTime = Named("LabelElapsedTime", new QLabel("00:00", bar));
-    TrackBar2 = Named("TrackBar2", new QSlider(Qt::Horizontal, bar));
+    TrackBar2 = Named("TrackBar2", new PositionBar(bar));
     TrackBar2->setRange(0, kSeekScale);
     TrackBar2->setSingleStep(kSeekScale / 100);
     TrackBar2->setPageStep(kSeekScale / 100);
     LabelTime = Named("LabelTime", new QLabel("--:--:--", bar));
+    for (QLabel *caption : {LabelElapsedTime, LabelTime}) {
+        const QString first = caption->text();
+        HoldTimeCaption(caption, "-00:00"); // room for the remaining time from the start
+        HoldTimeCaption(caption, first);
+    }
     LB_Artiest = Named("LB_Artiest", new QLabel(CaptionLine));
     LB_Titel = Named("LB_Titel", new QLabel(Frame)); // the frame places it in its top row
     LB_on = Named("LB_on", new QLabel("on", CaptionLine));
@@ -198,11 +204,11 @@ void PlaybackWindow::ShowPlayerState() {
         LB_on->setVisible(!c.Album.isEmpty());
         Label_Extra->setText(c.Extra);
         LB_Trimmed->setVisible(c.Trimmed);
-        LabelTime->setText(c.TimeText);
+        HoldTimeCaption(LabelTime, c.TimeText);
     } else if (PlayState.Stream == kStreamPodcast && !c.Artist.isEmpty() && c.Artist != "--") {
         LB_Artiest->setText(OneLine(c.Artist));
     }
-    LabelElapsedTime->setText(c.ElapsedText.isEmpty() ? QString("00:00") : c.ElapsedText);
+    ShowElapsedText(c.ElapsedText.isEmpty() ? QString("00:00") : c.ElapsedText);
     if (!TrackBar2->isSliderDown()) {
         const QSignalBlocker quiet(TrackBar2);
         TrackBar2->setValue(
@@ -211,10 +217,10 @@ void PlaybackWindow::ShowPlayerState() {
                 : 0);
     }
     if (PlayState.Stream == kStreamRadio)
-        LabelTime->setText(c.ElapsedText);
+        HoldTimeCaption(LabelTime, c.ElapsedText);
     const bool webFile = PlayState.Stream == kStreamPodcast || PlayState.Stream == kStreamArchive;
     if (webFile)
-        LabelTime->setText("-:--:--"); // a web file's length is not known before its end
+        HoldTimeCaption(LabelTime, "-:--:--"); // a web file's length is not known before its end
     // A web file steps a hundredth of its file's length over the estimated decoded bytes.
     const int step = webFile && PlayState.SongLength > 0 && PlayState.WebStreamStep > 0
                          ? int(std::clamp<int64_t>(std::llround(double(PlayState.WebStreamStep) * kSeekScale /
@@ -232,6 +238,20 @@ void PlaybackWindow::ShowPlayerState() {
         if (label)
             label->setVisible(tempoShown);
     LB_ArtiestResize();
+}
+
+void PlaybackWindow::ShowElapsedText(const QString &text) {
+    HoldTimeCaption(LabelElapsedTime, text);
+}
+
+// A time caption is held at the size of the widest text it has shown: a label of a fixed
+// size does not lay the transport row out anew when its seconds change, which would
+// repaint the whole row every second. It grows when a wider text comes.
+void PlaybackWindow::HoldTimeCaption(QLabel *caption, const QString &text) {
+    caption->setText(text);
+    const QSize need = caption->sizeHint().expandedTo(caption->minimumSize());
+    if (caption->minimumSize() != need || caption->maximumSize() != need)
+        caption->setFixedSize(need);
 }
 
 // The caption line sits centred over the position bar: artist, then "on" 2 pixels to its
@@ -328,5 +348,6 @@ void PlaybackWindow::SB_ReverseClick() {
 }
 void PlaybackWindow::Timer1Timer() {
     Player->Tick();
+    FollowMeterTimer(); // the cover player may have come or gone while the window rests
     emit PlayState.HeartbeatTicked();
 }

@@ -83,6 +83,7 @@ public:
     void SB_ReverseClick();
     void Timer1Timer();
     void ShowPlayerState(); // captions, time texts and the position bar from the player
+    void ShowElapsedText(const QString &text);
     void LB_ArtiestResize();
     // The title, artist, album and composer captions written again from a song's record,
     // after its tags were edited while it plays.
@@ -146,6 +147,14 @@ public:
     void MI_VU_showpeaksClick();
     void MI_VU_Active4Click();
     uint8_t LastNeedle = 0; // the needle's value at the last redraw
+    // What the meter picture shows of the LEDs or the needle (mode, lit LEDs or skin and
+    // needle); empty when the picture was drawn otherwise.
+    std::optional<uint64_t> ShownMeter;
+
+    // Painting follows the window (playbackwindow_shown.cpp): nothing is drawn while it is
+    // minimized or hidden, and all is brought up to date when it is seen again.
+    bool WindowShown() const;
+    void WindowShownChanged();
 
     // The row under the position bar and the caption line over it.
     QWidget *TransportBar = nullptr, *CaptionLine = nullptr;
@@ -194,9 +203,15 @@ private:
     void PanelVUClickLayOut();
     void ChooseNeedle(int skin);
     void ChooseSpectrumPosition(uint8_t position, QAction *item);
+    void FollowWindowShown();
+    void FollowMeterTimer();
     QString Vertaal(const QString &text) const;
+    static void HoldTimeCaption(QLabel *caption, const QString &text);
 
     QWidget *Frame;
     LibraryState &Lib;
     std::unique_ptr<PlayerCore> Core;
+    QObject *ShownWatch = nullptr;
+    bool PaintingShown = true; // the controls ask for repaints
+    bool MeterStarted = false;  // the meter timer was started at the end of start-up
 };

@@ -4,6 +4,7 @@
 #include "core/ui/glyphs.h"
 #include "core/ui/named.h"
 #include "playback/ui/playbackwindow.h"
+#include "playback/ui/eventhook.h"
 
 #include "audio/engine.h"
 #include "core/debuglog.h"
@@ -25,19 +26,6 @@
 #include <functional>
 
 namespace {
-
-// Runs a handler for the events of one widget; the handler says whether it took the event.
-class EventHook : public QObject {
-public:
-    EventHook(QObject *target, std::function<bool(QEvent *)> handler)
-        : QObject(target), Handler(std::move(handler)) {
-        target->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *event) override { return Handler(event); }
-
-private:
-    std::function<bool(QEvent *)> Handler;
-};
 
 // A tray menu item of the transport.
 struct TransportItem {

@@ -24,7 +24,7 @@ struct VuItem {
 } // namespace
 
 void PlaybackWindow::BuildMeterPanel() {
-    Panel_VU = new VuPanel(Frame); // the frame places it
+    Panel_VU = Named("Panel_VU", new VuPanel(Frame)); // the frame places it
     connect(Panel_VU, &VuPanel::Clicked, this, &PlaybackWindow::Panel_VUClick);
     Panel_VU->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu2 = Named("PopupMenu2", new QMenu("VU", Frame));
@@ -79,7 +79,8 @@ void PlaybackWindow::StartVuDisplay() {
 }
 
 void PlaybackWindow::StartVuThread() {
-    VuTimer->start();
+    MeterStarted = true;
+    FollowWindowShown();
 }
 
 void PlaybackWindow::Panel_VUClick() {
@@ -88,6 +89,7 @@ void PlaybackWindow::Panel_VUClick() {
 }
 
 void PlaybackWindow::PanelVUClickLayOut() {
+    ShownMeter.reset();
     Panel_VU->LayOut(VuSettings.Mode);
     switch (VuSettings.Mode) {
     case Vu::kNeedle:
@@ -107,6 +109,7 @@ void PlaybackWindow::PanelVUClickLayOut() {
 void PlaybackWindow::KiesVuImage(int skin) {
     VuSettings.NeedleImage = uint8_t(std::clamp(skin, 1, 3));
     MI_VU_Active4->setChecked(false);
+    ShownMeter.reset();
     Panel_VU->Picture = NeedleSkin(VuSettings.NeedleImage);
     for (QAction *item : {MI_Vu1, MI_Vu2, MI_Vu3})
         item->setChecked(item == (std::array<QAction *, 3>{MI_Vu1, MI_Vu2, MI_Vu3})[VuSettings.NeedleImage - 1]);
@@ -159,27 +162,40 @@ void PlaybackWindow::MI_VU_Active4Click() {
 
 // One meter tick. The main meter moves only while the heartbeat runs, the cover player is
 // not shown and a meter mode is on; the cover player's lamps follow the levels in any mode.
+// The panel repaints only what the new picture changes.
 void PlaybackWindow::DrawMeters() {
     const bool mediaMode = Ports.MediaModeActive && Ports.MediaModeActive();
     const uint32_t left = PlayState.VuLevelLeft, right = PlayState.VuLevelRight;
     if (Timer1->isActive() && !mediaMode && VuSettings.Mode >= Vu::kLedBars && VuSettings.Mode <= Vu::kSpectrum) {
+        // The LEDs and the needle are drawn only when they would look otherwise; the
+        // spectrum changes with nearly every tick.
+        std::optional<uint64_t> shown;
+        QImage next = Panel_VU->Picture;
         switch (VuSettings.Mode) {
         case Vu::kLedBars:
-            DrawLedBars(Panel_VU->Picture, left, right);
+            shown = uint64_t(Vu::kLedBars) << 32 | Vu::LitLeds(left, right);
+            if (shown != ShownMeter)
+                DrawLedBars(next, left, right);
             break;
-        case Vu::kNeedle:
-            DrawNeedle(Panel_VU->Picture, VuSettings.NeedleImage, Vu::NeedleValue(left, right, LastNeedle));
+        case Vu::kNeedle: {
+            const int n = Vu::NeedleValue(left, right, LastNeedle); // the needle moves on every tick
+            shown = uint64_t(Vu::kNeedle) << 32 | uint64_t(VuSettings.NeedleImage) << 8 | uint64_t(n);
+            if (shown != ShownMeter)
+                DrawNeedle(next, VuSettings.NeedleImage, n);
             break;
+        }
         default: {
             std::array<float, 128> fft{};
             // A channel that is gone gives an error and leaves the bins at zero.
             if (Audio::ChannelGetData(PlayState.ChannelVU, fft.data(), Audio::DataFlag::Fft256) < 0)
                 fft.fill(0.0f);
-            DrawSpectrum(Panel_VU->Picture, fft, VuSettings.SpectrumPosition, VuSettings.ShowPeaks);
+            DrawSpectrum(next, fft, VuSettings.SpectrumPosition, VuSettings.ShowPeaks);
             break;
         }
         }
-        Panel_VU->update();
+        if (!shown || shown != ShownMeter)
+            Panel_VU->ShowPicture(std::move(next));
+        ShownMeter = shown;
     }
     if (mediaMode && Ports.CoverPlayerLayout && Ports.CoverPlayerLayout() < 3 && Ports.ShowCoverPlayerLevels)
         Ports.ShowCoverPlayerLevels(left, right);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 QColor ColourOf(const Vu::Rgb &rgb) {
@@ -12,8 +13,7 @@ QColor ColourOf(const Vu::Rgb &rgb) {
 
 // A two-pixel-wide upright stroke over the rows y1..y2 (either order), as the pen of
 // width 2 draws it.
-void Stroke(QImage &picture, int x, int y1, int y2, const QColor &colour) {
-    QPainter painter(&picture);
+void Stroke(QPainter &painter, int x, int y1, int y2, const QColor &colour) {
     painter.fillRect(QRect(QPoint(x, std::min(y1, y2)), QPoint(x + 1, std::max(y1, y2))), colour);
 }
 
@@ -33,18 +33,16 @@ void DrawLedBars(QImage &picture, uint32_t left, uint32_t right) {
         picture = QImage(Vu::kLedPanelWidth, Vu::kLedPanelHeight, QImage::Format_RGB32);
     picture.fill(Qt::black);
     QPainter painter(&picture);
-    const bool noLevel = left >= Vu::kNoLevel;
-    const std::array<uint32_t, 2> levels = {left, right};
+    const uint32_t lit = Vu::LitLeds(left, right);
     for (int channel = 0; channel < 2; ++channel)
-        for (int led = 1; led <= Vu::kLeds; ++led) {
-            const bool lit = !noLevel && Vu::LedLit(led, levels[size_t(channel)]);
-            painter.fillRect(LedRect(channel, led), ColourOf(Vu::LedColour(led, lit)));
-        }
+        for (int led = 1; led <= Vu::kLeds; ++led)
+            painter.fillRect(LedRect(channel, led),
+                             ColourOf(Vu::LedColour(led, lit & (1u << (channel * Vu::kLeds + led - 1)))));
 }
 
 namespace {
 // The skins: a dial face with its scale, dark blue, light or olive.
-QImage SkinFace(int skin) {
+QImage DrawSkinFace(int skin) {
     QImage picture(Vu::kPicturePanelWidth, Vu::kPicturePanelHeight, QImage::Format_RGB32);
     static const QColor faces[3] = {QColor(24, 32, 48), QColor(236, 232, 214), QColor(40, 40, 24)};
     static const QColor scales[3] = {QColor(166, 202, 240), QColor(60, 60, 60), QColor(200, 200, 120)};
@@ -57,6 +55,15 @@ QImage SkinFace(int skin) {
     painter.setPen(QPen(QColor(200, 40, 40), 3));
     painter.drawArc(QRect(14, 12, 160, 150), 40 * 16, 25 * 16);
     return picture;
+}
+
+// Each face is drawn once: the needle is redrawn over a copy of it every meter tick.
+QImage SkinFace(int skin) {
+    static std::array<QImage, 3> faces;
+    QImage &face = faces[size_t(std::clamp(skin, 1, 3) - 1)];
+    if (face.isNull())
+        face = DrawSkinFace(skin);
+    return face;
 }
 } // namespace
 
@@ -76,21 +83,49 @@ void DrawSpectrum(QImage &picture, const std::array<float, 128> &fft, uint8_t po
         picture = QImage(Vu::kPicturePanelWidth, Vu::kPicturePanelHeight, QImage::Format_RGB32);
     picture.fill(Qt::black);
     const int height = picture.height();
+    QPainter painter(&picture); // one painter for all bars: the picture is drawn 25 times a second
     for (int i = 0; i < Vu::kSpectrumBars; ++i) {
         const Vu::SpectrumBar bar = Vu::SpectrumBarAt(i, fft[size_t(i)], position, height);
         if (bar.X >= picture.width())
             break; // the bars right of the picture are not seen
-        Stroke(picture, bar.X, bar.BrightY1, bar.BrightY2, QColor(0, 255, 0));
-        Stroke(picture, bar.X, bar.DarkY1, bar.DarkY2, QColor(0, 128, 0));
+        Stroke(painter, bar.X, bar.BrightY1, bar.BrightY2, QColor(0, 255, 0));
+        Stroke(painter, bar.X, bar.DarkY1, bar.DarkY2, QColor(0, 128, 0));
         if (showPeaks)
-            for (int x : {bar.X, bar.X + 1})
-                if (picture.rect().contains(x, bar.Peak))
-                    picture.setPixel(x, bar.Peak, qRgb(255, 0, 0));
+            painter.fillRect(QRect(bar.X, bar.Peak, 2, 1), QColor(255, 0, 0)); // clipped to the picture
     }
+}
+
+QRect ChangedRect(const QImage &shown, const QImage &next) {
+    if (shown.size() != next.size() || shown.format() != next.format() || next.depth() != 32)
+        return next.rect();
+    int top = -1, bottom = -1, left = next.width(), right = -1;
+    const size_t rowBytes = size_t(next.width()) * 4;
+    for (int y = 0; y < next.height(); ++y) {
+        const auto *a = reinterpret_cast<const uint32_t *>(shown.constScanLine(y));
+        const auto *b = reinterpret_cast<const uint32_t *>(next.constScanLine(y));
+        if (std::memcmp(a, b, rowBytes) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        for (int x = 0; x < left; ++x)
+            if (a[x] != b[x]) {
+                left = x;
+                break;
+            }
+        for (int x = next.width() - 1; x > right; --x)
+            if (a[x] != b[x]) {
+                right = x;
+                break;
+            }
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 VuPanel::VuPanel(QWidget *parent) : QFrame(parent) {
     setCursor(Qt::PointingHandCursor);
+    // The panel covers all of itself: what lies under it need not be painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     LayOut(Vu::kLedBars);
 }
 
@@ -100,6 +135,13 @@ void VuPanel::LayOut(uint8_t mode) {
     else
         setFixedSize(Vu::kLedPanelWidth, Vu::kLedPanelHeight);
     update();
+}
+
+void VuPanel::ShowPicture(QImage next) {
+    const QRect changed = ChangedRect(Picture, next);
+    Picture = std::move(next);
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void VuPanel::paintEvent(QPaintEvent *) {

@@ -18,6 +18,9 @@ QImage NeedleSkin(int skin);
 void DrawNeedle(QImage &picture, int skin, int n);
 // The 118 bars of the spectrum over a black picture.
 void DrawSpectrum(QImage &picture, const std::array<float, 128> &fft, uint8_t position, bool showPeaks);
+// The smallest rectangle that holds every pixel in which two pictures differ; empty when
+// they are alike, the whole of `next` when their sizes or formats differ.
+QRect ChangedRect(const QImage &shown, const QImage &next);
 
 class VuPanel : public QFrame {
     Q_OBJECT
@@ -26,6 +29,9 @@ public:
     // Lays the panel out for a mode: 162 x 42 for the LED bars, 184 x 81 for the pictures.
     void LayOut(uint8_t mode);
     QImage Picture;
+    // Takes the next picture and repaints only the part of the panel that it changes, so a
+    // meter whose value stays costs no painting at all.
+    void ShowPicture(QImage next);
 
 signals:
     void Clicked();

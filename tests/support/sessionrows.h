@@ -11,6 +11,14 @@ inline int RowWithText(const UserSession &user, const QString &grid, const QStri
     return -1;
 }
 
+// The first data row of a song grid whose title (column 3) reads `title`; -1 when none has.
+inline int RowWithTitle(const UserSession &user, const QString &grid, const QString &title) {
+    for (int row = 1; row < user.GridRows(grid); ++row)
+        if (user.CellText(grid, row, 3) == title)
+            return row;
+    return -1;
+}
+
 // The grid's column as shown, data rows only.
 inline QStringList ColumnTexts(const UserSession &user, const QString &grid, int col) {
     QStringList texts;
