@@ -55,6 +55,7 @@ sanitized-tests:
 
 bench: test-deps
 	$(MAKE) build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	bash bench/run-all $(BUILD_DIR)
 
 # Round trips of the tag readers and savers under libFuzzer, which needs clang: a build of

@@ -27,6 +27,24 @@ endif()
 # link keeps the build type's flags.
 set(VYK_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options of the test programs' own files")
 
+# The player's libraries are compiled a few files at a time (a unity build): every file of
+# theirs includes much of Qt, and read once for several files those headers cost a fraction.
+# A file whose names at file level (static functions, anonymous namespaces) meet another
+# file's in one batch stays alone: list it with vyk_compile_alone(). VYK_UNITY_BUILD=OFF
+# compiles every file alone, e.g. to find such a meeting.
+option(VYK_UNITY_BUILD "Compile the player's libraries a few files at a time" ON)
+set(VYK_UNITY_BATCH_SIZE 8 CACHE STRING "Files compiled together in a unity build")
+function(vyk_unity target)
+  if(VYK_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VYK_UNITY_BATCH_SIZE}
+      UNITY_BUILD_CODE_BEFORE_INCLUDE "// A redefinition or an ambiguous call in the file below: it shares a name at file level with a file above; list it in its folder's vyk_compile_alone() (cmake/Vyk.cmake).")
+  endif()
+endfunction()
+# vyk_compile_alone(FILES ...): files of the calling folder left out of the unity build.
+function(vyk_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # vyk_subsystem(NAME [QT Core Network ...] [DEPS other-targets ...] [PKG pkgconfig-targets ...])
 # Builds every .cpp directly in the folder (and its format sub-folders, but not ui/) into
 # the library vyk_NAME. The window code in ui/ becomes the library vyk_NAME_ui, which links
@@ -39,6 +57,7 @@ function(vyk_subsystem name)
   set(target vyk_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
+    vyk_unity(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     foreach(component ${ARG_QT})
       target_link_libraries(${target} PUBLIC Qt6::${component})
@@ -54,6 +73,7 @@ function(vyk_subsystem name)
        ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
   if(ui_sources)
     add_library(${target}_ui STATIC ${ui_sources})
+    vyk_unity(${target}_ui)
     target_include_directories(${target}_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target}_ui PUBLIC ${target} Qt6::Widgets Qt6::Network)
     if(NOT name STREQUAL "core")
@@ -114,3 +134,4 @@ function(vyk_test_target var folder test_name)
     set(${var} tests_${folder} PARENT_SCOPE)
   endif()
 endfunction()
+
