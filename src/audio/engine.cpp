@@ -58,10 +58,6 @@ thread_local Error lastError = Error::Ok;
 // a delay.
 constexpr int kGainRampMs = 8;
 
-float Approach(float value, float target, float step) {
-    return value < target ? std::min(target, value + step) : std::max(target, value - step);
-}
-
 // ClipTo16 while the pause gain and the applied master volume move towards their targets
 // by `step` a frame.
 void RampTo16(const float *sum, float &gain, float gainTarget, float &volume, float volumeTarget, float step,

@@ -62,12 +62,6 @@ float *HeldSpan::Grow(int64_t frames) {
     return grown;
 }
 
-namespace {
-float Approach(float value, float target, float step) {
-    return value < target ? std::min(target, value + step) : std::max(target, value - step);
-}
-} // namespace
-
 int64_t HeldSpan::Render(int16_t *out, int64_t frames, float &gain, float gainTarget, float &volume,
                          float volumeTarget, float step) {
     frames = std::min(frames, Pending());
