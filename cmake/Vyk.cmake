@@ -26,6 +26,14 @@ endif()
 # little, and a failure's backtrace still names files and lines. The player's code they
 # link keeps the build type's flags.
 set(VYK_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options of the test programs' own files")
+# A test file is mostly gtest's and Qt's headers and the code of their templates: the test
+# programs are unity builds too. Each test file keeps its names in a namespace named after
+# it (`namespace render_test {` after its includes), so that a helper, a case table or a
+# `using namespace` of one file never meets, overloads or hides another's in a batch; a
+# helper that several files need lives once in a header (tests/support/). gcc's warning
+# about a test class whose fixture is in an anonymous namespace is meant for headers
+# included by several files; a test file is included once, by its batch.
+set(VYK_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in a unity build")
 
 # The player's libraries are compiled a few files at a time (a unity build): every file of
 # theirs includes much of Qt, and read once for several files those headers cost a fraction.
@@ -34,9 +42,14 @@ set(VYK_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options of the test
 # compiles every file alone, e.g. to find such a meeting.
 option(VYK_UNITY_BUILD "Compile the player's libraries a few files at a time" ON)
 set(VYK_UNITY_BATCH_SIZE 8 CACHE STRING "Files compiled together in a unity build")
+# vyk_unity(TARGET [BATCH_SIZE n]): TARGET's files compiled in batches of n (VYK_UNITY_BATCH_SIZE).
 function(vyk_unity target)
+  cmake_parse_arguments(ARG "" "BATCH_SIZE" "" ${ARGN})
+  if(NOT ARG_BATCH_SIZE)
+    set(ARG_BATCH_SIZE ${VYK_UNITY_BATCH_SIZE})
+  endif()
   if(VYK_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VYK_UNITY_BATCH_SIZE}
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARG_BATCH_SIZE}
       UNITY_BUILD_CODE_BEFORE_INCLUDE "// A redefinition or an ambiguous call in the file below: it shares a name at file level with a file above; list it in its folder's vyk_compile_alone() (cmake/Vyk.cmake).")
   endif()
 endfunction()
@@ -121,6 +134,10 @@ function(vyk_test_program target folder libs)
   target_link_libraries(${target} PRIVATE ${libs} Qt6::Test GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE VYK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE ${VYK_TEST_COMPILE_OPTIONS})
+  vyk_unity(${target} BATCH_SIZE ${VYK_TEST_UNITY_BATCH_SIZE})
+  if(VYK_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${folder})
 endfunction()

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace corewindows_test {
+
 namespace {
 class CoreWindows : public ::testing::Test {
 protected:
@@ -371,3 +373,5 @@ TEST_F(CoreWindows, SplitterTheUserDraggedIsWrittenWhereItIs) {
     EXPECT_EQ(back.Window.Splitter2Top, dragged);
     EXPECT_EQ(back.Window.Splitter5Top, Stored().Window.Splitter5Top);
 }
+
+} // namespace corewindows_test

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace firstlayout_test {
+
 namespace {
 struct Widths {
     int Lists = 0, Grid = 0, Info = 0;
@@ -150,3 +152,5 @@ TEST(FirstLayout, ButtonsShowPicturesWithTheirCaptionsAsTooltips) {
     EXPECT_EQ(Picture(info), paneShown);
 }
 } // namespace
+
+} // namespace firstlayout_test

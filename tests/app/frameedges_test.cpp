@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace frameedges_test {
+
 namespace {
 const QString kShippedDutch = QString(VYK_SOURCE_DIR) + "/data/Local/VYKPlayer.NL";
 
@@ -378,3 +380,5 @@ TEST(FrameEdges, DamagedStationListIsToldOnceAndKeptAside) {
     EXPECT_TRUE(NoticesNaming(user, "damaged").isEmpty()) << "told once: " << user.Messages().join("; ").toStdString();
 }
 } // namespace
+
+} // namespace frameedges_test

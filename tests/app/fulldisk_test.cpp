@@ -20,6 +20,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace fulldisk_test {
+
 namespace {
 
 // A writer of one of the player's files: `round` 0 writes the old file while there is room,
@@ -183,3 +185,5 @@ TEST_F(FullDiskWindow, PodcastSaveKeepsTheListAndSaysSo) {
 }
 
 } // namespace
+
+} // namespace fulldisk_test

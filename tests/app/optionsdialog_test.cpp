@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace optionsdialog_test {
+
 namespace {
 class OptionsDialog : public OptionsInTheWindow {
 protected:
@@ -192,3 +194,5 @@ TEST_F(OptionsDialog, ShowsThePlayersPicture) {
     EXPECT_LE(picture.width(), 64) << "a small picture beside the buttons";
     EXPECT_NE(picture.pixelColor(picture.width() / 2, picture.height() / 2).alpha(), 0);
 }
+
+} // namespace optionsdialog_test

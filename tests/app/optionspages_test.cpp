@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace optionspages_test {
+
 namespace {
 // The dialog on its own, over a settings object of the test's.
 class OptionsPages : public ::testing::Test {
@@ -357,3 +359,5 @@ TEST_F(OptionsInTheWindow, ServiceLoginAndUpdateCheckSitOnTheirOwnPages) {
         EXPECT_TRUE(tabs.contains(tab)) << tab;
 }
 } // namespace
+
+} // namespace optionspages_test

@@ -26,6 +26,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+namespace program_close_test {
+
 namespace {
 // A question of the own message box as the user saw it.
 struct Asked {
@@ -426,3 +428,5 @@ TEST(PartialDownloads, ARunningDownloadIsListedAndTheCloseThatStopsItLeavesNothi
     EXPECT_FALSE(QFile::exists(list));
 }
 } // namespace
+
+} // namespace program_close_test

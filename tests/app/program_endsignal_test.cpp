@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace program_endsignal_test {
+
 namespace {
 
 // The record layout of the music database, read here by its byte offsets.
@@ -188,3 +190,5 @@ INSTANTIATE_TEST_SUITE_P(Program, EndWhileWizardShown, ::testing::Values(SIGTERM
                          [](const auto &info) { return SignalName(info.param); });
 
 } // namespace
+
+} // namespace program_endsignal_test

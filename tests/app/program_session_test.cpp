@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace program_session_test {
+
 namespace {
 int RowWithTitle(const UserSession &user, const QString &grid, const QString &title)
 {
@@ -38,3 +40,5 @@ TEST(ProgramSession, FreshInstallScansPlaysADoubleClickedSongAndWritesItsFilesAt
     EXPECT_TRUE(QFile::exists(user.ConfigFolder() + "/VYKMusicPlayer.ini"));
 }
 } // namespace
+
+} // namespace program_session_test

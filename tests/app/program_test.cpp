@@ -12,6 +12,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+namespace program_test {
+
 TEST(Program, StartedThroughPathFindsTheLanguageFileBesideItself) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -89,3 +91,5 @@ INSTANTIATE_TEST_SUITE_P(Program, ProgramEndSignal, ::testing::Values(SIGTERM, S
                                                 : info.param == SIGINT ? "SIGINT"
                                                                        : "SIGHUP");
                          });
+
+} // namespace program_test

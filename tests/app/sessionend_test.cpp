@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace sessionend_test {
+
 namespace {
 
 // The records of a database file by their layout: file name and rating.
@@ -201,3 +203,5 @@ TEST(SessionEnd, DuringTheStartupTagReadTheDatabaseOnDiskStaysWholeAndTheStartEn
 }
 
 } // namespace
+
+} // namespace sessionend_test

@@ -11,6 +11,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+namespace stalesweep_test {
+
 namespace {
 
 bool AgeByAnHour(const QString &path) {
@@ -115,3 +117,5 @@ TEST(StaleTemporaries, ASaveWritesThroughAMarkedTemporaryAndLeavesNoneBehind) {
 }
 
 } // namespace
+
+} // namespace stalesweep_test

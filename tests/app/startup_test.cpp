@@ -38,6 +38,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace startup_test {
+
 namespace {
 class Startup : public ::testing::Test {
 protected:
@@ -680,3 +682,5 @@ TEST_F(Startup, OptionsDeviceListFallsBackToTheDefaultAndAFailedSwitchIsReported
     EXPECT_EQ(Messages,
               QStringList{"The audio device could not be opened. The current device stays in use."});
 }
+
+} // namespace startup_test

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace startupoptions_test {
+
 namespace {
 // Two artists, so that "which one plays" is a question.
 void MakeTwoArtists(UserSession &user) {
@@ -231,3 +233,5 @@ TEST(StartupOptionsGrids, BothGridsHaveTheirCellSelection) {
     EXPECT_FALSE(library.GridSelectionAll->IsSelected(1, 3));
 }
 } // namespace
+
+} // namespace startupoptions_test

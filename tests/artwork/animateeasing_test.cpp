@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace animateeasing_test {
+
 namespace {
 
 struct CurveCase {
@@ -142,3 +144,5 @@ TEST(AnimateEasingRealTime, RunsOnTheEventLoopAndFinishesAfterItsDuration) {
 }
 
 } // namespace
+
+} // namespace animateeasing_test

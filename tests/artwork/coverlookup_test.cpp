@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+namespace coverlookup_test {
+
 namespace {
 
 const QByteArray kPicture = QByteArray("\xFF\xD8\xFF\xE0 a small picture", 20);
@@ -264,3 +266,5 @@ TEST(CoverLookupText, ExtralargeAddressStopsAtTheClosingLine) {
 }
 
 } // namespace
+
+} // namespace coverlookup_test

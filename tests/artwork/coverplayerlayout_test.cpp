@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace coverplayerlayout_test {
+
 TEST(CoverPlayerLayout, RoundsHalvesToEven) {
     EXPECT_EQ(RoundHalfEven(385.5), 386);
     EXPECT_EQ(RoundHalfEven(384.5), 384);
@@ -46,3 +48,5 @@ TEST(CoverPlayerLayout, CoverPlayerOnFullHd) {
     EXPECT_EQ(g.CaptionFontSize, 32);
     EXPECT_EQ(g.ArtistTopLeft, QPoint(115 + 257 + 10, 743));
 }
+
+} // namespace coverplayerlayout_test

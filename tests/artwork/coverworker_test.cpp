@@ -10,6 +10,8 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+namespace coverworker_test {
+
 namespace {
 
 TEST(CoverLookupWorker, OlderSearchEndingLastIsMarkedSupersededAndCachesNothing) {
@@ -83,3 +85,5 @@ TEST(CoverLookupWorker, OlderSearchEndingLastIsMarkedSupersededAndCachesNothing)
 }
 
 } // namespace
+
+} // namespace coverworker_test

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace mediamode_test {
+
 namespace {
 
 // A queue of three songs: rows 1..3 below the header, artist in column 1, title in column 3.
@@ -124,3 +126,5 @@ TEST(MediaModeMargins, WiderOnlyWhileTheLyricsKeepRoom) {
 }
 
 } // namespace
+
+} // namespace mediamode_test

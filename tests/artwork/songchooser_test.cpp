@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace songchooser_test {
+
 namespace {
 // The panel height that gives `rows` rows.
 int PanelFor(int rows) { return 60 + rows * Chooser::kRowHeight; }
@@ -35,3 +37,5 @@ TEST(SongChooser, LowPanelHasNoRowsAndOneRowPagesStillMove) {
     EXPECT_EQ(Chooser::ItemOf(3, 0, 1), 3);
 }
 } // namespace
+
+} // namespace songchooser_test

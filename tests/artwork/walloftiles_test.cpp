@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace walloftiles_test {
+
 namespace {
 
 TEST(WallOfTiles, GridOnFullHdWithOversize) {
@@ -159,3 +161,5 @@ TEST(WallOfTiles, CoversComeFromTheCacheOrAreColouredSquares) {
     for (const QImage &cover : PickWallCovers(cache.path(), 10, random))
         EXPECT_EQ(cover.pixelColor(4, 4), QColor(Qt::green));
 }
+
+} // namespace walloftiles_test

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+namespace wcbuttonpicture_test {
+
 namespace {
 
 QImage Grey(int side) {
@@ -76,3 +78,5 @@ TEST(WCButtonPicture, EveryKindDrawsSomethingInsideItsBox) {
 }
 
 } // namespace
+
+} // namespace wcbuttonpicture_test

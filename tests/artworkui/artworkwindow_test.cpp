@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 
+namespace artworkwindow_test {
+
 using namespace artworktest;
 
 namespace {
@@ -219,3 +221,5 @@ TEST_F(ArtworkAlone, StationPictureForgetsTheCoverAndSupersedesARunningSearch) {
 }
 
 } // namespace
+
+} // namespace artworkwindow_test

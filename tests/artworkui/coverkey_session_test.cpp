@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace coverkey_session_test {
+
 namespace {
 
 const QString kKey = "0123456789abcdef0123456789abcdef";
@@ -72,3 +74,5 @@ TEST(CoverKeySession, KeyFromTheWebHostsPageGoesWithTheSearchAndTheMenuCommand) 
 }
 
 } // namespace
+
+} // namespace coverkey_session_test

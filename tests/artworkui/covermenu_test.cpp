@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace covermenu_test {
+
 using namespace artworktest;
 
 namespace {
@@ -179,3 +181,5 @@ TEST_F(CoverMenu, RecordedStreamSwitchesTheSongPictureItemsOffUntilTheNextSong) 
 }
 
 } // namespace
+
+} // namespace covermenu_test

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+namespace coverview_test {
+
 using namespace artworktest;
 
 namespace {
@@ -130,3 +132,5 @@ TEST_F(CoverView, RadioForgetsTheShownCoverAndSupersedesARunningSearch) {
     EXPECT_EQ(Shown(Artwork()), station);
 }
 } // namespace
+
+} // namespace coverview_test

@@ -13,6 +13,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+namespace formcoverplayer_test {
+
 namespace {
 
 class CoverPlayer : public ::testing::Test {
@@ -357,3 +359,5 @@ TEST(WallOfTilesWidget, SwapChangesOneTileAndArmsTheNextPause) {
 }
 
 } // namespace
+
+} // namespace formcoverplayer_test

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+namespace mediamode_session_test {
+
 namespace {
 
 class MediaModeSession : public ::testing::Test {
@@ -121,3 +123,5 @@ TEST_F(MediaModeSession, FirstOpeningLaysTheCoverOutAsTheShowPlacesIt) {
 }
 
 } // namespace
+
+} // namespace mediamode_session_test

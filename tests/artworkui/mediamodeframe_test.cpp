@@ -23,6 +23,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+namespace mediamodeframe_test {
+
 namespace {
 class MediaModeFrame : public ::testing::Test {
 protected:
@@ -163,3 +165,5 @@ TEST_F(MediaModeFrame, WheelOnEitherBarStepsTheEpisodeAndBothBarsShowIt) {
     Window->PlayState.SongLength = 0;
 }
 } // namespace
+
+} // namespace mediamodeframe_test

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace aheadbuffer_test {
+
 namespace {
 
 // Two runs: 100 frames standing for source frames 1000..1200 (a tempo of 2), then 100
@@ -56,3 +58,5 @@ TEST(AheadTruncate, KeepsTheLeadAndGivesThePositionAfterIt) {
 }
 
 } // namespace
+
+} // namespace aheadbuffer_test

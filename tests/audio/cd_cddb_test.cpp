@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+namespace cd_cddb_test {
+
 using namespace Audio;
 using CddbFixture::CddbStub;
 using CddbFixture::Http;
@@ -187,3 +189,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ServerCase{"host/a b", false, "", 0, ""}));
 
 } // namespace
+
+} // namespace cd_cddb_test

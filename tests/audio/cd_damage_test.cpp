@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+namespace cd_damage_test {
+
 using namespace Audio;
 using CdFixture::kSectorBytes;
 using CdFixture::kTrackSectors;
@@ -78,3 +80,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace cd_damage_test

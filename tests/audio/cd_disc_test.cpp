@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 
+namespace cd_disc_test {
+
 using namespace Audio;
 using CdFixture::kSectorBytes;
 using CdFixture::kTrackSectors;
@@ -225,3 +227,5 @@ TEST_F(CdImageTest, PlayedTrackSoundsAsTheImageAndStopsAtItsEnd) {
 }
 
 } // namespace
+
+} // namespace cd_disc_test

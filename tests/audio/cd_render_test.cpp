@@ -1,9 +1,12 @@
 // vyk-render reads a CD track given as "cd:IMAGE.cue#N": the WAV holds the track's
 // sectors unchanged; a data track or a missing track is an unreadable input.
 #include "cd_fixture.h"
+#include "support/littleendian.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace cd_render_test {
 
 namespace {
 
@@ -19,12 +22,6 @@ int Render(const QStringList &arguments) {
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return -1;
     return process.exitCode();
-}
-
-uint32_t Le32(const QByteArray &b, int at) {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-           static_cast<uint8_t>(b[at + 2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 
 TEST(CdRender, TrackRendersAsItsSectorsAndDataTracksAreRefused) {
@@ -51,3 +48,5 @@ TEST(CdRender, TrackRendersAsItsSectorsAndDataTracksAreRefused) {
 }
 
 } // namespace
+
+} // namespace cd_render_test

@@ -2,6 +2,8 @@
 // and what a file that cannot be read gives.
 #include "fixtures.h"
 
+namespace decode_test {
+
 using namespace Audio;
 using namespace Fixture;
 
@@ -229,3 +231,5 @@ TEST_F(Units, DsdIsDeliveredAsPcmAtMost88200Hz) {
     Pcm pcm = ReadAll(h);
     EXPECT_NEAR(pcm.size() / 2 / 88200.0, 0.5, 0.03);
 }
+
+} // namespace decode_test

@@ -2,6 +2,8 @@
 // no sound card), a second open failing harmlessly, the device buffer, and the version.
 #include "fixtures.h"
 
+namespace devices_test {
+
 using namespace Audio;
 
 class Devices : public ::testing::Test {
@@ -67,3 +69,5 @@ TEST_F(Devices, ConfigurationIsKeptAndTheVersionIsTwoFour) {
     EXPECT_FALSE(Pause());
     EXPECT_EQ(StreamCreateFile("/nonexistent.wav", 0), 0u);
 }
+
+} // namespace devices_test

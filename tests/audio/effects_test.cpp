@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace effects_test {
+
 using namespace Audio;
 using namespace Fixture;
 
@@ -369,3 +371,5 @@ TEST_F(Heard, HigherPriorityRunsFirst) {
     // 4x then 0.5x gives 20000: the float chain does not clip between stages.
     EXPECT_EQ(Advance(10)[40], 20000);
 }
+
+} // namespace effects_test

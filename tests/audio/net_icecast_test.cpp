@@ -10,6 +10,8 @@
 #include <atomic>
 #include <mutex>
 
+namespace net_icecast_test {
+
 using namespace Audio;
 using namespace Fixture;
 
@@ -144,3 +146,5 @@ TEST_F(Icecast, ListensToMp3AndOggMountsUntilTheServerStops) {
 }
 
 } // namespace
+
+} // namespace net_icecast_test

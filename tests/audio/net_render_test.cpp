@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace net_render_test {
+
 using namespace Fixture;
 
 namespace {
@@ -46,3 +48,5 @@ TEST(NetRender, RendersAServedWavExactly) {
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(process.exitCode(), 1);
 }
+
+} // namespace net_render_test

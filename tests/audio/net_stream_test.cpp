@@ -9,6 +9,8 @@
 #include <atomic>
 #include <mutex>
 
+namespace net_stream_test {
+
 using namespace Audio;
 using namespace Fixture;
 using NetFixture::Connection;
@@ -420,3 +422,5 @@ TEST_F(NetStream, SlideOutFreesTheStreamAndEndsItsDownload) {
 }
 
 } // namespace
+
+} // namespace net_stream_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace net_text_test {
+
 using namespace Audio::Net;
 
 struct TextCase {
@@ -49,3 +51,5 @@ TEST(StreamAddress, RedirectTargetsResolveAgainstTheirBase) {
     EXPECT_FALSE(ResolveUrl(base, "file:///etc/passwd"));
     EXPECT_FALSE(ResolveUrl(base, ""));
 }
+
+} // namespace net_text_test

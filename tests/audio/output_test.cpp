@@ -16,6 +16,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace output_test {
+
 using namespace Audio;
 using namespace Fixture;
 
@@ -184,3 +186,5 @@ TEST(AheadRing, WrapsAroundAndRefusesMoreThanItsCapacity) {
 }
 
 } // namespace
+
+} // namespace output_test

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+namespace peakeq_test {
+
 using namespace Audio;
 
 namespace {
@@ -78,3 +80,5 @@ INSTANTIATE_TEST_SUITE_P(
                     BankCase{"TenMono", 1, 10, -1, -1}, BankCase{"OneBand", 2, 1, -1, -1},
                     BankCase{"FourteenStereo", 2, 14, -1, -1}, BankCase{"ThirteenMono", 1, 13, -1, 2}),
     [](const testing::TestParamInfo<BankCase> &info) { return std::string(info.param.name); });
+
+} // namespace peakeq_test

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace playback_test {
+
 using namespace Audio;
 using namespace Fixture;
 
@@ -380,3 +382,5 @@ TEST_F(Playback, DecodeToLandsOnThePositionFromTheStart)
     auto out = Advance(10);
     EXPECT_EQ(RampIndex(out[0], out[1]), 30000);
 }
+
+} // namespace playback_test

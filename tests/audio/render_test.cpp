@@ -1,7 +1,10 @@
 // vyk-render on every format the player opens: it exits 0 with a WAV of the right
 // length, passes lossless sources through unchanged, and refuses an unreadable input.
 #include "fixtures.h"
+#include "support/littleendian.h"
 #include "support/tempdir.h"
+
+namespace render_test {
 
 using namespace Fixture;
 
@@ -21,12 +24,6 @@ Rendered Render(const QString &in, const QString &out, QStringList options = {})
     if (file.open(QIODevice::ReadOnly))
         result.wav = file.readAll();
     return result;
-}
-
-uint32_t Le32(const QByteArray &b, int at) {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-           static_cast<uint8_t>(b[at + 2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 } // namespace
 
@@ -94,3 +91,5 @@ TEST(Render, UnreadableInputExitsWithOne) {
     EXPECT_EQ(Render(junk, dir.filePath("o.wav")).exitCode, 1);
     EXPECT_EQ(Render(dir.filePath("missing.mp3"), dir.filePath("o.wav")).exitCode, 1);
 }
+
+} // namespace render_test

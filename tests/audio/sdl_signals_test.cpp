@@ -5,6 +5,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+namespace sdl_signals_test {
+
 TEST(SdlOutputSignals, InterruptAndTerminateKeepTheirDefaultAction) {
     Audio::SdlOutput::Available(); // sets SDL's audio up, with or without a sound card
     for (int signal : {SIGINT, SIGTERM}) {
@@ -13,3 +15,5 @@ TEST(SdlOutputSignals, InterruptAndTerminateKeepTheirDefaultAction) {
         EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
     }
 }
+
+} // namespace sdl_signals_test

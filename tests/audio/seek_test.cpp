@@ -3,6 +3,8 @@
 // seams between reverse blocks do not drop out.
 #include "fixtures.h"
 
+namespace seek_test {
+
 using namespace Audio;
 using namespace Fixture;
 
@@ -116,3 +118,5 @@ INSTANTIATE_TEST_SUITE_P(Codecs, CodecSeek,
                                            CodecCase{"OggVorbis", "a.ogg", "oggenc", 2},
                                            CodecCase{"Flac", "a.flac", "flac", 0}),
                          [](const auto &info) { return info.param.name; });
+
+} // namespace seek_test

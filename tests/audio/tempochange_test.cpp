@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+namespace tempochange_test {
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -102,3 +104,5 @@ INSTANTIATE_TEST_SUITE_P(Table, TempoChange,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace tempochange_test

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+namespace threads_test {
+
 using namespace Audio;
 
 TEST(Threads, MeterThreadRacesPlayStopAndFree) {
@@ -53,3 +55,5 @@ TEST(Threads, MeterThreadRacesPlayStopAndFree) {
     EXPECT_GT(reads.load(), 0);
     Free();
 }
+
+} // namespace threads_test

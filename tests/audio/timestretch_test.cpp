@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace timestretch_test {
+
 using Audio::TimeStretch;
 
 namespace {
@@ -71,3 +73,5 @@ TEST(TimeStretch, ClearDropsWhatItHeldAndStartsOver) {
     EXPECT_EQ(stretch.Ready(), 0);
     EXPECT_EQ(StretchAll(stretch, 44100), std::llround(44100 / 1.3));
 }
+
+} // namespace timestretch_test

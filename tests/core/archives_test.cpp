@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+namespace archives_test {
+
 namespace {
 struct FakeEntry {
     const char *name;
@@ -116,3 +118,5 @@ TEST_F(Archives, WithinTheLimitsEveryEntryIsUnpacked) {
     EXPECT_EQ(ReadBytes(Dest() + "/a.int"), zeros);
     EXPECT_EQ(ReadBytes(Dest() + "/b.art"), "Bessie\n");
 }
+
+} // namespace archives_test

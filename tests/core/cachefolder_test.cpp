@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace cachefolder_test {
+
 namespace {
 class ClearCache : public ::testing::Test {
 protected:
@@ -68,3 +70,5 @@ TEST_F(ClearCache, AFileThatCannotBeDeletedIsNamed)
     EXPECT_EQ(result.Removed, 0);
     EXPECT_EQ(result.NotRemoved, QStringList{"stuck.jpg"});
 }
+
+} // namespace cachefolder_test

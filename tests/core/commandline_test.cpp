@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace commandline_test {
+
 TEST(CommandLine, OptionsTakeOneOrTwoDashesAndAreCaseSensitive) {
     CommandLine line("/usr/bin/vykmusicplayer", {"-shuffle", "--noshuffle", "-Help"});
     EXPECT_TRUE(line.HasOption("shuffle"));
@@ -137,3 +139,5 @@ TEST(CommandLine, PrintCommandLineHelpWritesTheTextToStandardOutput) {
     close(saved);
     EXPECT_EQ(ReadBytes(path), QByteArray(kHelpText));
 }
+
+} // namespace commandline_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace configfile_test {
+
 namespace {
 // The file of a fresh ConfigData, section by section.
 const QByteArray kDefaultFile =
@@ -361,3 +363,5 @@ INSTANTIATE_TEST_SUITE_P(ConfigFile, ConfigNetworkControl,
                          ::testing::Values(BoolCase{"-1", true}, BoolCase{"1", true}, BoolCase{"True", true},
                                            BoolCase{"0", false}, BoolCase{"no", false}, BoolCase{"", false},
                                            BoolCase{"yes please", false}));
+
+} // namespace configfile_test

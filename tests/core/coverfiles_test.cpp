@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace coverfiles_test {
+
 namespace {
 
 struct KindCase {
@@ -72,3 +74,5 @@ TEST_F(CoverFiles, RemovingTakesTheAlbumPictureElseTheArtistPictures) {
 }
 
 } // namespace
+
+} // namespace coverfiles_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace debuglog_test {
+
 TEST(DebugLog, ClearingTheSinkWaitsForALineInFlight)
 {
     std::atomic<bool> inside{false}, release{false}, insideWhenCleared{true};
@@ -46,3 +48,5 @@ TEST(DebugLog, SinkMayLogAgainFromItsOwnLine)
     SetDebugLogSink(nullptr);
     EXPECT_EQ(lines, (QStringList{"first", "nested"}));
 }
+
+} // namespace debuglog_test

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+namespace dialogbuttons_test {
+
 namespace {
 struct WalkCase {
     const char *name;
@@ -76,3 +78,5 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{{}, "There are no items in Btns array"},
                       FaultCase{{6, 7, "NO"}, "A string was expected at position 1 in Btns array"},
                       FaultCase{{"YES", 6}, "A integer was expected at position 0 in Btns array"}));
+
+} // namespace dialogbuttons_test

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+namespace download_test {
+
 namespace {
 // Answers each request with the canned bytes of its path. "close" drops the connection
 // without an answer, "silent" never answers.
@@ -171,3 +173,5 @@ TEST(BrowseTo, OnlyWebAddressesReachTheBrowser) {
     for (const char *url : {"file:///x", "-x", "--help", "javascript:alert(1)", "https://", "", "h/p"})
         EXPECT_FALSE(IsBrowsableUrl(url)) << url;
 }
+
+} // namespace download_test

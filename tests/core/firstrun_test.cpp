@@ -6,6 +6,8 @@
 #include <optional>
 #include <gtest/gtest.h>
 
+namespace firstrun_test {
+
 TEST(FirstRun, LanguagesAreEnglishAndTheLanguageFilesWithALongEnoughFirstLine)
 {
     QTemporaryDir dir;
@@ -79,3 +81,5 @@ TEST(FirstRun, ExistingMusicDatabaseIsMovedAsideNeverOverwritten)
     EXPECT_EQ(ReadBytes(config.path() + "/music.db.bak.2"), "second");
     EXPECT_FALSE(QFile::exists(config.path() + "/music.db"));
 }
+
+} // namespace firstrun_test

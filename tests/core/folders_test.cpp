@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace folders_test {
+
 namespace {
 // Sets (or with nullptr unsets) environment variables for one test and restores them.
 class ScopedEnv {
@@ -144,3 +146,5 @@ TEST(Folders, PluginDirNeverFallsBackToTheWorkingFolder)
     ScopedEnv env{{"XDG_CONFIG_HOME", (root.path() + "/config").toUtf8().constData()}};
     EXPECT_TRUE(FixFolders("vykmusicplayer", root.path() + "/none").PluginDir.isEmpty());
 }
+
+} // namespace folders_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace framelayout_test {
+
 namespace {
 std::array<bool, kMiddlePageCount> Only(std::initializer_list<int> pages)
 {
@@ -66,3 +68,5 @@ TEST(BackgroundPicture, IsStretchedOnlyOverAWindowWiderThanThePicture)
     EXPECT_TRUE(StretchBackground(1921));
     EXPECT_TRUE(StretchBackground(2560));
 }
+
+} // namespace framelayout_test

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace safefile_test {
+
 namespace {
 
 void Age(const QString &path) {
@@ -79,3 +81,5 @@ TEST(SafeFile, AFullDiskKeepsTheOldFileAndTheWriteFails) {
 }
 
 } // namespace
+
+} // namespace safefile_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace settings_test {
+
 TEST(SettingsDefaults, FreshObjectHasTheDocumentedDefaults)
 {
     TSettings s;
@@ -101,3 +103,5 @@ TEST(SettingsDefaults, PasswordIsForgottenAfterUse)
     s.ClearLastFMPassword();
     EXPECT_TRUE(s.LastFMPassword.isEmpty());
 }
+
+} // namespace settings_test

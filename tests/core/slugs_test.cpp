@@ -4,6 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace slugs_test {
+
 namespace {
 struct SlugCase {
     const char *name;
@@ -53,3 +55,5 @@ INSTANTIATE_TEST_SUITE_P(
                       SlugCase{"EntityAll", ReplaceHTMLQoutes, "&quot;&euml;&ouml;&eacute;&apos;&gt;&nbsp;",
                                "\"ëöé'>&nbsp;"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace slugs_test

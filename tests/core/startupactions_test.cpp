@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace startupactions_test {
+
 namespace {
 StartupLists Lists() {
     StartupLists lists;
@@ -117,3 +119,5 @@ TEST(StartupActions, MusicWithAnEmptyArtistListPlaysNothing) {
     EXPECT_EQ(actions.Autoplay, StartupAutoplay::Music);
     EXPECT_EQ(actions.ArtistIndex, -1);
 }
+
+} // namespace startupactions_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace translation_test {
+
 namespace {
 class Translate : public ::testing::Test {
 protected:
@@ -76,3 +78,5 @@ TEST_F(Translate, RingOfTwentySlotsReplacesTheOldestAndHitsDoNotMove) {
     Lookup.EmptyCache();
     EXPECT_EQ(T("Text 7"), "Text 7");
 }
+
+} // namespace translation_test

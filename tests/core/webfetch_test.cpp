@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace webfetch_test {
+
 namespace {
 class Fetch : public ::testing::Test {
 protected:
@@ -139,3 +141,5 @@ TEST_F(Fetch, BlockingDownloadAsksOnceWhenAnAnswerBreaksItsCap) {
     EXPECT_TRUE(Files().isEmpty());
 }
 } // namespace
+
+} // namespace webfetch_test

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace webhosts_test {
+
 TEST(WebHosts, SavedHostsReadBackAndTheFileIsTheUsersOnly)
 {
     QTemporaryDir dir;
@@ -44,3 +46,5 @@ TEST(WebHosts, AddressesAreCleanedOrDropped)
     for (const auto &[typed, kept] : cases)
         EXPECT_EQ(CleanWebHost(typed), QString(kept)) << typed;
 }
+
+} // namespace webhosts_test

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace browselists_test {
+
 namespace {
 TSong Song(const char *artist, const char *album, uint8_t track = 1, bool deleted = false) {
     TSong s;
@@ -286,3 +288,5 @@ TEST_F(AlbumDelete, RecordsPointingOutsideTheirFolderOrOutOfRangeAreRefused) {
     EXPECT_EQ(r.Failed.size(), 2);
     EXPECT_TRUE(r.Deleted.empty());
 }
+
+} // namespace browselists_test

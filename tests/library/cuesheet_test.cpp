@@ -6,6 +6,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace cuesheet_test {
+
 namespace {
 
 const QStringList kSheet{"REM GENRE \"Rock\"",     "REM DATE 1999",        "PERFORMER \"Band\"",
@@ -143,3 +145,5 @@ INSTANTIATE_TEST_SUITE_P(Cue, CueJump,
                                            JumpCase{"00:00", "00:00", -1}));
 
 } // namespace
+
+} // namespace cuesheet_test

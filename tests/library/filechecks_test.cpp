@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace filechecks_test {
+
 namespace {
 TSong Song(const char *artist, const char *title, const char *album, uint8_t track = 1, const char *genre = "Pop",
            const char *year = "2000") {
@@ -94,3 +96,5 @@ TEST(FileCheckLists, DesignedSizesAndTexts) {
     EXPECT_EQ(FileCheckErrorText(20), "DB: Year is empry in database");
     EXPECT_EQ(FileCheckErrorText(21), "");
 }
+
+} // namespace filechecks_test

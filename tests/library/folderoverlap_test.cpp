@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace folderoverlap_test {
+
 namespace {
 
 struct OverlapCase {
@@ -46,3 +48,5 @@ TEST(FolderOverlapMessages, KeepTheirTextsPerList) {
 }
 
 } // namespace
+
+} // namespace folderoverlap_test

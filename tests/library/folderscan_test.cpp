@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace folderscan_test {
+
 namespace {
 
 class RecordingObserver : public ScanObserver {
@@ -398,3 +400,5 @@ TEST_F(FolderScan, RecordsNoListedFolderAccountsForAreCarried) {
 }
 
 } // namespace
+
+} // namespace folderscan_test

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace foldersets_test {
+
 namespace {
 
 TEST(FolderSets, ReadsTheFourSectionsInOrder) {
@@ -266,3 +268,5 @@ TEST(FolderSets, EveryAcceptedFileAndEveryWritableSetSurvivesASaveAndALoad) {
 }
 
 } // namespace
+
+} // namespace foldersets_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace foldertree_test {
+
 namespace {
 std::vector<TSong> SongsIn(const std::vector<const char *> &folders) {
     std::vector<TSong> songs(folders.size());
@@ -84,3 +86,5 @@ TEST(FolderTree, ShowingASongsFolderWalksToItsNodeOrStopsAtTheDeepestFound) {
     EXPECT_EQ(FolderNodeOfPath(FolderTree{}, "/m/a/"), -1);
 }
 } // namespace
+
+} // namespace foldertree_test

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace gridsearch_test {
+
 namespace {
 // Row 0 is the title row; the song grid's searched columns 1, 3, 4, 5, 6.
 struct Rows {
@@ -93,3 +95,5 @@ TEST(GridSearch, PreviousFromTheFirstRowAsksAndNeverSelectsTheTitleRow) {
     EXPECT_EQ(asked, 2);
 }
 } // namespace
+
+} // namespace gridsearch_test

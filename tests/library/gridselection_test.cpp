@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+namespace gridselection_test {
+
 namespace {
 class FakeGrid : public GridSelectionHost {
 public:
@@ -310,3 +312,5 @@ TEST(GridSelectionCells, WithoutRowSelectARangeIsARectangleOfCells) {
     EXPECT_FALSE(selection.IsSelected(1, 3));
     EXPECT_TRUE(selection.IsSelected(2, 3));
 }
+
+} // namespace gridselection_test

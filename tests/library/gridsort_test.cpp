@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <random>
 
+namespace gridsort_test {
+
 namespace {
 struct SortCase {
     QStringList Cells;
@@ -49,3 +51,5 @@ TEST(ApplyRowOrder, ExchangesBringEveryRowToItsPlace) {
     }
 }
 } // namespace
+
+} // namespace gridsort_test

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace id3extra_test {
+
 namespace {
 
 // A one-second tone in `name`, encoded by ffmpeg with the given arguments.
@@ -186,3 +188,5 @@ TEST(DetailsLabels, TimesInMinutesAndSeconds) {
 }
 
 } // namespace
+
+} // namespace id3extra_test

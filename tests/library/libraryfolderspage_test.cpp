@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace libraryfolderspage_test {
+
 namespace {
 
 class FakeConfirm : public IConfirm {
@@ -176,3 +178,5 @@ TEST_F(FoldersPage, AFailedWriteKeepsTheEdits) {
 }
 
 } // namespace
+
+} // namespace libraryfolderspage_test

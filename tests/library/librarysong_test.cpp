@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+namespace librarysong_test {
+
 namespace {
 struct LookUpCase {
     std::optional<int> Number;
@@ -56,3 +58,5 @@ INSTANTIATE_TEST_SUITE_P(Texts, SongNumberText,
                                            TextCase{"x4", std::nullopt}, TextCase{"1.5", std::nullopt},
                                            TextCase{"99999999999", std::nullopt}));
 } // namespace
+
+} // namespace librarysong_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace listrefresh_test {
+
 namespace {
 
 struct PlacementCase {
@@ -91,3 +93,5 @@ TEST(ListRefresh, ComposerCaptionNamesComposerAndOriginalPerformer) {
 }
 
 } // namespace
+
+} // namespace listrefresh_test

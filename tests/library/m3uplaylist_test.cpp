@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+namespace m3uplaylist_test {
+
 namespace {
 
 TSong Song(const QString &path, const QString &file) {
@@ -112,3 +114,5 @@ TEST(M3USearch, SearchesEnabledFoldersWithTheirExcludedSubfoldersAndSurvivesLink
 }
 
 } // namespace
+
+} // namespace m3uplaylist_test

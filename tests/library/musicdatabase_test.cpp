@@ -6,6 +6,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace musicdatabase_test {
+
 namespace {
 
 TSong SongAt(const QString &fullPath, bool external = false, bool deleted = false) {
@@ -431,3 +433,5 @@ TEST_F(MusicDatabase, AReplacedRecordTakesItsPlaceInEachFileHoldingItAndNothingE
     EXPECT_TRUE(QFileInfo(library).isDir());
 }
 } // namespace
+
+} // namespace musicdatabase_test

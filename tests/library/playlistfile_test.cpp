@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+namespace playlistfile_test {
+
 namespace {
 
 TSong Song(const QString &path, const QString &file) {
@@ -129,3 +131,5 @@ TEST(PlaylistFiles, ListCopyRenameDeleteReportTheirResults) {
 }
 
 } // namespace
+
+} // namespace playlistfile_test

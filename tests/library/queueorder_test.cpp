@@ -8,6 +8,8 @@
 #include <map>
 #include <random>
 
+namespace queueorder_test {
+
 namespace {
 
 constexpr int kSongs = 1000;
@@ -368,3 +370,5 @@ TEST(Repeat, ThreePressesComeBack) {
 }
 
 } // namespace
+
+} // namespace queueorder_test

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace songcopy_test {
+
 namespace {
 
 bool Write(const QString &path, const QByteArray &bytes) {
@@ -59,3 +61,5 @@ TEST(SongCopy, CopiesUnderTheFreeNameAndLeavesTheOldFileAlone) {
 }
 
 } // namespace
+
+} // namespace songcopy_test

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace songdeletion_test {
+
 namespace {
 std::vector<DeleteCandidate> ThreeSongs() {
     return {{1, true}, {2, true}, {3, true}};
@@ -83,3 +85,5 @@ TEST(Delete, ARowNamesItsSongOnlyWhileFolderAndFileAgree) {
     EXPECT_FALSE(RowNamesSong(song, "/m/a/", "x.mp3"));
 }
 } // namespace
+
+} // namespace songdeletion_test

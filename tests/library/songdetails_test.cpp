@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace songdetails_test {
+
 namespace {
 
 TSong SongIn(const QString &folder, const QString &name) {
@@ -219,3 +221,5 @@ TEST(SongDetails, IsNumberAndNumberOf) {
 }
 
 } // namespace
+
+} // namespace songdetails_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace songfilters_test {
+
 namespace {
 TSong Song(const char *genre, const char *year, uint8_t rating = 0, bool deleted = false) {
     TSong s;
@@ -92,3 +94,5 @@ TEST(YearNumber, WholeDecimalNumbersOnly) {
     EXPECT_EQ(YearNumber(""), 0);
     EXPECT_EQ(YearNumber("x"), 0);
 }
+
+} // namespace songfilters_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace songrecord_test {
+
 namespace {
 
 std::string Filled(std::size_t bytes, char c) {
@@ -214,3 +216,5 @@ TEST(SongRecord, TextSetFromItsOwnBytes) {
 }
 
 } // namespace
+
+} // namespace songrecord_test

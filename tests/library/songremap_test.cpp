@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace songremap_test {
+
 namespace {
 
 std::vector<TSong> Songs(const QStringList &paths) {
@@ -61,3 +63,5 @@ TEST(SongRemap, ThePlayingRowWhoseSongWentIsNoLongerPlaying) {
 }
 
 } // namespace
+
+} // namespace songremap_test

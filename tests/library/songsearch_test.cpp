@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace songsearch_test {
+
 namespace {
 TSong Song() {
     TSong song;
@@ -67,3 +69,5 @@ TEST(SongSearch, DeletedSongsAreNeverListed) {
     EXPECT_TRUE(SearchSongs(songs, 3, {"", DefaultSearchFields(), false}).empty());
 }
 } // namespace
+
+} // namespace songsearch_test

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace tagreaders_test {
+
 namespace {
 
 struct FormatCase {
@@ -112,3 +114,5 @@ TEST(BuiltInReaders, PassEveryNamedFieldOfTheTagsTable) {
 }
 
 } // namespace
+
+} // namespace tagreaders_test

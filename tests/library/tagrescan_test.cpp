@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tagrescan_test {
+
 namespace {
 
 TSong Song(const QString &path) {
@@ -72,3 +74,5 @@ TEST(TagRescan, ProgressEveryEightiethSong) {
 }
 
 } // namespace
+
+} // namespace tagrescan_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace albumcopy_session_test {
+
 namespace {
 
 QByteArray Bytes(const QString &path) {
@@ -56,3 +58,5 @@ TEST(AlbumCopy, ToAFolderTakesAFreeNameBesideAFileOfTheSameName) {
 }
 
 } // namespace
+
+} // namespace albumcopy_session_test

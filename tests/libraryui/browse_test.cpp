@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace browse_test {
+
 namespace {
 class Browse : public LibraryObject {
 protected:
@@ -203,3 +205,5 @@ TEST_F(Browse, DeleteCdDeletesTickedFilesAndReportsFailures) {
     EXPECT_TRUE(Lib.FilesFound.isEmpty());
     EXPECT_TRUE(Messages.isEmpty());
 }
+
+} // namespace browse_test

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+namespace browselists_session_test {
+
 namespace {
 
 QTabWidget *LeftPages(UserSession &user) {
@@ -159,3 +161,5 @@ INSTANTIATE_TEST_SUITE_P(ArtistList, ArtistReclick,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace browselists_session_test

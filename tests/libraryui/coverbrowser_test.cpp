@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace coverbrowser_test {
+
 namespace {
 
 class CoverBrowser : public LibraryObject {
@@ -223,3 +225,5 @@ TEST_F(CoverBrowser, ServicePictureForAThumbnailOrTheMessage) {
 }
 
 } // namespace
+
+} // namespace coverbrowser_test

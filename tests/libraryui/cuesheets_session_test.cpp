@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace cuesheets_session_test {
+
 namespace {
 
 bool WriteFile(const QString &path, const QByteArray &bytes) {
@@ -129,3 +131,5 @@ TEST(CueJump, PlaysTheFileOfTheSheetShownAfterTheSelectionMovedByKeyboard) {
 }
 
 } // namespace
+
+} // namespace cuesheets_session_test

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+namespace deletequestion_session_test {
+
 namespace {
 
 TEST(DeleteSongs, NoToAQueuedSongUnticksItAndKeepsIt) {
@@ -48,3 +50,5 @@ TEST(DeleteSongs, NoToAQueuedSongUnticksItAndKeepsIt) {
 }
 
 } // namespace
+
+} // namespace deletequestion_session_test

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace folderlinks_session_test {
+
 namespace {
 
 // Beside each real folder a link to it: which of the two a folder walk meets first is up to
@@ -50,3 +52,5 @@ TEST(FolderLinks, AFolderAlsoReachedThroughALinkKeepsItsSongsWhenTheLinkIsRemove
 }
 
 } // namespace
+
+} // namespace folderlinks_session_test

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace foldersearchdelete_test {
+
 namespace {
 class FoldersSearchDelete : public LibraryObject {
 protected:
@@ -245,3 +247,5 @@ TEST_F(FoldersSearchDelete, SearchDialogListsWhatItFindsAndKeepsTheGridWhenNothi
     EXPECT_FALSE(search.CB_Lyrics->isEnabled());
 }
 } // namespace
+
+} // namespace foldersearchdelete_test

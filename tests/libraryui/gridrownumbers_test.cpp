@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace gridrownumbers_test {
+
 namespace {
 // Rows "a".."e" stand for 10..50; the texts sort in the reverse order of the numbers.
 void FillFive(StringGridModel &grid) {
@@ -187,3 +189,5 @@ TEST(NumberColumn, TheTitleRowAndAnOwnParser) {
     EXPECT_EQ(grid.RowNumber(0), std::nullopt);
 }
 } // namespace
+
+} // namespace gridrownumbers_test

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace gridselectionview_test {
+
 namespace {
 class GridView : public ::testing::Test {
 protected:
@@ -140,3 +142,5 @@ TEST_F(GridView, DisabledSelectionIgnoresClicks) {
     View->Selection().Reset();
     EXPECT_EQ(Selected(), std::set<int>{Grid.Row()});
 }
+
+} // namespace gridselectionview_test

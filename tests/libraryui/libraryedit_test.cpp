@@ -20,6 +20,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace libraryedit_test {
+
 namespace {
 
 // "Check out" (work.dir) holds five songs in Root/work; Root/other holds two more, in no
@@ -215,3 +217,5 @@ TEST_F(LibraryEdit, RescanReadsEveryTagAgainAndKeepsTheUsersSettings) {
 }
 
 } // namespace
+
+} // namespace libraryedit_test

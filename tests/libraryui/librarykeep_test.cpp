@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+namespace librarykeep_test {
+
 namespace {
 
 QByteArray RecordsOf(const std::vector<TSong> &songs) {
@@ -279,3 +281,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LeftOutCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace librarykeep_test

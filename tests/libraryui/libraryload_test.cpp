@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace libraryload_test {
+
 namespace {
 class LibraryLoad : public MainWindowLibrary {
 protected:
@@ -80,3 +82,5 @@ TEST_F(LibraryLoad, DamagedDatabaseLoadsWhatIsValid) {
 }
 
 } // namespace
+
+} // namespace libraryload_test

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace libraryswitch_session_test {
+
 namespace {
 
 // "Default" (the wizard's music folder) holds Ann's song, "Check out" Bob's two songs.
@@ -252,3 +254,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace libraryswitch_session_test

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace libraryswitch_test {
+
 namespace {
 // "Check out" (work.dir) holds five songs, "Default" (default.dir) two others.
 class LibrarySwitch : public MainWindowLibrary {
@@ -215,3 +217,5 @@ TEST_F(LibrarySwitch, AFailedSaveOfTheLibraryLeftAsksAndNoStays) {
 }
 
 } // namespace
+
+} // namespace libraryswitch_test

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+namespace librarywindow_test {
+
 namespace {
 class LibraryAlone : public LibraryObject {
 protected:
@@ -170,3 +172,5 @@ TEST_F(LibraryAlone, ClickOnTheArtistCaptionShowsThatArtistsPage) {
     EXPECT_EQ(Window->LB_Artist1->currentRow(), 2);
 }
 } // namespace
+
+} // namespace librarywindow_test

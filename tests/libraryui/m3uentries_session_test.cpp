@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace m3uentries_session_test {
+
 namespace {
 
 // Writes `entries` as the playlist mix.m3u of the music folder, starts the program and
@@ -66,3 +68,5 @@ TEST(M3UPlaylist, Latin1UrlAndWindowsEntriesOpenTheirSongs) {
 }
 
 } // namespace
+
+} // namespace m3uentries_session_test

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace m3ufiles_test {
+
 namespace {
 
 bool WaitFor(const std::function<bool()> &done) {
@@ -186,3 +188,5 @@ TEST_F(FileBrowser, AFileWithoutItsSheetEmptiesTheGrid) {
 }
 
 } // namespace
+
+} // namespace m3ufiles_test

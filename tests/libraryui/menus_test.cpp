@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace menus_test {
+
 namespace {
 class Menus : public LibraryObject {
 protected:
@@ -367,3 +369,5 @@ TEST_F(Menus, QueuePaintsItsSelectedRowsAndItsCurrentRowHighlighted) {
     EXPECT_EQ(colourAt(3), q->palette().color(QPalette::Highlight));
 }
 } // namespace
+
+} // namespace menus_test

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace missingfolders_session_test {
+
 namespace {
 
 const QString kNotice = "The music folders of this library are missing, so no songs are listed:";
@@ -43,3 +45,5 @@ TEST(MissingMusicFolders, AreNamedOnceAfterTheWindowIsUpAndTheRecordsKept) {
 }
 
 } // namespace
+
+} // namespace missingfolders_session_test

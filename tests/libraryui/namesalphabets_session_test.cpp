@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace namesalphabets_session_test {
+
 namespace {
 
 // One name of an alphabet in two spellings, each the artist and album of one song.
@@ -124,3 +126,5 @@ TEST_F(NamesInEveryAlphabet, TheSearchDialogFindsANameTypedInAnotherCase) {
 }
 
 } // namespace
+
+} // namespace namesalphabets_session_test

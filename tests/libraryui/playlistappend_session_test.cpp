@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace playlistappend_session_test {
+
 namespace {
 
 enum class Append { AddSelectedTo, QueueSubmenu, SongGridSubmenu, DropOnList };
@@ -105,3 +107,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AppendCase> &info) { return std::string(info.param.Name); });
 
 } // namespace
+
+} // namespace playlistappend_session_test

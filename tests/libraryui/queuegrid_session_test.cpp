@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <gtest/gtest.h>
 
+namespace queuegrid_session_test {
+
 namespace {
 
 // Three songs whose titles sort the other way round than their folders.
@@ -106,3 +108,5 @@ INSTANTIATE_TEST_SUITE_P(QueueMenu, QueueShow, ::testing::Values(ShowCase{"Same 
                          [](const auto &info) { return std::string(info.param.item).substr(5); });
 
 } // namespace
+
+} // namespace queuegrid_session_test

@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+namespace queueplaylists_test {
+
 namespace {
 class QueueWindow : public LibraryObject {
 protected:
@@ -149,3 +151,5 @@ TEST_F(QueueWindow, NameDialogRefusesOutsideNamesAndTakenOnes) {
     EXPECT_EQ(Window->LB_Playlist->count(), 3);
 }
 } // namespace
+
+} // namespace queueplaylists_test

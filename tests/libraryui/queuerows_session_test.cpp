@@ -5,6 +5,8 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+namespace queuerows_session_test {
+
 namespace {
 
 // True when the cell is painted in a selection colour rather than the grid's row colours.
@@ -83,3 +85,5 @@ TEST(QueueRows, ANameWithALineBreakIsDrawnInOneLine) {
 }
 
 } // namespace
+
+} // namespace queuerows_session_test

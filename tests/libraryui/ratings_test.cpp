@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+namespace ratings_test {
+
 namespace {
 class Ratings : public LibraryObject {
 protected:
@@ -147,3 +149,5 @@ TEST_F(Ratings, BuildPlaylistListsLiveSongsMeetingEveryCriterion) {
     Click(Window->SpeedButton17);
     EXPECT_TRUE(GridSongs().empty());
 }
+
+} // namespace ratings_test

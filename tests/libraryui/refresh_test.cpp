@@ -15,6 +15,8 @@
 #include <QSignalBlocker>
 #include <gtest/gtest.h>
 
+namespace refresh_test {
+
 namespace {
 class Refresh : public LibraryObject {
 protected:
@@ -218,3 +220,5 @@ TEST_F(Refresh, TheSongGridMarksItsFoundRowWhileTheSearchBarIsShown) {
 }
 
 } // namespace
+
+} // namespace refresh_test

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace renameitem_session_test {
+
 namespace {
 
 const TSong *SongNamed(UserSession &user, const QString &fileName) {
@@ -71,3 +73,5 @@ TEST(RenameItem, AKillWhileTheSuccessBoxIsOpenKeepsRatingAndPlayCount) {
 }
 
 } // namespace
+
+} // namespace renameitem_session_test

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+namespace showmenus_test {
+
 class OpenedUrls : public QObject {
     Q_OBJECT
 public:
@@ -230,5 +232,7 @@ TEST_F(ShowMenus, SearchForDuplicatesOpensTheCheckingToolOverTheLibrary) {
     Window->FormFileTools = nullptr;
     Window->FormFileCheckingSettings = nullptr;
 }
+
+} // namespace showmenus_test
 
 #include "showmenus_test.moc"

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+namespace titlecaption_session_test {
+
 namespace {
 
 TEST(TitleCaption, ClickOpensTheDetailsOfThePlayingSong) {
@@ -31,3 +33,5 @@ TEST(TitleCaption, ClickOpensTheDetailsOfThePlayingSong) {
 }
 
 } // namespace
+
+} // namespace titlecaption_session_test

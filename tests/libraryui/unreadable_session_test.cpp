@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace unreadable_session_test {
+
 namespace {
 
 constexpr QFileDevice::Permissions kReadable =
@@ -82,3 +84,5 @@ TEST(UnreadableAtTheScan, ASubFolderIsNamedOnceAndOnlyItsRecordsAreKept) {
 }
 
 } // namespace
+
+} // namespace unreadable_session_test

@@ -5,6 +5,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+namespace volumepanel_session_test {
+
 namespace {
 
 struct ClickCase {
@@ -41,3 +43,5 @@ INSTANTIATE_TEST_SUITE_P(Library, VolumePanel,
                          [](const auto &info) { return std::string(info.param.widget); });
 
 } // namespace
+
+} // namespace volumepanel_session_test

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+namespace archivecatalogue_test {
+
 namespace {
 struct ZipEntry {
     const char *Name;
@@ -137,3 +139,5 @@ TEST(ArchiveDownloadName, StaysInsideTheChosenFolder) {
     EXPECT_EQ(ArchiveDownloadTarget("/music", "..", "", "http://x/f"), "/music/.. - ");
 }
 } // namespace
+
+} // namespace archivecatalogue_test

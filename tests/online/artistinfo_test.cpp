@@ -8,6 +8,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+namespace artistinfo_test {
+
 namespace {
 
 QStringList Lines(const QByteArray &text) {
@@ -129,3 +131,5 @@ TEST(ArtistInfoAddresses, KeyIsMaskedInLogLines) {
 }
 
 } // namespace
+
+} // namespace artistinfo_test

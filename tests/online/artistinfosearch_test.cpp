@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace artistinfosearch_test {
+
 namespace {
 
 const QByteArray kGetInfoCher = "/2.0/?method=artist.getinfo&artist=Cher&api_key=0123abcd";
@@ -182,3 +184,5 @@ TEST(TopTracksSearchTest, TracksOfAGoodAnswerAndNoneOfAFailedOne) {
 }
 
 } // namespace
+
+} // namespace artistinfosearch_test

@@ -14,6 +14,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+namespace downloadqueue_test {
+
 namespace {
 bool WaitIdle(DownloadQueue &queue, int ms = 10000) {
     return RawHttp::WaitFor(
@@ -187,3 +189,5 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"CutOff", CannedAnswer(200, QByteArray(100000, 'c'), true), "cut off"}),
     [](const auto &info) { return std::string(info.param.Name); });
 } // namespace
+
+} // namespace downloadqueue_test

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace fetchlyrics_test {
+
 namespace {
 
 // A plug-in with both optional sections and two replace pairs, its lines as the format has them.
@@ -228,3 +230,5 @@ TEST(LyricsPlugin, LineBreaksInsideALineBecomeLinesOfTheirOwn) {
 }
 
 } // namespace
+
+} // namespace fetchlyrics_test

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace lyricssearch_test {
+
 namespace {
 
 class LyricsSearchTest : public ::testing::Test {
@@ -179,3 +181,5 @@ TEST(LyricsCacheNameLength, LongNamesAreShortenedToAFileName) {
 }
 
 } // namespace
+
+} // namespace lyricssearch_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace podcastfeed_test {
+
 namespace {
 const QByteArray kFeed = QStringList{
     "<?xml version=\"1.0\"?>",
@@ -188,3 +190,5 @@ TEST(PodcastList, RoundTripOfQuotedNames) {
     EXPECT_EQ(back[1].Url, podcasts[1].Url);
 }
 } // namespace
+
+} // namespace podcastfeed_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace radiodirectory_test {
+
 namespace {
 // One station row of the directory's table, in the cell shapes the page uses.
 QStringList Row(const QString &site, const QString &name, const QString &streamCell, const QString &genre) {
@@ -141,3 +143,5 @@ TEST(StationFilters, DirectoryGenreAndSearch) {
     EXPECT_TRUE(PassesDirectoryFilter(row, {{}, "one,uk"})) << "columns joined by commas";
     EXPECT_FALSE(PassesDirectoryFilter(row, {{}, "oneuk"}));
 }
+
+} // namespace radiodirectory_test

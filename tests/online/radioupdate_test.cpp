@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace radioupdate_test {
+
 namespace {
 QByteArray Entry(const QString &nr, const QString &name) {
     return QStringList{nr, name, "NL", "Pop", "", "", "", "http://s/" + name, "0", ""}.join('\n').toUtf8() +
@@ -141,3 +143,5 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAnswer{"Endless", CannedAnswer::Endless(Entry("1", "Again")), "larger than allowed"},
                       BadAnswer{"Dripping", CannedAnswer::Dripping(20, Entry("1", "One") + Entry("2", "Two")), "too slow"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace radioupdate_test

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace scheduleplan_test {
+
 namespace {
 
 PlanRow Job(const QString &date, const QString &from, const QString &until, const QString &mode = "0",
@@ -201,3 +203,5 @@ TEST(SchedulePlan, CopyNamesTakeTheFirstFreeNumberUnlessOverwriting) {
 }
 
 } // namespace
+
+} // namespace scheduleplan_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace stationfiles_test {
+
 namespace {
 QByteArray Entry(const QString &nr, const QString &name, const QString &order = "1") {
     return QStringList{nr,
@@ -369,3 +371,5 @@ TEST(RadioFiles, ReplacingKeepsNoTemporaryFileBehind) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"presets"});
     EXPECT_FALSE(ReplaceRadioFile(dir.path() + "/missing/folder/presets", "1\n"));
 }
+
+} // namespace stationfiles_test

@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace streamrecorder_test {
+
 namespace {
 
 struct FileNameCase {
@@ -304,3 +306,5 @@ INSTANTIATE_TEST_SUITE_P(
                                 "aac"}),
     [](const auto &info) { return std::string(info.param.Name); });
 } // namespace
+
+} // namespace streamrecorder_test

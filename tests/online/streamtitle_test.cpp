@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace streamtitle_test {
+
 namespace {
 
 struct MetaCase {
@@ -125,3 +127,5 @@ TEST(WebStreamBar, MultipleOfTheFileLengthByKind) {
 }
 
 } // namespace
+
+} // namespace streamtitle_test

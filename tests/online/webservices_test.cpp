@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace webservices_test {
+
 namespace {
 
 struct UpdateCase {
@@ -52,3 +54,5 @@ TEST(WebServices, ValueOfTheThirdLine) {
 }
 
 } // namespace
+
+} // namespace webservices_test

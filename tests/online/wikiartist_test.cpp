@@ -16,6 +16,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace wikiartist_test {
+
 namespace {
 
 struct NameCase {
@@ -143,3 +145,5 @@ TEST(BuiltInArtistTables, EveryKeyIsFindableAndEveryTitleHasNoBlank) {
 }
 
 } // namespace
+
+} // namespace wikiartist_test

@@ -232,6 +232,8 @@ TEST_F(AddStation, TestBesideAPlayingStationLeavesItAndEndsOnClose) {
 #include "online/stationlistserver.h"
 #include <QElapsedTimer>
 
+namespace addstation_test {
+
 namespace {
 // "Test" against a server that drips its answer: the click comes back at once, the window
 // says it connects, a second click cancels, and left alone the wait ends by its bound.
@@ -264,3 +266,5 @@ TEST_F(AddStation, TestOfADrippingServerNeverHoldsTheWindowAndCanBeCancelled) {
     Form.close();
 }
 } // namespace
+
+} // namespace addstation_test

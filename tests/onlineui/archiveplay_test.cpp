@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace archiveplay_test {
+
 namespace {
 QByteArray Record(const QString &artist, const QString &title, const QString &url) {
     return (QStringList{artist, title, url, "1925", "Blues", "About " + title}.join('\n') + '\n').toUtf8();
@@ -44,3 +46,5 @@ TEST(ArchivePlay, ATrackThatCannotPlayStopsWithANoteAndStartsNoOtherRow) {
     }
 }
 } // namespace
+
+} // namespace archiveplay_test

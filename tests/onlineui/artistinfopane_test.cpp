@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QFileInfo>
 
+namespace artistinfopane_test {
+
 namespace {
 
 const QString kServiceCher = "/php/info_artist.php?artiest=cher";
@@ -173,3 +175,5 @@ TEST_F(ArtistInfoPane, TabLabelsTurnBoldWhileTheMouseIsOverThem) {
 }
 
 } // namespace
+
+} // namespace artistinfopane_test

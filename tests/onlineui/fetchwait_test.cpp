@@ -14,6 +14,8 @@
 #include <string>
 #include <gtest/gtest.h>
 
+namespace fetchwait_test {
+
 namespace {
 constexpr int kStallMs = 4000;
 constexpr int kAnswerMs = 100;
@@ -171,3 +173,5 @@ TEST(FetchWaitCover, TheFirstStartsDefaultCoverWaitsWithoutHoldingTheWindow) {
     EXPECT_TRUE(server.Holding("/cdcover/unknown.jpg")) << "the server holds its answer still";
 }
 } // namespace
+
+} // namespace fetchwait_test

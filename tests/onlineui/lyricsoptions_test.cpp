@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+namespace lyricsoptions_test {
+
 namespace {
 
 class LyricsOptions : public OnlineFixture {
@@ -187,3 +189,5 @@ TEST_F(LyricsOptions, FailedTokenRequestLeavesTheSettingEmptyAndSaysNotAuthorise
 }
 
 } // namespace
+
+} // namespace lyricsoptions_test

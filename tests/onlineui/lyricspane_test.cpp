@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace lyricspane_test {
+
 namespace {
 
 class LyricsPane : public OnlineFixture {
@@ -177,3 +179,5 @@ TEST_F(LyricsPane, ProductSiteAddressOpensItsHomePage) {
 }
 
 } // namespace
+
+} // namespace lyricspane_test

@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+namespace podcastfeeds_session_test {
+
 namespace {
 QByteArray FirstFeed(const QString &site) {
     return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -160,3 +162,5 @@ TEST_F(PodcastFeeds, AFeedThatCannotBeReadIsSaidSoAndKeepsTheList) {
     EXPECT_EQ(User.VisibleText("PodcastStatus"), "Not playable: Words only has no audio file");
 }
 } // namespace
+
+} // namespace podcastfeeds_session_test

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QItemSelectionModel>
 
+namespace podcastpage_test {
+
 namespace {
 QByteArray Feed(const QString &enclosure) {
     return "<rss>\n<channel>\n<title>Show</title>\n<link>javascript:alert(1)</link>\n<item>\n"
@@ -326,3 +328,5 @@ TEST_F(PodcastPageTest, AFeedWithoutAChannelClearsTheEpisodesAndSaysSo) {
     EXPECT_FALSE(QFile::exists(Online->TempDir + "/podcast.tmp"));
 }
 } // namespace
+
+} // namespace podcastpage_test

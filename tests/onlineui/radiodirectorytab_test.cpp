@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace radiodirectorytab_test {
+
 namespace {
 QByteArray Row(const QString &name, const QString &stream, const QString &genre) {
     return ("<tr>\n<td><a href=\"http://www." + name.toLower() + ".example/\"><b>" + name +
@@ -248,3 +250,5 @@ TEST_F(DirectoryTab, PanelTogglesOpenAndCloseTheirPanels) {
     }
 }
 } // namespace
+
+} // namespace radiodirectorytab_test

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace radioframe_test {
+
 using namespace IcecastFixture;
 
 namespace {
@@ -121,3 +123,5 @@ TEST_F(RadioFrame, PlayerReloadsTheLyricsOfItsCaptions) {
 }
 
 } // namespace
+
+} // namespace radioframe_test

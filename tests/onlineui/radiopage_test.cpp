@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace radiopage_test {
+
 namespace {
 QByteArray Entry(const QString &nr, const QString &name) {
     return QStringList{nr, name, name + " land", name + " genre", "", "", "", "http://s/" + name, "0", ""}
@@ -192,3 +194,5 @@ TEST_F(RadioPage, RemovingTheOnlyOwnStationDeletesTheOwnStationFile) {
     EXPECT_EQ(Radio.MaxRadioStation, 2000);
     EXPECT_EQ(Column(Online->StringGridRadioAir, 0), QStringList{"12"});
 }
+
+} // namespace radiopage_test

@@ -6,14 +6,18 @@
 #include "core/debuglog.h"
 #include "online/radioplayer.h"
 #include "online/radiostation.h"
+#include "online/stationlistserver.h"
 #include "onlinefixture.h"
 #include "playback/playbackstate.h"
 #include "playback/playstate.h"
 #include "radiopump.h"
 #include "support/icecastserver.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+namespace radioplay_test {
 
 using namespace IcecastFixture;
 
@@ -178,9 +182,6 @@ TEST_F(RadioPlay, StationMenuListsItsItemsInOrder) {
 
 } // namespace
 
-#include "online/stationlistserver.h"
-#include <QElapsedTimer>
-
 namespace {
 // A new station's lines are its own: the recording stopped, the lyrics source of the song
 // before and a failure of another page are gone; a station that cannot play says so there.
@@ -208,3 +209,5 @@ TEST_F(RadioPlay, DrippingServerEndsTheConnectWithinTheTimeOut) {
     EXPECT_EQ(Online->LB_Filename->text(), "Could not play: Tone FM");
 }
 } // namespace
+
+} // namespace radioplay_test

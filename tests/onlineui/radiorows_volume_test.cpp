@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+namespace radiorows_volume_test {
+
 namespace {
 
 class RadioRowVolumePanel : public ::testing::TestWithParam<const char *> {};
@@ -44,3 +46,5 @@ INSTANTIATE_TEST_SUITE_P(Radio, RadioRowVolumePanel,
                          [](const auto &info) { return std::string(info.param); });
 
 } // namespace
+
+} // namespace radiorows_volume_test

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+namespace radiotitlemarkup_test {
+
 using namespace IcecastFixture;
 
 namespace {
@@ -67,3 +69,5 @@ TEST(RadioTitleMarkup, SplitTitleShowsAsItsCharacters) {
 }
 
 } // namespace
+
+} // namespace radiotitlemarkup_test

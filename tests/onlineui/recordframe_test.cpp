@@ -23,6 +23,8 @@
 #include <chrono>
 #include <gtest/gtest.h>
 
+namespace recordframe_test {
+
 using namespace IcecastFixture;
 
 namespace {
@@ -141,3 +143,5 @@ TEST_F(RecordFrame, ScheduledRecordingOfAnIcecastStationRunsItsTimeAndIsCopied) 
 }
 
 } // namespace
+
+} // namespace recordframe_test

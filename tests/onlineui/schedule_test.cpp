@@ -21,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace schedule_test {
+
 namespace {
 
 class Schedule : public OnlineFixture {
@@ -464,3 +466,5 @@ TEST_F(Schedule, CopyingARecordingNeverCostsTheFileAtTheTarget) {
     }
 }
 } // namespace
+
+} // namespace schedule_test

@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <gtest/gtest.h>
 
+namespace stationsession_test {
+
 namespace {
 QString DeadStream() {
     return QString("http://127.0.0.1:%1/live").arg(RawHttp::ClosedPort());
@@ -72,3 +74,5 @@ TEST(OwnStationRemoval, ThePlayingStationKeepsItsPlaceAndAnEmptyTitleOrderStaysE
     EXPECT_EQ(lines.at(8), "") << "the empty title order was written as \"" << lines.at(8).toStdString() << "\"";
 }
 } // namespace
+
+} // namespace stationsession_test

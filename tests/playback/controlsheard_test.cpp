@@ -11,6 +11,8 @@
 #include <functional>
 #include <numeric>
 
+namespace controlsheard_test {
+
 namespace {
 
 constexpr int kRate = PlayerRig::kRate;
@@ -163,3 +165,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ControlCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace controlsheard_test

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace damaged_test {
+
 namespace {
 
 constexpr int kRate = PlayerRig::kRate;
@@ -156,3 +158,5 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedSong, ::testing::ValuesIn(Cases()),
                          [](const auto &info) { return info.param.name; });
 
 } // namespace
+
+} // namespace damaged_test

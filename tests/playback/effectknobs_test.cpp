@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace effectknobs_test {
+
 namespace {
 
 struct FrameCase {
@@ -75,3 +77,5 @@ TEST(EffectRecords, DefaultsAreWrittenAsTheFamilySays) {
 }
 
 } // namespace
+
+} // namespace effectknobs_test

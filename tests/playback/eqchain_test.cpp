@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace eqchain_test {
+
 namespace {
 
 using Audio::FxType;
@@ -199,3 +201,5 @@ TEST_F(Chain, NothingPlayingChangesOnlyTheControls) {
 }
 
 } // namespace
+
+} // namespace eqchain_test

@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+namespace eqrender_test {
+
 namespace {
 
 struct RenderCase {
@@ -127,3 +129,5 @@ TEST_F(Rendered, SongsOwnEqualizerWithoutAPreampIsHeardWithItsBands) {
 }
 
 } // namespace
+
+} // namespace eqrender_test

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 
+namespace fxhandover_test {
+
 namespace {
 
 constexpr int kRate = PlayerRig::kRate;
@@ -205,3 +207,5 @@ INSTANTIATE_TEST_SUITE_P(Table, EffectsAtTheSongChange, ::testing::ValuesIn(Case
                          [](const auto &info) { return info.param.name; });
 
 } // namespace
+
+} // namespace fxhandover_test

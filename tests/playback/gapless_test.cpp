@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace gapless_test {
+
 namespace {
 
 constexpr int kRate = PlayerRig::kRate;
@@ -194,3 +196,5 @@ INSTANTIATE_TEST_SUITE_P(Table, GaplessAtOtherRates,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace gapless_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace playercore_test {
+
 namespace {
 
 // A list of another source: remembers the rows started by a double-click.
@@ -566,3 +568,5 @@ TEST_F(Player, SeekAndTempoFollowTheDeck) {
 }
 
 } // namespace
+
+} // namespace playercore_test

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace ramps_test {
+
 namespace {
 
 constexpr int kRate = PlayerRig::kRate;
@@ -90,3 +92,5 @@ TEST_F(Ramps, StopAndStreamVolumeFadeWithinTenMilliseconds) {
 }
 
 } // namespace
+
+} // namespace ramps_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace recording_session_test {
+
 namespace {
 
 TEST(RecordingSession, DoubleClickedRecordingShowsRecordedOnAndTheStation) {
@@ -35,3 +37,5 @@ TEST(RecordingSession, DoubleClickedRecordingShowsRecordedOnAndTheStation) {
 }
 
 } // namespace
+
+} // namespace recording_session_test

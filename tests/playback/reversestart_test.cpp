@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace reversestart_test {
+
 namespace {
 
 constexpr int kRate = PlayerRig::kRate;
@@ -53,3 +55,5 @@ TEST_F(ReverseStart, FirstFramesAfterThePressHaveSound) {
 }
 
 } // namespace
+
+} // namespace reversestart_test

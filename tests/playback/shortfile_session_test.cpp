@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+namespace shortfile_session_test {
+
 namespace {
 
 // A 30-second tone encoded by lame, whose header counts all 30 seconds, cut after its
@@ -82,3 +84,5 @@ INSTANTIATE_TEST_SUITE_P(Playback, ShortFile,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace shortfile_session_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace timetext_test {
+
 TEST(TimeText, SecondsToCaption) {
     const std::pair<int64_t, const char *> cases[] = {
         {0, "00:00"},      {59, "00:59"},     {60, "01:00"},     {65, "01:05"},      {3599, "59:59"},
@@ -88,3 +90,5 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"BackwardsOnlyStops", Backwards(Make(10, 10, true, 0)), EndAction::None},
         EndCase{"BackwardsStopped", Backwards(Make(10, 0, true, 1, false, true)), EndAction::Play}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace timetext_test

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace vumeter_test {
+
 namespace {
 
 struct LedCase {
@@ -129,3 +131,5 @@ TEST(Fft, SineOnABinPeaksInThatBin) {
 }
 
 } // namespace
+
+} // namespace vumeter_test

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace wheelseek_test {
+
 namespace {
 
 struct StepCase {
@@ -253,3 +255,5 @@ TEST_F(WheelSeekOnTheEngine, EpisodeIsHeardFromTheNewPlace) {
 }
 
 } // namespace
+
+} // namespace wheelseek_test

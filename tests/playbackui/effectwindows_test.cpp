@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace effectwindows_test {
+
 namespace {
 
 constexpr Audio::Handle kDeck = 5;
@@ -111,3 +113,5 @@ TEST(KnobPictures, RingShowsTheValueFrameAndTheMarkTurns) {
 }
 
 } // namespace
+
+} // namespace effectwindows_test

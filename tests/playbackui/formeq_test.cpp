@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formeq_test {
+
 namespace {
 
 using Audio::FxType;
@@ -178,3 +180,5 @@ TEST_F(EQInMainWindow, StartedSongGetsEqualizerAndBalance) {
 }
 
 } // namespace
+
+} // namespace formeq_test

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace markuptext_test {
+
 namespace {
 
 const QString kMarkupTitle = "<b>x</b><img src=\"file:///usr/share/pixmaps/debian-logo.png\">";
@@ -115,3 +117,5 @@ TEST_F(MarkupText, MessageBoxShowsPlainText) {
 }
 
 } // namespace
+
+} // namespace markuptext_test

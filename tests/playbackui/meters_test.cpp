@@ -7,6 +7,8 @@
 
 #include <QThread>
 
+namespace meters_test {
+
 namespace {
 
 QColor At(const QImage &picture, int x, int y) {
@@ -166,3 +168,5 @@ TEST_F(MeterPanel, MeterTimerRunsOnTheMainThreadAtFortyMilliseconds) {
 }
 
 } // namespace
+
+} // namespace meters_test

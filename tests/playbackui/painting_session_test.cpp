@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+namespace painting_session_test {
+
 namespace {
 
 // A tone whose loudness (0..1 of full scale) follows `amplitude`, an ffmpeg expression of
@@ -137,3 +139,5 @@ TEST_F(WindowPainting, MinimizedWindowPaintsNothingWhileTheQueueGoesOnAndShowsTh
 }
 
 } // namespace
+
+} // namespace painting_session_test

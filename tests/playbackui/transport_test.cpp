@@ -21,6 +21,8 @@
 
 #include <cmath>
 
+namespace transport_test {
+
 namespace {
 class Transport : public Fixture::NullDeviceTest {
 protected:
@@ -233,3 +235,5 @@ TEST_F(Transport, FadeFlagFollowsTheColumnOneSelection) {
     EXPECT_EQ(form.Lib.Songs[2].Fade, 0);
     form.Lib.SongCount = 0;
 }
+
+} // namespace transport_test

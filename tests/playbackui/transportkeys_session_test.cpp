@@ -8,6 +8,8 @@
 #include <QShortcut>
 #include <gtest/gtest.h>
 
+namespace transportkeys_session_test {
+
 namespace {
 
 // One key press and what the user sees after it.
@@ -90,3 +92,5 @@ TEST(TransportKeys, NoKeyOfAShownWindowIsBoundTwice) {
 }
 
 } // namespace
+
+} // namespace transportkeys_session_test

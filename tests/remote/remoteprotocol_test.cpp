@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+namespace remoteprotocol_test {
+
 namespace {
 
 struct ActionCase {
@@ -290,3 +292,5 @@ TEST_F(Dispatcher, NewTextDoesNotPushTheTimerBack) {
 }
 
 } // namespace
+
+} // namespace remoteprotocol_test

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace remote_session_test {
+
 namespace {
 
 // One entry of a station list: ten lines, the stream address on the eighth.
@@ -70,3 +72,5 @@ TEST(RemoteSession, ListenLivePresetPlaysTheRowOfTheDirectoryGridOfTheCountry) {
 }
 
 } // namespace
+
+} // namespace remote_session_test

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace remotecontrol_test {
+
 using namespace remotetest;
 
 namespace {
@@ -112,3 +114,5 @@ TEST_F(RemoteControlWindow, SongStartThroughTheFramePushesTheWindowsSong) {
 }
 
 } // namespace
+
+} // namespace remotecontrol_test

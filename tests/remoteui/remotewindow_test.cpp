@@ -21,6 +21,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace remotewindow_test {
+
 using namespace remotetest;
 
 namespace {
@@ -345,3 +347,5 @@ TEST_F(RemoteWindowAlone, SongStartOnThePlaybackStatePushesLibrarySongsOnly) {
 }
 
 } // namespace
+
+} // namespace remotewindow_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cddbtext_test {
+
 namespace {
 
 QString ListAnswer(const char *status, int entries) {
@@ -143,3 +145,5 @@ TEST(DiscTitle, TheLastLineAndLineZeroAreNeverTheEntry) {
 }
 
 } // namespace
+
+} // namespace cddbtext_test

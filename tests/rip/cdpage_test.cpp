@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace cdpage_test {
+
 using CddbFixture::CddbStub;
 using CddbFixture::Http;
 
@@ -251,3 +253,5 @@ TEST_F(CDPageTest, EditedCellsReachTheRowsRecordExceptTheTitle) {
 }
 
 } // namespace
+
+} // namespace cdpage_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cdplay_test {
+
 namespace {
 
 // The CD grid: a double-click plays the selected row's track, as the CD page does.
@@ -136,3 +138,5 @@ TEST_F(CDPlay, NextAndPreviousWrapOverTheCDRows) {
 }
 
 } // namespace
+
+} // namespace cdplay_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dvd_test {
+
 namespace {
 
 class DvdPage : public ::testing::Test {
@@ -144,3 +146,5 @@ TEST(Arguments, ChapterPlayNamesTitleRangeAndDevice) {
 }
 
 } // namespace
+
+} // namespace dvd_test

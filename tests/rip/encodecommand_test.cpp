@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace encodecommand_test {
+
 namespace {
 
 TCD Texts(const QString &artist, const QString &title, const QString &album) {
@@ -267,3 +269,5 @@ TEST(ListWithName, NewNameSortedInWithAllKeptFirst) {
 }
 
 } // namespace
+
+} // namespace encodecommand_test

@@ -28,6 +28,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace encoderjobs_test {
+
 namespace {
 
 const QString kGreekTitle = QString::fromUtf8("\xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1 \xc3\xbc");
@@ -365,3 +367,5 @@ TEST_F(EncoderJobsTest, EncoderEndsWhenThePlayerIsKilled) {
 }
 
 } // namespace
+
+} // namespace encoderjobs_test

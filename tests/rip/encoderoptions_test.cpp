@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace encoderoptions_test {
+
 namespace {
 
 struct NumberCase {
@@ -72,3 +74,5 @@ TEST(OpusFrame, EveryItemStoresASizeThatShowsItAgain) {
 }
 
 } // namespace
+
+} // namespace encoderoptions_test

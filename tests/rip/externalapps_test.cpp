@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace externalapps_test {
+
 namespace {
 
 struct AppCase {
@@ -120,3 +122,5 @@ TEST(FindApps, SettingsGetEverySixPaths) {
 }
 
 } // namespace
+
+} // namespace externalapps_test

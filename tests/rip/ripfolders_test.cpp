@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace ripfolders_test {
+
 namespace {
 
 void MakeOld(const QString &path) {
@@ -58,3 +60,5 @@ TEST(RipFolders, FolderOfARunningInstanceStaysAndOneOfAnEndedInstanceGoes) {
 }
 
 } // namespace
+
+} // namespace ripfolders_test

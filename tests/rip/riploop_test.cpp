@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace riploop_test {
+
 namespace {
 
 class FakeSteps : public RipSteps {
@@ -118,3 +120,5 @@ TEST(RipLoop, AStepAnsweringFromTheEventLoopIsWaitedFor) {
 }
 
 } // namespace
+
+} // namespace riploop_test

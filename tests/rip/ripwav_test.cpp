@@ -6,6 +6,7 @@
 #include "rip/trackripper.h"
 #include "ripfixture.h"
 #include "support/coreapp.h"
+#include "support/littleendian.h"
 
 #include "audio/engine.h"
 
@@ -15,15 +16,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ripwav_test {
 
-uint32_t Le32(const QByteArray &bytes, int at) {
-    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
-           uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
-}
-uint16_t Le16(const QByteArray &bytes, int at) {
-    return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8);
-}
+namespace {
 
 QByteArray ReadFile(const QString &path) {
     QFile file(path);
@@ -206,3 +201,5 @@ TEST_F(RipWav, RipperSaysWhenTheMediaPlayerCannotStart) {
 }
 
 } // namespace
+
+} // namespace ripwav_test

@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+namespace encoderwindow_session_test {
+
 namespace {
 
 struct Seen {
@@ -101,3 +103,5 @@ TEST(EncoderWindowSession, ConfigurationOpensWithoutALoopInsideTheOptionsDialog)
 }
 
 } // namespace
+
+} // namespace encoderwindow_session_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formlameconfig_test {
+
 namespace {
 
 class LameConfig : public ::testing::Test {
@@ -163,3 +165,5 @@ TEST_F(LameConfig, ChosenFrameSizesSurviveTheConfigurationFile) {
 }
 
 } // namespace
+
+} // namespace formlameconfig_test

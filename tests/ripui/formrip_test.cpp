@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+namespace formrip_test {
+
 namespace {
 
 // Runs `answer` on the next modal window once it is open.
@@ -398,3 +400,5 @@ TEST_F(RipDialog, RipButtonRipsTheImageThroughLameIntoTheLibrary) {
 }
 
 } // namespace
+
+} // namespace formrip_test

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace rip_session_test {
+
 namespace {
 
 class RipSession : public ::testing::Test {
@@ -140,3 +142,5 @@ TEST_F(RipSession, FailedDvdReadLeavesTheCDRowsPlaying) {
 }
 
 } // namespace
+
+} // namespace rip_session_test

@@ -20,6 +20,8 @@
 
 #include <csignal>
 
+namespace ripclose_session_test {
+
 namespace {
 
 class RipEdges : public ::testing::Test {
@@ -207,3 +209,5 @@ TEST_F(RipEdges, SecondInstanceKeepsTheRipFolderAndAMissingOneIsMadeAgain) {
 }
 
 } // namespace
+
+} // namespace ripclose_session_test

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ripwindow_test {
+
 namespace {
 
 class RipWindowTest : public RipWindowFixture {
@@ -214,3 +216,5 @@ TEST_F(RipWindowPlayer, TrackEndMovesTheHeartbeatToTheNextRow) {
 }
 
 } // namespace
+
+} // namespace ripwindow_test

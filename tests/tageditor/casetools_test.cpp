@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace casetools_test {
+
 namespace {
 TaggerWordLists Ignoring(const QStringList &words) {
     TaggerWordLists lists;
@@ -113,3 +115,5 @@ TEST(WordLists, MissingFilesLeaveTheListsEmpty) {
     EXPECT_EQ(CapitalizeWords("walk in the park", false, lists), "Walk In The Park");
 }
 } // namespace
+
+} // namespace casetools_test

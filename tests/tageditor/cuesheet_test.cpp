@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace cuesheet_test {
+
 namespace {
 
 const QStringList kSheet = {
@@ -115,3 +117,5 @@ TEST(CueSheet, TheWrittenSheetNeverReplacesTheReadOne) {
 }
 
 } // namespace
+
+} // namespace cuesheet_test

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace detailssave_test {
+
 namespace {
 
 TSong Record() {
@@ -273,12 +275,12 @@ protected:
     QTemporaryDir Dir;
     QString Fixture(const QString &kind) {
         const QString path = MakeSongOfKind(Dir.path(), kind);
-        const ToolResult prepared = Mutagen(kPrepare, {path, kind});
+        const ToolResult prepared = RunPython(kPrepare, {path, kind});
         EXPECT_TRUE(prepared.Ok()) << prepared.Err.toStdString();
         return path;
     }
     static QJsonObject Dump(const QString &path) {
-        const ToolResult result = Mutagen(kDump, {path});
+        const ToolResult result = RunPython(kDump, {path});
         EXPECT_TRUE(result.Ok()) << result.Err.toStdString();
         return QJsonDocument::fromJson(result.Out).object();
     }
@@ -332,8 +334,10 @@ TEST(DetailsSaveOgg, AnEmptiedTitleRemovesItsComment) {
     ports.WriteTags = nullptr;
     bool changed = false;
     ASSERT_EQ(SaveSongDetails(song, edits, true, changed, ports), DetailsSaveResult::TagsWritten);
-    const ToolResult titles = Mutagen("import sys, mutagen; print(mutagen.File(sys.argv[1]).tags.get('title'))", {path});
+    const ToolResult titles = RunPython("import sys, mutagen; print(mutagen.File(sys.argv[1]).tags.get('title'))", {path});
     EXPECT_EQ(titles.Out.trimmed(), "None");
 }
 
 } // namespace
+
+} // namespace detailssave_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fieldmenu_test {
+
 namespace {
 using A = FieldMenuAction;
 
@@ -56,3 +58,5 @@ TEST(FieldMenuCaptions, AreTranslatedExceptFieldNamesAndJoints) {
     EXPECT_EQ(menu[9].Caption, "[Selection], Orig. Artist: [Clear]");
 }
 } // namespace
+
+} // namespace fieldmenu_test

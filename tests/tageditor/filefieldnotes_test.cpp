@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace filefieldnotes_test {
+
 namespace {
 
 const char *kTag = R"(
@@ -51,7 +53,7 @@ TEST_P(FileNotes, MarkCutAndSeveralValuedFieldsOnly) {
         path = dir.path() + "/song.ape";
         ASSERT_TRUE(WriteBytes(path, QByteArray(2048, 'a')));
     }
-    ASSERT_TRUE(Mutagen(kTag, {path}).Ok());
+    ASSERT_TRUE(RunPython(kTag, {path}).Ok());
     TSong song;
     song.SetFullPath(path);
     GetId3FromFilename(song, BuiltInTagReaders());
@@ -77,3 +79,5 @@ INSTANTIATE_TEST_SUITE_P(TagEditor, FileNotes,
                          [](const auto &info) { return std::string(info.param.Kind); });
 
 } // namespace
+
+} // namespace filefieldnotes_test

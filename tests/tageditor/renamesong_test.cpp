@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace renamesong_test {
+
 namespace {
 
 struct ExtensionCase {
@@ -91,3 +93,5 @@ TEST_F(RenameSongSave, OtherTypesChangeOnlyTheRecord) {
 }
 
 } // namespace
+
+} // namespace renamesong_test

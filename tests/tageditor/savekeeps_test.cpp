@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace savekeeps_test {
+
 namespace {
 
 // Tags the file the way other programs do. `layout` names the case.
@@ -109,7 +111,7 @@ struct FileDump {
 
 FileDump Dump(const QString &path) {
     FileDump dump;
-    const ToolResult result = Mutagen(kDump, {path});
+    const ToolResult result = RunPython(kDump, {path});
     EXPECT_TRUE(result.Ok()) << result.Err.toStdString();
     const QJsonObject root = QJsonDocument::fromJson(result.Out).object();
     for (const QJsonValue item : root["items"].toArray()) {
@@ -146,7 +148,7 @@ protected:
         const QString kind = c.Kind;
         const QString path = MakeSongOfKind(Dir.path(), kind);
         EXPECT_FALSE(path.isEmpty());
-        const ToolResult prepared = Mutagen(kPrepare, {path, kind, c.Layout});
+        const ToolResult prepared = RunPython(kPrepare, {path, kind, c.Layout});
         EXPECT_TRUE(prepared.Ok()) << prepared.Err.toStdString();
         return path;
     }
@@ -284,7 +286,7 @@ TEST(FlacTrackOfTotal, ReadsAsTheTrackAndAnEditKeepsTheTotal) {
     QTemporaryDir dir;
     const QString path = MakeSongOfKind(dir.path(), "flac");
     ASSERT_FALSE(path.isEmpty());
-    ASSERT_TRUE(Mutagen(kPrepare, {path, "flac", "track312"}).Ok());
+    ASSERT_TRUE(RunPython(kPrepare, {path, "flac", "track312"}).Ok());
     std::vector<TSong> library(1);
     library[0].SetFullPath(path);
     GetId3FromFilename(library[0], BuiltInTagReaders());
@@ -357,7 +359,7 @@ TEST_P(Mp3WithOlderTags, AreReadIntoTheLibraryAndSavedWhereOutsideReadersFindThe
     QTemporaryDir dir;
     const QString path = MakeSongOfKind(dir.path(), "mp3");
     ASSERT_FALSE(path.isEmpty());
-    const ToolResult prepared = Mutagen(kOlderTags, {path, layout});
+    const ToolResult prepared = RunPython(kOlderTags, {path, layout});
     ASSERT_TRUE(prepared.Ok()) << prepared.Err.toStdString();
     const QString artist = ape ? "Old Artist " + QString(140, 'x') : QString("Old Artist");
 
@@ -380,7 +382,7 @@ TEST_P(Mp3WithOlderTags, AreReadIntoTheLibraryAndSavedWhereOutsideReadersFindThe
     bool changed = false;
     ASSERT_EQ(saver.Save(model, library, changed).Written, 1);
 
-    const ToolResult read = Mutagen(kOlderDump, {path});
+    const ToolResult read = RunPython(kOlderDump, {path});
     ASSERT_TRUE(read.Ok()) << read.Err.toStdString();
     const QJsonObject after = QJsonDocument::fromJson(read.Out).object();
     const QJsonObject id3 = after["id3"].toObject();
@@ -417,3 +419,5 @@ TEST_P(Mp3WithOlderTags, AreReadIntoTheLibraryAndSavedWhereOutsideReadersFindThe
 INSTANTIATE_TEST_SUITE_P(TagSave, Mp3WithOlderTags, ::testing::Values("ape", "v1", "apev1"));
 
 } // namespace
+
+} // namespace savekeeps_test

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace taggerlyrics_test {
+
 namespace {
 
 TEST(TaggerLyrics, LinesAreCountedAsTheEditorShowsThem) {
@@ -52,3 +54,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
+
+} // namespace taggerlyrics_test

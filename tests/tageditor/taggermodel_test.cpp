@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace taggermodel_test {
+
 namespace {
 TSong MakeSong(const char *file, const char *artist, const char *title, uint8_t track = 0) {
     return TaggerTestSong(file, artist, title, track);
@@ -274,3 +276,5 @@ TEST(WorkList, SavedMarksAreCarriedBackToTheLibrary) {
     EXPECT_FALSE(library[0].TagsChanged);
 }
 } // namespace
+
+} // namespace taggermodel_test

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace taggerpicture_test {
+
 namespace {
 
 // A small JPEG made by ffmpeg.
@@ -41,7 +43,7 @@ TEST(TaggerPicture, Mp3PictureIsReadAndCachedOnlyUnderItsOwnSong) {
     const QString mp3 = dir.path() + "/song.mp3";
     RunTool("lame", {"--quiet", "-b", "64", MakeWav(dir.path()), mp3});
     const QString jpeg = MakeJpeg(dir.path(), "cover.jpg");
-    ASSERT_TRUE(Mutagen("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3()\n"
+    ASSERT_TRUE(RunPython("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3()\n"
                         "t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', data=open(sys.argv[2],'rb').read()))\n"
                         "t.save(sys.argv[1])",
                         {mp3, jpeg})
@@ -61,7 +63,7 @@ TEST(TaggerPicture, FlacAndOggPicturesAreReadWithoutTouchingTheCache) {
     const QString jpeg = MakeJpeg(dir.path(), "cover.jpg", "blue");
     const QString flac = MakeFlac(dir.path(), "song.flac", {"--picture=" + jpeg});
     const QString ogg = MakeVorbis(dir.path(), "song.ogg");
-    ASSERT_TRUE(Mutagen("import sys, base64\nfrom mutagen.oggvorbis import OggVorbis\nfrom mutagen.flac import Picture\n"
+    ASSERT_TRUE(RunPython("import sys, base64\nfrom mutagen.oggvorbis import OggVorbis\nfrom mutagen.flac import Picture\n"
                         "p = Picture(); p.type = 3; p.mime = 'image/jpeg'; p.data = open(sys.argv[2],'rb').read()\n"
                         "f = OggVorbis(sys.argv[1]); f['metadata_block_picture'] = [base64.b64encode(p.write()).decode()]\n"
                         "f.save()",
@@ -136,3 +138,5 @@ TEST(TaggerPicture, WritingOverAFileReplacesItWhole) {
 }
 
 } // namespace
+
+} // namespace taggerpicture_test

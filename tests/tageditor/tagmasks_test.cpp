@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tagmasks_test {
+
 namespace {
 struct ParseCase {
     const char *Mask, *Text;
@@ -143,3 +145,5 @@ TEST(RenameTargets, LongFoldersAndNamesAreRefused) {
     EXPECT_TRUE(PlanRenameTarget(longPart + ".mp3", "/m/").Error.isEmpty());
 }
 } // namespace
+
+} // namespace tagmasks_test

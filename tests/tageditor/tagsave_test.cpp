@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace tagsave_test {
+
 namespace {
 
 // Every tag item of a file as [name, text] pairs (names upper case, binary values as
@@ -113,7 +115,7 @@ struct Dump {
 
 Dump ReadWithMutagen(const QString &path) {
     Dump dump;
-    const ToolResult result = Mutagen(kDump, {path});
+    const ToolResult result = RunPython(kDump, {path});
     EXPECT_TRUE(result.Ok()) << result.Err.toStdString();
     const QJsonObject root = QJsonDocument::fromJson(result.Out).object();
     for (const QJsonValue item : root["items"].toArray())
@@ -132,7 +134,7 @@ protected:
         const QString path = MakeSongOfKind(Dir.path(), kind);
         const QString png = Dir.path() + "/front.png";
         WriteBytes(png, TinyPng());
-        const ToolResult prepared = Mutagen(kPrepare, {path, kind, png});
+        const ToolResult prepared = RunPython(kPrepare, {path, kind, png});
         EXPECT_TRUE(prepared.Ok()) << prepared.Err.toStdString();
         return path;
     }
@@ -347,3 +349,5 @@ TEST(TagWriterFor, ChoosesByTheUpperCaseExtension) {
 }
 
 } // namespace
+
+} // namespace tagsave_test

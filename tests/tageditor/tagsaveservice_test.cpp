@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace tagsaveservice_test {
+
 namespace {
 
 TEST(MoveSongFile, MakesTheFolderAndNeverReplaces) {
@@ -210,3 +212,5 @@ TEST_F(SaveLoop, ASaveIsRefusedWhileOneRuns) {
 }
 
 } // namespace
+
+} // namespace tagsaveservice_test

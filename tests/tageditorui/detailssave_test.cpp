@@ -2,6 +2,8 @@
 // database marked and the song's grid rows written again.
 #include "tageditorui/taggerfixture.h"
 
+namespace detailssave_test {
+
 namespace {
 class DetailsSave : public TaggerWindows {
 protected:
@@ -54,3 +56,5 @@ TEST_F(DetailsSave, ANumberOutsideTheLibrarySavesNothing) {
     EXPECT_EQ(Marked, 0);
 }
 } // namespace
+
+} // namespace detailssave_test

@@ -1,6 +1,8 @@
 // Opening the tag editor and the rename dialog from the library's menus.
 #include "tageditorui/taggerfixture.h"
 
+namespace entrypoints_test {
+
 namespace {
 class EntryPoints : public TaggerWindows {
 protected:
@@ -134,3 +136,5 @@ TEST_F(EntryPoints, RenameItemsChooseTheSongAndOpenTheRenameDialog) {
     EXPECT_EQ(Shown.size(), 2u);
 }
 } // namespace
+
+} // namespace entrypoints_test

@@ -1,6 +1,8 @@
 // The mask dialog: modes, the example, the stored masks and applying a mask to the rows.
 #include "tageditorui/taggerfixture.h"
 
+namespace maskdialog_test {
+
 namespace {
 class MaskDialog : public TaggerWindows {
 protected:
@@ -102,3 +104,5 @@ TEST_F(MaskDialog, ApplyFillsOrRenamesTheSelectedRows) {
                                "/library/Alpha/03 - Three.ogg"));
 }
 } // namespace
+
+} // namespace maskdialog_test

@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+namespace tagger_test {
+
 namespace {
 using TaggerWindow = TaggerWindows;
 
@@ -307,3 +309,5 @@ INSTANTIATE_TEST_SUITE_P(TagEditor, CloseQuestion,
                                            CloseCase{"tags, YES", true, false, kModalYes, true, true, true},
                                            CloseCase{"dismissed", true, true, kModalCancel, true, false, false}));
 } // namespace
+
+} // namespace tagger_test

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace taggertabs_test {
+
 namespace {
 
 // The pictures ([mime, type, sha256]) and the lyrics of a file, as mutagen reads them.
@@ -47,7 +49,7 @@ struct FileTags {
 };
 
 FileTags ReadTags(const QString &path) {
-    const ToolResult read = Mutagen(kDump, {path});
+    const ToolResult read = RunPython(kDump, {path});
     EXPECT_TRUE(read.Ok()) << read.Err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(read.Out).object();
     FileTags tags;
@@ -104,7 +106,7 @@ protected:
         return path;
     }
     void AddMp3Picture(const QString &mp3, const QString &picture, int type = 3, const QString &description = "") {
-        ASSERT_TRUE(Mutagen("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
+        ASSERT_TRUE(RunPython("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3(sys.argv[1])\n"
                             "t.add(APIC(encoding=3, mime='image/jpeg', type=int(sys.argv[3]), desc=sys.argv[4], "
                             "data=open(sys.argv[2],'rb').read()))\nt.save()",
                             {mp3, picture, QString::number(type), description})
@@ -425,3 +427,5 @@ TEST_F(TaggerTabs, SavePictureAsAsksBeforeReplacingAFile) {
 }
 
 } // namespace
+
+} // namespace taggertabs_test

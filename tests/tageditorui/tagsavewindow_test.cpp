@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace tagsavewindow_test {
+
 namespace {
 
 class TaggerSave : public TaggerWindows {
@@ -23,7 +25,7 @@ protected:
         const QString root = Dir.path() + "/";
         const QString wav = MakeWav(Dir.path());
         RunTool("lame", {"--quiet", "-b", "64", "--tt", "One", "--ta", "Alpha", wav, root + "SONG.MP3"});
-        ASSERT_TRUE(Mutagen("import sys\nfrom mutagen.id3 import ID3, USLT\nt = ID3(sys.argv[1])\n"
+        ASSERT_TRUE(RunPython("import sys\nfrom mutagen.id3 import ID3, USLT\nt = ID3(sys.argv[1])\n"
                             "t.add(USLT(encoding=3, lang='eng', desc='', text='words of the song'))\nt.save()",
                             {root + "SONG.MP3"})
                         .Ok());
@@ -36,7 +38,7 @@ protected:
         Window->LinkForms();
     }
     QString Mp3Frame(const QString &frame) {
-        const ToolResult read = Mutagen("import sys\nfrom mutagen.id3 import ID3\nprint(ID3(sys.argv[1]).get(sys.argv[2]))",
+        const ToolResult read = RunPython("import sys\nfrom mutagen.id3 import ID3\nprint(ID3(sys.argv[1]).get(sys.argv[2]))",
                                         {Library[0].FullPath(), frame});
         return QString::fromUtf8(read.Out).trimmed();
     }
@@ -71,7 +73,7 @@ TEST_F(TaggerSave, ALongerTextIsMarkedAndStaysWholeWhenAnotherFieldIsSaved) {
     REQUIRE_TOOLS("mutagen", "sox", "lame");
     MakeFiles();
     const QString artist = "Long Artist " + QString(150, 'x');
-    ASSERT_TRUE(Mutagen("import sys\nfrom mutagen.id3 import ID3, TPE1, TDRC\nt = ID3(sys.argv[1])\n"
+    ASSERT_TRUE(RunPython("import sys\nfrom mutagen.id3 import ID3, TPE1, TDRC\nt = ID3(sys.argv[1])\n"
                         "t.add(TPE1(encoding=3, text=sys.argv[2]))\nt.add(TDRC(encoding=3, text='2004-05-12 10:11'))\n"
                         "t.save()",
                         {Library[0].FullPath(), artist})
@@ -216,3 +218,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
+
+} // namespace tagsavewindow_test

@@ -20,6 +20,8 @@
 #include <taglib/mpegfile.h>
 #endif
 
+namespace ape_test {
+
 using tagbytes::FromUInt32LE;
 
 namespace {
@@ -384,7 +386,7 @@ t["replaygain_track_gain"] = "-3.20 dB"
 t.save(sys.argv[1])
 )py",
                           {path})
-                    .Ok);
+                    .Ok());
     TAPETag tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
     ASSERT_TRUE(tag.Exists);
@@ -407,7 +409,7 @@ out = {k: (str(v) if v.kind == 0 else len(v.value)) for k, v in t.items()}
 print(json.dumps(out))
 )py",
                                       {path});
-    ASSERT_TRUE(back.Ok) << back.Err.constData();
+    ASSERT_TRUE(back.Ok()) << back.Err.constData();
     const QJsonObject items = QJsonDocument::fromJson(back.Out).object();
     EXPECT_EQ(items.value("Title").toString(), QString::fromUtf8("Ünïcode title"));
     EXPECT_EQ(items.value("Album").toString(), "Album");
@@ -460,3 +462,5 @@ TEST_F(ApeCrossCheck, TagLibsTagBeforeID3v1IsReadAndTheBlockStaysLast) {
 }
 
 } // namespace
+
+} // namespace ape_test

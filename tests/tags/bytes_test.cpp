@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bytes_test {
+
 using namespace tagbytes;
 
 TEST(TagBytes, IntegersRoundTripInBothByteOrders)
@@ -66,3 +68,5 @@ TEST(TagBytes, SafeReplaceRefusesAMissingFile)
     EXPECT_FALSE(ReplaceFileSafely(dir.path() + "/none.mp3", [](QIODevice &) { return true; }));
     EXPECT_FALSE(QFile::exists(dir.path() + "/none.mp3"));
 }
+
+} // namespace bytes_test

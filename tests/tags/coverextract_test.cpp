@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace coverextract_test {
+
 using tagbytes::FromUInt32BE;
 using tagbytes::IntToSyncSafe;
 
@@ -291,14 +293,14 @@ protected:
         wav = dir.filePath("tone.wav");
         ASSERT_TRUE(
             RunTool("sox", {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth", "0.3", "sine", "440"})
-                .Ok);
+                .Ok());
     }
     QString Flac(const QByteArray &picture, const QString &spec) {
         const QString flac = dir.filePath("song.flac"), image = dir.filePath("image.bin");
         EXPECT_TRUE(WriteBytes(image, picture));
-        EXPECT_TRUE(RunTool("flac", {"-s", "-f", "-o", flac, wav}).Ok);
+        EXPECT_TRUE(RunTool("flac", {"-s", "-f", "-o", flac, wav}).Ok());
         const ToolResult added = RunTool("metaflac", {"--import-picture-from=" + spec + image, flac});
-        EXPECT_TRUE(added.Ok) << added.Err.constData();
+        EXPECT_TRUE(added.Ok()) << added.Err.constData();
         return flac;
     }
 };
@@ -320,7 +322,7 @@ TEST_F(CoverFromTools, FlacPicturesByMimeType) {
 TEST_F(CoverFromTools, OggAndOpusPicturesAndTheCountLine) {
     const QString ogg = dir.filePath("song.ogg"), image = dir.filePath("cover.png");
     ASSERT_TRUE(WriteBytes(image, Png()));
-    ASSERT_TRUE(RunTool("oggenc", {"-Q", "-o", ogg, wav}).Ok);
+    ASSERT_TRUE(RunTool("oggenc", {"-Q", "-o", ogg, wav}).Ok());
     const ToolResult tagged = RunPython(R"py(
 import sys, base64
 from mutagen.oggvorbis import OggVorbis
@@ -334,7 +336,7 @@ f["METADATA_BLOCK_PICTURE"] = [base64.b64encode(p.write()).decode("ascii")]
 f.save()
 )py",
                                         {ogg, image});
-    ASSERT_TRUE(tagged.Ok) << tagged.Err.constData();
+    ASSERT_TRUE(tagged.Ok()) << tagged.Err.constData();
     QStringList log;
     extractor.Log = [&](const QString &line) { log << line; };
     QString path = extractor.GetCDArtworkFromFile(ogg, "", "");
@@ -345,7 +347,7 @@ f.save()
 
     const QString opus = dir.filePath("song.opus");
     const ToolResult encoded = RunTool("opusenc", {"--quiet", "--picture", image, wav, opus});
-    ASSERT_TRUE(encoded.Ok) << encoded.Err.constData();
+    ASSERT_TRUE(encoded.Ok()) << encoded.Err.constData();
     path = extractor.GetCDArtworkFromFile(opus, "", "");
     EXPECT_TRUE(path.endsWith(".png"));
     EXPECT_EQ(ReadBytes(path), Png());
@@ -356,7 +358,7 @@ TEST_F(CoverFromTools, Mp3PicturesFromMutagenInBothVersions) {
     const QString mp3 = dir.filePath("song.mp3"), image = dir.filePath("cover.jpg");
     ASSERT_TRUE(WriteBytes(image, Jpeg()));
     for (const char *version : {"3", "4"}) {
-        ASSERT_TRUE(RunTool("lame", {"--quiet", wav, mp3}).Ok);
+        ASSERT_TRUE(RunTool("lame", {"--quiet", wav, mp3}).Ok());
         const ToolResult tagged = RunPython(R"py(
 import sys
 from mutagen.id3 import ID3, APIC, TIT2, TXXX
@@ -366,7 +368,7 @@ t.add(APIC(encoding=1, mime="image/jpeg", type=3, desc="Front", data=open(sys.ar
 t.save(sys.argv[1], v2_version=int(sys.argv[3]))
 )py",
                                             {mp3, image, version});
-        ASSERT_TRUE(tagged.Ok) << tagged.Err.constData();
+        ASSERT_TRUE(tagged.Ok()) << tagged.Err.constData();
         const QString path = extractor.GetCDArtworkFromFile(mp3, "", "");
         EXPECT_TRUE(path.endsWith(".jpg")) << "version 2." << version;
         EXPECT_EQ(ReadBytes(path), Jpeg()) << "version 2." << version;
@@ -375,3 +377,5 @@ t.save(sys.argv[1], v2_version=int(sys.argv[3]))
 }
 
 } // namespace
+
+} // namespace coverextract_test

@@ -1,66 +1,17 @@
-// externaltools.h — running the real encoders and python3-mutagen from tag tests, hashing
-// byte ranges, and making deterministic byte-flipped copies for the mutation passes.
+// externaltools.h — encoded fixtures made by ffmpeg for the tag tests, and deterministic
+// byte-flipped copies for the mutation passes.
 #pragma once
+#include "support/outsidetools.h"
+
 #include <QByteArray>
-#include <QCryptographicHash>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QString>
-#include <QStringList>
 #include <cstdint>
-
-struct ToolResult {
-    bool Ok = false; // started, finished in time and exited 0
-    QByteArray Out;
-    QByteArray Err;
-};
-
-inline ToolResult RunTool(const QString &program, const QStringList &args, int timeoutMs = 60000) {
-    QProcess process;
-    process.start(program, args);
-    ToolResult result;
-    if (!process.waitForStarted(timeoutMs) || !process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.Out = process.readAllStandardOutput();
-    result.Err = process.readAllStandardError();
-    result.Ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return result;
-}
-
-// The system's python3, where python3-mutagen is installed (a python3 earlier on PATH may
-// be another installation without it).
-inline QString SystemPython() {
-    return QFile::exists("/usr/bin/python3") ? QString("/usr/bin/python3")
-                                             : QStandardPaths::findExecutable("python3");
-}
-
-// Runs a python script with the given arguments (sys.argv[1:]).
-inline ToolResult RunPython(const QString &script, const QStringList &args = {}) {
-    return RunTool(SystemPython(), QStringList{"-c", script} + args);
-}
-
-inline bool HaveMutagen() {
-    return RunPython("import mutagen").Ok;
-}
-
-inline bool HaveTool(const QString &name) {
-    return !QStandardPaths::findExecutable(name).isEmpty();
-}
 
 // A short tone encoded by ffmpeg; extra arguments go before the output name.
 inline bool MakeAudioWithFfmpeg(const QString &out, const QStringList &codecArgs, double seconds = 1.0) {
     return RunTool("ffmpeg", QStringList{"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                                          QString("sine=frequency=440:duration=%1").arg(seconds)} +
                                  codecArgs + QStringList{out})
-        .Ok;
-}
-
-inline QByteArray Sha256(const QByteArray &bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+        .Ok();
 }
 
 // Deterministic copies of `original` with a few bytes flipped each, the same on every run.

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace filemode_test {
+
 namespace {
 
 enum class Format { Mp3, Ape, Flac, Vorbis, Opus };
@@ -198,3 +200,5 @@ INSTANTIATE_TEST_SUITE_P(Formats, TagFileMode,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace filemode_test

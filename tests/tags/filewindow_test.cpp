@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace filewindow_test {
+
 using tagbytes::FileWindow;
 
 namespace {
@@ -71,3 +73,5 @@ TEST(FileWindow, AFolderGivesNoBytes) {
     EXPECT_EQ(folder.Size(), 0);
     EXPECT_FALSE(folder.IsOpen());
 }
+
+} // namespace filewindow_test

@@ -19,6 +19,8 @@
 #include <taglib/tag.h>
 #endif
 
+namespace flac_test {
+
 using namespace tagbytes;
 
 namespace {
@@ -238,7 +240,7 @@ import sys, json
 from mutagen.flac import FLAC
 print(json.dumps([[k, v] for k, v in FLAC(sys.argv[1]).tags]))
 )";
-    const ToolResult read = Mutagen(script, {path});
+    const ToolResult read = RunPython(script, {path});
     ASSERT_TRUE(read.Ok()) << read.Err.constData();
     EXPECT_EQ(QJsonDocument::fromJson(read.Out).array(),
               QJsonArray({QJsonArray{"TITLE", "b"}, QJsonArray{"CUSTOM", "calm"}}));
@@ -270,7 +272,7 @@ from mutagen.flac import FLAC
 f = FLAC(sys.argv[1])
 print(f["TITLE"][0], sorted(b.code for b in f.metadata_blocks))
 )";
-    const ToolResult read = Mutagen(script, {path});
+    const ToolResult read = RunPython(script, {path});
     ASSERT_TRUE(read.Ok()) << read.Err.constData();
     EXPECT_EQ(read.Out.trimmed(), "b [0, 1, 2, 3, 4]");
 }
@@ -531,7 +533,7 @@ f = FLAC(sys.argv[1])
 print(json.dumps({"tags": [[k, v] for k, v in f.tags], "rate": f.info.sample_rate,
   "pics": [[p.type, p.mime, p.width, p.height, hashlib.sha256(p.data).hexdigest()] for p in f.pictures]}))
 )";
-    const ToolResult read = Mutagen(script, {path});
+    const ToolResult read = RunPython(script, {path});
     ASSERT_TRUE(read.Ok()) << read.Err.constData();
     const QJsonObject got = QJsonDocument::fromJson(read.Out).object();
     EXPECT_EQ(got["tags"].toArray(),
@@ -549,7 +551,7 @@ f["GENRE"] = ["Jazz", "Blues"]
 f["mood"] = "calm"
 f.save()
 )";
-    ASSERT_TRUE(Mutagen(write, {path}).Ok());
+    ASSERT_TRUE(RunPython(write, {path}).Ok());
     TFLACfile reread;
     ASSERT_TRUE(reread.ReadFromFile(path));
     EXPECT_EQ(reread.Genre, "Jazz");
@@ -578,7 +580,7 @@ print(json.dumps([[k, v] for k, v in FLAC(sys.argv[1]).tags]))
         ASSERT_TRUE(flac.SetFieldText(entry.Property, value));
         ASSERT_TRUE(flac.SaveToFile(path));
 
-        const ToolResult read = Mutagen(script, {path});
+        const ToolResult read = RunPython(script, {path});
         ASSERT_TRUE(read.Ok()) << read.Err.constData();
         EXPECT_EQ(QJsonDocument::fromJson(read.Out).array(), QJsonArray({QJsonArray{entry.Name, value}}));
         TFLACfile again;
@@ -680,10 +682,12 @@ g = mutagen.File(sys.argv[1])
 codes = [b.code for b in g.metadata_blocks]
 print(codes.index(6) < codes.index(4), g["title"][0], g["artist"][0])
 )";
-    const ToolResult written = Mutagen(script, {path});
+    const ToolResult written = RunPython(script, {path});
     ASSERT_TRUE(written.Ok()) << written.Err.constData();
     TFLACfile flac;
     flac.ReadPictures = false;
     ASSERT_TRUE(flac.ReadFromFile(path));
     EXPECT_EQ("True " + flac.Title + " " + flac.Artist, QString::fromUtf8(written.Out.trimmed()));
 }
+
+} // namespace flac_test

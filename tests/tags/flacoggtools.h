@@ -1,49 +1,12 @@
 // flacoggtools.h — running the outside tools that make and check FLAC and Ogg fixtures.
 #pragma once
-#include <QCryptographicHash>
+#include "support/outsidetools.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
-
-struct ToolResult {
-    int ExitCode = -1;
-    QByteArray Out, Err;
-    bool Ok() const { return ExitCode == 0; }
-};
-
-inline ToolResult RunTool(const QString &program, const QStringList &args) {
-    QProcess process;
-    process.start(program, args);
-    ToolResult result;
-    if (!process.waitForStarted(10000) || !process.waitForFinished(60000))
-        return result;
-    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.Out = process.readAllStandardOutput();
-    result.Err = process.readAllStandardError();
-    return result;
-}
-
-inline bool HaveTool(const QString &name) {
-    return !QStandardPaths::findExecutable(name).isEmpty();
-}
-
-// The system's python3, which carries python3-mutagen, before any other on the PATH.
-inline QString Python3() {
-    return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
-inline bool HaveMutagen() {
-    return RunTool(Python3(), {"-c", "import mutagen"}).Ok();
-}
-
-// Runs a short mutagen script; sys.argv[1:] are the given arguments.
-inline ToolResult Mutagen(const QString &script, const QStringList &args) {
-    return RunTool(Python3(), QStringList{"-c", script} + args);
-}
 
 #define REQUIRE_TOOLS(...)                                                                                   \
     do {                                                                                                     \
@@ -97,10 +60,6 @@ inline QString MakeSongOfKind(const QString &dir, const QString &kind) {
         audio.append(char(i * 7));
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(audio) == audio.size() ? path : QString();
-}
-
-inline QByteArray Sha256(const QByteArray &bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
 // A few hundred copies of `bytes`, each with one byte changed at a spread of positions;

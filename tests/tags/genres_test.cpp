@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+namespace genres_test {
+
 struct GenreCase {
     int index;
     const char *name;
@@ -42,3 +44,5 @@ TEST(ID3v1Genres, Holds148DistinctNamesInIndexOrder) {
     }
     EXPECT_EQ(names.size(), 148u);
 }
+
+} // namespace genres_test

@@ -4,7 +4,6 @@
 #include "tags/common/bytes.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <cstdint>
 
 namespace fixture {
@@ -45,10 +44,6 @@ inline QByteArray Audio() {
     for (int i = 0; audio.size() < 400; ++i)
         audio.append(char((i * 37 + 11) & 0xFF));
     return audio;
-}
-
-inline QByteArray Sha256(const QByteArray &bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 } // namespace fixture

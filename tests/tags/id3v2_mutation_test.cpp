@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <random>
 
+namespace id3v2_mutation_test {
+
 using namespace fixture;
 
 namespace {
@@ -67,3 +69,5 @@ TEST(Id3v2Mutation, FlippedBytesNeverCrashOrHang) {
     }
     EXPECT_GT(loaded, 300);
 }
+
+} // namespace id3v2_mutation_test

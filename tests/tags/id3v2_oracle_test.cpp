@@ -5,6 +5,7 @@
 #include "tags/id3v2/id3v2.h"
 
 #include "id3v2_fixtures.h"
+#include "support/outsidetools.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -22,36 +23,20 @@
 #include <taglib/tpropertymap.h>
 #endif
 
+namespace id3v2_oracle_test {
+
 namespace {
 
 const QString kMutagenScript = QStringLiteral(VYK_SOURCE_DIR "/tests/tags/id3v2_mutagen.py");
 
-QString Python() {
-    // mutagen comes with the system's python3; a python3 earlier on PATH may lack it.
-    return QFileInfo::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
-
-bool RunTool(const QString &program, const QStringList &args, QByteArray *out = nullptr,
-             QByteArray *err = nullptr) {
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000))
-        return false;
-    if (out)
-        *out = process.readAllStandardOutput();
-    if (err)
-        *err = process.readAllStandardError();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 bool MutagenWrite(const QString &path, int version) {
-    return RunTool(Python(), {kMutagenScript, "write", path, QString::number(version)});
+    return RunTool(SystemPython(), {kMutagenScript, "write", path, QString::number(version)}).Ok();
 }
 
 QJsonObject MutagenDump(const QString &path) {
-    QByteArray out;
-    EXPECT_TRUE(RunTool(Python(), {kMutagenScript, "dump", path}, &out)) << path.toStdString();
-    return QJsonDocument::fromJson(out).object();
+    const ToolResult dump = RunTool(SystemPython(), {kMutagenScript, "dump", path});
+    EXPECT_TRUE(dump.Ok()) << path.toStdString();
+    return QJsonDocument::fromJson(dump.Out).object();
 }
 
 class Id3v2Oracle : public ::testing::Test {
@@ -60,14 +45,14 @@ protected:
     QString Mp3;
 
     void SetUp() override {
-        if (!RunTool(Python(), {"-c", "import mutagen"}))
+        if (!HaveMutagen())
             GTEST_SKIP() << "python3-mutagen is missing";
         // A real MP3 from lame, without a tag of its own.
         const QString wav = Dir.filePath("tone.wav");
         Mp3 = Dir.filePath("tone.mp3");
         ASSERT_TRUE(
-            RunTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", wav}));
-        ASSERT_TRUE(RunTool("lame", {"--quiet", "-b", "64", wav, Mp3}));
+            RunTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", wav}).Ok());
+        ASSERT_TRUE(RunTool("lame", {"--quiet", "-b", "64", wav, Mp3}).Ok());
     }
 
     // The bytes after the tag.
@@ -78,11 +63,10 @@ protected:
     }
 
     static void ExpectDecodes(const QString &path) {
-        QByteArray err;
-        EXPECT_TRUE(
-            RunTool("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a", "-f", "null", "-"}, nullptr, &err));
+        const ToolResult decoded = RunTool("ffmpeg", {"-v", "error", "-i", path, "-map", "0:a", "-f", "null", "-"});
+        EXPECT_TRUE(decoded.Ok());
         // The made-up cover pictures draw complaints of their own; only the audio decoder counts.
-        EXPECT_FALSE(err.contains("[mp3")) << err.toStdString();
+        EXPECT_FALSE(decoded.Err.contains("[mp3")) << decoded.Err.toStdString();
     }
 };
 
@@ -173,7 +157,7 @@ TEST_F(Id3v2Oracle, MutagenReadsWhatWeWrite) {
     const QJsonObject picture = frames["APIC:CD Cover"].toObject();
     EXPECT_EQ(picture["mime"].toString(), "image/jpeg");
     EXPECT_EQ(picture["type"].toInt(), 3);
-    EXPECT_EQ(picture["sha256"].toString(), QString(fixture::Sha256(image).toHex()));
+    EXPECT_EQ(picture["sha256"].toString(), QString(Sha256(image)));
     EXPECT_EQ(AudioOf(Mp3), audio);
     ExpectDecodes(Mp3);
 }
@@ -279,7 +263,7 @@ TEST_P(Id3v2PicSaved, KeepsThePictureAsItWas) {
     const QJsonObject apic = frames["APIC:front"].toObject();
     EXPECT_EQ(apic["mime"].toString(), pic.Mime);
     EXPECT_EQ(apic["type"].toInt(), 3);
-    EXPECT_EQ(apic["sha256"].toString(), QString(fixture::Sha256(picture).toHex()));
+    EXPECT_EQ(apic["sha256"].toString(), QString(Sha256(picture)));
     const std::optional<TEmbeddedCover> after = TCoverExtractor::ReadEmbeddedCover(Mp3);
     ASSERT_EQ(after.has_value(), pic.IsPicture);
     if (pic.IsPicture) {
@@ -380,3 +364,5 @@ TEST_F(Id3v2Oracle, ExtendedHeadersAreSkippedLikeOtherReadersDo) {
         EXPECT_EQ(AudioOf(path), audio);
     }
 }
+
+} // namespace id3v2_oracle_test

@@ -14,6 +14,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace id3v2_test {
+
 using namespace fixture;
 
 namespace {
@@ -639,3 +641,5 @@ TEST(Id3v2Read, ExtendedHeaderFlagWithoutHeaderStillGivesTheFrames) {
     EXPECT_EQ(ReadBytes(Tag(4, extended + Frame24("TIT2", Utf8("Real")), id3v2::kTagExtendedHeader) + Audio()).Title,
               "Real");
 }
+
+} // namespace id3v2_test

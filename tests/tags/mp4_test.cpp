@@ -16,6 +16,8 @@
 #include <taglib/mp4tag.h>
 #endif
 
+namespace mp4_test {
+
 using tagbytes::FromUInt32BE;
 
 namespace {
@@ -368,7 +370,7 @@ f = MP4(sys.argv[1])
 print(json.dumps({"length": f.info.length, "title": f["\xa9nam"][0], "track": f["trkn"][0][0]}))
 )py",
                                         {path});
-    ASSERT_TRUE(tagged.Ok) << tagged.Err.constData();
+    ASSERT_TRUE(tagged.Ok()) << tagged.Err.constData();
     const QJsonObject mutagen = QJsonDocument::fromJson(tagged.Out).object();
 
     TMP4file tag;
@@ -401,3 +403,5 @@ INSTANTIATE_TEST_SUITE_P(Mp4, Mp4CrossCheck, ::testing::Values(false, true), [](
 });
 
 } // namespace
+
+} // namespace mp4_test

@@ -21,6 +21,8 @@
 #include <taglib/tag.h>
 #endif
 
+namespace ogg_comment_test {
+
 using namespace tagbytes;
 
 namespace {
@@ -358,7 +360,7 @@ import sys, json, mutagen
 f = mutagen.File(sys.argv[1])
 print(json.dumps({"tags": [[k.upper(), v] for k, v in f.tags if k.upper() != "ENCODER"], "vendor": f.tags.vendor}))
 )";
-    const ToolResult read = Mutagen(script, {path});
+    const ToolResult read = RunPython(script, {path});
     ASSERT_TRUE(read.Ok()) << read.Err.constData();
     const QJsonObject got = QJsonDocument::fromJson(read.Out).object();
     EXPECT_EQ(got["tags"].toArray(), QJsonArray({QJsonArray{"TITLE", QString::fromUtf8("T\xC3\xADtulo")},
@@ -372,7 +374,7 @@ f["genre"] = ["Jazz"]
 f["LYRICS"] = ["x" * 20000]
 f.save()
 )";
-    ASSERT_TRUE(Mutagen(write, {path}).Ok());
+    ASSERT_TRUE(RunPython(write, {path}).Ok());
     TOpusTag reread;
     ASSERT_EQ(reread.LoadFromFile(path), 0);
     EXPECT_EQ(reread.GetText("GENRE"), "Jazz");
@@ -484,3 +486,5 @@ TEST_F(OggCommentTest, PagesOfOtherStreamsAmongTheHeadersAreKeptInOrder) {
     EXPECT_EQ(back.GetText("ARTIST"), "Kept");
     EXPECT_EQ(ours, 3) << "head, comments, audio: the empty pages are gone";
 }
+
+} // namespace ogg_comment_test

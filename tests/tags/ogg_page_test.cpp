@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+namespace ogg_page_test {
+
 using namespace tagbytes;
 
 namespace {
@@ -241,3 +243,5 @@ TEST(OggWriter, PagesPassTheOutsideValidators) {
     const ToolResult validate = RunTool("oggz-validate", {path});
     EXPECT_TRUE(validate.Ok()) << validate.Out.constData() << validate.Err.constData();
 }
+
+} // namespace ogg_page_test

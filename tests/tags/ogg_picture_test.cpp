@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+namespace ogg_picture_test {
+
 using namespace tagbytes;
 
 struct Base64Case {
@@ -138,7 +140,7 @@ f = mutagen.File(sys.argv[1])
 p = Picture(base64.b64decode(f["metadata_block_picture"][0]))
 print(p.type, p.mime, p.desc, hashlib.sha256(p.data).hexdigest())
 )";
-    const ToolResult read = Mutagen(script, {path});
+    const ToolResult read = RunPython(script, {path});
     ASSERT_TRUE(read.Ok()) << read.Err.constData();
     EXPECT_EQ(read.Out.trimmed(), "3 image/png cover " + Sha256(image));
 
@@ -151,7 +153,7 @@ p = Picture(); p.type = 4; p.mime = "image/jpeg"; p.desc = "back"; p.data = b"\x
 f["metadata_block_picture"] = [base64.b64encode(p.write()).decode("ascii")]
 f.save()
 )";
-    ASSERT_TRUE(Mutagen(write, {path}).Ok());
+    ASSERT_TRUE(RunPython(write, {path}).Ok());
     TOpusTag reread;
     ASSERT_EQ(reread.LoadFromFile(path), 0);
     const int index = reread.FrameExists("METADATA_BLOCK_PICTURE");
@@ -164,3 +166,5 @@ f.save()
     EXPECT_EQ(got.Description, "back");
     EXPECT_EQ(out.data(), "\xFF\xD8\xFF" + QByteArray(100, 'b'));
 }
+
+} // namespace ogg_picture_test

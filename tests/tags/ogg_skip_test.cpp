@@ -13,6 +13,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+namespace ogg_skip_test {
+
 using namespace tagbytes;
 
 namespace {
@@ -285,7 +287,7 @@ print("\n".join(k.upper() + "=" + v for k, v in g.tags if k.lower() != "metadata
     for (const QString &kind : {QString("ogg"), QString("opus")}) {
         SCOPED_TRACE(kind.toStdString());
         const QString path = kind == "ogg" ? MakeVorbis(Dir.path(), "m.ogg") : MakeOpus(Dir.path(), "m.opus");
-        const ToolResult written = Mutagen(script, {path});
+        const ToolResult written = RunPython(script, {path});
         ASSERT_TRUE(written.Ok()) << written.Err.constData();
         ExpectSameComments(path);
         QStringList texts = Read(path, false).Lines;
@@ -333,3 +335,5 @@ TEST_F(OggSkip, TextReadOfEncodedFilesMatchesTheWholeRead) {
     EXPECT_EQ(tag.GetText("TITLE"), "vorbis");
     EXPECT_EQ(tag.VorbisHead.SampleRate, 44100u);
 }
+
+} // namespace ogg_skip_test

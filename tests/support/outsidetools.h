@@ -1,0 +1,58 @@
+// outsidetools.h — running the outside programs that make fixtures and read files back
+// (encoders, ffmpeg, python3-mutagen), and hashing what they leave.
+#pragma once
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+struct ToolResult {
+    int ExitCode = -1; // -1 when it did not start, crashed or ran out of time
+    QByteArray Out, Err;
+    bool Ok() const { return ExitCode == 0; }
+};
+
+// A program that hangs is killed at the time-out, so that one broken tool fails its test
+// instead of the whole run.
+inline ToolResult RunTool(const QString &program, const QStringList &args, int timeoutMs = 60000) {
+    QProcess process;
+    process.start(program, args);
+    ToolResult result;
+    if (!process.waitForStarted(timeoutMs) || !process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.Out = process.readAllStandardOutput();
+    result.Err = process.readAllStandardError();
+    return result;
+}
+
+inline bool HaveTool(const QString &name) {
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+// The system's python3, where python3-mutagen is installed (a python3 earlier on PATH may
+// be another installation without it).
+inline QString SystemPython() {
+    return QFile::exists("/usr/bin/python3") ? QString("/usr/bin/python3")
+                                             : QStandardPaths::findExecutable("python3");
+}
+
+// Runs a python script (mutagen's readers and writers, mostly); sys.argv[1:] are `args`.
+inline ToolResult RunPython(const QString &script, const QStringList &args = {}) {
+    return RunTool(SystemPython(), QStringList{"-c", script} + args);
+}
+
+inline bool HaveMutagen() {
+    return RunPython("import mutagen").Ok();
+}
+
+// The hex digest, as sha256sum prints it.
+inline QByteArray Sha256(const QByteArray &bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
