@@ -4,6 +4,7 @@
 #include "core/download.h"
 #include "core/safefile.h"
 #include "core/slugs.h"
+#include "core/webhosts.h"
 #include "tags/coverextract.h"
 
 #include <QDir>
@@ -22,10 +23,6 @@ constexpr qint64 kMaxAnswerBytes = qint64(4) << 20;
 
 bool Exists(const QString &path) {
     return QFileInfo(path).isFile();
-}
-
-QString Encode(const QString &value) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
 QStringList ReadLines(const QString &path, qint64 cap) {
@@ -173,7 +170,7 @@ QString TCoverLookup::FromCoverService(const QString &key) {
         return {};
     DownloadOptions small;
     small.MaxBytes = kMaxAnswerBytes;
-    if (!DownloadHTTP(Config.CoverSite + "/cdcover/checkfile.php?bestand=" + Encode(key + ".jpg"), answer,
+    if (!DownloadHTTP(Config.CoverSite + "/cdcover/checkfile.php?bestand=" + EncodeQueryValue(key + ".jpg"), answer,
                       small))
         return {};
     const QStringList lines = ReadLines(answer, kMaxAnswerBytes);
@@ -182,7 +179,7 @@ QString TCoverLookup::FromCoverService(const QString &key) {
         return {};
     DownloadOptions big;
     big.MaxBytes = kMaxPictureBytes;
-    if (!DownloadFile(Config.CoverSite + "/cdcover/" + Encode(key) + ".jpg", picture, big))
+    if (!DownloadFile(Config.CoverSite + "/cdcover/" + EncodeQueryValue(key) + ".jpg", picture, big))
         return {};
     const QString target = Config.CoverCacheDir + "/" + key + ".jpg";
     const bool cached = CacheCopy(picture, target);
@@ -249,14 +246,14 @@ QString TCoverLookup::GetCDArtworkfromLastFM() {
     QString address = "x";
     bool albumPicture = true;
     if (!Config.MusicInfoSite.isEmpty() && !Song.Artist.isEmpty() && !WorkFile("info.txt").isEmpty()) {
-        const QString artist = Config.ServiceArtist ? Config.ServiceArtist(Song.Artist) : Encode(Song.Artist);
-        const QString key = "&api_key=" + Encode(Config.MusicInfoApiKey);
+        const QString artist = Config.ServiceArtist ? Config.ServiceArtist(Song.Artist) : EncodeQueryValue(Song.Artist);
+        const QString key = "&api_key=" + EncodeQueryValue(Config.MusicInfoApiKey);
         const QString base = Config.MusicInfoSite + "/2.0/?method=";
         DownloadOptions small;
         small.MaxBytes = kMaxAnswerBytes;
         const QString info = WorkFile("info.txt");
         if (!Song.Album.isEmpty() &&
-            DownloadHTTP(base + "album.getinfo&artist=" + artist + "&album=" + Encode(Song.Album) + key, info,
+            DownloadHTTP(base + "album.getinfo&artist=" + artist + "&album=" + EncodeQueryValue(Song.Album) + key, info,
                          small))
             address = ExtralargeAddress(ReadLines(info, kMaxAnswerBytes), true);
         if (address == "x" || address.size() < 2) {

@@ -80,3 +80,7 @@ bool SaveWebHosts(const QString &path, const WebHosts &hosts)
         DebugLog(QString("Could not write the web hosts to %1: %2").arg(path, why.isEmpty() ? file.errorString() : why));
     return written;
 }
+
+QString EncodeQueryValue(const QString &value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}

@@ -33,3 +33,8 @@ bool SaveWebHosts(const QString &path, const WebHosts &hosts);
 
 // The normalised form LoadWebHosts keeps: "" for an empty or unusable address.
 QString CleanWebHost(const QString &address);
+
+// A value put into an address's query or path: everything but the unreserved characters
+// (letters, digits, "-", ".", "_", "~") percent-encoded as UTF-8, so that no artist or key
+// can end the value or add a parameter of its own.
+QString EncodeQueryValue(const QString &value);

@@ -31,14 +31,14 @@
 
 namespace {
 
-bool HasMusicExtension(const QString &name, FolderKind kind) {
+bool HasMusicExtension(const QString &name, FolderPlace place) {
     const qsizetype dot = name.lastIndexOf('.');
     if (dot < 0)
         return false;
     const QStringView ext = QStringView(name).mid(dot + 1);
     static const char *const kLocal[] = {"mp3", "flac", "ogg", "m4a", "mp4", "ape",
                                          "aac", "opus", "dff", "wav", "wma"};
-    const int count = kind == FolderKind::Local ? 11 : 10; // external folders take no "wma"
+    const int count = place == FolderPlace::Local ? 11 : 10; // external folders take no "wma"
     for (int i = 0; i < count; ++i)
         if (ext.compare(QLatin1String(kLocal[i]), Qt::CaseInsensitive) == 0)
             return true;
@@ -154,8 +154,8 @@ bool FitsSongRecord(const QString &fullPath) {
            fullPath.mid(slash + 1).toUtf8().size() <= field;
 }
 
-FolderFiles ListFolder(const QString &root, FolderKind kind) {
-    return ListFolderMatching(root, [kind](const QString &name) { return HasMusicExtension(name, kind); });
+FolderFiles ListFolder(const QString &root, FolderPlace place) {
+    return ListFolderMatching(root, [place](const QString &name) { return HasMusicExtension(name, place); });
 }
 
 namespace {
@@ -295,8 +295,8 @@ FolderFiles ListFolderMatching(const QString &root, const std::function<bool(con
     return result;
 }
 
-QStringList ListFolderFiles(const QString &root, FolderKind kind) {
-    return ListFolder(root, kind).Paths;
+QStringList ListFolderFiles(const QString &root, FolderPlace place) {
+    return ListFolder(root, place).Paths;
 }
 
 FolderFiles ListFolderWithFind(const QString &root, ScanObserver &observer) {
@@ -364,18 +364,18 @@ FileListing ListMusicFiles(const ScanFolders &folders, ScanObserver &observer) {
     walk.Stopped = stopped;
     std::vector<FolderFiles> localFound(static_cast<std::size_t>(folders.IncludeLocal.Count()));
     std::vector<FolderFiles> externalFound(static_cast<std::size_t>(folders.IncludeExternal.Count()));
-    auto begin = [&](std::vector<FolderFiles> &found, const FolderList &list, FolderKind kind) {
+    auto begin = [&](std::vector<FolderFiles> &found, const FolderList &list, FolderPlace place) {
         for (int i = 0; i < list.Count(); ++i) {
             if (!list.IsEnabled(i))
                 continue;
             walk.Begin(found[static_cast<std::size_t>(i)], list.Dir(i),
-                       [kind](const QString &name) { return HasMusicExtension(name, kind); });
+                       [place](const QString &name) { return HasMusicExtension(name, place); });
             observer.KeepResponsive();
         }
     };
-    begin(localFound, folders.IncludeLocal, FolderKind::Local);
+    begin(localFound, folders.IncludeLocal, FolderPlace::Local);
     if (!folders.SambaWorkaround)
-        begin(externalFound, folders.IncludeExternal, FolderKind::External);
+        begin(externalFound, folders.IncludeExternal, FolderPlace::External);
     walk.Finish();
     if (folders.IncludeLocal.Count() > 0) {
         for (int i = 0; i < folders.IncludeLocal.Count(); ++i) {

@@ -62,7 +62,9 @@ struct FileListing {
     bool Stopped = false;       // the observer stopped the listing before its end
 };
 
-enum class FolderKind { Local, External };
+// Where a listed folder is: on this computer or on a drive that comes and goes; each has
+// its own file mask.
+enum class FolderPlace { Local, External };
 
 struct FolderFiles {
     QStringList Paths;
@@ -75,12 +77,12 @@ struct FolderFiles {
     QStringList Unreadable;
 };
 
-// Every audio file below root, by the file mask of its kind of folder. Symbolic links are
+// Every audio file below root, by the file mask of its place. Symbolic links are
 // followed, but a folder reached twice (a link loop) is listed once: under its own path
 // when it is also reached without a link, else under the first link's. Names are read as the
 // system's bytes, so a file whose name is not valid text is found and counted, not lost.
-FolderFiles ListFolder(const QString &root, FolderKind kind);
-QStringList ListFolderFiles(const QString &root, FolderKind kind);
+FolderFiles ListFolder(const QString &root, FolderPlace place);
+QStringList ListFolderFiles(const QString &root, FolderPlace place);
 // The same walk for the files whose name `accept` takes.
 FolderFiles ListFolderMatching(const QString &root, const std::function<bool(const QString &name)> &accept);
 // The same through the find program, started with an argument list (no shell); its

@@ -1,19 +1,12 @@
 #include "library/songfilters.h"
 
+#include "library/namelist.h"
+
 #include <algorithm>
 
 namespace {
 int Clamped(const std::vector<TSong> &songs, int count) {
     return std::clamp(count, 0, static_cast<int>(songs.size()));
-}
-
-// Capitals of a to z only: genres are compared as the ID3v1 names are written.
-QString AsciiUpper(const QString &text) {
-    QString upper = text;
-    for (QChar &c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = QChar(c.unicode() - 'a' + 'A');
-    return upper;
 }
 
 bool IsBlank(QChar c) {

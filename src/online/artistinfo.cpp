@@ -1,6 +1,7 @@
 #include "online/artistinfo.h"
 
 #include "core/slugs.h"
+#include "core/webhosts.h"
 #include "online/wikiartist.h"
 
 #include <QFile>
@@ -44,16 +45,12 @@ QStringList BiographyOf(QString content) {
     return pieces;
 }
 
-QString Encoded(const QString &value) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
 QString ServiceMethodUrl(const QString &method, const QString &api, const QString &wikiArtist,
                          const QString &apiKey) {
     if (api.isEmpty())
         return {};
     return api + "/2.0/?method=" + method + "&artist=" + EncodeQueryValueKeepingEscapes(wikiArtist) +
-           "&api_key=" + Encoded(apiKey);
+           "&api_key=" + EncodeQueryValue(apiKey);
 }
 } // namespace
 
@@ -179,7 +176,7 @@ QStringList FilterTopTracks(QStringList lines) {
 QString ArtistServiceUrl(const QString &site, const QString &slug) {
     if (site.isEmpty())
         return {};
-    return site + "/php/info_artist.php?artiest=" + Encoded(slug);
+    return site + "/php/info_artist.php?artiest=" + EncodeQueryValue(slug);
 }
 
 QString ArtistGetInfoUrl(const QString &api, const QString &wikiArtist, const QString &apiKey) {

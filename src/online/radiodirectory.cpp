@@ -1,6 +1,7 @@
 #include "online/radiodirectory.h"
 
 #include "core/webhosts.h"
+#include "library/namelist.h"
 #include "online/radioplayer.h"
 #include "online/stationfiles.h"
 
@@ -15,13 +16,6 @@ const QString kFooter = "div id=\"footer\"";
 QString Before(const QString &text, const QString &marker) {
     const qsizetype at = text.indexOf(marker);
     return at < 0 ? QString() : text.left(at);
-}
-
-QString AsciiUpper(QString text) {
-    for (QChar &c : text)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 'a' + 'A');
-    return text;
 }
 
 // The name cell `<td><a href="http://www.site.example/"><b>Name</b></a></td>`: the web site

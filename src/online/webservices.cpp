@@ -1,5 +1,7 @@
 #include "online/webservices.h"
 
+#include "core/webhosts.h"
+
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -21,7 +23,6 @@ QString WebSite(const QString &site) {
     return text;
 }
 
-QString Encoded(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 } // namespace
 
 QString UpdateFileAddress(const QString &updateSite) {
@@ -42,7 +43,7 @@ UpdateAnswer JudgeUpdateAnswer(bool answered, int status, const QByteArray &body
 
 QString LastFMTokenAddress(const QString &api, const QString &apiKey) {
     const QString site = WebSite(api);
-    return site.isEmpty() ? QString() : site + "/2.0/?method=auth.gettoken&api_key=" + Encoded(apiKey);
+    return site.isEmpty() ? QString() : site + "/2.0/?method=auth.gettoken&api_key=" + EncodeQueryValue(apiKey);
 }
 
 QString LastFMSessionAddress(const QString &api, const QString &apiKey, const QString &token,
@@ -50,7 +51,7 @@ QString LastFMSessionAddress(const QString &api, const QString &apiKey, const QS
     const QString site = WebSite(api);
     if (site.isEmpty())
         return {};
-    return site + "/2.0/?method=auth.getSession&api_key=" + Encoded(apiKey) + "&token=" + Encoded(token) +
+    return site + "/2.0/?method=auth.getSession&api_key=" + EncodeQueryValue(apiKey) + "&token=" + EncodeQueryValue(token) +
            "&api_sig=" + LastFMSessionSignature(apiKey, token, signingText);
 }
 

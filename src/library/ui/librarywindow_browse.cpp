@@ -17,6 +17,7 @@
 #include "library/queuestate.h"
 #include "library/ui/columnturns.h"
 #include "library/ui/librarypages.h"
+#include "library/ui/coverthumbroles.h"
 #include "library/ui/songgridwrite.h"
 #include "library/namelist.h"
 #include "library/songgridrows.h"
@@ -34,8 +35,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kThumbTextRole = Qt::UserRole;
-
 QStringList SelectedArtistItems(const QListWidget *list) {
     QStringList names;
     for (int i = 0; i < list->count(); ++i)

@@ -10,6 +10,7 @@
 #include "core/ui/showmessage.h"
 #include "library/librarystate.h"
 #include "library/queuestate.h"
+#include "library/ui/coverthumbroles.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kThumbTextRole = Qt::UserRole;
-constexpr int kThumbFileRole = Qt::UserRole + 1;
 constexpr int kThumbSpacing = 10;
 
 const char *const kPictureFilter =

@@ -3,6 +3,7 @@
 
 #include "playback/fxengine.h"
 #include "playback/playbackstate.h"
+#include "playback/ui/fontcolour.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -13,12 +14,6 @@
 
 namespace {
 constexpr int kKnobSize = 64;
-
-void SetFontColour(QLabel *label, const QColor &colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 } // namespace
 
 // The ring fills clockwise from the bottom left over 270 degrees; the knob's mark turns in

@@ -13,6 +13,7 @@
 #include "library/librarystate.h"
 #include "playback/playercore.h"
 #include "playback/playstate.h"
+#include "playback/ui/fontcolour.h"
 
 #include <QStyle>
 #include <QBoxLayout>
@@ -33,12 +34,6 @@ struct TransportItem {
     QAction *PlaybackWindow::*Item;
     void (PlaybackWindow::*Triggered)();
 };
-
-void SetFontColour(QLabel *label, const QColor &colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 } // namespace
 
