@@ -92,6 +92,24 @@ void Channel::RestretchLocked() {
     aheadWake_.notify_all();
 }
 
+bool Channel::SetTempo(float percent, bool restretch) {
+    // Only tempo streams stretch; a reverse stream has no tempo.
+    if (!tempo_ || !std::isfinite(percent))
+        return false;
+    auto decode = DecodeLock();
+    if (!tempo_->SetTempo(percent))
+        return false;
+    tempoPercent_.store(percent, std::memory_order_relaxed);
+    if (restretch)
+        RestretchLocked();
+    return true;
+}
+
+void Channel::Restretch() {
+    auto decode = DecodeLock();
+    RestretchLocked();
+}
+
 void Channel::UpdateAheadRun() {
     std::lock_guard lock(aheadMutex_);
     aheadRun_ = run_ != Run::Stopped || cued_;
@@ -301,17 +319,8 @@ bool Channel::SetAttribute(Attribute attribute, float value) {
         pan_ = value;
         panSlide_.active = false;
         return true;
-    case Attribute::Tempo: {
-        // Only tempo streams stretch; a reverse stream has no tempo.
-        if (!tempo_)
-            return false;
-        auto decode = DecodeLock();
-        if (!tempo_->SetTempo(value))
-            return false;
-        tempoPercent_.store(value, std::memory_order_relaxed);
-        RestretchLocked();
-        return true;
-    }
+    case Attribute::Tempo:
+        return SetTempo(value, true);
     case Attribute::ReverseDir: {
         if (!reverse_)
             return false;

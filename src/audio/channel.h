@@ -86,6 +86,11 @@ public:
     bool DecodeToFrame(int64_t frame);
 
     bool SetAttribute(Attribute attribute, float value);
+    // The tempo alone; without `restretch` the frames decoded ahead stay as they were made,
+    // for a caller that starts the stream over from an earlier frame anyway.
+    bool SetTempo(float percent, bool restretch);
+    // Makes the frames waiting ahead again at the tempo now set.
+    void Restretch();
     bool GetAttribute(Attribute attribute, float *value) const;
     bool Slide(Attribute attribute, float value, uint32_t milliseconds);
     bool IsSliding(Attribute attribute) const;

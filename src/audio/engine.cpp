@@ -42,8 +42,8 @@ constexpr int kMaxDevicePeriodMs = 20;
 // server holds is filled again.
 constexpr int kServerBufferMs = 200;
 // An output that holds a long buffer mixes in short blocks: a control that restarts a
-// stream at a block's end is then heard soon after it.
-constexpr int64_t kHeldBlockFrames = 1024;
+// stream at a block's end (6 ms apart) is then heard soon after it.
+constexpr int64_t kHeldBlockFrames = 256;
 // What is kept of the frames given to such an output, more than it holds.
 constexpr int kHeldMs = 500;
 // Streams decode at least this far ahead, so that a short buffer setting still covers a
@@ -369,18 +369,29 @@ public:
                     slot.tail.clear(); // the fade is in the frames filled again
                 continue;
             }
+            const bool retime = edit.kind == Edit::Kind::Retime;
+            // A new tempo left the frames decoded ahead as they were, for the stream to be
+            // started over here: where it is not, they are stretched again as they wait.
+            const auto notPlaced = [&] {
+                if (retime)
+                    channel.Restretch();
+            };
             int64_t at = from, frame = edit.frame;
-            if (edit.kind == Edit::Kind::Retime && !channel.MarkAtOrAfter(from, &at, &frame))
+            if (retime && !channel.MarkAtOrAfter(from, &at, &frame)) {
+                notPlaced();
                 continue;
-            if (at >= to)
+            }
+            // A seek was made already where nothing is filled again.
+            if (at > to || (at == to && !retime)) {
+                notPlaced();
                 continue;
+            }
             channel.SubtractHeld(held.Sum(at), at, to, 0);
-            if (channel.State() != Channel::Run::Playing)
+            if (channel.State() != Channel::Run::Playing ||
+                !(retime ? channel.RewindTo(at, frame) : channel.SeekFrame(frame))) {
+                notPlaced();
                 continue;
-            const bool placed =
-                edit.kind == Edit::Kind::Retime ? channel.RewindTo(at, frame) : channel.SeekFrame(frame);
-            if (!placed)
-                continue;
+            }
             // In the mixer's own blocks: a block's end is where a further control can take
             // the stream up again.
             channel.SetFillNow(true);
@@ -394,13 +405,27 @@ public:
     // to retake once the lock is let go (none when its output holds no long buffer).
     std::shared_ptr<Output> NoteEditLocked(const std::shared_ptr<Channel> &channel, Edit::Kind kind,
                                            int64_t frame) {
-        const int device = channel->Device();
-        if (channel->IsDecodeOnly() || device < 0 || device >= static_cast<int>(devices.size()) ||
-            !devices[device].open || !devices[device].held.Active() || dynamic_cast<Net::NetDecoder *>(&channel->Source()) != nullptr)
+        if (!TakesBackLocked(*channel))
             return nullptr;
-        DeviceSlot &slot = devices[device];
+        DeviceSlot &slot = devices[channel->Device()];
+        // The wheel's notches before a retake: one start-over at the last tempo does.
+        if (kind == Edit::Kind::Retime && !slot.edits.empty() && slot.edits.back().kind == kind &&
+            slot.edits.back().channel == channel)
+            return slot.output;
         slot.edits.push_back(Edit{kind, channel, frame});
         return slot.output;
+    }
+
+    // Whether a control on `channel` is filled again into what its output holds.
+    bool TakesBackLocked(Channel &channel) {
+        const int device = channel.Device();
+        return !channel.IsDecodeOnly() && device >= 0 && device < static_cast<int>(devices.size()) &&
+               devices[device].open && devices[device].held.Active() &&
+               dynamic_cast<Net::NetDecoder *>(&channel.Source()) == nullptr;
+    }
+    // Whether a new tempo on `channel` starts it over where the output holds its frames.
+    bool RefilledLocked(Channel &channel) {
+        return channel.State() == Channel::Run::Playing && TakesBackLocked(channel);
     }
 
     // The outputs that take back what they hold, for a control every stream hears.
@@ -1058,16 +1083,21 @@ bool ChannelSetAttribute(Handle handle, Attribute attribute, float value) {
     std::unique_lock lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     // A new tempo stretches again what waits to be played, under the stream's decoder lock
-    // only: the mixer goes on meanwhile.
+    // only: the mixer goes on meanwhile. Where the output takes back what it holds, the
+    // frames filled again start the stream over at the new tempo, what waits ahead too:
+    // stretching that first would only hold up the caller (the wheel gives many a change).
     if (attribute != Attribute::Tempo)
         return channel->SetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalParameter, false);
+    const bool refilled = state.RefilledLocked(*channel);
     lock.unlock();
-    if (!channel->SetAttribute(attribute, value))
+    if (!channel->SetTempo(value, !refilled))
         return Fail(Error::IllegalParameter, false);
     lock.lock();
     auto retake =
         channel->State() == Channel::Run::Playing ? state.NoteEditLocked(channel, Edit::Kind::Retime, 0) : nullptr;
     lock.unlock();
+    if (refilled && !retake)
+        channel->Restretch(); // it stopped playing meanwhile
     Retake({retake});
     return Ok(true);
 }

@@ -156,6 +156,18 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const ControlsHeard &t, size_t, size_t f) {
                         return t.StairAt(f + 100 * kMs) - t.StairAt(f) > 18;
                     }},
+        // The wheel still turning: a step every 15 ms of sound, each taking up the frames
+        // the one before filled again. The song runs ahead while it turns, not once it stops.
+        ControlCase{"tempo_wheel_turning", nullptr,
+                    [](ControlsHeard &t) {
+                        for (int percent = 10; percent <= 100; percent += 10) {
+                            t.Tempo(percent);
+                            t.PlayFor(15);
+                        }
+                    },
+                    [](const ControlsHeard &t, size_t, size_t f) {
+                        return t.StairAt(f + 50 * kMs) - t.StairAt(f) > 6.5;
+                    }},
         ControlCase{"volume", nullptr, [](ControlsHeard &) { Audio::SetVolume(0.2f); },
                     [](const ControlsHeard &t, size_t control, size_t f) {
                         return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
