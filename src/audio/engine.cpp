@@ -98,7 +98,8 @@ template <typename T> T Ok(T value) {
 
 // A control on a stream that the next Redo fills into the frames the output holds.
 struct Edit {
-    enum class Kind { Stop, Restart, Retime };
+    // Level: the stream's own volume or pan, set or sliding.
+    enum class Kind { Stop, Restart, Retime, Level };
     Kind kind;
     std::shared_ptr<Channel> channel; // kept until then, even once freed
     int64_t frame = 0;                // Restart: the source frame it plays from
@@ -369,6 +370,11 @@ public:
                     slot.tail.clear(); // the fade is in the frames filled again
                 continue;
             }
+            if (edit.kind == Edit::Kind::Level) {
+                if (channel.State() == Channel::Run::Playing)
+                    channel.RelevelHeld(held.Sum(from), from, to);
+                continue;
+            }
             const bool retime = edit.kind == Edit::Kind::Retime;
             // A new tempo left the frames decoded ahead as they were, for the stream to be
             // started over here: where it is not, they are stretched again as they wait.
@@ -408,12 +414,22 @@ public:
         if (!TakesBackLocked(*channel))
             return nullptr;
         DeviceSlot &slot = devices[channel->Device()];
-        // The wheel's notches before a retake: one start-over at the last tempo does.
-        if (kind == Edit::Kind::Retime && !slot.edits.empty() && slot.edits.back().kind == kind &&
-            slot.edits.back().channel == channel)
+        // The wheel's notches before a retake: one start-over at the last tempo does, and
+        // one filling again at the last level.
+        if ((kind == Edit::Kind::Retime || kind == Edit::Kind::Level) && !slot.edits.empty() &&
+            slot.edits.back().kind == kind && slot.edits.back().channel == channel)
             return slot.output;
         slot.edits.push_back(Edit{kind, channel, frame});
         return slot.output;
+    }
+
+    // A change of a playing stream's volume or pan, heard at once where its output holds a
+    // long buffer.
+    std::shared_ptr<Output> NoteLevelLocked(const std::shared_ptr<Channel> &channel, Attribute attribute) {
+        if ((attribute != Attribute::Volume && attribute != Attribute::Pan) ||
+            channel->State() != Channel::Run::Playing)
+            return nullptr;
+        return NoteEditLocked(channel, Edit::Kind::Level, 0);
     }
 
     // Whether a control on `channel` is filled again into what its output holds.
@@ -1086,8 +1102,14 @@ bool ChannelSetAttribute(Handle handle, Attribute attribute, float value) {
     // only: the mixer goes on meanwhile. Where the output takes back what it holds, the
     // frames filled again start the stream over at the new tempo, what waits ahead too:
     // stretching that first would only hold up the caller (the wheel gives many a change).
-    if (attribute != Attribute::Tempo)
-        return channel->SetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalParameter, false);
+    if (attribute != Attribute::Tempo) {
+        if (!channel->SetAttribute(attribute, value))
+            return Fail(Error::IllegalParameter, false);
+        auto retake = state.NoteLevelLocked(channel, attribute);
+        lock.unlock();
+        Retake({retake});
+        return Ok(true);
+    }
     const bool refilled = state.RefilledLocked(*channel);
     lock.unlock();
     if (!channel->SetTempo(value, !refilled))
@@ -1170,9 +1192,14 @@ bool ChannelGetAttribute(Handle handle, Attribute attribute, float *value) {
 
 bool ChannelSlideAttribute(Handle handle, Attribute attribute, float value, uint32_t milliseconds) {
     EngineState &state = State();
-    std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
-    return channel->Slide(attribute, value, milliseconds) ? Ok(true) : Fail(Error::IllegalParameter, false);
+    if (!channel->Slide(attribute, value, milliseconds))
+        return Fail(Error::IllegalParameter, false);
+    auto retake = state.NoteLevelLocked(channel, attribute);
+    lock.unlock();
+    Retake({retake});
+    return Ok(true);
 }
 
 bool ChannelIsSliding(Handle handle, Attribute attribute) {
@@ -1529,16 +1556,21 @@ bool ChannelRemoveSync(Handle handle, Handle sync) {
 bool ChannelSlideVolumeAndFree(Handle handle, float volume, uint32_t milliseconds) {
     EngineState &state = State();
     std::shared_ptr<Channel> keep; // destroyed after the lock: a network stream waits for its threads
-    std::lock_guard lock(state.mutex);
-    VYK_FIND_CHANNEL(channel, handle, false);
-    if (!channel->Slide(Attribute::Volume, volume, milliseconds))
-        return Fail(Error::IllegalParameter, false);
-    if (milliseconds == 0 || channel->IsDecodeOnly()) {
-        keep = channel;
-        state.FreeLocked(handle);
-    } else {
-        state.freeAfterSlide.insert(handle);
+    std::shared_ptr<Output> retake;
+    {
+        std::lock_guard lock(state.mutex);
+        VYK_FIND_CHANNEL(channel, handle, false);
+        if (!channel->Slide(Attribute::Volume, volume, milliseconds))
+            return Fail(Error::IllegalParameter, false);
+        if (milliseconds == 0 || channel->IsDecodeOnly()) {
+            keep = channel;
+            state.FreeLocked(handle);
+        } else {
+            state.freeAfterSlide.insert(handle);
+            retake = state.NoteLevelLocked(channel, Attribute::Volume);
+        }
     }
+    Retake({retake});
     return Ok(true);
 }
 
