@@ -788,6 +788,12 @@ void Retake(const std::vector<std::shared_ptr<Output>> &outputs) {
             output->Retake();
 }
 
+// The same for a control that comes in bursts.
+void RetakeSoon(const std::shared_ptr<Output> &output) {
+    if (output)
+        output->RetakeSoon();
+}
+
 bool SetPaused(bool paused) {
     EngineState &state = State();
     std::vector<std::shared_ptr<Output>> retake;
@@ -1120,7 +1126,7 @@ bool ChannelSetAttribute(Handle handle, Attribute attribute, float value) {
     lock.unlock();
     if (refilled && !retake)
         channel->Restretch(); // it stopped playing meanwhile
-    Retake({retake});
+    RetakeSoon(retake);
     return Ok(true);
 }
 
