@@ -168,7 +168,7 @@ void PulseOutput::NoteLatency() {
     latencyFrames_.store(frames, std::memory_order_relaxed);
 }
 
-void PulseOutput::Retake() {
+void PulseOutput::RetakeSoon() {
     {
         std::lock_guard lock(retakeMutex_);
         retakeWanted_ = true;

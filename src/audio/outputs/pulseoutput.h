@@ -32,10 +32,13 @@ public:
     bool TakesBack() const override { return true; }
     void SetRedo(RedoFunction redo) override { redo_ = std::move(redo); }
     // Writes again over what the server holds, but for the few milliseconds it may have
-    // passed on to the sound card already. Done on a thread of its own and returns at once:
-    // the controls that come while one is written (the wheel's notches, many an event) are
-    // all taken up in the next, so neither the caller nor the last control waits for each.
-    void Retake() override;
+    // passed on to the sound card already.
+    void Retake() override { RetakeNow(); }
+    // The same on a thread of its own, returning at once: the controls that come while one
+    // is written are all taken up in the next, so neither the caller nor the last of a
+    // burst waits for each. A single control is retaken on the caller's thread, which is
+    // running already: a thread woken on a busy machine may start late.
+    void RetakeSoon() override;
 
 private:
     static void OnContextState(pa_context *context, void *self);
