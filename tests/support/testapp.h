@@ -32,9 +32,12 @@ public:
         // The player keeps its work files in the temporary folder under fixed names (a
         // podcast feed, a station logo, a lyrics page): tests that run side by side, each a
         // program, would read and delete each other's files there. TEMP and TMP would win
-        // over TMPDIR, so they go.
+        // over TMPDIR, so they go. Others may pass through it, not list it: a server a
+        // test starts as root drops to its own user (icecast2) and must reach its folder.
         Temp = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/vyk-test-XXXXXX");
         if (Temp->isValid()) {
+            QFile::setPermissions(Temp->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ExeGroup | QFile::ExeOther);
             qunsetenv("TEMP");
             qunsetenv("TMP");
             qputenv("TMPDIR", QFile::encodeName(Temp->path()));
