@@ -154,12 +154,10 @@ inline bool Encode(const QString &wav, const QString &out, const QString &how) {
 
 // ffmpeg's own decode of `file` as 16-bit stereo, its `options` (a rate, a resampler)
 // before the output; empty when ffmpeg fails.
+// A decode of the same bytes made before in this build tree is read back instead.
 inline Pcm FfmpegPcm(const QString &file, const QStringList &options) {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-i", file} + options + QStringList{"-f", "s16le", "-ac", "2", "-"});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
-        return {};
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    const QByteArray bytes = fixturecache::Output(
+        "ffmpeg", QStringList{"-v", "error", "-i", file} + options + QStringList{"-f", "s16le", "-ac", "2", "-"});
     Pcm pcm(static_cast<size_t>(bytes.size()) / 2);
     std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
     return pcm;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 
@@ -46,17 +48,54 @@ inline QString Key(const QString &program, const QStringList &arguments, const Q
     return QString::fromLatin1(hash.result().toHex());
 }
 
+// The cached copy of what a command made, once the test process that makes it has kept it:
+// tests that start together ask for the same files (the cases of one table run side by side),
+// and the first to claim a command makes it while the others wait for its copy. A claim
+// older than a minute belongs to a test that ended before it kept the file.
+inline bool WaitForOther(const QString &cached, int timeoutMs)
+{
+    const QString claim = cached + ".claim";
+    QFile mine(claim);
+    if (mine.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false; // this process makes it
+    if (QFileInfo(claim).lastModified().secsTo(QDateTime::currentDateTime()) > 60) {
+        QFile::remove(claim);
+        return false;
+    }
+    QDeadlineTimer deadline(timeoutMs);
+    while (!QFile::exists(cached) && QFile::exists(claim) && !deadline.hasExpired())
+        QThread::msleep(20);
+    return QFile::exists(cached);
+}
+
+// Keeps `made` as the cached copy: written aside and renamed, so that a test beside this one
+// reads a whole file or none; then the claim goes.
+inline void Keep(const QString &made, const QString &cached)
+{
+    const QString part = cached + ".part-" + QString::number(QCoreApplication::applicationPid());
+    QFile::remove(part);
+    if (!QFile::copy(made, part) ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(cached).constData()) != 0)
+        QFile::remove(part);
+    QFile::remove(cached + ".claim");
+}
+
+inline QString CachedPath(const QString &program, const QStringList &arguments, const QString &output,
+                          const QString &suffix)
+{
+    const QString folder = qEnvironmentVariable("VYK_FIXTURE_CACHE");
+    if (folder.isEmpty() || QStandardPaths::findExecutable(program).isEmpty() || !QDir().mkpath(folder))
+        return {};
+    return folder + "/" + Key(program, arguments, output) + (suffix.isEmpty() ? "" : "." + suffix);
+}
+
 // Runs `program` with `arguments`, which write the file `output`; true when `output` is as
 // the command makes it (exit code 0 within `timeoutMs`).
 inline bool Run(const QString &program, const QStringList &arguments, const QString &output,
                 int timeoutMs = 60000)
 {
-    const QString folder = qEnvironmentVariable("VYK_FIXTURE_CACHE");
-    const QString suffix = QFileInfo(output).suffix();
-    const QString cached = folder.isEmpty() || QStandardPaths::findExecutable(program).isEmpty()
-                               ? QString()
-                               : folder + "/" + Key(program, arguments, output) + (suffix.isEmpty() ? "" : "." + suffix);
-    if (!cached.isEmpty() && QFile::exists(cached)) {
+    const QString cached = CachedPath(program, arguments, output, QFileInfo(output).suffix());
+    if (!cached.isEmpty() && (QFile::exists(cached) || WaitForOther(cached, timeoutMs))) {
         QFile::remove(output);
         if (QFile::copy(cached, output))
             return true;
@@ -64,18 +103,41 @@ inline bool Run(const QString &program, const QStringList &arguments, const QStr
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0 || !QFileInfo(output).isFile())
-        return false;
-    if (!cached.isEmpty() && QDir().mkpath(folder)) {
-        // Written aside and renamed: a test that runs beside this one reads a whole file or none.
-        const QString part = cached + ".part-" + QString::number(QCoreApplication::applicationPid());
-        QFile::remove(part);
-        if (!QFile::copy(output, part) || std::rename(QFile::encodeName(part).constData(),
-                                                      QFile::encodeName(cached).constData()) != 0)
-            QFile::remove(part);
+    const bool made = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit &&
+                      process.exitCode() == 0 && QFileInfo(output).isFile();
+    if (!cached.isEmpty() && made)
+        Keep(output, cached);
+    else if (!cached.isEmpty())
+        QFile::remove(cached + ".claim");
+    return made;
+}
+
+// What `program` with `arguments` writes to its standard output (an outside decoder's samples
+// of an input file), empty when it fails; kept like Run's files.
+inline QByteArray Output(const QString &program, const QStringList &arguments, int timeoutMs = 60000)
+{
+    const QString cached = CachedPath(program, arguments, QString(), "out");
+    QFile copy(cached);
+    if (!cached.isEmpty() && (QFile::exists(cached) || WaitForOther(cached, timeoutMs)) &&
+        copy.open(QIODevice::ReadOnly))
+        return copy.readAll();
+    QProcess process;
+    process.start(program, arguments);
+    QByteArray bytes;
+    if (process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        bytes = process.readAllStandardOutput();
+    if (!cached.isEmpty() && !bytes.isEmpty()) {
+        const QString made = cached + ".made-" + QString::number(QCoreApplication::applicationPid());
+        QFile file(made);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
+            file.close();
+            Keep(made, cached);
+        }
+        QFile::remove(made);
     }
-    return true;
+    if (!cached.isEmpty())
+        QFile::remove(cached + ".claim");
+    return bytes;
 }
 
 } // namespace fixturecache
