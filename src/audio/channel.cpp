@@ -92,6 +92,24 @@ void Channel::RestretchLocked() {
     aheadWake_.notify_all();
 }
 
+bool Channel::SetTempo(float percent, bool restretch) {
+    // Only tempo streams stretch; a reverse stream has no tempo.
+    if (!tempo_ || !std::isfinite(percent))
+        return false;
+    auto decode = DecodeLock();
+    if (!tempo_->SetTempo(percent))
+        return false;
+    tempoPercent_.store(percent, std::memory_order_relaxed);
+    if (restretch)
+        RestretchLocked();
+    return true;
+}
+
+void Channel::Restretch() {
+    auto decode = DecodeLock();
+    RestretchLocked();
+}
+
 void Channel::UpdateAheadRun() {
     std::lock_guard lock(aheadMutex_);
     aheadRun_ = run_ != Run::Stopped || cued_;
@@ -291,6 +309,7 @@ bool Channel::SetAttribute(Attribute attribute, float value) {
             return false;
         volume_ = value;
         volumeSlide_.active = false;
+        ++volumeControls_;
         // Heard at once only when nothing is heard yet; a playing stream ramps to it.
         if (run_ != Run::Playing)
             appliedVolume_ = value;
@@ -300,18 +319,10 @@ bool Channel::SetAttribute(Attribute attribute, float value) {
             return false;
         pan_ = value;
         panSlide_.active = false;
+        ++panControls_;
         return true;
-    case Attribute::Tempo: {
-        // Only tempo streams stretch; a reverse stream has no tempo.
-        if (!tempo_)
-            return false;
-        auto decode = DecodeLock();
-        if (!tempo_->SetTempo(value))
-            return false;
-        tempoPercent_.store(value, std::memory_order_relaxed);
-        RestretchLocked();
-        return true;
-    }
+    case Attribute::Tempo:
+        return SetTempo(value, true);
     case Attribute::ReverseDir: {
         if (!reverse_)
             return false;
@@ -376,6 +387,7 @@ bool Channel::Slide(Attribute attribute, float value, uint32_t milliseconds) {
         (attribute == Attribute::Pan && (value < -1 || value > 1)))
         return false;
     SlideState &slide = attribute == Attribute::Volume ? volumeSlide_ : panSlide_;
+    ++(attribute == Attribute::Volume ? volumeControls_ : panControls_);
     slide.active = true;
     slide.from = attribute == Attribute::Volume ? volume_ : pan_;
     slide.to = value;
@@ -469,21 +481,27 @@ float Channel::SlideStep(SlideState &slide, float &value) {
     return value;
 }
 
+void Channel::StepLevel(float &left, float &right) {
+    // A step of the volume in the middle of a wave is heard as a click: the volume heard
+    // moves towards the one set (or sliding) by at most a full swing per ramp.
+    const float rampStep = 1000.0f / static_cast<float>(std::max(1, Rate() * kVolumeRampMs));
+    const float target = SlideStep(volumeSlide_, volume_);
+    const float volume = appliedVolume_ = appliedVolume_ < target ? std::min(target, appliedVolume_ + rampStep)
+                                                                  : std::max(target, appliedVolume_ - rampStep);
+    const float pan = SlideStep(panSlide_, pan_);
+    left = volume * std::min(1.0f, 1.0f - pan);
+    right = volume * std::min(1.0f, 1.0f + pan);
+}
+
 void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames) {
     const bool mono = ChannelCount() == 1;
     if (volumeSlide_.active || panSlide_.active || appliedVolume_ != volume_) {
-        // A step of the volume in the middle of a wave is heard as a click: the volume
-        // heard moves towards the one set (or sliding) by at most a full swing per ramp.
-        const float rampStep = 1000.0f / static_cast<float>(std::max(1, Rate() * kVolumeRampMs));
         for (int64_t i = 0; i < frames; ++i) {
-            float target = SlideStep(volumeSlide_, volume_);
-            float volume = appliedVolume_ =
-                appliedVolume_ < target ? std::min(target, appliedVolume_ + rampStep)
-                                        : std::max(target, appliedVolume_ - rampStep);
-            float pan = SlideStep(panSlide_, pan_);
+            float left, right;
+            StepLevel(left, right);
             float l = mono ? in[i] : in[i * 2], r = mono ? in[i] : in[i * 2 + 1];
-            stereo[i * 2] = l * (volume * std::min(1.0f, 1.0f - pan));
-            stereo[i * 2 + 1] = r * (volume * std::min(1.0f, 1.0f + pan));
+            stereo[i * 2] = l * left;
+            stereo[i * 2 + 1] = r * right;
         }
         return;
     }
@@ -556,20 +574,77 @@ void Channel::KeepHeld(int64_t frames) {
     if (static_cast<int64_t>(held_.size()) == frames * 2)
         return;
     held_.assign(static_cast<size_t>(frames * 2), 0.0f);
+    unityHeld_.clear();
+    levels_.clear();
     heldFrom_ = heldEnd_ = 0;
 }
 
-void Channel::NoteHeld(int64_t clockBefore, int64_t frames, int64_t got) {
+void Channel::NoteHeld(int64_t clockBefore, int64_t frames, int64_t got, bool unity) {
     const auto capacity = static_cast<int64_t>(held_.size() / 2);
     if (clockBefore > heldEnd_ || clockBefore < heldFrom_)
         heldFrom_ = clockBefore; // it was not mixed in between
+    if (unity && unityHeld_.size() != held_.size())
+        unityHeld_.assign(held_.size(), 0.0f);
     for (int64_t f = 0; f < frames; ++f) {
         const auto at = static_cast<size_t>((clockBefore + f) % capacity) * 2;
         held_[at] = f < got ? stereo_[static_cast<size_t>(f * 2)] : 0.0f;
         held_[at + 1] = f < got ? stereo_[static_cast<size_t>(f * 2 + 1)] : 0.0f;
+        if (unity) {
+            unityHeld_[at] = f < got ? unity_[static_cast<size_t>(f * 2)] : 0.0f;
+            unityHeld_[at + 1] = f < got ? unity_[static_cast<size_t>(f * 2 + 1)] : 0.0f;
+        }
     }
     heldEnd_ = clockBefore + frames;
     heldFrom_ = std::max(heldFrom_, heldEnd_ - capacity);
+    // The level at this block end; marks from a mixing that is filled again are dropped.
+    while (!levels_.empty() && levels_.back().clock > clockBefore)
+        levels_.pop_back();
+    if (unity)
+        levels_.push_back(Level{heldEnd_, volume_, pan_, appliedVolume_, volumeSlide_, panSlide_, volumeControls_,
+                                panControls_});
+    else
+        levels_.clear();
+    while (!levels_.empty() && levels_.front().clock < heldFrom_)
+        levels_.pop_front();
+}
+
+bool Channel::RelevelHeld(float *sum, int64_t from, int64_t to) {
+    auto mark = std::find_if(levels_.begin(), levels_.end(), [&](const Level &level) { return level.clock >= from; });
+    if (mark == levels_.end() || mark->clock > to || mark->clock < heldFrom_ || to > heldEnd_)
+        return false;
+    // The level heard at the mark; a control made since starts there.
+    const Level &at = *mark;
+    appliedVolume_ = at.applied;
+    // Unchanged since: as it was there. Changed: a value set stays; a slide starts there.
+    auto restore = [](bool controlled, float then, const SlideState &slideThen, float &value, SlideState &slide) {
+        if (!controlled) {
+            value = then;
+            slide = slideThen;
+        } else if (slide.active) {
+            slide.from = value = then;
+            slide.done = 0;
+        }
+    };
+    restore(volumeControls_ != at.volumeControls, at.volume, at.volumeSlide, volume_, volumeSlide_);
+    restore(panControls_ != at.panControls, at.pan, at.panSlide, pan_, panSlide_);
+    const auto capacity = static_cast<int64_t>(held_.size() / 2);
+    auto next = std::next(mark);
+    for (int64_t t = at.clock; t < to; ++t) {
+        float left, right;
+        StepLevel(left, right);
+        const auto ring = static_cast<size_t>(t % capacity) * 2;
+        float *out = sum + (t - from) * 2;
+        const float l = unityHeld_[ring] * left, r = unityHeld_[ring + 1] * right;
+        out[0] += l - held_[ring];
+        out[1] += r - held_[ring + 1];
+        held_[ring] = l;
+        held_[ring + 1] = r;
+        if (next != levels_.end() && next->clock == t + 1) {
+            *next = Level{t + 1, volume_, pan_, appliedVolume_, volumeSlide_, panSlide_, volumeControls_, panControls_};
+            ++next;
+        }
+    }
+    return true;
 }
 
 bool Channel::SubtractHeld(float *sum, int64_t from, int64_t to, int64_t fadeFrames) {
@@ -629,11 +704,20 @@ bool Channel::DryLocked() {
     return (cut && decoder_->PositionFrames() >= endFrame_) || decoder_->AtEnd();
 }
 
-int64_t Channel::Produce(float *stereo, int64_t frames) {
+int64_t Channel::Produce(float *stereo, int64_t frames, bool unity) {
     work_.resize(static_cast<size_t>(frames * ChannelCount()));
     int64_t got = Take(work_.data(), frames);
     for (FxSlot &slot : effects_)
         slot.effect->Process(work_.data(), got);
+    if (unity) {
+        unity_.resize(static_cast<size_t>(frames * 2));
+        const bool mono = ChannelCount() == 1;
+        for (int64_t i = 0; i < got; ++i) {
+            unity_[static_cast<size_t>(i * 2)] = mono ? work_[static_cast<size_t>(i)] : work_[static_cast<size_t>(i * 2)];
+            unity_[static_cast<size_t>(i * 2 + 1)] =
+                mono ? work_[static_cast<size_t>(i)] : work_[static_cast<size_t>(i * 2 + 1)];
+        }
+    }
     ApplyVolumePan(work_.data(), stereo, got);
     meter_.Push(stereo, got);
     return got;
@@ -660,7 +744,10 @@ void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockB
         return;
     stereo_.resize(static_cast<size_t>(frames * 2));
     int64_t got;
-    if (Rate() == deviceRate) {
+    const bool unity = !held_.empty() && Rate() == deviceRate;
+    if (unity) {
+        got = Produce(stereo_.data(), frames, true);
+    } else if (Rate() == deviceRate) {
         got = Produce(stereo_.data(), frames);
     } else {
         if (!resampler_)
@@ -676,7 +763,7 @@ void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockB
     for (int64_t i = 0; i < got * 2; ++i)
         sum[i] += mixed[i];
     if (!held_.empty())
-        NoteHeld(clockBefore, frames, got);
+        NoteHeld(clockBefore, frames, got, unity);
     heard_.emplace_back(clockBefore + frames, NextFrame());
     if (heard_.size() > kMaxHeardMarks)
         heard_.pop_front();

@@ -86,6 +86,11 @@ public:
     bool DecodeToFrame(int64_t frame);
 
     bool SetAttribute(Attribute attribute, float value);
+    // The tempo alone; without `restretch` the frames decoded ahead stay as they were made,
+    // for a caller that starts the stream over from an earlier frame anyway.
+    bool SetTempo(float percent, bool restretch);
+    // Makes the frames waiting ahead again at the tempo now set.
+    void Restretch();
     bool GetAttribute(Attribute attribute, float *value) const;
     bool Slide(Attribute attribute, float value, uint32_t milliseconds);
     bool IsSliding(Attribute attribute) const;
@@ -114,6 +119,12 @@ public:
     // at `from`; with `fadeFrames` the first of them keep a fade to silence. False when
     // the stream added nothing there.
     bool SubtractHeld(float *sum, int64_t from, int64_t to, int64_t fadeFrames);
+    // Puts this stream's part of the device frames [from, to) of `sum` (which starts at
+    // `from`) back at the volume and pan as now set, from the first block end at or after
+    // `from` on, as if mixed anew there: a change of either, or a slide begun, is heard at
+    // once. A slide begun there starts from the level heard there. False where it cannot:
+    // a stream mixed through a rate converter keeps no frames before its level.
+    bool RelevelHeld(float *sum, int64_t from, int64_t to);
     // The first block end at or after the device clock `clock`, and the source frame there.
     bool MarkAtOrAfter(int64_t clock, int64_t *markClock, int64_t *frame) const;
     // Plays on from source `frame` as from the device clock `clock`.
@@ -128,18 +139,29 @@ private:
         float from = 0, to = 0;
         int64_t total = 0, done = 0;
     };
+    // The level controls' state at a block end, kept for RelevelHeld; the counts tell
+    // whether a control came since.
+    struct Level {
+        int64_t clock = 0;
+        float volume = 1, pan = 0, applied = 1;
+        SlideState volumeSlide, panSlide;
+        uint32_t volumeControls = 0, panControls = 0;
+    };
     struct FxSlot {
         Handle handle;
         FxType type;
         int priority;
         std::unique_ptr<Effect> effect;
     };
-    int64_t Produce(float *stereo, int64_t frames);
+    // With `unity`, the frames before volume and pan go to unity_ too.
+    int64_t Produce(float *stereo, int64_t frames, bool unity = false);
     // Takes decoded frames for the mixer: what the worker made ready, or (synchronous)
     // decoded here.
     int64_t Take(float *out, int64_t frames);
     bool DryLocked(); // no frame left to take, ever; engine lock held
     void ApplyVolumePan(const float *in, float *stereo, int64_t frames);
+    // One frame's gains of the left and right side, the slides and the ramp moved on by it.
+    void StepLevel(float &left, float &right);
     void Flush();
     // Drops what was decoded ahead; the decoder lock is held.
     void RestartAheadLocked();
@@ -153,7 +175,7 @@ private:
     void RestretchLocked();
     void AheadLoop();
     int64_t FillNow(float *out, int64_t frames);
-    void NoteHeld(int64_t clockBefore, int64_t frames, int64_t got);
+    void NoteHeld(int64_t clockBefore, int64_t frames, int64_t got, bool unity);
     static float SlideStep(SlideState &slide, float &value);
 
     Handle handle_;
@@ -187,6 +209,10 @@ private:
     std::deque<std::pair<int64_t, int64_t>> heard_; // (device clock after a block, frame after it)
     std::vector<float> work_, stereo_;
     std::vector<float> held_; // stereo frames by device clock, a ring
+    std::vector<float> unityHeld_; // the same frames before volume and pan (one rate only)
+    std::vector<float> unity_;     // a block's frames before volume and pan
+    std::deque<Level> levels_;     // at the block ends of the kept frames
+    uint32_t volumeControls_ = 0, panControls_ = 0;
     int64_t heldFrom_ = 0, heldEnd_ = 0; // the device clocks it holds
     bool fillNow_ = false;
 

@@ -42,8 +42,8 @@ constexpr int kMaxDevicePeriodMs = 20;
 // server holds is filled again.
 constexpr int kServerBufferMs = 200;
 // An output that holds a long buffer mixes in short blocks: a control that restarts a
-// stream at a block's end is then heard soon after it.
-constexpr int64_t kHeldBlockFrames = 1024;
+// stream at a block's end (6 ms apart) is then heard soon after it.
+constexpr int64_t kHeldBlockFrames = 256;
 // What is kept of the frames given to such an output, more than it holds.
 constexpr int kHeldMs = 500;
 // Streams decode at least this far ahead, so that a short buffer setting still covers a
@@ -98,7 +98,8 @@ template <typename T> T Ok(T value) {
 
 // A control on a stream that the next Redo fills into the frames the output holds.
 struct Edit {
-    enum class Kind { Stop, Restart, Retime };
+    // Level: the stream's own volume or pan, set or sliding.
+    enum class Kind { Stop, Restart, Retime, Level };
     Kind kind;
     std::shared_ptr<Channel> channel; // kept until then, even once freed
     int64_t frame = 0;                // Restart: the source frame it plays from
@@ -369,18 +370,34 @@ public:
                     slot.tail.clear(); // the fade is in the frames filled again
                 continue;
             }
+            if (edit.kind == Edit::Kind::Level) {
+                if (channel.State() == Channel::Run::Playing)
+                    channel.RelevelHeld(held.Sum(from), from, to);
+                continue;
+            }
+            const bool retime = edit.kind == Edit::Kind::Retime;
+            // A new tempo left the frames decoded ahead as they were, for the stream to be
+            // started over here: where it is not, they are stretched again as they wait.
+            const auto notPlaced = [&] {
+                if (retime)
+                    channel.Restretch();
+            };
             int64_t at = from, frame = edit.frame;
-            if (edit.kind == Edit::Kind::Retime && !channel.MarkAtOrAfter(from, &at, &frame))
+            if (retime && !channel.MarkAtOrAfter(from, &at, &frame)) {
+                notPlaced();
                 continue;
-            if (at >= to)
+            }
+            // A seek was made already where nothing is filled again.
+            if (at > to || (at == to && !retime)) {
+                notPlaced();
                 continue;
+            }
             channel.SubtractHeld(held.Sum(at), at, to, 0);
-            if (channel.State() != Channel::Run::Playing)
+            if (channel.State() != Channel::Run::Playing ||
+                !(retime ? channel.RewindTo(at, frame) : channel.SeekFrame(frame))) {
+                notPlaced();
                 continue;
-            const bool placed =
-                edit.kind == Edit::Kind::Retime ? channel.RewindTo(at, frame) : channel.SeekFrame(frame);
-            if (!placed)
-                continue;
+            }
             // In the mixer's own blocks: a block's end is where a further control can take
             // the stream up again.
             channel.SetFillNow(true);
@@ -394,13 +411,37 @@ public:
     // to retake once the lock is let go (none when its output holds no long buffer).
     std::shared_ptr<Output> NoteEditLocked(const std::shared_ptr<Channel> &channel, Edit::Kind kind,
                                            int64_t frame) {
-        const int device = channel->Device();
-        if (channel->IsDecodeOnly() || device < 0 || device >= static_cast<int>(devices.size()) ||
-            !devices[device].open || !devices[device].held.Active() || dynamic_cast<Net::NetDecoder *>(&channel->Source()) != nullptr)
+        if (!TakesBackLocked(*channel))
             return nullptr;
-        DeviceSlot &slot = devices[device];
+        DeviceSlot &slot = devices[channel->Device()];
+        // The wheel's notches before a retake: one start-over at the last tempo does, and
+        // one filling again at the last level.
+        if ((kind == Edit::Kind::Retime || kind == Edit::Kind::Level) && !slot.edits.empty() &&
+            slot.edits.back().kind == kind && slot.edits.back().channel == channel)
+            return slot.output;
         slot.edits.push_back(Edit{kind, channel, frame});
         return slot.output;
+    }
+
+    // A change of a playing stream's volume or pan, heard at once where its output holds a
+    // long buffer.
+    std::shared_ptr<Output> NoteLevelLocked(const std::shared_ptr<Channel> &channel, Attribute attribute) {
+        if ((attribute != Attribute::Volume && attribute != Attribute::Pan) ||
+            channel->State() != Channel::Run::Playing)
+            return nullptr;
+        return NoteEditLocked(channel, Edit::Kind::Level, 0);
+    }
+
+    // Whether a control on `channel` is filled again into what its output holds.
+    bool TakesBackLocked(Channel &channel) {
+        const int device = channel.Device();
+        return !channel.IsDecodeOnly() && device >= 0 && device < static_cast<int>(devices.size()) &&
+               devices[device].open && devices[device].held.Active() &&
+               dynamic_cast<Net::NetDecoder *>(&channel.Source()) == nullptr;
+    }
+    // Whether a new tempo on `channel` starts it over where the output holds its frames.
+    bool RefilledLocked(Channel &channel) {
+        return channel.State() == Channel::Run::Playing && TakesBackLocked(channel);
     }
 
     // The outputs that take back what they hold, for a control every stream hears.
@@ -747,6 +788,12 @@ void Retake(const std::vector<std::shared_ptr<Output>> &outputs) {
             output->Retake();
 }
 
+// The same for a control that comes in bursts.
+void RetakeSoon(const std::shared_ptr<Output> &output) {
+    if (output)
+        output->RetakeSoon();
+}
+
 bool SetPaused(bool paused) {
     EngineState &state = State();
     std::vector<std::shared_ptr<Output>> retake;
@@ -1058,17 +1105,28 @@ bool ChannelSetAttribute(Handle handle, Attribute attribute, float value) {
     std::unique_lock lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
     // A new tempo stretches again what waits to be played, under the stream's decoder lock
-    // only: the mixer goes on meanwhile.
-    if (attribute != Attribute::Tempo)
-        return channel->SetAttribute(attribute, value) ? Ok(true) : Fail(Error::IllegalParameter, false);
+    // only: the mixer goes on meanwhile. Where the output takes back what it holds, the
+    // frames filled again start the stream over at the new tempo, what waits ahead too:
+    // stretching that first would only hold up the caller (the wheel gives many a change).
+    if (attribute != Attribute::Tempo) {
+        if (!channel->SetAttribute(attribute, value))
+            return Fail(Error::IllegalParameter, false);
+        auto retake = state.NoteLevelLocked(channel, attribute);
+        lock.unlock();
+        Retake({retake});
+        return Ok(true);
+    }
+    const bool refilled = state.RefilledLocked(*channel);
     lock.unlock();
-    if (!channel->SetAttribute(attribute, value))
+    if (!channel->SetTempo(value, !refilled))
         return Fail(Error::IllegalParameter, false);
     lock.lock();
     auto retake =
         channel->State() == Channel::Run::Playing ? state.NoteEditLocked(channel, Edit::Kind::Retime, 0) : nullptr;
     lock.unlock();
-    Retake({retake});
+    if (refilled && !retake)
+        channel->Restretch(); // it stopped playing meanwhile
+    RetakeSoon(retake);
     return Ok(true);
 }
 
@@ -1140,9 +1198,14 @@ bool ChannelGetAttribute(Handle handle, Attribute attribute, float *value) {
 
 bool ChannelSlideAttribute(Handle handle, Attribute attribute, float value, uint32_t milliseconds) {
     EngineState &state = State();
-    std::lock_guard lock(state.mutex);
+    std::unique_lock lock(state.mutex);
     VYK_FIND_CHANNEL(channel, handle, false);
-    return channel->Slide(attribute, value, milliseconds) ? Ok(true) : Fail(Error::IllegalParameter, false);
+    if (!channel->Slide(attribute, value, milliseconds))
+        return Fail(Error::IllegalParameter, false);
+    auto retake = state.NoteLevelLocked(channel, attribute);
+    lock.unlock();
+    Retake({retake});
+    return Ok(true);
 }
 
 bool ChannelIsSliding(Handle handle, Attribute attribute) {
@@ -1499,16 +1562,21 @@ bool ChannelRemoveSync(Handle handle, Handle sync) {
 bool ChannelSlideVolumeAndFree(Handle handle, float volume, uint32_t milliseconds) {
     EngineState &state = State();
     std::shared_ptr<Channel> keep; // destroyed after the lock: a network stream waits for its threads
-    std::lock_guard lock(state.mutex);
-    VYK_FIND_CHANNEL(channel, handle, false);
-    if (!channel->Slide(Attribute::Volume, volume, milliseconds))
-        return Fail(Error::IllegalParameter, false);
-    if (milliseconds == 0 || channel->IsDecodeOnly()) {
-        keep = channel;
-        state.FreeLocked(handle);
-    } else {
-        state.freeAfterSlide.insert(handle);
+    std::shared_ptr<Output> retake;
+    {
+        std::lock_guard lock(state.mutex);
+        VYK_FIND_CHANNEL(channel, handle, false);
+        if (!channel->Slide(Attribute::Volume, volume, milliseconds))
+            return Fail(Error::IllegalParameter, false);
+        if (milliseconds == 0 || channel->IsDecodeOnly()) {
+            keep = channel;
+            state.FreeLocked(handle);
+        } else {
+            state.freeAfterSlide.insert(handle);
+            retake = state.NoteLevelLocked(channel, Attribute::Volume);
+        }
     }
+    Retake({retake});
     return Ok(true);
 }
 

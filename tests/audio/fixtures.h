@@ -24,6 +24,15 @@
 
 namespace Fixture {
 
+// The folder's tests play through SDL's dummy driver, which takes the frames at the real
+// rate with or without a sound card. Chosen before the first test: SDL keeps the driver it
+// found when its audio was first set up, by whichever test that was.
+class DummySoundCard : public ::testing::Environment {
+public:
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+inline ::testing::Environment *const kDummySoundCard = ::testing::AddGlobalTestEnvironment(new DummySoundCard);
+
 using Pcm = std::vector<int16_t>; // interleaved
 
 inline bool WriteWav(const QString &path, int rate, int channels, const Pcm &pcm) {

@@ -11,8 +11,11 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -21,9 +24,49 @@ using namespace Fixture;
 
 namespace {
 
+// Writes `bytes` into a named pipe once a reader opens it, then holds it open without more
+// until it is ended: a read that hangs. It never blocks for good itself (an assertion that
+// ends the test before the pipe is read must not leave it waiting), and it is ended and
+// joined on every way out of the test.
+class HangingWriter {
+public:
+    HangingWriter(const QString &pipe, const QByteArray &bytes)
+        : thread_([this, path = pipe.toLocal8Bit(), bytes] { Write(path, bytes); }) {}
+    ~HangingWriter() {
+        end_ = true;
+        thread_.join();
+    }
+
+private:
+    void Write(const QByteArray &path, const QByteArray &bytes) {
+        // A reader gone makes the write fail instead of ending the program.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        int fd = -1;
+        while (!end_ && (fd = open(path.constData(), O_WRONLY | O_NONBLOCK)) < 0)
+            QThread::msleep(5); // no reader yet
+        for (qsizetype at = 0; fd >= 0 && !end_ && at < bytes.size();) {
+            const ssize_t n = write(fd, bytes.constData() + at, static_cast<size_t>(bytes.size() - at));
+            if (n > 0)
+                at += n;
+            else if (n < 0 && errno != EAGAIN)
+                break;
+            else
+                QThread::msleep(5); // the pipe is full
+        }
+        while (!end_)
+            QThread::msleep(5);
+        if (fd >= 0)
+            close(fd);
+    }
+    std::atomic<bool> end_{false};
+    std::thread thread_;
+};
+
 class SoundCard : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override {
         MixProbe::Enable(false);
@@ -82,22 +125,7 @@ TEST_F(SoundCard, HangingReadHoldsUpNeitherTheOutputNorOtherStreamsNorCalls) {
     QFile one(dir.filePath("one.wav"));
     ASSERT_TRUE(one.open(QIODevice::ReadOnly));
     const QByteArray wav = one.readAll(); // a header for 10 s
-    std::atomic<bool> release{false};
-    std::thread writer([&] {
-        int fd = open(pipe.toLocal8Bit().constData(), O_WRONLY);
-        if (fd < 0)
-            return;
-        const qsizetype head = 44 + 3 * 44100 * 4; // the header and three seconds
-        for (qsizetype at = 0; at < head;) {
-            ssize_t n = write(fd, wav.constData() + at, static_cast<size_t>(head - at));
-            if (n <= 0)
-                break;
-            at += n;
-        }
-        while (!release)
-            QThread::msleep(5);
-        close(fd);
-    });
+    HangingWriter writer(pipe, wav.left(44 + 3 * 44100 * 4)); // the header and three seconds
     ASSERT_TRUE(Init(1, 44100, 0));
     MixProbe::Enable(true);
     Handle hanging = StreamCreateFile(pipe.toStdString(), 0);
@@ -114,8 +142,6 @@ TEST_F(SoundCard, HangingReadHoldsUpNeitherTheOutputNorOtherStreamsNorCalls) {
     EXPECT_NE(ChannelGetLevel(steady), kLevelError);
     EXPECT_LE(ChannelGetPosition(hanging), int64_t(3 * 44100) * 4);
     EXPECT_EQ(ChannelIsActive(steady), ActiveState::Playing);
-    release = true;
-    writer.join();
 }
 
 struct Pushed {

@@ -1,8 +1,9 @@
 // Every control is heard within 100 ms however much the sound server holds: the null
 // output holds 200 ms ahead on the manual clock, as a sound server does, and the frames it
-// plays after a pause, a resume, a stop, a seek, a tempo change or a volume change show the
-// change within 100 ms of the control. The song is a staircase whose level names the
-// 10 ms of the song it comes from, so that the frames tell what is heard.
+// plays after a pause, a resume, a stop, a seek, a tempo change, a volume change or a change
+// of the song's own volume or pan show the change within 100 ms of the control. The song is
+// a staircase whose level names the 10 ms of the song it comes from, so that the frames
+// tell what is heard.
 #include "audio/preload.h"
 #include "playback/playerrig.h"
 
@@ -27,6 +28,8 @@ public:
     void Tempo(int percent) { core->SetTempo(percent); }
     void PlayFor(int ms) { Play(size_t(ms) * kMs); }
     int LeftAt(size_t frame) const { return Left(frame); }
+    // The playing song's own volume and pan, as a fade moves them.
+    Audio::Handle Deck() const { return State.ChannelOfStream(State.Stream); }
 
     void SetUp() override {
         Audio::SetNullServerBuffer(kServerMs);
@@ -110,7 +113,8 @@ TEST_F(ControlsHeard, PositionAndLevelAreThoseOfTheFramesHeard) {
 TEST_F(ControlsHeard, LevelControlsRampWhereTheyAreFilledAgain) {
     const std::vector<std::function<void()>> controls = {
         [&] { Pause(); }, [&] { Pause(); }, [] { Audio::SetVolume(0.2f); }, [] { Audio::SetVolume(1.0f); },
-        [&] { Stop(); }};
+        [&] { Audio::ChannelSetAttribute(Deck(), Audio::Attribute::Volume, 0.2f); },
+        [&] { Audio::ChannelSlideAttribute(Deck(), Audio::Attribute::Volume, 1.0f, 200); }, [&] { Stop(); }};
     const size_t from = Frames();
     for (const auto &control : controls) {
         control();
@@ -155,6 +159,36 @@ INSTANTIATE_TEST_SUITE_P(
                     [](ControlsHeard &t) { t.Tempo(100); },
                     [](const ControlsHeard &t, size_t, size_t f) {
                         return t.StairAt(f + 100 * kMs) - t.StairAt(f) > 18;
+                    }},
+        // The wheel still turning: a step every 15 ms of sound, each taking up the frames
+        // the one before filled again. The song runs ahead while it turns, not once it stops.
+        ControlCase{"tempo_wheel_turning", nullptr,
+                    [](ControlsHeard &t) {
+                        for (int percent = 10; percent <= 100; percent += 10) {
+                            t.Tempo(percent);
+                            t.PlayFor(15);
+                        }
+                    },
+                    [](const ControlsHeard &t, size_t, size_t f) {
+                        return t.StairAt(f + 50 * kMs) - t.StairAt(f) > 6.5;
+                    }},
+        // The song's own level: set, sliding (as a fade-out does), its pan.
+        ControlCase{"stream_volume", nullptr,
+                    [](ControlsHeard &t) { Audio::ChannelSetAttribute(t.Deck(), Audio::Attribute::Volume, 0.2f); },
+                    [](const ControlsHeard &t, size_t control, size_t f) {
+                        return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
+                    }},
+        ControlCase{"stream_slide", nullptr,
+                    [](ControlsHeard &t) {
+                        Audio::ChannelSlideAttribute(t.Deck(), Audio::Attribute::Volume, 0.0f, 100);
+                    },
+                    [](const ControlsHeard &t, size_t control, size_t f) {
+                        return t.LeftAt(f) < t.LeftAt(control - 1) / 2;
+                    }},
+        ControlCase{"stream_pan", nullptr,
+                    [](ControlsHeard &t) { Audio::ChannelSetAttribute(t.Deck(), Audio::Attribute::Pan, 1.0f); },
+                    [](const ControlsHeard &t, size_t control, size_t f) {
+                        return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
                     }},
         ControlCase{"volume", nullptr, [](ControlsHeard &) { Audio::SetVolume(0.2f); },
                     [](const ControlsHeard &t, size_t control, size_t f) {

@@ -13,7 +13,7 @@ class TDStretch : public FIFOProcessor {
 public:
     static TDStretch *newInstance();
     ~TDStretch() override;
-    // A value of -1 keeps the setting (the sequence and seek window then follow the tempo).
+    // A value of -1 keeps the setting; 0 makes the sequence and seek window follow the tempo.
     void setParameters(int sampleRate, int sequenceMs, int seekWindowMs, int overlapMs);
     void setChannels(int numChannels);
     void setTempo(double newTempo);
@@ -29,15 +29,27 @@ constexpr int kSilenceFrames = 128;
 // SoundTouch's own flush; at a higher tempo a stretched piece takes in that many times the
 // frames, so the silence may be that many times longer too.
 constexpr int kMaxSilenceBlocks = 200;
+// After a start (a clear, as a seek or a new tempo makes) the pieces are short for a while:
+// the first piece plays at the source's own speed, and at the tempo's own length (40 to
+// 90 ms) a new tempo would be heard only after it. From then on the tempo's own lengths,
+// which sound smoother on low notes.
+constexpr int kStartSequenceMs = 25;
+constexpr int kStartSeekMs = 10;
+constexpr int kStartInputMs = 80;
 } // namespace
 
 TimeStretch::TimeStretch(int rate, int channels)
-    : stage_(soundtouch::TDStretch::newInstance()), channels_(channels),
+    : stage_(soundtouch::TDStretch::newInstance()), rate_(rate), channels_(channels),
       silence_(static_cast<size_t>(kSilenceFrames * channels), 0.0f) {
-    stage_->setParameters(rate, -1, -1, -1);
     stage_->setChannels(channels);
     // The quick search for the overlap costs a third of the full one, inaudibly on music.
     stage_->enableQuickSeek(true);
+    StartShort();
+}
+
+void TimeStretch::StartShort() {
+    stage_->setParameters(rate_, kStartSequenceMs, kStartSeekMs, -1);
+    shortLeft_ = int64_t(rate_) * kStartInputMs / 1000;
 }
 
 TimeStretch::~TimeStretch() {
@@ -53,6 +65,19 @@ void TimeStretch::Put(const float *frames, int64_t count) {
     if (count <= 0)
         return;
     expected_ += static_cast<double>(count) / ratio_;
+    if (shortLeft_ > 0) {
+        const int64_t first = std::min(count, shortLeft_);
+        stage_->putSamples(frames, static_cast<uint>(first));
+        shortLeft_ -= first;
+        if (shortLeft_ > 0)
+            return;
+        // 0: the lengths follow the tempo again.
+        stage_->setParameters(rate_, 0, 0, -1);
+        frames += first * channels_;
+        count -= first;
+        if (count == 0)
+            return;
+    }
     stage_->putSamples(frames, static_cast<uint>(count));
 }
 
@@ -79,6 +104,7 @@ void TimeStretch::Flush() {
 
 void TimeStretch::Clear() {
     stage_->clear();
+    StartShort();
     expected_ = 0;
     taken_ = 0;
 }

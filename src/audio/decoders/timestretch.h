@@ -33,8 +33,11 @@ public:
     void Clear();
 
 private:
+    void StartShort();
     soundtouch::TDStretch *stage_;
+    int rate_;
     int channels_;
+    int64_t shortLeft_ = 0; // input frames still stretched in the short pieces of a start
     double ratio_ = 1.0;
     // Output frames the input given so far stands for, and output frames taken: the flush
     // stops the silence where they meet.

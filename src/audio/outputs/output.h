@@ -23,6 +23,9 @@ public:
     virtual bool TakesBack() const { return false; }
     virtual void SetRedo(RedoFunction) {}
     virtual void Retake() {}
+    // Retake for a control that comes in bursts (the wheel's notches): an output may do it
+    // on a thread of its own, once for all that came while it wrote.
+    virtual void RetakeSoon() { Retake(); }
 };
 
 } // namespace Audio

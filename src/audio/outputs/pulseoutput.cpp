@@ -93,12 +93,28 @@ bool PulseOutput::Open(int rate, int bufferFrames, MixFunction mix) {
         ok = pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) >= 0 && WaitReady();
     }
     pa_threaded_mainloop_unlock(loop_);
-    if (!ok)
+    if (!ok) {
         Close();
-    return ok;
+        return false;
+    }
+    retakeQuit_ = false;
+    retaker_ = std::thread(&PulseOutput::RetakeLoop, this);
+    return true;
+}
+
+void PulseOutput::StopRetakes() {
+    {
+        std::lock_guard lock(retakeMutex_);
+        retakeQuit_ = true;
+    }
+    retakeWake_.notify_all();
+    if (retaker_.joinable())
+        retaker_.join();
 }
 
 void PulseOutput::Close() {
+    // No retake once the caller is told that no further mix call can come.
+    StopRetakes();
     if (!loop_)
         return;
     pa_threaded_mainloop_lock(loop_);
@@ -152,7 +168,28 @@ void PulseOutput::NoteLatency() {
     latencyFrames_.store(frames, std::memory_order_relaxed);
 }
 
-void PulseOutput::Retake() {
+void PulseOutput::RetakeSoon() {
+    {
+        std::lock_guard lock(retakeMutex_);
+        retakeWanted_ = true;
+    }
+    retakeWake_.notify_one();
+}
+
+void PulseOutput::RetakeLoop() {
+    std::unique_lock lock(retakeMutex_);
+    for (;;) {
+        retakeWake_.wait(lock, [this] { return retakeWanted_ || retakeQuit_; });
+        if (retakeQuit_)
+            return;
+        retakeWanted_ = false;
+        lock.unlock();
+        RetakeNow();
+        lock.lock();
+    }
+}
+
+void PulseOutput::RetakeNow() {
     if (!loop_ || !redo_)
         return;
     pa_threaded_mainloop_lock(loop_);

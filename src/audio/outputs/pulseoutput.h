@@ -6,8 +6,11 @@
 #include "audio/outputs/output.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct pa_threaded_mainloop;
@@ -30,7 +33,12 @@ public:
     void SetRedo(RedoFunction redo) override { redo_ = std::move(redo); }
     // Writes again over what the server holds, but for the few milliseconds it may have
     // passed on to the sound card already.
-    void Retake() override;
+    void Retake() override { RetakeNow(); }
+    // The same on a thread of its own, returning at once: the controls that come while one
+    // is written are all taken up in the next, so neither the caller nor the last of a
+    // burst waits for each. A single control is retaken on the caller's thread, which is
+    // running already: a thread woken on a busy machine may start late.
+    void RetakeSoon() override;
 
 private:
     static void OnContextState(pa_context *context, void *self);
@@ -38,6 +46,9 @@ private:
     static void OnWrite(pa_stream *stream, size_t bytes, void *self);
     bool WaitReady(); // mainloop lock held
     void NoteLatency();
+    void RetakeLoop();
+    void RetakeNow();
+    void StopRetakes();
 
     pa_threaded_mainloop *loop_ = nullptr;
     pa_context *context_ = nullptr;
@@ -46,6 +57,10 @@ private:
     RedoFunction redo_;
     int rate_ = 44100;
     std::vector<int16_t> again_;
+    std::thread retaker_;
+    std::mutex retakeMutex_;
+    std::condition_variable retakeWake_;
+    bool retakeWanted_ = false, retakeQuit_ = false;
     // The frames still to be played when last written, and when that was: read on any
     // thread, so the engine never waits for the server's lock.
     std::atomic<int64_t> latencyFrames_{0};
