@@ -122,7 +122,12 @@ bool SendRequest(int connection, char **command)
     descriptors->cmsg_level = SOL_SOCKET;
     descriptors->cmsg_type = SCM_RIGHTS;
     descriptors->cmsg_len = CMSG_LEN(3 * sizeof(int));
-    const int streams[3] = {0, 1, 2};
+    // A stream this launcher was started without (CI may close standard input) is none
+    // for the test too.
+    int streams[3] = {0, 1, 2};
+    for (int &stream : streams)
+        if (fcntl(stream, F_GETFD) == -1)
+            stream = open("/dev/null", O_RDWR | O_CLOEXEC);
     std::memcpy(CMSG_DATA(descriptors), streams, sizeof streams);
     if (sendmsg(connection, &message, MSG_NOSIGNAL) != sizeof header)
         return false;
