@@ -3,7 +3,8 @@
 // plays after a pause, a resume, a stop, a seek, a tempo change, a volume change or a change
 // of the song's own volume or pan show the change within 100 ms of the control. The song is
 // a staircase whose level names the 10 ms of the song it comes from, so that the frames
-// tell what is heard.
+// tell what is heard; a song of another rate than the output's is played through a rate
+// converter.
 #include "audio/preload.h"
 #include "playback/playerrig.h"
 
@@ -11,6 +12,10 @@
 
 #include <functional>
 #include <numeric>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,15 +35,17 @@ public:
     int LeftAt(size_t frame) const { return Left(frame); }
     // The playing song's own volume and pan, as a fade moves them.
     Audio::Handle Deck() const { return State.ChannelOfStream(State.Stream); }
+    virtual int SongRate() const { return kRate; }
 
     void SetUp() override {
         Audio::SetNullServerBuffer(kServerMs);
         PlayerRig::SetUp();
         const int number = Library.SongCount++;
-        Fixture::Pcm pcm(size_t(10 * kRate) * 2);
+        const int rate = SongRate();
+        Fixture::Pcm pcm(size_t(10 * rate) * 2);
         for (size_t f = 0; f < pcm.size() / 2; ++f)
-            pcm[f * 2] = pcm[f * 2 + 1] = int16_t(kStairBase + kStairStep * int(f / (10 * kMs)));
-        ASSERT_TRUE(Fixture::WriteWav(Path("stairs.wav"), kRate, 2, pcm));
+            pcm[f * 2] = pcm[f * 2 + 1] = int16_t(kStairBase + kStairStep * int(f / size_t(rate / 100)));
+        ASSERT_TRUE(Fixture::WriteWav(Path("stairs.wav"), rate, 2, pcm));
         TSong &song = Library.Songs[size_t(number)];
         song.Path.Set((dir.path() + "/").toStdString());
         song.FileName.Set(std::string("stairs.wav"));
@@ -78,13 +85,20 @@ public:
 };
 
 struct ControlCase {
-    const char *name;
+    std::string name;
     std::function<void(ControlsHeard &)> before; // played up to the control
     std::function<void(ControlsHeard &)> control;
     std::function<bool(const ControlsHeard &, size_t control, size_t frame)> changed;
+    int songRate = kRate;
 };
 
-class ControlTable : public ControlsHeard, public ::testing::WithParamInterface<ControlCase> {};
+// A failing case is named by its name, not its bytes.
+void PrintTo(const ControlCase &c, std::ostream *os) { *os << c.name; }
+
+class ControlTable : public ControlsHeard, public ::testing::WithParamInterface<ControlCase> {
+public:
+    int SongRate() const override { return GetParam().songRate; }
+};
 
 TEST_P(ControlTable, ChangeIsInTheFramesWithinOneHundredMilliseconds) {
     const ControlCase &c = GetParam();
@@ -126,9 +140,32 @@ TEST_F(ControlsHeard, LevelControlsRampWhereTheyAreFilledAgain) {
     EXPECT_LE(largest, kStairStep);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, ControlTable,
-    ::testing::Values(
+// The song's own level: set, sliding (as a fade-out does), its pan.
+std::vector<ControlCase> SongLevelCases(const std::string &suffix, int songRate) {
+    return {ControlCase{"stream_volume" + suffix, nullptr,
+                        [](ControlsHeard &t) { Audio::ChannelSetAttribute(t.Deck(), Audio::Attribute::Volume, 0.2f); },
+                        [](const ControlsHeard &t, size_t control, size_t f) {
+                            return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
+                        },
+                        songRate},
+            ControlCase{"stream_slide" + suffix, nullptr,
+                        [](ControlsHeard &t) {
+                            Audio::ChannelSlideAttribute(t.Deck(), Audio::Attribute::Volume, 0.0f, 100);
+                        },
+                        [](const ControlsHeard &t, size_t control, size_t f) {
+                            return t.LeftAt(f) < t.LeftAt(control - 1) / 2;
+                        },
+                        songRate},
+            ControlCase{"stream_pan" + suffix, nullptr,
+                        [](ControlsHeard &t) { Audio::ChannelSetAttribute(t.Deck(), Audio::Attribute::Pan, 1.0f); },
+                        [](const ControlsHeard &t, size_t control, size_t f) {
+                            return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
+                        },
+                        songRate}};
+}
+
+std::vector<ControlCase> ControlCases() {
+    std::vector<ControlCase> cases = {
         ControlCase{"pause", nullptr, [](ControlsHeard &t) { t.Pause(); },
                     [](const ControlsHeard &t, size_t, size_t f) { return t.SilentFrom(f); }},
         ControlCase{"resume",
@@ -172,28 +209,19 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const ControlsHeard &t, size_t, size_t f) {
                         return t.StairAt(f + 50 * kMs) - t.StairAt(f) > 6.5;
                     }},
-        // The song's own level: set, sliding (as a fade-out does), its pan.
-        ControlCase{"stream_volume", nullptr,
-                    [](ControlsHeard &t) { Audio::ChannelSetAttribute(t.Deck(), Audio::Attribute::Volume, 0.2f); },
-                    [](const ControlsHeard &t, size_t control, size_t f) {
-                        return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
-                    }},
-        ControlCase{"stream_slide", nullptr,
-                    [](ControlsHeard &t) {
-                        Audio::ChannelSlideAttribute(t.Deck(), Audio::Attribute::Volume, 0.0f, 100);
-                    },
-                    [](const ControlsHeard &t, size_t control, size_t f) {
-                        return t.LeftAt(f) < t.LeftAt(control - 1) / 2;
-                    }},
-        ControlCase{"stream_pan", nullptr,
-                    [](ControlsHeard &t) { Audio::ChannelSetAttribute(t.Deck(), Audio::Attribute::Pan, 1.0f); },
-                    [](const ControlsHeard &t, size_t control, size_t f) {
-                        return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
-                    }},
         ControlCase{"volume", nullptr, [](ControlsHeard &) { Audio::SetVolume(0.2f); },
                     [](const ControlsHeard &t, size_t control, size_t f) {
                         return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
-                    }}),
-    [](const ::testing::TestParamInfo<ControlCase> &info) { return std::string(info.param.name); });
+                    }}};
+    // A song of 48 kHz reaches the output of 44.1 kHz through a rate converter.
+    for (const auto &[suffix, rate] : {std::pair<std::string, int>{"", kRate}, {"_48k", 48000}}) {
+        const std::vector<ControlCase> songLevel = SongLevelCases(suffix, rate);
+        cases.insert(cases.end(), songLevel.begin(), songLevel.end());
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlTable, ::testing::ValuesIn(ControlCases()),
+                         [](const ::testing::TestParamInfo<ControlCase> &info) { return info.param.name; });
 
 } // namespace
