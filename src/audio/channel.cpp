@@ -391,7 +391,7 @@ bool Channel::Slide(Attribute attribute, float value, uint32_t milliseconds) {
     slide.active = true;
     slide.from = attribute == Attribute::Volume ? volume_ : pan_;
     slide.to = value;
-    slide.total = std::max<int64_t>(1, static_cast<int64_t>(milliseconds) * Rate() / 1000);
+    slide.total = std::max<int64_t>(1, static_cast<int64_t>(milliseconds) * LevelRate() / 1000);
     slide.done = 0;
     return true;
 }
@@ -484,7 +484,7 @@ float Channel::SlideStep(SlideState &slide, float &value) {
 void Channel::StepLevel(float &left, float &right) {
     // A step of the volume in the middle of a wave is heard as a click: the volume heard
     // moves towards the one set (or sliding) by at most a full swing per ramp.
-    const float rampStep = 1000.0f / static_cast<float>(std::max(1, Rate() * kVolumeRampMs));
+    const float rampStep = 1000.0f / static_cast<float>(std::max(1, LevelRate() * kVolumeRampMs));
     const float target = SlideStep(volumeSlide_, volume_);
     const float volume = appliedVolume_ = appliedVolume_ < target ? std::min(target, appliedVolume_ + rampStep)
                                                                   : std::max(target, appliedVolume_ - rampStep);
@@ -493,8 +493,19 @@ void Channel::StepLevel(float &left, float &right) {
     right = volume * std::min(1.0f, 1.0f + pan);
 }
 
-void Channel::ApplyVolumePan(const float *in, float *stereo, int64_t frames) {
-    const bool mono = ChannelCount() == 1;
+void Channel::SetLevelRate(int rate) {
+    if (rate == LevelRate())
+        return;
+    // A slide under way keeps its time left: its frames are counted at the new rate.
+    for (SlideState *slide : {&volumeSlide_, &panSlide_}) {
+        slide->total = std::max<int64_t>(1, slide->total * rate / LevelRate());
+        slide->done = slide->done * rate / LevelRate();
+    }
+    levelRate_ = rate;
+}
+
+void Channel::ApplyVolumePan(const float *in, int channels, float *stereo, int64_t frames) {
+    const bool mono = channels == 1;
     if (volumeSlide_.active || panSlide_.active || appliedVolume_ != volume_) {
         for (int64_t i = 0; i < frames; ++i) {
             float left, right;
@@ -704,22 +715,36 @@ bool Channel::DryLocked() {
     return (cut && decoder_->PositionFrames() >= endFrame_) || decoder_->AtEnd();
 }
 
-int64_t Channel::Produce(float *stereo, int64_t frames, bool unity) {
+int64_t Channel::TakeWithEffects(int64_t frames) {
     work_.resize(static_cast<size_t>(frames * ChannelCount()));
     int64_t got = Take(work_.data(), frames);
     for (FxSlot &slot : effects_)
         slot.effect->Process(work_.data(), got);
+    return got;
+}
+
+void Channel::WorkToStereo(float *stereo, int64_t frames) const {
+    const bool mono = ChannelCount() == 1;
+    for (int64_t i = 0; i < frames; ++i) {
+        stereo[i * 2] = mono ? work_[static_cast<size_t>(i)] : work_[static_cast<size_t>(i * 2)];
+        stereo[i * 2 + 1] = mono ? work_[static_cast<size_t>(i)] : work_[static_cast<size_t>(i * 2 + 1)];
+    }
+}
+
+int64_t Channel::Produce(float *stereo, int64_t frames, bool unity) {
+    const int64_t got = TakeWithEffects(frames);
     if (unity) {
         unity_.resize(static_cast<size_t>(frames * 2));
-        const bool mono = ChannelCount() == 1;
-        for (int64_t i = 0; i < got; ++i) {
-            unity_[static_cast<size_t>(i * 2)] = mono ? work_[static_cast<size_t>(i)] : work_[static_cast<size_t>(i * 2)];
-            unity_[static_cast<size_t>(i * 2 + 1)] =
-                mono ? work_[static_cast<size_t>(i)] : work_[static_cast<size_t>(i * 2 + 1)];
-        }
+        WorkToStereo(unity_.data(), got);
     }
-    ApplyVolumePan(work_.data(), stereo, got);
+    ApplyVolumePan(work_.data(), ChannelCount(), stereo, got);
     meter_.Push(stereo, got);
+    return got;
+}
+
+int64_t Channel::ProduceUnity(float *stereo, int64_t frames) {
+    const int64_t got = TakeWithEffects(frames);
+    WorkToStereo(stereo, got);
     return got;
 }
 
@@ -744,20 +769,29 @@ void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockB
         return;
     stereo_.resize(static_cast<size_t>(frames * 2));
     int64_t got;
-    const bool unity = !held_.empty() && Rate() == deviceRate;
-    if (unity) {
-        got = Produce(stereo_.data(), frames, true);
-    } else if (Rate() == deviceRate) {
-        got = Produce(stereo_.data(), frames);
+    // Where the output takes back what it holds, the frames before volume and pan are kept
+    // too; through a rate converter the level is then put on after it, at the device's
+    // rate, so that those frames are the device's.
+    const bool unity = !held_.empty();
+    const bool convert = Rate() != deviceRate;
+    SetLevelRate(unity && convert ? deviceRate : Rate());
+    if (!convert) {
+        got = Produce(stereo_.data(), frames, unity);
     } else {
         if (!resampler_)
             resampler_ = std::make_unique<ChannelResampler>(Rate(), deviceRate);
-        got = resampler_->Pull(stereo_.data(), frames,
-                               [this](float *out, int64_t n) { return Produce(out, n); });
+        got = resampler_->Pull(stereo_.data(), frames, [this, unity](float *out, int64_t n) {
+            return unity ? ProduceUnity(out, n) : Produce(out, n);
+        });
         // At the stream's end the filter's last frames are played too: the song is heard
         // whole, and the one after it follows on the right frame.
         if (got < frames && DryLocked())
             got += resampler_->Drain(stereo_.data() + got * 2, frames - got);
+        if (unity) {
+            unity_.assign(stereo_.begin(), stereo_.begin() + got * 2);
+            ApplyVolumePan(unity_.data(), 2, stereo_.data(), got);
+            meter_.Push(stereo_.data(), got);
+        }
     }
     const float *mixed = stereo_.data();
     for (int64_t i = 0; i < got * 2; ++i)

@@ -50,6 +50,9 @@ public:
     const std::shared_ptr<Channel> &WrappedSource() const { return source_; }
     int Rate() const { return decoder_->Rate(); }
     int ChannelCount() const { return decoder_->Channels(); }
+    // The rate of the frames the volume and pan are put on, and the meter holds: the
+    // device's where a rate converter comes before them, else the source's.
+    int LevelRate() const { return levelRate_ > 0 ? levelRate_ : Rate(); }
     int BytesPerFrame() const { return ChannelCount() * 2; }
 
     Run State() const { return run_; }
@@ -122,8 +125,8 @@ public:
     // Puts this stream's part of the device frames [from, to) of `sum` (which starts at
     // `from`) back at the volume and pan as now set, from the first block end at or after
     // `from` on, as if mixed anew there: a change of either, or a slide begun, is heard at
-    // once. A slide begun there starts from the level heard there. False where it cannot:
-    // a stream mixed through a rate converter keeps no frames before its level.
+    // once. A slide begun there starts from the level heard there. False where the frames
+    // before the level were not kept.
     bool RelevelHeld(float *sum, int64_t from, int64_t to);
     // The first block end at or after the device clock `clock`, and the source frame there.
     bool MarkAtOrAfter(int64_t clock, int64_t *markClock, int64_t *frame) const;
@@ -153,13 +156,19 @@ private:
         int priority;
         std::unique_ptr<Effect> effect;
     };
+    // A block's frames from the source through the effects, into work_.
+    int64_t TakeWithEffects(int64_t frames);
+    void WorkToStereo(float *stereo, int64_t frames) const;
     // With `unity`, the frames before volume and pan go to unity_ too.
     int64_t Produce(float *stereo, int64_t frames, bool unity = false);
+    // The frames before volume and pan only, as stereo, for the rate converter.
+    int64_t ProduceUnity(float *stereo, int64_t frames);
     // Takes decoded frames for the mixer: what the worker made ready, or (synchronous)
     // decoded here.
     int64_t Take(float *out, int64_t frames);
     bool DryLocked(); // no frame left to take, ever; engine lock held
-    void ApplyVolumePan(const float *in, float *stereo, int64_t frames);
+    void ApplyVolumePan(const float *in, int channels, float *stereo, int64_t frames);
+    void SetLevelRate(int rate);
     // One frame's gains of the left and right side, the slides and the ramp moved on by it.
     void StepLevel(float &left, float &right);
     void Flush();
@@ -209,10 +218,11 @@ private:
     std::deque<std::pair<int64_t, int64_t>> heard_; // (device clock after a block, frame after it)
     std::vector<float> work_, stereo_;
     std::vector<float> held_; // stereo frames by device clock, a ring
-    std::vector<float> unityHeld_; // the same frames before volume and pan (one rate only)
+    std::vector<float> unityHeld_; // the same frames before volume and pan
     std::vector<float> unity_;     // a block's frames before volume and pan
     std::deque<Level> levels_;     // at the block ends of the kept frames
     uint32_t volumeControls_ = 0, panControls_ = 0;
+    int levelRate_ = 0; // 0: the source's
     int64_t heldFrom_ = 0, heldEnd_ = 0; // the device clocks it holds
     bool fillNow_ = false;
 

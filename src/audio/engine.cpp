@@ -596,13 +596,13 @@ int64_t HeardFrameLocked(EngineState &state, Channel &channel) {
     return channel.HeardFrame(slot.clock, slot.Latency());
 }
 
-// The frames of `channel` mixed but not yet heard, at its own rate: the meter reads behind
-// them, so that levels and the spectrum show what is heard.
+// The frames of `channel` mixed but not yet heard, at the rate its meter holds: the meter
+// reads behind them, so that levels and the spectrum show what is heard.
 int64_t UnheardFramesLocked(EngineState &state, Channel &channel) {
     if (channel.Device() < 0 || channel.Device() >= static_cast<int>(state.devices.size()))
         return 0;
     const DeviceSlot &slot = state.devices[channel.Device()];
-    return static_cast<int64_t>(slot.Latency()) * channel.Rate() / std::max(1, slot.rate);
+    return static_cast<int64_t>(slot.Latency()) * channel.LevelRate() / std::max(1, slot.rate);
 }
 
 Net::NetDecoder *NetStreamOf(Channel &channel) {
@@ -1225,7 +1225,7 @@ uint32_t ChannelGetLevel(Handle handle) {
         IsStalledNetStream(*channel))
         return Ok(0u);
     // The last 20 ms heard.
-    return Ok(channel->GetMeter().Level(channel->Rate() / 50, UnheardFramesLocked(state, *channel)));
+    return Ok(channel->GetMeter().Level(channel->LevelRate() / 50, UnheardFramesLocked(state, *channel)));
 }
 
 int32_t ChannelGetData(Handle handle, void *buffer, uint32_t length) {

@@ -3,14 +3,20 @@
 // plays after a pause, a resume, a stop, a seek, a tempo change, a volume change or a change
 // of the song's own volume or pan show the change within 100 ms of the control. The song is
 // a staircase whose level names the 10 ms of the song it comes from, so that the frames
-// tell what is heard.
+// tell what is heard; a song of another rate than the output's is played through a rate
+// converter.
 #include "audio/preload.h"
 #include "playback/playerrig.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <numeric>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -18,6 +24,7 @@ constexpr int kRate = PlayerRig::kRate;
 constexpr size_t kMs = kRate / 1000;
 constexpr int kServerMs = 200;
 constexpr int kStairBase = 300, kStairStep = 30; // the level of the 10 ms from the song's start
+constexpr int kLevelRampMs = 8; // how long a volume change or a pause takes to reach its level
 
 class ControlsHeard : public PlayerRig {
 public:
@@ -30,15 +37,17 @@ public:
     int LeftAt(size_t frame) const { return Left(frame); }
     // The playing song's own volume and pan, as a fade moves them.
     Audio::Handle Deck() const { return State.ChannelOfStream(State.Stream); }
+    virtual int SongRate() const { return kRate; }
 
     void SetUp() override {
         Audio::SetNullServerBuffer(kServerMs);
         PlayerRig::SetUp();
         const int number = Library.SongCount++;
-        Fixture::Pcm pcm(size_t(10 * kRate) * 2);
+        const int rate = SongRate();
+        Fixture::Pcm pcm(size_t(10 * rate) * 2);
         for (size_t f = 0; f < pcm.size() / 2; ++f)
-            pcm[f * 2] = pcm[f * 2 + 1] = int16_t(kStairBase + kStairStep * int(f / (10 * kMs)));
-        ASSERT_TRUE(Fixture::WriteWav(Path("stairs.wav"), kRate, 2, pcm));
+            pcm[f * 2] = pcm[f * 2 + 1] = int16_t(kStairBase + kStairStep * int(f / size_t(rate / 100)));
+        ASSERT_TRUE(Fixture::WriteWav(Path("stairs.wav"), rate, 2, pcm));
         TSong &song = Library.Songs[size_t(number)];
         song.Path.Set((dir.path() + "/").toStdString());
         song.FileName.Set(std::string("stairs.wav"));
@@ -78,13 +87,20 @@ public:
 };
 
 struct ControlCase {
-    const char *name;
+    std::string name;
     std::function<void(ControlsHeard &)> before; // played up to the control
     std::function<void(ControlsHeard &)> control;
     std::function<bool(const ControlsHeard &, size_t control, size_t frame)> changed;
+    int songRate = kRate;
 };
 
-class ControlTable : public ControlsHeard, public ::testing::WithParamInterface<ControlCase> {};
+// A failing case is named by its name, not its bytes.
+void PrintTo(const ControlCase &c, std::ostream *os) { *os << c.name; }
+
+class ControlTable : public ControlsHeard, public ::testing::WithParamInterface<ControlCase> {
+public:
+    int SongRate() const override { return GetParam().songRate; }
+};
 
 TEST_P(ControlTable, ChangeIsInTheFramesWithinOneHundredMilliseconds) {
     const ControlCase &c = GetParam();
@@ -109,7 +125,7 @@ TEST_F(ControlsHeard, PositionAndLevelAreThoseOfTheFramesHeard) {
 }
 
 // The controls that change the level fade, in the frames filled again too: no step larger
-// than the staircase's own.
+// than the staircase's own plus one frame of a ramp (a ramp passing a stair edge).
 TEST_F(ControlsHeard, LevelControlsRampWhereTheyAreFilledAgain) {
     const std::vector<std::function<void()>> controls = {
         [&] { Pause(); }, [&] { Pause(); }, [] { Audio::SetVolume(0.2f); }, [] { Audio::SetVolume(1.0f); },
@@ -120,15 +136,48 @@ TEST_F(ControlsHeard, LevelControlsRampWhereTheyAreFilledAgain) {
         control();
         Play(300 * kMs + 11);
     }
-    int largest = 0;
+    // A ramp moves the volume by a full swing in kLevelRampMs, so a frame of it changes the
+    // level by at most the song's level over that many frames; where it passes a stair edge
+    // the two add up. The song's highest stair is played last, at full volume, before the stop.
+    int highest = 0, largest = 0;
+    size_t at = from;
+    for (size_t f = from; f < Frames(); ++f)
+        highest = std::max(highest, std::abs(Left(f)));
     for (size_t f = from + 1; f < Frames(); ++f)
-        largest = std::max(largest, std::abs(Left(f) - Left(f - 1)));
-    EXPECT_LE(largest, kStairStep);
+        if (std::abs(Left(f) - Left(f - 1)) > largest) {
+            largest = std::abs(Left(f) - Left(f - 1));
+            at = f;
+        }
+    const int rampSlope = int(std::ceil(double(highest) / double(kLevelRampMs * kMs)));
+    EXPECT_LE(largest, kStairStep + rampSlope + 1) << "at frame " << at << ", highest level " << highest;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, ControlTable,
-    ::testing::Values(
+// The song's own level: set, sliding (as a fade-out does), its pan.
+std::vector<ControlCase> SongLevelCases(const std::string &suffix, int songRate) {
+    return {ControlCase{"stream_volume" + suffix, nullptr,
+                        [](ControlsHeard &t) { Audio::ChannelSetAttribute(t.Deck(), Audio::Attribute::Volume, 0.2f); },
+                        [](const ControlsHeard &t, size_t control, size_t f) {
+                            return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
+                        },
+                        songRate},
+            ControlCase{"stream_slide" + suffix, nullptr,
+                        [](ControlsHeard &t) {
+                            Audio::ChannelSlideAttribute(t.Deck(), Audio::Attribute::Volume, 0.0f, 100);
+                        },
+                        [](const ControlsHeard &t, size_t control, size_t f) {
+                            return t.LeftAt(f) < t.LeftAt(control - 1) / 2;
+                        },
+                        songRate},
+            ControlCase{"stream_pan" + suffix, nullptr,
+                        [](ControlsHeard &t) { Audio::ChannelSetAttribute(t.Deck(), Audio::Attribute::Pan, 1.0f); },
+                        [](const ControlsHeard &t, size_t control, size_t f) {
+                            return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
+                        },
+                        songRate}};
+}
+
+std::vector<ControlCase> ControlCases() {
+    std::vector<ControlCase> cases = {
         ControlCase{"pause", nullptr, [](ControlsHeard &t) { t.Pause(); },
                     [](const ControlsHeard &t, size_t, size_t f) { return t.SilentFrom(f); }},
         ControlCase{"resume",
@@ -172,28 +221,19 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const ControlsHeard &t, size_t, size_t f) {
                         return t.StairAt(f + 50 * kMs) - t.StairAt(f) > 6.5;
                     }},
-        // The song's own level: set, sliding (as a fade-out does), its pan.
-        ControlCase{"stream_volume", nullptr,
-                    [](ControlsHeard &t) { Audio::ChannelSetAttribute(t.Deck(), Audio::Attribute::Volume, 0.2f); },
-                    [](const ControlsHeard &t, size_t control, size_t f) {
-                        return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
-                    }},
-        ControlCase{"stream_slide", nullptr,
-                    [](ControlsHeard &t) {
-                        Audio::ChannelSlideAttribute(t.Deck(), Audio::Attribute::Volume, 0.0f, 100);
-                    },
-                    [](const ControlsHeard &t, size_t control, size_t f) {
-                        return t.LeftAt(f) < t.LeftAt(control - 1) / 2;
-                    }},
-        ControlCase{"stream_pan", nullptr,
-                    [](ControlsHeard &t) { Audio::ChannelSetAttribute(t.Deck(), Audio::Attribute::Pan, 1.0f); },
-                    [](const ControlsHeard &t, size_t control, size_t f) {
-                        return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
-                    }},
         ControlCase{"volume", nullptr, [](ControlsHeard &) { Audio::SetVolume(0.2f); },
                     [](const ControlsHeard &t, size_t control, size_t f) {
                         return t.LeftAt(f) < t.LeftAt(control - 1) * 3 / 10;
-                    }}),
-    [](const ::testing::TestParamInfo<ControlCase> &info) { return std::string(info.param.name); });
+                    }}};
+    // A song of 48 kHz reaches the output of 44.1 kHz through a rate converter.
+    for (const auto &[suffix, rate] : {std::pair<std::string, int>{"", kRate}, {"_48k", 48000}}) {
+        const std::vector<ControlCase> songLevel = SongLevelCases(suffix, rate);
+        cases.insert(cases.end(), songLevel.begin(), songLevel.end());
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlTable, ::testing::ValuesIn(ControlCases()),
+                         [](const ::testing::TestParamInfo<ControlCase> &info) { return info.param.name; });
 
 } // namespace

@@ -1,6 +1,8 @@
 // externaltools.h — running the real encoders and python3-mutagen from tag tests, hashing
 // byte ranges, and making deterministic byte-flipped copies for the mutation passes.
 #pragma once
+#include "support/fixturecache.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
@@ -51,12 +53,14 @@ inline bool HaveTool(const QString &name) {
     return !QStandardPaths::findExecutable(name).isEmpty();
 }
 
-// A short tone encoded by ffmpeg; extra arguments go before the output name.
+// A short tone encoded by ffmpeg; extra arguments go before the output name. The same tone
+// made before in this build tree is copied.
 inline bool MakeAudioWithFfmpeg(const QString &out, const QStringList &codecArgs, double seconds = 1.0) {
-    return RunTool("ffmpeg", QStringList{"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+    return fixturecache::Run("ffmpeg",
+                             QStringList{"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                                          QString("sine=frequency=440:duration=%1").arg(seconds)} +
-                                 codecArgs + QStringList{out})
-        .Ok;
+                                 codecArgs + QStringList{out},
+                             out);
 }
 
 inline QByteArray Sha256(const QByteArray &bytes) {
