@@ -30,9 +30,12 @@ run: deps
 
 # The window tests drive the real program with timers and loopback servers; on a busy machine
 # one may miss its time, so a failed test is run once more before the run counts as failed.
+# Each test runs in a child of its program's fork server (tests/support/forkserver.h); the
+# launcher's --reap ends those servers with the run and counts them in its processor time.
 test: test-deps
 	$(MAKE) build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen tests/support/vyk-test-launch --reap \
+	  ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 	$(MAKE) sanitized-tests
 
 # The Debian package: $(BUILD_DIR)/vykmusicplayer_<version>_<arch>.deb, for

@@ -127,19 +127,40 @@ function(vyk_tests)
   endif()
 endfunction()
 
+# Each test runs in a child forked by its program's fork server (tests/support/forkserver.h):
+# a program that links the player spends more time loading its libraries than most of its
+# tests run. A sanitizer build starts each test as a program of its own.
+if(VYK_SANITIZE)
+  set(VYK_TEST_FORK_SERVER_DEFAULT OFF)
+else()
+  set(VYK_TEST_FORK_SERVER_DEFAULT ON)
+endif()
+option(VYK_TEST_FORK_SERVER "Run each test in a child of its program's fork server" ${VYK_TEST_FORK_SERVER_DEFAULT})
+
 # vyk_test_program(TARGET FOLDER LIBS SOURCES ...): one gtest program, its tests known to ctest.
 function(vyk_test_program target folder libs)
   add_executable(${target} ${ARGN})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${target} PRIVATE ${libs} Qt6::Test GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE ${libs} Qt6::Test GTest::gtest vyk_test_main GTest::gmock)
+  if(VYK_TEST_FORK_SERVER)
+    # gtest_discover_tests puts a target's emulator before each test's command.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR $<TARGET_FILE:vyk-test-launch>)
+    add_dependencies(${target} vyk-test-launch)
+  endif()
   target_compile_definitions(${target} PRIVATE VYK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE ${VYK_TEST_COMPILE_OPTIONS})
   vyk_unity(${target} BATCH_SIZE ${VYK_TEST_UNITY_BATCH_SIZE})
   if(VYK_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${folder})
+  # The fixture files that outside programs make are kept in the build tree
+  # (tests/support/fixturecache.h). A parameterized test is named as gtest names it (its
+  # suite's name generator, else the case's number), not by its printed parameter: a struct
+  # without a printer prints its raw bytes, pointers and padding, which differ between builds.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT_MODIFICATION "VYK_FIXTURE_CACHE=set:${PROJECT_BINARY_DIR}/test-fixtures"
+      TIMEOUT 300 LABELS ${folder})
 endfunction()
 
 # vyk_test_target(VAR FOLDER TEST): the program that holds tests/FOLDER/TEST.cpp, for that

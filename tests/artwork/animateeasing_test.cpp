@@ -1,6 +1,7 @@
 // The easing curves by table, and the run's callbacks against a clock the test moves.
 #include "artwork/animateeasing.h"
 
+#include "support/casename.h"
 #include "support/coreapp.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{23, 0, 100, 0.5, 100 - 100 / 32.0, 1e-9}, CurveCase{24, 0, 100, 0.5, 50, 1e-9},
         CurveCase{26, 0, 100, 1, 100, 1e-9}, CurveCase{27, 0, 100, 0.5, 50, 1e-9},
         CurveCase{5, 0, 100, 1, 100, 1e-9}, CurveCase{6, 0, 100, 0, 0, 1e-9}, CurveCase{7, 0, 100, 0.5, 50, 1e-9},
-        CurveCase{1, 0, 100, 1, 100, 1e-9}, CurveCase{2, 0, 100, 0.5, 50, 1e-9}, CurveCase{2, 0, 100, 1, 100, 1e-9}));
+        CurveCase{1, 0, 100, 1, 100, 1e-9}, CurveCase{2, 0, 100, 0.5, 50, 1e-9}, CurveCase{2, 0, 100, 1, 100, 1e-9}),
+    [](const ::testing::TestParamInfo<CurveCase> &info) {
+        return CaseName(info.index,
+                        "type " + std::to_string(info.param.type) + " at " + QString::number(info.param.t).toStdString());
+    });
 
 TEST(AnimateEasing, EveryCurveRunsFromStartToStartPlusChange) {
     for (int type = 0; type <= 27; ++type) {

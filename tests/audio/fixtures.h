@@ -2,6 +2,7 @@
 // the real command-line encoders into the test's temporary folder.
 #pragma once
 #include "audio/engine.h"
+#include "support/fixturecache.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -135,35 +136,37 @@ inline bool Run(const QString &program, const QStringList &arguments) {
            process.exitCode() == 0;
 }
 
-// Encodes `wav` to `out` with the encoder that suits its extension (or ffmpeg).
+// Encodes `wav` to `out` with the encoder that suits its extension (or ffmpeg); an encode of
+// the same bytes made before in this build tree is copied instead.
 inline bool Encode(const QString &wav, const QString &out, const QString &how) {
+    auto run = [&out](const QString &program, const QStringList &arguments) {
+        return fixturecache::Run(program, arguments, out);
+    };
     if (how == "flac")
-        return Run("flac", {"-s", "-f", "-o", out, wav});
+        return run("flac", {"-s", "-f", "-o", out, wav});
     if (how == "lame")
-        return Run("lame", {"--quiet", "-b", "128", wav, out});
+        return run("lame", {"--quiet", "-b", "128", wav, out});
     if (how == "lame-noinfo")
-        return Run("lame", {"--quiet", "-t", "-b", "128", wav, out});
+        return run("lame", {"--quiet", "-t", "-b", "128", wav, out});
     if (how == "oggenc")
-        return Run("oggenc", {"-Q", "-o", out, wav});
+        return run("oggenc", {"-Q", "-o", out, wav});
     if (how == "opusenc")
-        return Run("opusenc", {"--quiet", wav, out});
+        return run("opusenc", {"--quiet", wav, out});
     if (how == "alac")
-        return Run("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "alac", out});
+        return run("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "alac", out});
     if (how == "aac")
-        return Run("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "aac", "-b:a", "128k", out});
+        return run("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "aac", "-b:a", "128k", out});
     if (how == "wma")
-        return Run("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "wmav2", out});
+        return run("ffmpeg", {"-v", "error", "-y", "-i", wav, "-c:a", "wmav2", out});
     return false;
 }
 
 // ffmpeg's own decode of `file` as 16-bit stereo, its `options` (a rate, a resampler)
 // before the output; empty when ffmpeg fails.
+// A decode of the same bytes made before in this build tree is read back instead.
 inline Pcm FfmpegPcm(const QString &file, const QStringList &options) {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-i", file} + options + QStringList{"-f", "s16le", "-ac", "2", "-"});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0)
-        return {};
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    const QByteArray bytes = fixturecache::Output(
+        "ffmpeg", QStringList{"-v", "error", "-i", file} + options + QStringList{"-f", "s16le", "-ac", "2", "-"});
     Pcm pcm(static_cast<size_t>(bytes.size()) / 2);
     std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
     return pcm;

@@ -2,6 +2,7 @@
 // served on the test's own event loop. A held path answers only when the test releases it,
 // so a slow site is played without any timing.
 #pragma once
+#include "support/eventwait.h"
 #include "support/tempdir.h"
 
 #include <QCoreApplication>
@@ -76,7 +77,7 @@ inline bool PumpUntil(const std::function<bool()> &condition, int limitMs = 1000
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        RunEventsOrWait(20);
     }
     return true;
 }

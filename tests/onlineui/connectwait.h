@@ -2,6 +2,7 @@
 // the rest of the start follows from the event loop: a test runs the loop until it has.
 #pragma once
 #include "online/ui/onlinewindow.h"
+#include "support/eventwait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,6 @@ inline bool WaitForStreamConnect(const OnlineWindow &online, int milliseconds = 
     QElapsedTimer clock;
     clock.start();
     while (online.StreamConnectRunning() && clock.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        RunEventsOrWait(20);
     return !online.StreamConnectRunning();
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <numeric>
 #include <ostream>
@@ -25,6 +26,7 @@ constexpr int kRate = PlayerRig::kRate;
 constexpr size_t kMs = kRate / 1000;
 constexpr int kServerMs = 200;
 constexpr int kStairBase = 300, kStairStep = 30; // the level of the 10 ms from the song's start
+constexpr int kLevelRampMs = 8; // how long a volume change or a pause takes to reach its level
 
 class ControlsHeard : public PlayerRig {
 public:
@@ -125,7 +127,7 @@ TEST_F(ControlsHeard, PositionAndLevelAreThoseOfTheFramesHeard) {
 }
 
 // The controls that change the level fade, in the frames filled again too: no step larger
-// than the staircase's own.
+// than the staircase's own plus one frame of a ramp (a ramp passing a stair edge).
 TEST_F(ControlsHeard, LevelControlsRampWhereTheyAreFilledAgain) {
     const std::vector<std::function<void()>> controls = {
         [&] { Pause(); }, [&] { Pause(); }, [] { Audio::SetVolume(0.2f); }, [] { Audio::SetVolume(1.0f); },
@@ -136,10 +138,20 @@ TEST_F(ControlsHeard, LevelControlsRampWhereTheyAreFilledAgain) {
         control();
         Play(300 * kMs + 11);
     }
-    int largest = 0;
+    // A ramp moves the volume by a full swing in kLevelRampMs, so a frame of it changes the
+    // level by at most the song's level over that many frames; where it passes a stair edge
+    // the two add up. The song's highest stair is played last, at full volume, before the stop.
+    int highest = 0, largest = 0;
+    size_t at = from;
+    for (size_t f = from; f < Frames(); ++f)
+        highest = std::max(highest, std::abs(Left(f)));
     for (size_t f = from + 1; f < Frames(); ++f)
-        largest = std::max(largest, std::abs(Left(f) - Left(f - 1)));
-    EXPECT_LE(largest, kStairStep);
+        if (std::abs(Left(f) - Left(f - 1)) > largest) {
+            largest = std::abs(Left(f) - Left(f - 1));
+            at = f;
+        }
+    const int rampSlope = int(std::ceil(double(highest) / double(kLevelRampMs * kMs)));
+    EXPECT_LE(largest, kStairStep + rampSlope + 1) << "at frame " << at << ", highest level " << highest;
 }
 
 // The song's own level: set, sliding (as a fade-out does), its pan.

@@ -3,6 +3,7 @@
 #include "fakeplayer.h"
 #include "remote/remotedispatcher.h"
 #include "remote/remoteprotocol.h"
+#include "support/casename.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"VYK: Play artist Abba", "Play artist [Abba]"},
         ActionCase{"VYK: Select artist The Cure", "Select artist [The Cure]"},
         ActionCase{"VYK: Select song Fernando", "Select song [Fernando]"},
-        ActionCase{"VYK: Get songs from Abba", ""}));
+        ActionCase{"VYK: Get songs from Abba", ""}),
+    [](const ::testing::TestParamInfo<ActionCase> &info) { return CaseName(info.index, info.param.Text); });
 
 TEST(RemoteCommand, OverlongReceiveIsUnknown) {
     QByteArray text("VYK: Select song ");

@@ -1,6 +1,8 @@
 // remotefixture.h — a loopback client of the remote control, and waiting that runs the
 // event loop (the listener and the command timer live there).
 #pragma once
+#include "support/eventwait.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -14,7 +16,7 @@ inline void Pump(int ms) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        RunEventsOrWait(5);
 }
 
 struct Client {
@@ -25,7 +27,7 @@ struct Client {
         QElapsedTimer clock;
         clock.start();
         while (Socket.state() != QAbstractSocket::ConnectedState && clock.elapsed() < 2000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            RunEventsOrWait(5);
         Pump(50); // let the window accept it
         return Socket.state() == QAbstractSocket::ConnectedState;
     }
@@ -38,7 +40,7 @@ struct Client {
         QElapsedTimer clock;
         clock.start();
         while (!Got.endsWith(end) && clock.elapsed() < ms) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            RunEventsOrWait(5);
             Got += Socket.readAll();
         }
         return Got;
@@ -48,7 +50,7 @@ struct Client {
         QElapsedTimer clock;
         clock.start();
         while (Got.count(text) < times && clock.elapsed() < ms) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            RunEventsOrWait(5);
             Got += Socket.readAll();
         }
         return Got;
@@ -58,7 +60,7 @@ struct Client {
         QElapsedTimer clock;
         clock.start();
         while (Socket.state() != QAbstractSocket::UnconnectedState && clock.elapsed() < ms) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            RunEventsOrWait(5);
             Got += Socket.readAll();
         }
         return Socket.state() == QAbstractSocket::UnconnectedState;
@@ -67,7 +69,7 @@ struct Client {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < ms) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            RunEventsOrWait(5);
             Got += Socket.readAll();
         }
         return Got;

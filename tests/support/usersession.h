@@ -9,6 +9,7 @@
 #include "core/ui/formwizard.h"
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
+#include "support/fixturecache.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
 
@@ -112,9 +113,7 @@ public:
         for (const auto &[key, value] : tags)
             arguments << "-metadata" << key + "=" + value;
         arguments << path;
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", arguments);
-        return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+        return fixturecache::Run("ffmpeg", arguments, path, 30000);
     }
 
     // Starts the program body as main.cpp does and waits until the main window is shown and

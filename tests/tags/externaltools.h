@@ -1,17 +1,20 @@
 // externaltools.h — encoded fixtures made by ffmpeg for the tag tests, and deterministic
 // byte-flipped copies for the mutation passes.
 #pragma once
+#include "support/fixturecache.h"
 #include "support/outsidetools.h"
 
 #include <QByteArray>
 #include <cstdint>
 
-// A short tone encoded by ffmpeg; extra arguments go before the output name.
+// A short tone encoded by ffmpeg; extra arguments go before the output name. The same tone
+// made before in this build tree is copied.
 inline bool MakeAudioWithFfmpeg(const QString &out, const QStringList &codecArgs, double seconds = 1.0) {
-    return RunTool("ffmpeg", QStringList{"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+    return fixturecache::Run("ffmpeg",
+                             QStringList{"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
                                          QString("sine=frequency=440:duration=%1").arg(seconds)} +
-                                 codecArgs + QStringList{out})
-        .Ok();
+                                 codecArgs + QStringList{out},
+                             out);
 }
 
 // Deterministic copies of `original` with a few bytes flipped each, the same on every run.
