@@ -53,6 +53,11 @@ function(vyk_unity target)
       UNITY_BUILD_CODE_BEFORE_INCLUDE "// A redefinition or an ambiguous call in the file below: it shares a name at file level with a file above; list it in its folder's vyk_compile_alone() (cmake/Vyk.cmake).")
   endif()
 endfunction()
+# A class's moc code is included at the end of the .cpp beside its header
+# (`#include "moc_NAME.cpp"`), so it compiles in that file's batch: AUTOMOC otherwise compiles
+# it in a file of its own for each library (mocs_compilation.cpp), which reads most of Qt's
+# headers once more, 6 to 16 processor-seconds a library. A header left out still works:
+# its moc code goes to mocs_compilation.cpp.
 # vyk_compile_alone(FILES ...): files of the calling folder left out of the unity build.
 function(vyk_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -219,3 +219,5 @@ void TAnimateEasing::Finish() {
     if (OnFinish)
         OnFinish(this);
 }
+
+#include "moc_animateeasing.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -52,3 +52,5 @@ bool TCoverLookupWorker::WaitForIdle(int timeoutMs) {
     QCoreApplication::processEvents();
     return true;
 }
+
+#include "moc_coverworker.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -215,3 +215,5 @@ void WebFetch::Fail(bool announce, TransferEnd why) {
     if (announce)
         emit Finished(false);
 }
+
+#include "moc_webfetch.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -34,3 +34,5 @@ int LibraryState::AppendSong(const TSong &song) {
     SongsChanged = true;
     return number;
 }
+
+#include "moc_librarystate.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

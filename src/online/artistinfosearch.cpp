@@ -180,3 +180,5 @@ void TopTracksSearch::Start(const QString &url) {
         emit Finished(ok, ok ? FilterTopTracks(AnswerLines(body)) : QStringList());
     });
 }
+
+#include "moc_artistinfosearch.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

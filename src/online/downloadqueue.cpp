@@ -394,3 +394,5 @@ QString DownloadQueue::Transfer(const QueuedTransfer &pair) {
         return {};
     return TransferEndText(end, status);
 }
+
+#include "moc_downloadqueue.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -165,3 +165,5 @@ void LyricsSearch::Finish(const LyricsResult *result) {
     else
         emit NoLyrics();
 }
+
+#include "moc_lyricssearch.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -5,3 +5,5 @@
 RadioState::RadioState(QObject *parent) : QObject(parent) {
     RadioDownloadHook = [this](const void *buffer, uint32_t length) { Recorder.Write(buffer, length); };
 }
+
+#include "moc_radiostate.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

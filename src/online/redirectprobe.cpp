@@ -56,3 +56,5 @@ void RedirectProbe::Answered() {
     Reply->deleteLater();
     emit Finished(target);
 }
+
+#include "moc_redirectprobe.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -63,3 +63,5 @@ void StreamConnect::Arrived(uint64_t id) {
         return;
     }
 }
+
+#include "moc_streamconnect.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

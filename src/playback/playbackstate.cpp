@@ -50,3 +50,5 @@ void PlaybackState::ForEachDeck(const std::function<void(Audio::Handle channel)>
     OnPreparedDeck = false;
     SwapPreparedEffects();
 }
+
+#include "moc_playbackstate.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -104,3 +104,5 @@ void RemoteClients::Remove(RemoteConnection *connection) {
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->quit();
 }
+
+#include "moc_remoteclients.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

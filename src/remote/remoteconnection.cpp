@@ -110,3 +110,5 @@ void RemoteConnection::Close() {
         Socket->abort();
     emit Closed();
 }
+
+#include "moc_remoteconnection.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -37,3 +37,5 @@ void RemoteDispatcher::TimerTCPTimer() {
         TimerTCP.stop();
     }
 }
+
+#include "moc_remotedispatcher.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

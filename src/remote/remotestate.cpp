@@ -10,3 +10,5 @@ void RemoteState::PushNowPlaying() {
     if (ClientConnected && Pusher)
         Pusher();
 }
+
+#include "moc_remotestate.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -15,3 +15,5 @@ bool TTCPListenDaemon::Listen(const QHostAddress &address, quint16 port) {
 void TTCPListenDaemon::incomingConnection(qintptr descriptor) {
     Clients.TCPAccepted(descriptor);
 }
+
+#include "moc_tcplistendaemon.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -168,3 +168,5 @@ void EncoderJobs::Ended(std::list<Job>::iterator job, bool started) {
     if (Jobs.empty())
         emit AllFinished();
 }
+
+#include "moc_encoderjobs.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -49,3 +49,5 @@ void RipLoop::StepDone(int row, const RipStepResult &result) {
     emit RowDone(row, Index);
     Next();
 }
+
+#include "moc_riploop.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -121,3 +121,5 @@ void TrackRipper::Cancel() {
     if (Player)
         Player->kill();
 }
+
+#include "moc_trackripper.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

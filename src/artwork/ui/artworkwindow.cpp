@@ -252,3 +252,5 @@ QString ArtworkWindow::GetCDArtworkFromFile(const QString &file) {
         return GetCDArtworkFromFile(file, playing.Artist, playing.Album);
     return GetCDArtworkFromFile(file, QString(), QString());
 }
+
+#include "moc_artworkwindow.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

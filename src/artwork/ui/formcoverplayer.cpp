@@ -879,3 +879,5 @@ bool TFormCoverPlayer::ProgressBarEvent(QEvent *event) {
         return false;
     }
 }
+
+#include "moc_formcoverplayer.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -111,3 +111,5 @@ void TWallOfTiles::paintEvent(QPaintEvent *) {
     painter.fillRect(rect(), Qt::black);
     painter.drawImage(Grid.OffsetX, Grid.OffsetY, CompositeBitmap);
 }
+
+#include "moc_walloftileswidget.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

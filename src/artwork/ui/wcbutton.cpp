@@ -53,3 +53,5 @@ void TWCButton::mouseReleaseEvent(QMouseEvent *event) {
     if (inside && OnClick)
         OnClick();
 }
+
+#include "moc_wcbutton.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -153,3 +153,5 @@ void ConfigAppsPage::Label32Click() { ShowMessage(InstallHint("FLAC", "flac")); 
 void ConfigAppsPage::Label49Click() { ShowMessage(InstallHint("OGGenc", "vorbis-tools")); }
 void ConfigAppsPage::Label52Click() { ShowMessage(InstallHint("FDK-AAC", "fdkaac")); }
 void ConfigAppsPage::Label55Click() { ShowMessage(InstallHint("Opusenc", "opus-tools")); }
+
+#include "moc_configappspage.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -136,3 +136,5 @@ void ConfigCachePage::ClearFolder(const QString &folder)
     else if (!result.NotRemoved.isEmpty())
         ShowMessage("These files could not be removed from the cache:\n" + result.NotRemoved.join("\n"));
 }
+
+#include "moc_configcachepage.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

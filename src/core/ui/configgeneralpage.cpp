@@ -88,3 +88,5 @@ void ConfigGeneralPage::TrackBar1Change()
 {
     Label96->setText(QString::number(TrackBar1->value()) + " msec.");
 }
+
+#include "moc_configgeneralpage.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

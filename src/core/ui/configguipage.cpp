@@ -111,3 +111,5 @@ void ConfigGuiPage::CB_CDCoverInfoChange()
 {
     CB_CDCoverLyrics->setEnabled(CB_CDCoverInfo->isChecked());
 }
+
+#include "moc_configguipage.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -38,3 +38,5 @@ void ConfigLyricsPage::ShowPluginFolders(const QString &configDir, const QString
     Label107->setText("/usr/lib/vykmusicplayer/plugins");
     Label108->setText(programDir + "/plugins");
 }
+
+#include "moc_configlyricspage.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

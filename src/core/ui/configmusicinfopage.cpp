@@ -33,3 +33,5 @@ void ConfigMusicInfoPage::Store(TSettings &settings) const
     settings.LastFMUser = EditLastFMLogin->text();
     settings.LastFMPassword = EditLastFMPass->text();
 }
+
+#include "moc_configmusicinfopage.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

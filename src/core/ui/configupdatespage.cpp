@@ -7,3 +7,5 @@ ConfigUpdatesPage::ConfigUpdatesPage(QWidget *parent)
     Layout->addWidget(Label39);
     Layout->addStretch(1);
 }
+
+#include "moc_configupdatespage.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -162,3 +162,5 @@ void TFormAbout::Image4Click() {
     if (BrowseTo)
         BrowseTo(kPlayerSiteUrl);
 }
+
+#include "moc_formabout.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

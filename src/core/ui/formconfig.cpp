@@ -358,3 +358,5 @@ void TFormConfig::AddLyricsSource(const QString &path)
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
 }
+
+#include "moc_formconfig.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -20,3 +20,5 @@ TFormDownLoadOverView::TFormDownLoadOverView(QWidget *parent)
     layout->addLayout(row);
     resize(500, 300);
 }
+
+#include "moc_formdownloadoverview.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

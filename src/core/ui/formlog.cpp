@@ -41,3 +41,5 @@ void TFormLog::AddLine(const QString &line, bool always) {
     if (always || CB_Log->isChecked())
         MemoDebugLog->appendPlainText(line);
 }
+
+#include "moc_formlog.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

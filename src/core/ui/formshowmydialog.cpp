@@ -127,3 +127,5 @@ bool TFormShowMyDialog::ShowWith(const QString &caption, const QString &line1, c
     return ShowWith(caption, line1, line2, line3, Btns{kModalYes, yesCaption, kModalNo, noCaption},
                     withList) == kModalYes;
 }
+
+#include "moc_formshowmydialog.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -54,3 +54,5 @@ SplashAside::~SplashAside() {
             stepped.Splash->ProgressBar1->setValue(stepped.Progress);
         }
 }
+
+#include "moc_formsplash.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

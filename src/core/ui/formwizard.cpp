@@ -362,3 +362,5 @@ void TFormWizard::SB_SaveClick()
         FetchStationList();
     accept();
 }
+
+#include "moc_formwizard.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -371,3 +371,5 @@ bool TStringGrid::eventFilter(QObject *watched, QEvent *event)
         PlaceBottomPanel();
     return QTableView::eventFilter(watched, event);
 }
+
+#include "moc_stringgrid.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

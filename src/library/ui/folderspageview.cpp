@@ -305,3 +305,5 @@ bool FoldersPageView::AskSaveLibrary(const QString &libraryName) {
 void FoldersPageView::Tell(const QString &message) {
     ShowMessage(Tr(message));
 }
+
+#include "moc_folderspageview.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -295,3 +295,5 @@ TDetailsEdits TFormDetails::Edits() const {
     e.PreVolume = TB_PreVolume->value();
     return e;
 }
+
+#include "moc_formdetails.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

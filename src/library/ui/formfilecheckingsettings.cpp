@@ -96,3 +96,5 @@ FileCheckLists TFormFileCheckingSettings::Lists() const {
     }
     return lists;
 }
+
+#include "moc_formfilecheckingsettings.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

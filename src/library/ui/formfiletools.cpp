@@ -109,3 +109,5 @@ void TFormFileTools::MenuItem8Click() {
     if (Settings)
         Settings->exec();
 }
+
+#include "moc_formfiletools.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -66,3 +66,5 @@ void TFormNewPlaylist::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     FormShow();
 }
+
+#include "moc_formnewplaylist.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -107,3 +107,5 @@ void TFormSearch::SpeedButton1Click() {
 void TFormSearch::SpeedButton2Click() {
     reject();
 }
+
+#include "moc_formsearch.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

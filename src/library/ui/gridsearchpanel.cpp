@@ -51,3 +51,5 @@ bool GridSearchPanel::eventFilter(QObject *watched, QEvent *event) {
         emit KeyUp();
     return QWidget::eventFilter(watched, event);
 }
+
+#include "moc_gridsearchpanel.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

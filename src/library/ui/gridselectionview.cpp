@@ -201,3 +201,5 @@ bool GridSelectionView::eventFilter(QObject *watched, QEvent *event) {
     }
     return false;
 }
+
+#include "moc_gridselectionview.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -827,3 +827,5 @@ void LibraryWindow::SG_AllKeyPress(QChar key) {
     else if (key == '/')
         ToggleSearchPanel(SearchPanelBrowser);
 }
+
+#include "moc_librarywindow.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

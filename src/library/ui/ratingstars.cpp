@@ -72,3 +72,5 @@ bool RatingStars::eventFilter(QObject *watched, QEvent *event) {
         }
     return false;
 }
+
+#include "moc_ratingstars.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -318,3 +318,5 @@ void ArchivePage::Image17Click() {
     if (IsBrowsableUrl(Online.Radio.ArchiveSite) && Online.Ports.BrowseTo)
         Online.Ports.BrowseTo(Online.Radio.ArchiveSite);
 }
+
+#include "moc_archivepage.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -199,3 +199,5 @@ void TFormAddRadio::StopTest() {
     Audio::StreamFree(TestChannel);
     TestChannel = 0;
 }
+
+#include "moc_formaddradio.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

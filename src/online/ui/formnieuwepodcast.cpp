@@ -55,3 +55,5 @@ void TFormnieuwepodcast::keyPressEvent(QKeyEvent *event) {
     }
     QDialog::keyPressEvent(event);
 }
+
+#include "moc_formnieuwepodcast.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

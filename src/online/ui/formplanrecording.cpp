@@ -592,3 +592,5 @@ void TFormPlanRecording::ShowScheduleSettings(const TScheduleSettings &settings)
     Edit_Copy->setText(settings.CopyFolder);
     Edit_Rename->setText(settings.RenamePattern);
 }
+
+#include "moc_formplanrecording.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

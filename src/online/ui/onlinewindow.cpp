@@ -282,3 +282,5 @@ void OnlineWindow::Browse(const QString &url) const {
 void OnlineWindow::SpeedButton33Click() {
     Archive->SpeedButton33Click();
 }
+
+#include "moc_onlinewindow.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -456,3 +456,5 @@ void PodcastPage::Label20Click() {
     if (IsBrowsableUrl(Label20->text()) && Online.Ports.BrowseTo)
         Online.Ports.BrowseTo(Label20->text());
 }
+
+#include "moc_podcastpage.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -195,3 +195,5 @@ bool EffectWindow::eventFilter(QObject *watched, QEvent *event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_effectwindow.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -137,3 +137,5 @@ void TFormEQ::FormShow() {
     for (size_t i = 0; i < MenuItems.size(); ++i)
         MenuItems[i]->setText(T(items[i]));
 }
+
+#include "moc_formeq.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -366,3 +366,5 @@ void PlaybackWindow::Timer1Timer() {
     FollowMeterTimer(); // the cover player may have come or gone while the window rests
     emit PlayState.HeartbeatTicked();
 }
+
+#include "moc_playbackwindow.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

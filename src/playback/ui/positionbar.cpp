@@ -31,3 +31,5 @@ void PositionBar::paintEvent(QPaintEvent *event) {
     PaintedHandle = HandleRect();
     QSlider::paintEvent(event);
 }
+
+#include "moc_positionbar.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

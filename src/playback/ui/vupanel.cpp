@@ -156,3 +156,5 @@ void VuPanel::mouseReleaseEvent(QMouseEvent *event) {
         emit Clicked();
     QFrame::mouseReleaseEvent(event);
 }
+
+#include "moc_vupanel.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -53,3 +53,5 @@ bool RemoteWindow::ListenerRunning() const {
 quint16 RemoteWindow::ListenerPort() const {
     return ListenDaemon ? ListenDaemon->serverPort() : 0;
 }
+
+#include "moc_remotewindow.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

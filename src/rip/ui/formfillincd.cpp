@@ -157,3 +157,5 @@ bool TFormFillInCD::eventFilter(QObject *watched, QEvent *event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_formfillincd.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

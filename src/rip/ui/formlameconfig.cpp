@@ -327,3 +327,5 @@ void TFormLameConfig::RB_AAC_CBRChange() {
     TB_AAC_Bitrate->setEnabled(RB_AAC_CBR->isChecked());
     CB_AAC_VBR->setEnabled(!RB_AAC_CBR->isChecked());
 }
+
+#include "moc_formlameconfig.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

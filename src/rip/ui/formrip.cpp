@@ -596,3 +596,5 @@ void TFormRip::closeEvent(QCloseEvent *event) {
     }
     QDialog::closeEvent(event);
 }
+
+#include "moc_formrip.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -469,3 +469,5 @@ bool RipWindow::eventFilter(QObject *watched, QEvent *event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+#include "moc_ripwindow.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

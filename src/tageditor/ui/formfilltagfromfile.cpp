@@ -218,3 +218,5 @@ void TFormFillTagFromFile::SpeedButton5Click() {
 }
 
 void TFormFillTagFromFile::Button1Click() { accept(); }
+
+#include "moc_formfilltagfromfile.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

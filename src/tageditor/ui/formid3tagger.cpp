@@ -875,3 +875,5 @@ void TFormID3Tagger::FormClose() {
     Model.TagChanged.clear();
     PendingEdit = nullptr;
 }
+
+#include "moc_formid3tagger.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

@@ -131,3 +131,5 @@ void TFormRenameSong::SB_SaveClick() {
 }
 
 void TFormRenameSong::SB_CancelClick() { reject(); }
+
+#include "moc_formrenamesong.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)

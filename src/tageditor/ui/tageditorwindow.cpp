@@ -166,3 +166,5 @@ void TagEditorWindow::SaveSongDetails(int song, const TDetailsEdits &edits, bool
     if (result != DetailsSaveResult::Unchanged && result != DetailsSaveResult::Declined && UpdateArtistGrids)
         UpdateArtistGrids(song);
 }
+
+#include "moc_tageditorwindow.cpp" // with this file, not in a file of its own (cmake/Vyk.cmake)
