@@ -32,8 +32,9 @@ set(VYK_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options of the test
 # `using namespace` of one file never meets, overloads or hides another's in a batch; a
 # helper that several files need lives once in a header (tests/support/). gcc's warning
 # about a test class whose fixture is in an anonymous namespace is meant for headers
-# included by several files; a test file is included once, by its batch.
-set(VYK_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in a unity build")
+# included by several files; a test file is included once, by its batch. A batch pays for
+# those headers once, some 14 processor-seconds, its files 1 to 3 s each: 16 a batch.
+set(VYK_TEST_UNITY_BATCH_SIZE 16 CACHE STRING "Test files compiled together in a unity build")
 
 # The player's libraries are compiled a few files at a time (a unity build): every file of
 # theirs includes much of Qt, and read once for several files those headers cost a fraction.
@@ -41,7 +42,7 @@ set(VYK_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together in a 
 # file's in one batch stays alone: list it with vyk_compile_alone(). VYK_UNITY_BUILD=OFF
 # compiles every file alone, e.g. to find such a meeting.
 option(VYK_UNITY_BUILD "Compile the player's libraries a few files at a time" ON)
-set(VYK_UNITY_BATCH_SIZE 8 CACHE STRING "Files compiled together in a unity build")
+set(VYK_UNITY_BATCH_SIZE 16 CACHE STRING "Files compiled together in a unity build")
 # vyk_unity(TARGET [BATCH_SIZE n]): TARGET's files compiled in batches of n (VYK_UNITY_BATCH_SIZE).
 function(vyk_unity target)
   cmake_parse_arguments(ARG "" "BATCH_SIZE" "" ${ARGN})

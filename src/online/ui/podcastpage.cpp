@@ -52,7 +52,7 @@ QStringList ReadLinesAndRemove(const QString &path) {
     return lines;
 }
 
-QLabel *NewPlainLabel(QWidget *parent, QLabel *label = nullptr) {
+QLabel *NewWrappingPlainLabel(QWidget *parent, QLabel *label = nullptr) {
     if (!label)
         label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText); // feed texts are never markup
@@ -134,14 +134,14 @@ void PodcastPage::BuildLabels(QWidget *page) {
     auto *enclosure = new ClickLabel(page);
     enclosure->Clicked = [this] { SpeedButton27Click(); };
     enclosure->setCursor(Qt::PointingHandCursor);
-    Label19 = Named("Label19", NewPlainLabel(page));
-    Label20 = Named("Label20", NewPlainLabel(page, link));
-    Label21 = Named("Label21", NewPlainLabel(page));
-    Label22 = Named("Label22", NewPlainLabel(page));
-    Label23 = Named("Label23", NewPlainLabel(page));
-    Label24 = Named("Label24", NewPlainLabel(page, enclosure));
+    Label19 = Named("Label19", NewWrappingPlainLabel(page));
+    Label20 = Named("Label20", NewWrappingPlainLabel(page, link));
+    Label21 = Named("Label21", NewWrappingPlainLabel(page));
+    Label22 = Named("Label22", NewWrappingPlainLabel(page));
+    Label23 = Named("Label23", NewWrappingPlainLabel(page));
+    Label24 = Named("Label24", NewWrappingPlainLabel(page, enclosure));
     int row = 0;
-    PodcastStatus = Named("PodcastStatus", NewPlainLabel(page));
+    PodcastStatus = Named("PodcastStatus", NewWrappingPlainLabel(page));
     for (QLabel *label : {Label19, Label20, Label21, Label23, Label22, Label24, PodcastStatus})
         details->addWidget(label, row++, 0);
     static_cast<QVBoxLayout *>(page->layout())->addLayout(details);
