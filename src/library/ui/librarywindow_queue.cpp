@@ -121,6 +121,7 @@ private:
 std::vector<int> SongGridSongs(const LibraryState &library, TStringGrid *grid, TGridSelection *selection,
                                bool selectedOnly) {
     std::vector<int> songs;
+    songs.reserve(static_cast<std::size_t>(std::max(grid->RowCount() - 1, 0)));
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (selectedOnly && !(selection && selection->IsSelected(1, row)))
             continue;
