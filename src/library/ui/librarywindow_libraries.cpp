@@ -94,6 +94,7 @@ void LibraryWindow::CB_LibraryChange() {
     if (Core.StartingUp || Switching || CB_Library->currentIndex() < 0)
         return;
     Switching = true;
+    StopQueueFill(); // its song numbers are the old library's
     const IdleRowFillsHeld heldFills{SG_All, SG_Play};
     const bool timerWasRunning = Ports.PauseHeartbeat && Ports.PauseHeartbeat();
     const int leaving = Settings->LibraryIndex;
