@@ -58,12 +58,26 @@ public:
     // and scroll position and hear once that every row changed, where writing the cells
     // one by one would tell them of each.
     void RenumberRows(const std::vector<std::optional<int>> &numbers, RowMaker make);
+    // The rows RenumberRows makes for the numbers, made apart from any grid and so on any
+    // thread: touching the memory of 100,000 rows for the first time costs a window tens of
+    // milliseconds. The grid then takes them in place of its own.
+    struct NumberedRows {
+        QVector<std::optional<int>> Numbers; // Numbers[0] for the title row
+        QVector<QStringList> Rows;
+    };
+    static NumberedRows MakeNumberedRows(const std::vector<std::optional<int>> &numbers);
+    void RenumberRows(NumberedRows rows, RowMaker make);
     // Leaves the title row alone, as SetRowCount(1) does, and hands the data rows' texts to
     // the caller, who may free them away from the window's thread: freeing the texts of
     // 100,000 rows holds a window for tens of milliseconds.
     QVector<QStringList> TakeDataRows();
     // Writes every row still waiting for its texts now.
     void FillPendingRows();
+    // While held, rows waiting for their texts are made only when they are read, not while
+    // the loop is idle: a library switch leaves the window's thread nothing to do while the
+    // workers rebuild the library, so its turns come at once, and the texts of the rows
+    // being dropped are not made at all.
+    void HoldIdleFill(bool held);
     int PendingRows() const { return Pending; }
     // Whether the row still waits for its texts (they are made when it is first read).
     bool RowWaits(int row) const { return row > 0 && row < Rows.size() && Pending > 0 && Rows.at(row).isEmpty(); }
@@ -95,6 +109,7 @@ private:
     mutable int Pending = 0;     // rows still to make
     int NextPending = 1;         // where the idle fill goes on
     QTimer IdleFill;
+    bool IdleFillHeld = false;
 };
 
 class TStringGrid : public QTableView {

@@ -13,6 +13,7 @@
 #include "library/queuestate.h"
 #include "library/ui/librarypages.h"
 #include "library/ui/queueview.h"
+#include "library/ui/workinturns.h"
 #include "playback/playbackstate.h"
 
 #include <QAction>
@@ -22,26 +23,38 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <atomic>
+#include <thread>
+
 QString TrackText(int track) {
     if (track <= 0)
         return {};
     return track < 10 ? "0" + QString::number(track) : QString::number(track);
 }
 
-void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library) {
+std::vector<std::optional<int>> QueueRowNumbers(const TPlayQueue &queue, const LibraryState &library) {
     std::vector<std::optional<int>> songs;
     songs.reserve(static_cast<std::size_t>(queue.Count()));
     for (int row = 1; row <= queue.Count(); ++row) {
         const int song = queue.SongAt(row);
         songs.push_back(library.IsPlayableSong(song) ? std::optional<int>(song) : std::nullopt);
     }
+    return songs;
+}
+
+void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library) {
+    WriteQueueCells(grid, queue, library, StringGridModel::MakeNumberedRows(QueueRowNumbers(queue, library)));
+}
+
+void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library,
+                     StringGridModel::NumberedRows made) {
     // A new row count resets the grid; an unchanged one keeps its current row.
     const int current = grid->Row();
     const bool resized = grid->RowCount() != queue.Count() + 1;
     // Each row's texts are made from its song when the grid first reads the row, the rest
     // while the window is idle: a queue of 100,000 songs is shown at once, and a new
     // playing song costs no rewrite of every cell.
-    grid->Grid()->RenumberRows(songs, [&library](int song) {
+    grid->Grid()->RenumberRows(std::move(made), [&library](int song) {
         if (!library.IsPlayableSong(song))
             return QStringList{QStringLiteral(" ")};
         const TSong &s = library.Songs[static_cast<size_t>(song)];
@@ -121,6 +134,7 @@ private:
 std::vector<int> SongGridSongs(const LibraryState &library, TStringGrid *grid, TGridSelection *selection,
                                bool selectedOnly) {
     std::vector<int> songs;
+    songs.reserve(static_cast<std::size_t>(std::max(grid->RowCount() - 1, 0)));
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (selectedOnly && !(selection && selection->IsSelected(1, row)))
             continue;
@@ -130,6 +144,18 @@ std::vector<int> SongGridSongs(const LibraryState &library, TStringGrid *grid, T
     return songs;
 }
 
+// Whether the rows were made for the queue's rows as they are.
+bool MadeForQueue(const StringGridModel::NumberedRows &made, const TPlayQueue &queue, const LibraryState &library) {
+    if (made.Numbers.size() != queue.Count() + 1)
+        return false;
+    for (int row = 1; row <= queue.Count(); ++row) {
+        const int song = queue.SongAt(row);
+        if (made.Numbers.at(row) != (library.IsPlayableSong(song) ? std::optional<int>(song) : std::nullopt))
+            return false;
+    }
+    return true;
+}
+
 const RandomSource &QueueRandom() {
     static const RandomSource random = DefaultRandomSource();
     return random;
@@ -137,7 +163,11 @@ const RandomSource &QueueRandom() {
 } // namespace
 
 void LibraryWindow::ShowPlayQueue() {
-    WriteQueueCells(SG_Play, QueueData.PlayQueue, Lib);
+    ShowPlayQueue(StringGridModel::MakeNumberedRows(QueueRowNumbers(QueueData.PlayQueue, Lib)));
+}
+
+void LibraryWindow::ShowPlayQueue(StringGridModel::NumberedRows made) {
+    WriteQueueCells(SG_Play, QueueData.PlayQueue, Lib, std::move(made));
     QueueData.QueueCount = QueueData.PlayQueue.Count();
     // Every user of the playing row checks it against the queue, but keep it in range too.
     QueueData.songrowplaying = QueueData.PlayQueue.PlayingRow() > 0
@@ -145,9 +175,9 @@ void LibraryWindow::ShowPlayQueue() {
                                    : std::min(QueueData.songrowplaying, QueueData.PlayQueue.Count());
 }
 
-void LibraryWindow::RunQueueEdit(const std::function<void()> &edit, bool movedRowsAreNew) {
+bool LibraryWindow::EditQueue(const std::function<void()> &edit, bool movedRowsAreNew) {
     if (QueueEditBusy)
-        return;
+        return false;
     QueueEditBusy = true;
     if (QueueData.PlayQueue.ShuffleOn() != Settings->Shuffle)
         QueueData.PlayQueue.SetShuffle(Settings->Shuffle, Playback.IsPlaying, QueueRandom());
@@ -155,10 +185,46 @@ void LibraryWindow::RunQueueEdit(const std::function<void()> &edit, bool movedRo
     QueueData.PlayQueue.SetListener(&replay);
     edit();
     QueueData.PlayQueue.SetListener(nullptr);
-    ShowPlayQueue();
+    QueueEditBusy = false;
+    return true;
+}
+
+void LibraryWindow::ShowQueueEdit(std::optional<StringGridModel::NumberedRows> made) {
+    QueueEditBusy = true; // a command nested in the showing waits for none
+    if (made)
+        ShowPlayQueue(std::move(*made));
+    else
+        ShowPlayQueue();
     QueueEditBusy = false;
     emit QueueData.QueueChanged();
 }
+
+void LibraryWindow::RunQueueEdit(const std::function<void()> &edit, bool movedRowsAreNew) {
+    if (QueueEditBusy)
+        return;
+    StopQueueFill(); // this edit is newer than a double-click's fill still under way
+    if (EditQueue(edit, movedRowsAreNew))
+        ShowQueueEdit();
+}
+
+// The parts of a double-click's fill, in their order. A queue of up to kQueueFillAtOnce songs
+// is filled in the turn of the click.
+struct LibraryWindow::QueueFillRun {
+    std::vector<int> Songs;
+    int PlayRow = 1;
+    int ToPlay = 0;
+    // The grid's rows for a large queue, made on a thread of their own meanwhile.
+    struct MadeRows {
+        std::atomic<bool> Ready{false};
+        StringGridModel::NumberedRows Rows;
+    };
+    std::shared_ptr<MadeRows> Made;
+    enum class Stage { Fill, MakeRows, Show, Page, Play } At = Stage::Fill;
+};
+
+namespace {
+constexpr std::size_t kQueueFillAtOnce = 10000;
+} // namespace
 
 void LibraryWindow::SG_AllDblClick() {
     if (SG_All->RowCount() < 2)
@@ -171,22 +237,75 @@ void LibraryWindow::SG_AllDblClick() {
     int playRow = 0;
     for (int row = 1; row <= current && row < SG_All->RowCount(); ++row)
         playRow += Lib.LibrarySong(SG_All->RowNumber(row)).has_value();
-    const std::vector<int> songs = SongGridSongs(Lib, SG_All, nullptr, false);
-    if (songs.empty())
+    auto run = std::make_shared<QueueFillRun>();
+    run->Songs = SongGridSongs(Lib, SG_All, nullptr, false);
+    if (run->Songs.empty())
         return;
-    int toPlay = 0;
-    RunQueueEdit([&] {
-        toPlay = QueueData.PlayQueue.Fill(songs, std::max(playRow, 1), Lib.SongCount, QueueRandom());
-    });
-    if (GridSelectionPlay)
-        GridSelectionPlay->ClearSelection();
-    if (toPlay > 0) {
-        SG_Play->SetRow(toPlay);
-        QueueData.songrowplaying = toPlay;
-        MenuItem55Click();
-        AutoSizePlayColumnsInTurns(); // a queue of 100,000 rows measures each column in a turn of its own
-        ShowPage(SG_Play); // the "Playing Queue" tab
+    run->PlayRow = std::max(playRow, 1);
+    if (!QueueFillTurns)
+        QueueFillTurns = new WorkInTurns(this, kWindowTurnNs);
+    QueueFillTurns->Start([this, run](const std::function<bool()> &stop) { return QueueFillTurn(*run, stop); });
+}
+
+// True once the fill is done. Showing 100,000 rows costs a turn of its own, and so does
+// what comes after it.
+bool LibraryWindow::QueueFillTurn(QueueFillRun &run, const std::function<bool()> &stop) {
+    using Stage = QueueFillRun::Stage;
+    const bool large = run.Songs.size() > kQueueFillAtOnce;
+    for (bool first = true;; first = false) {
+        if (!first && large && stop())
+            return false;
+        switch (run.At) {
+        case Stage::Fill:
+            if (!EditQueue([&] {
+                    run.ToPlay = QueueData.PlayQueue.Fill(run.Songs, run.PlayRow, Lib.SongCount, QueueRandom());
+                }, false))
+                return true;
+            run.At = large ? Stage::MakeRows : Stage::Show;
+            break;
+        case Stage::MakeRows:
+            // The worker has only its numbers and its result; a run dropped meanwhile leaves it
+            // to end on its own.
+            run.Made = std::make_shared<QueueFillRun::MadeRows>();
+            std::thread([made = run.Made, numbers = QueueRowNumbers(QueueData.PlayQueue, Lib)] {
+                made->Rows = StringGridModel::MakeNumberedRows(numbers);
+                made->Ready = true;
+            }).detach();
+            run.At = Stage::Show;
+            break;
+        case Stage::Show:
+            if (run.Made && !run.Made->Ready)
+                return false; // the next turn looks again
+            // Rows made for a queue that a dragged row changed since are made again.
+            ShowQueueEdit(run.Made && MadeForQueue(run.Made->Rows, QueueData.PlayQueue, Lib)
+                              ? std::optional(std::move(run.Made->Rows))
+                              : std::nullopt);
+            if (GridSelectionPlay)
+                GridSelectionPlay->ClearSelection();
+            if (run.ToPlay <= 0)
+                return true;
+            run.At = Stage::Page;
+            break;
+        case Stage::Page:
+            SG_Play->SetRow(run.ToPlay);
+            QueueData.songrowplaying = run.ToPlay;
+            AutoSizePlayColumnsInTurns(); // a queue of 100,000 rows measures each column in a turn of its own
+            ShowPage(SG_Play);            // the "Playing Queue" tab
+            run.At = Stage::Play;
+            break;
+        case Stage::Play:
+            // The row shown as playing may have changed meanwhile (a song came to its end).
+            QueueData.songrowplaying = run.ToPlay;
+            SG_Play->SetRow(run.ToPlay);
+            MenuItem55Click();
+            return true;
+        }
     }
+}
+
+void LibraryWindow::StopQueueFill() {
+    if (QueueFillTurns)
+        QueueFillTurns->Stop();
 }
 
 void LibraryWindow::MI_SGALL_AddToBeginClick() {
