@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -178,13 +179,18 @@ void ServeForks(const char *name, int &argc, char **&argv)
             while (read(childEnded[0], drained, sizeof drained) > 0) {
             }
             int status = 0;
+            rusage used{};
             pid_t child;
-            while ((child = waitpid(-1, &status, WNOHANG)) > 0) {
+            while ((child = wait4(-1, &status, WNOHANG, &used)) > 0) {
                 auto it = running.find(child);
                 if (it == running.end())
                     continue;
                 if (it->second >= 0) {
-                    const int32_t answer = status;
+                    const auto microseconds = [](const timeval &t) {
+                        return int64_t(t.tv_sec) * 1000000 + t.tv_usec;
+                    };
+                    const forkserver::Ending answer{status, microseconds(used.ru_utime),
+                                                    microseconds(used.ru_stime)};
                     WriteFull(it->second, &answer, sizeof answer);
                     close(it->second);
                 }
