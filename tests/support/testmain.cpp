@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -248,8 +249,17 @@ void ServeForks(const char *name, int &argc, char **&argv)
 
 int main(int argc, char **argv)
 {
-    if (const char *name = std::getenv(forkserver::kServeVariable))
+    const char *name = std::getenv(forkserver::kServeVariable);
+    if (name)
         ServeForks(name, argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (!name)
+        return result;
+    // A forked test ends without running the destructors of the program's statics and its
+    // 180 libraries: the test and its environment's teardown are over, and each page those
+    // destructors write is first copied from the server's, which made the ending cost
+    // about as much processor time as a short test.
+    std::fflush(nullptr);
+    _exit(result);
 }
