@@ -48,6 +48,14 @@ inline ToolResult RunPython(const QString &script, const QStringList &args = {},
     return RunTool(SystemPython(), QStringList{"-c", script} + args, timeoutMs);
 }
 
+// Runs a python script file (its sys.argv[1:] are `args`) the way RunPython runs a script.
+inline ToolResult RunPythonFile(const QString &path, const QStringList &args = {}, int timeoutMs = 60000) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return RunPython(QString::fromUtf8(file.readAll()), args, timeoutMs);
+}
+
 inline bool HaveMutagen() {
     return RunPython("import mutagen").Ok();
 }
