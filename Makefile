@@ -44,11 +44,13 @@ package: deps
 	$(MAKE) build
 	cmake --build $(BUILD_DIR) --target package
 
-# The tag readers take files from anywhere: their tests also run under ASan and UBSan. A
-# sanitizer build makes each test file a program of its own, so each run below builds only
-# the tests it runs and the libraries they link.
+# The tag readers take files from anywhere: their tests also run under ASan and UBSan, all of
+# them, so as one program of the folder's. The thread run makes each test file a program of
+# its own (a sanitizer build's default), so it builds only the one test file it runs. Each
+# run builds only the libraries its tests link.
 sanitized-tests:
-	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=address,undefined $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=address,undefined \
+	  -DVYK_TEST_PROGRAM_PER_FILE=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target tests_tags
 	cd $(BUILD_DIR)-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L '^tags$$'
 	# The engine is called from the meter thread while the main thread plays and frees.

@@ -101,8 +101,15 @@ endfunction()
 # the whole player, and a link of it per test file made the build slow and its folder huge.
 # ctest still lists and runs each test alone (a process of its own, by gtest filter), and
 # <folder>_<file name> builds the program that holds that file's tests.
-# Under VYK_SANITIZE each file stays a program of its own, so that a sanitizer run builds
-# only the files it runs (the tests_<folder> target then builds them all).
+# With VYK_TEST_PROGRAM_PER_FILE (the default under VYK_SANITIZE) each file stays a program
+# of its own, so that a sanitizer run builds only the files it runs (the tests_<folder>
+# target then builds them all); a run of a whole folder is cheaper with it OFF.
+if(VYK_SANITIZE)
+  set(vyk_per_file_default ON)
+else()
+  set(vyk_per_file_default OFF)
+endif()
+option(VYK_TEST_PROGRAM_PER_FILE "A program for each test file instead of one for each folder" ${vyk_per_file_default})
 function(vyk_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -110,7 +117,7 @@ function(vyk_tests)
   if(NOT tests)
     return()
   endif()
-  if(VYK_SANITIZE)
+  if(VYK_TEST_PROGRAM_PER_FILE)
     add_custom_target(tests_${folder})
     foreach(test_source ${tests})
       get_filename_component(test_name ${test_source} NAME_WE)
@@ -166,7 +173,7 @@ endfunction()
 # vyk_test_target(VAR FOLDER TEST): the program that holds tests/FOLDER/TEST.cpp, for that
 # file's own settings (a definition, a library, a tool it runs).
 function(vyk_test_target var folder test_name)
-  if(VYK_SANITIZE)
+  if(VYK_TEST_PROGRAM_PER_FILE)
     set(${var} ${folder}_${test_name} PARENT_SCOPE)
   else()
     set(${var} tests_${folder} PARENT_SCOPE)

@@ -4,6 +4,7 @@
 #include "audio/decoders/tempodecoder.h"
 #include "audio/dsp/peakeq.h"
 #include "audio/dsp/simpleeffects.h"
+#include "audio/ramp.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,9 +21,6 @@ constexpr int kAheadRetryMs = 10;
 // At a change of tempo the frames already stretched are dropped but for this much, which
 // the mixer plays while the first frames at the new tempo are made.
 constexpr int kRestretchLeadMs = 15;
-// How long a change of the stream's own volume takes to reach its level: long enough
-// that no step is heard, short enough that the change is not heard late.
-constexpr int kVolumeRampMs = 8;
 } // namespace
 
 Channel::Channel(Handle handle, uint32_t flags, int device, std::unique_ptr<Decoder> decoder)
@@ -483,11 +481,9 @@ float Channel::SlideStep(SlideState &slide, float &value) {
 
 void Channel::StepLevel(float &left, float &right) {
     // A step of the volume in the middle of a wave is heard as a click: the volume heard
-    // moves towards the one set (or sliding) by at most a full swing per ramp.
-    const float rampStep = 1000.0f / static_cast<float>(std::max(1, LevelRate() * kVolumeRampMs));
+    // follows the one set (or sliding) in the ramp the master volume takes.
     const float target = SlideStep(volumeSlide_, volume_);
-    const float volume = appliedVolume_ = appliedVolume_ < target ? std::min(target, appliedVolume_ + rampStep)
-                                                                  : std::max(target, appliedVolume_ - rampStep);
+    const float volume = appliedVolume_ = Approach(appliedVolume_, target, RampStep(LevelRate()));
     const float pan = SlideStep(panSlide_, pan_);
     left = volume * std::min(1.0f, 1.0f - pan);
     right = volume * std::min(1.0f, 1.0f + pan);
@@ -665,8 +661,7 @@ bool Channel::SubtractHeld(float *sum, int64_t from, int64_t to, int64_t fadeFra
     const int64_t first = std::max(from, heldFrom_), last = std::min(to, heldEnd_);
     for (int64_t t = first; t < last; ++t) {
         const int64_t into = t - from;
-        const float kept =
-            into < fadeFrames ? 1.0f - static_cast<float>(into + 1) / static_cast<float>(fadeFrames) : 0.0f;
+        const float kept = FadeOutGain(into, fadeFrames);
         const auto at = static_cast<size_t>(t % capacity) * 2;
         sum[into * 2] -= held_[at] * (1.0f - kept);
         sum[into * 2 + 1] -= held_[at + 1] * (1.0f - kept);
@@ -758,7 +753,7 @@ void Channel::MixFadeOut(float *sum, int64_t frames, int deviceRate, int64_t clo
     if (NextFrame() != stopFrame)
         fadedFrom_ = stopFrame;
     for (int64_t f = 0; f < frames; ++f) {
-        const float gain = 1.0f - static_cast<float>(f + 1) / static_cast<float>(frames);
+        const float gain = FadeOutGain(f, frames);
         sum[f * 2] += faded[static_cast<size_t>(f * 2)] * gain;
         sum[f * 2 + 1] += faded[static_cast<size_t>(f * 2 + 1)] * gain;
     }
@@ -798,7 +793,10 @@ void Channel::MixInto(float *sum, int64_t frames, int deviceRate, int64_t clockB
         sum[i] += mixed[i];
     if (!held_.empty())
         NoteHeld(clockBefore, frames, got, unity);
-    heard_.emplace_back(clockBefore + frames, NextFrame());
+    // Through a rate converter the frame after the block comes before those it holds (after
+    // them, for a stream played backwards).
+    const int64_t converting = convert && resampler_ ? resampler_->HeldInputFrames() : 0;
+    heard_.emplace_back(clockBefore + frames, NextFrame() - (reverse_ ? reverse_->Direction() : 1) * converting);
     if (heard_.size() > kMaxHeardMarks)
         heard_.pop_front();
     if (got < frames && DryLocked()) {

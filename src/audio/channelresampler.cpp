@@ -6,6 +6,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
+
 namespace Audio {
 
 ChannelResampler::ChannelResampler(int inRate, int outRate) : inRate_(inRate), outRate_(outRate), input_(64) {
@@ -24,6 +26,10 @@ void ChannelResampler::Reset() {
                             0, nullptr) < 0 ||
         swr_init(swr_) < 0)
         swr_free(&swr_);
+}
+
+int64_t ChannelResampler::HeldInputFrames() const {
+    return swr_ ? std::max<int64_t>(0, swr_get_delay(swr_, inRate_)) : 0;
 }
 
 int64_t ChannelResampler::Drain(float *out, int64_t frames) {

@@ -24,6 +24,8 @@ public:
     int64_t Drain(float *out, int64_t frames);
     // Drops what is buffered (after a seek or a stop).
     void Reset();
+    // The input frames taken in but not yet given out, which the filter still holds.
+    int64_t HeldInputFrames() const;
 
 private:
     SwrContext *swr_ = nullptr;

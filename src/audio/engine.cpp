@@ -53,11 +53,6 @@ constexpr int64_t kMixBlockFrames = 4096;
 
 thread_local Error lastError = Error::Ok;
 
-// How long a pause, a resume or a change of the master volume takes to reach its level:
-// a step in the middle of a wave is heard as a click, a few milliseconds are not heard as
-// a delay.
-constexpr int kGainRampMs = 8;
-
 // ClipTo16 while the pause gain and the applied master volume move towards their targets
 // by `step` a frame.
 void RampTo16(const float *sum, float &gain, float gainTarget, float &volume, float volumeTarget, float step,
@@ -98,11 +93,17 @@ template <typename T> T Ok(T value) {
 
 // A control on a stream that the next Redo fills into the frames the output holds.
 struct Edit {
-    // Level: the stream's own volume or pan, set or sliding.
-    enum class Kind { Stop, Restart, Retime, Level };
+    // Level: the stream's own volume or pan, set or sliding. Cut: a stop without a fade-out.
+    enum class Kind { Stop, Cut, Restart, Retime, Level };
     Kind kind;
     std::shared_ptr<Channel> channel; // kept until then, even once freed
     int64_t frame = 0;                // Restart: the source frame it plays from
+};
+
+// A stopped stream's fade-out, added to the next frames mixed.
+struct FadeTail {
+    Handle stream;
+    std::vector<float> sum;
 };
 
 struct DeviceSlot {
@@ -124,7 +125,7 @@ struct DeviceSlot {
     float volume = 1.0f; // the master volume as applied, which follows a change in a ramp
     std::shared_ptr<Output> output;
     std::vector<float> sum;
-    std::vector<float> tail; // stopped streams' fade-outs, added to the next frames mixed
+    std::vector<FadeTail> tail; // stopped streams' fade-outs, added to the next frames mixed
     HeldSpan held;           // active when the output takes back what it holds
     std::vector<Edit> edits; // controls since the last Redo
 };
@@ -213,13 +214,15 @@ public:
         }
     }
 
-    // Gives the output to retake once the lock is let go, if any.
-    std::shared_ptr<Output> StopLocked(const std::shared_ptr<Channel> &channel) {
+    // Gives the output to retake once the lock is let go, if any. Without `fade` the sound
+    // ends on the frame heard.
+    std::shared_ptr<Output> StopLocked(const std::shared_ptr<Channel> &channel, bool fade = true) {
         DropFollowerLocked(channel->GetHandle());
         std::shared_ptr<Output> retake;
         if (channel->State() == Channel::Run::Playing && !channel->Ended())
-            retake = NoteEditLocked(channel, Edit::Kind::Stop, 0);
-        FadeOutLocked(*channel);
+            retake = NoteEditLocked(channel, fade ? Edit::Kind::Stop : Edit::Kind::Cut, 0);
+        if (fade)
+            FadeOutLocked(*channel);
         channel->Stop();
         if (channel->Flags() & Flag::AutoFree)
             FreeLocked(channel->GetHandle());
@@ -235,10 +238,19 @@ public:
         DeviceSlot &slot = devices[device];
         if (!slot.open || (paused && slot.gain <= 0.0f))
             return;
-        const int64_t frames = static_cast<int64_t>(slot.rate) * kGainRampMs / 1000;
-        if (slot.tail.size() < static_cast<size_t>(frames * 2))
-            slot.tail.resize(static_cast<size_t>(frames * 2), 0.0f);
-        channel.MixFadeOut(slot.tail.data(), frames, slot.rate, slot.clock);
+        const int64_t frames = RampFrames(slot.rate);
+        FadeTail tail{channel.GetHandle(), std::vector<float>(static_cast<size_t>(frames * 2), 0.0f)};
+        channel.MixFadeOut(tail.sum.data(), frames, slot.rate, slot.clock);
+        slot.tail.push_back(std::move(tail));
+    }
+
+    // A stopped stream that plays again goes on itself: its own fade-out is no longer
+    // heard. Another stream started after a stop plays under the stopped one's fade-out,
+    // so that the stop does not click.
+    static void DropTailLocked(DeviceSlot &slot, Handle stream) {
+        slot.tail.erase(std::remove_if(slot.tail.begin(), slot.tail.end(),
+                                       [stream](const FadeTail &tail) { return tail.stream == stream; }),
+                        slot.tail.end());
     }
 
     void Mix(int device, int16_t *out, int64_t frames) {
@@ -257,7 +269,7 @@ public:
         }
         DeviceSlot &slot = devices[device];
         const float gainTarget = paused ? 0.0f : 1.0f;
-        const float step = 1000.0f / static_cast<float>(std::max(1, slot.rate * kGainRampMs));
+        const float step = RampStep(slot.rate);
         for (int64_t done = 0; done < frames;) {
             if (paused && slot.gain <= 0.0f) {
                 // Faded out: the streams stand still until the resume.
@@ -306,7 +318,7 @@ public:
     void MixHeldLocked(int device, DeviceSlot &slot, int16_t *out, int64_t frames) {
         HeldSpan &held = slot.held;
         const float gainTarget = paused ? 0.0f : 1.0f;
-        const float step = 1000.0f / static_cast<float>(std::max(1, slot.rate * kGainRampMs));
+        const float step = RampStep(slot.rate);
         for (int64_t done = 0; done < frames;) {
             if (paused && slot.gain <= 0.0f) {
                 // Faded out: the streams stand still, and the frames mixed after the fade
@@ -362,12 +374,12 @@ public:
     void ApplyEditsLocked(DeviceSlot &slot, const std::vector<Edit> &edits) {
         HeldSpan &held = slot.held;
         const int64_t from = held.OutputEnd(), to = held.End();
-        const int64_t fade = static_cast<int64_t>(slot.rate) * kGainRampMs / 1000;
+        const int64_t fade = RampFrames(slot.rate);
         for (const Edit &edit : edits) {
             Channel &channel = *edit.channel;
-            if (edit.kind == Edit::Kind::Stop) {
-                if (channel.SubtractHeld(held.Sum(from), from, to, fade))
-                    slot.tail.clear(); // the fade is in the frames filled again
+            if (edit.kind == Edit::Kind::Stop || edit.kind == Edit::Kind::Cut) {
+                if (channel.SubtractHeld(held.Sum(from), from, to, edit.kind == Edit::Kind::Stop ? fade : 0))
+                    DropTailLocked(slot, channel.GetHandle()); // the fade is in the frames filled again
                 continue;
             }
             if (edit.kind == Edit::Kind::Level) {
@@ -454,10 +466,15 @@ public:
     }
 
     void AddTailLocked(DeviceSlot &slot, float *sum, int64_t block) {
-        const size_t samples = std::min(static_cast<size_t>(block * 2), slot.tail.size());
-        for (size_t i = 0; i < samples; ++i)
-            sum[i] += slot.tail[i];
-        slot.tail.erase(slot.tail.begin(), slot.tail.begin() + static_cast<std::ptrdiff_t>(samples));
+        for (FadeTail &tail : slot.tail) {
+            const size_t samples = std::min(static_cast<size_t>(block * 2), tail.sum.size());
+            for (size_t i = 0; i < samples; ++i)
+                sum[i] += tail.sum[i];
+            tail.sum.erase(tail.sum.begin(), tail.sum.begin() + static_cast<std::ptrdiff_t>(samples));
+        }
+        slot.tail.erase(std::remove_if(slot.tail.begin(), slot.tail.end(),
+                                       [](const FadeTail &tail) { return tail.sum.empty(); }),
+                        slot.tail.end());
     }
 
     // A stream that ran out in this block starts its follower on the next frame, in the
@@ -962,9 +979,7 @@ bool ChannelPlay(Handle handle, bool restart) {
     state.SetAheadLocked(*channel);
     if (!channel->Play(restart))
         return Fail(Error::Position, false);
-    // A stream started at once after a stop takes the stopped one's place, as a seek
-    // does: its first frame is heard as it is, not under the other's fade.
-    state.devices[channel->Device()].tail.clear();
+    EngineState::DropTailLocked(state.devices[channel->Device()], handle);
     if (auto *net = NetStreamOf(*channel); net && fromStart) {
         // A restarted network stream decodes its kept bytes again; wait for the first
         // frames outside the lock, so that play does not begin with a stall.
@@ -980,7 +995,8 @@ bool ChannelPlay(Handle handle, bool restart) {
     return Ok(true);
 }
 
-bool ChannelStop(Handle handle) {
+namespace {
+bool StopChannel(Handle handle, bool fade) {
     EngineState &state = State();
     std::shared_ptr<Channel> keep; // destroyed after the lock: a network stream waits for its threads
     std::unique_lock lock(state.mutex);
@@ -988,10 +1004,19 @@ bool ChannelStop(Handle handle) {
     keep = channel;
     if (channel->IsDecodeOnly())
         return Fail(Error::NotAvailable, false);
-    std::vector<std::shared_ptr<Output>> retake{state.StopLocked(channel)};
+    std::vector<std::shared_ptr<Output>> retake{state.StopLocked(channel, fade)};
     lock.unlock();
     Retake(retake);
     return Ok(true);
+}
+} // namespace
+
+bool ChannelStop(Handle handle) {
+    return StopChannel(handle, true);
+}
+
+bool ChannelStopUnfaded(Handle handle) {
+    return StopChannel(handle, false);
 }
 
 bool ChannelPause(Handle handle) {
@@ -1147,7 +1172,7 @@ bool ChannelPlayAfter(Handle handle, Handle previous, int64_t endPosition) {
         // Nothing to wait for: it plays at once.
         if (!channel->Play(false))
             return Fail(Error::Position, false);
-        state.devices[channel->Device()].tail.clear();
+        EngineState::DropTailLocked(state.devices[channel->Device()], handle);
         return Ok(true);
     }
     before->SetEndFrame(endPosition < 0 ? -1 : endPosition / before->BytesPerFrame());

@@ -107,7 +107,13 @@ bool StreamFree(Handle stream);
 // ---- Channel control ----
 enum class ActiveState : uint32_t { Stopped = 0, Playing = 1, Stalled = 2, Paused = 3 };
 bool ChannelPlay(Handle channel, bool restart);
-bool ChannelStop(Handle channel); // an AUTOFREE channel is freed
+// Heard fading to silence over a few milliseconds, so that a stop in mid-wave does not
+// click; an AUTOFREE channel is freed.
+bool ChannelStop(Handle channel);
+// Stops with the frame heard last, without the fade: for a stream whose place another
+// takes on that very frame (the reverse stream at a turn), where the two would sound
+// together.
+bool ChannelStopUnfaded(Handle channel);
 // Starts `channel` on the frame after `previous` runs out: at its end, or at `endPosition`
 // (a byte position of `previous`; -1 for its end), where `previous` then ends. Meanwhile
 // `channel` stays stopped and decodes ahead. Stopping or freeing either, or playing

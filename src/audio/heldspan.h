@@ -4,6 +4,8 @@
 // Frames are counted on the device clock; those at OutputEnd() and after were mixed but
 // not yet given to the output (what a pause held back). Not thread-safe on its own.
 #pragma once
+#include "audio/ramp.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -12,11 +14,6 @@ namespace Audio {
 
 // The master volume, then a saturating clip to 16 bits, rounding to nearest.
 void ClipTo16(const float *sum, float volume, int16_t *target, int64_t count);
-
-// One frame's step of a ramp (the pause fade, the master volume) towards its target.
-inline float Approach(float value, float target, float step) {
-    return value < target ? std::min(target, value + step) : std::max(target, value - step);
-}
 
 class HeldSpan {
 public:

@@ -1,5 +1,6 @@
 #include "core/corestate.h"
 
+#include "core/processfolder.h"
 #include "core/settings.h"
 
 void CoreState::SetFolders(const ProgramFolders &folders)
@@ -9,6 +10,15 @@ void CoreState::SetFolders(const ProgramFolders &folders)
     TempDir = folders.TempDir;
     HomeDir = folders.HomeDir;
     PluginDir = folders.PluginDir;
+}
+
+void CoreState::MakeWorkFolder()
+{
+    // A window started again in the same run keeps the folder, and the files in it.
+    if (Work && Work->Path().startsWith(TempDir + "/"))
+        return;
+    Work = std::make_shared<WorkFolder>(TempDir);
+    WorkDir = Work->Path();
 }
 
 void CoreState::SetBuiltInEncoderOptions()

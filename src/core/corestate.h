@@ -10,6 +10,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class WorkFolder;
+
 class CoreState {
 public:
     CoreState() = default;
@@ -18,6 +22,10 @@ public:
     // Takes the folders derived from the program's path; the archive folder is set once
     // the configuration folder exists.
     void SetFolders(const ProgramFolders &folders);
+    // Makes the run's private work folder in TempDir (processfolder.h) once the folders are
+    // set, sweeping those that crashed runs left; WorkDir is its path. It goes when the last
+    // copy of this state does, at the program's end.
+    void MakeWorkFolder();
     // The translation of text in the settings' language, or text itself before the
     // settings exist. A missing language file makes the language "EN" for the run.
     QString Vertaal(const QString &text);
@@ -30,11 +38,15 @@ public:
     bool StartingUp = false;
     bool IsFullscreen = false;
     QString ProgramDir, ConfigDir, TempDir, HomeDir, PluginDir, ArchiveDir;
+    QString WorkDir; // the work files of fixed names, this run's alone
     TTranslation Translation; // the one look-up of the run
     TLameOpties LameOpties;
     TOggOpties OggOpties;
     TAacOpties AacOpties;
     TOpusOpties OpusOpties;
+
+private:
+    std::shared_ptr<WorkFolder> Work;
 };
 
 // The built-in values of the global option records (homeDir becomes the schedule's copy

@@ -313,6 +313,14 @@ void PlayerCore::StopNow(bool fromReverse) {
     switch (State.Stream) {
     case kStreamDeckA:
     case kStreamDeckB:
+        if (fromReverse) {
+            // The reverse stream turns on the frame the playing deck is heard at: under
+            // the deck's fade-out the sound there would double.
+            const Audio::Handle playing = State.PlayingChannel();
+            Audio::ChannelStopUnfaded(playing);
+            Audio::ChannelStop(playing == State.ChannelA ? State.ChannelB : State.ChannelA);
+            break;
+        }
         Audio::ChannelStop(State.ChannelA);
         Audio::ChannelStop(State.ChannelB);
         break;

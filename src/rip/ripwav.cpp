@@ -1,27 +1,20 @@
 #include "rip/ripwav.h"
 
 #include "audio/cd/cddrive.h"
+#include "core/processfolder.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <csignal>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
 namespace {
 constexpr uint32_t kBlockBytes = 10000;
-// When this run began: a WAV folder changed since may be one a rip of this run works in.
-const QDateTime kRunStarted = QDateTime::currentDateTimeUtc();
 
 void Put16(QByteArray &out, uint16_t value) {
     out.append(char(value & 0xff));
@@ -142,31 +135,9 @@ int DvdProgressMaximum(const QString &timeCell) {
 }
 
 QString RipFolderPattern() {
-    return QString("vyk-rip-%1-XXXXXX").arg(::getpid());
+    return ProcessFolderPattern("rip");
 }
-
-namespace {
-// Whether the process still runs: a signal 0 reaches it, or it exists and is not ours to
-// signal.
-bool ProcessRuns(pid_t pid) {
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
-}
-} // namespace
 
 int RemoveStaleRipFolders(const QString &tempDir) {
-    static const QRegularExpression name(QStringLiteral("^vyk-rip-(?:([0-9]{1,10})-)?[A-Za-z0-9]{6}$"));
-    int removed = 0;
-    const QDir dir(tempDir);
-    for (const QFileInfo &folder : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        struct stat st {};
-        const QRegularExpressionMatch match = name.match(folder.fileName());
-        if (!match.hasMatch() || ::lstat(QFile::encodeName(folder.filePath()).constData(), &st) != 0 ||
-            st.st_uid != ::getuid() || folder.lastModified().toUTC().addSecs(1) >= kRunStarted)
-            continue;
-        if (match.hasCaptured(1) && ProcessRuns(pid_t(match.captured(1).toLongLong())))
-            continue; // another instance rips into it now
-        if (QDir(folder.filePath()).removeRecursively())
-            ++removed;
-    }
-    return removed;
+    return RemoveStaleProcessFolders(tempDir, "rip", true);
 }

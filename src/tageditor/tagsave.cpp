@@ -16,6 +16,7 @@
 #include <QTemporaryFile>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -371,6 +372,31 @@ void SetOnlyComment(TOpusTag &tag, const QString &name, const QString &value) {
 
 constexpr const char *kPictureComment = "METADATA_BLOCK_PICTURE";
 
+// The picture type of a METADATA_BLOCK_PICTURE comment, none for another comment or one
+// whose block cannot be read.
+std::optional<uint32_t> PictureTypeAt(const TOpusTag &tag, int index) {
+    QBuffer bytes;
+    bytes.open(QIODevice::ReadWrite);
+    TOpusVorbisCoverArtInfo info;
+    if (!tag.GetCoverArt(index, bytes, info))
+        return std::nullopt;
+    return info.PictureType;
+}
+
+// A cleared picture takes out the pictures of the type the picture tab showed (the first
+// picture's), as for MP3 and FLAC: a back cover the user never saw stays.
+void RemoveShownPictures(TOpusTag &tag) {
+    const int first = tag.FrameExists(kPictureComment);
+    if (first < 0)
+        return;
+    const std::optional<uint32_t> shown = PictureTypeAt(tag, first);
+    for (int i = tag.Count() - 1; i > first; --i)
+        if (tag.Frames[size_t(i)].Name.compare(kPictureComment, Qt::CaseInsensitive) == 0 &&
+            PictureTypeAt(tag, i) == shown)
+            tag.DeleteFrame(i);
+    tag.DeleteFrame(first);
+}
+
 TagSaveOutcome SaveOggOpus(const QString &path, const TSong &s, const SongTags &edited, const TagSaveRequest &request) {
     TagSaveOutcome outcome;
     TOpusTag tag;
@@ -430,8 +456,7 @@ TagSaveOutcome SaveOggOpus(const QString &path, const TSong &s, const SongTags &
             tag.AddCoverArt(&request.Picture.Bytes, info);
         }
     } else if (request.Picture.Action == TagSavePicture::Change::Remove) {
-        while (tag.DeleteFrameByName(kPictureComment)) {
-        }
+        RemoveShownPictures(tag);
     }
     if (const int saved = tag.SaveToFile(path); saved != TOpusTag::kOk)
         return saved == TOpusTag::kNoCommentHeader

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace stalesweep_test {
@@ -76,6 +77,46 @@ TEST(StaleTemporaries, TheNextStartRemovesThoseOfSavesCutShortAndKeepsEveryFileO
         EXPECT_TRUE(QFile::exists(config + name)) << name.toStdString();
     for (const QString &path : stale)
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+}
+
+// Each run keeps its work files in a folder of its own in the temporary folder, readable by
+// this user alone, and removes it at its end. The folder a crashed run left goes at the next
+// start; a running instance's stays, however old, and so does a user's folder of a like name.
+TEST(StaleTemporaries, TheWorkFolderOfAnEndedRunGoesAndOneOfARunningInstanceStays) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone); // ended and reaped: no process has its id
+    const QString temp = QDir::tempPath() + "/";
+    const QString dead = QString("vyk-work-%1-Ab12Cd").arg(gone);
+    const QString live = QString("vyk-work-%1-Qq1234").arg(::getppid()); // whoever started the test
+    const QStringList users = {"vyk-work-Zz9999", "vyk-work-notes"};
+    for (const QString &folder : QStringList{dead, live} + users) {
+        ASSERT_TRUE(QDir().mkpath(temp + folder));
+        ASSERT_TRUE(WriteBytes(temp + folder + "/podcast.tmp", "a feed"));
+        ASSERT_TRUE(AgeByAnHour(temp + folder));
+    }
+    const QString ownPrefix = QString("vyk-work-%1-").arg(::getpid());
+    auto ownFolders = [&] { return QDir(temp).entryList({ownPrefix + "*"}, QDir::Dirs | QDir::NoDotAndDotDot); };
+    {
+        UserSession user;
+        ASSERT_TRUE(user.Start());
+        EXPECT_FALSE(QFileInfo::exists(temp + dead));
+        for (const QString &folder : QStringList{live} + users)
+            EXPECT_EQ(ReadBytes(temp + folder + "/podcast.tmp"), "a feed") << folder.toStdString();
+        const QStringList own = ownFolders();
+        ASSERT_EQ(own.size(), 1) << "the run's own work folder";
+        const QFileInfo folder(temp + own[0]);
+        EXPECT_TRUE(folder.isDir() && !folder.isSymLink());
+        EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions());
+        ASSERT_TRUE(user.Close());
+    }
+    EXPECT_TRUE(ownFolders().isEmpty()) << "the run's end removes its work folder";
+    for (const QString &folder : QStringList{live} + users)
+        QDir(temp + folder).removeRecursively();
 }
 
 // Every save names its temporary with the mark, beside its target, and leaves none behind.

@@ -109,6 +109,9 @@ public:
         QMutexLocker lock(&Mutex);
         return Held.value(path) > 0;
     }
+    // Ends the wait of every stalled answer now: a test that holds an answer until something
+    // else happened sends it then.
+    void ReleaseStalled() { Released = true; }
 
 private:
     void Serve(QTcpSocket *socket) {
@@ -126,7 +129,7 @@ private:
                 answer = Answers.value(path);
             ++Held[path];
         }
-        for (int waited = 0; waited < answer.DelayMs && !Stopping; waited += 20)
+        for (int waited = 0; waited < answer.DelayMs && !Stopping && !Released; waited += 20)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         {
             QMutexLocker lock(&Mutex);
@@ -184,6 +187,7 @@ private:
     std::thread Worker;
     std::vector<std::thread> Connections; // touched by the worker only
     std::atomic<bool> Stopping{false};
+    std::atomic<bool> Released{false};
     quint16 Port = 0;
     mutable QMutex Mutex;
     QMap<QByteArray, CannedAnswer> Answers;

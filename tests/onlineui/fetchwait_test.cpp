@@ -1,6 +1,8 @@
 // The window never waits on a server: against a local server that holds its answer back,
-// each kind of fetch is started by the user's click, that click comes back at once, and
-// the window answers the next click within 100 ms while the fetch still waits.
+// each kind of fetch is started by the user's click, that click comes back while the server
+// still holds, and the window answers the next click while the fetch still waits. A click
+// that waited would take the whole hold; the bound is half of it, so a busy machine does not
+// fail the test. How fast the window answers is bench_responsiveness's `ui.stall_slow_fetch_ms`.
 #include "app/form1.h"
 #include "core/webhosts.h"
 #include "online/stationlistserver.h"
@@ -18,8 +20,7 @@ namespace fetchwait_test {
 
 namespace {
 constexpr int kStallMs = 4000;
-constexpr int kAnswerMs = 100;
-constexpr int kPlayStartMs = 1000;
+constexpr int kDidNotWaitMs = kStallMs / 2;
 
 QByteArray Record(const QString &artist, const QString &title, const QString &url) {
     return (QStringList{artist, title, url, "1925", "Blues", "About " + title}.join('\n') + '\n').toUtf8();
@@ -72,11 +73,7 @@ TEST_P(FetchWait, TheClickComesBackAtOnceAndTheWindowAnswersTheNextOne) {
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(c.start(User));
-    // A play routine's click also stops what plays and sets the pane up before its connect
-    // goes to the worker; the server's hold is far longer than either budget.
-    const bool playRoutine = std::string(c.name).find("Stream") != std::string::npos;
-    EXPECT_LT(clock.elapsed(), playRoutine ? kPlayStartMs : kAnswerMs)
-        << "the click that starts the fetch waited for the server";
+    EXPECT_LT(clock.elapsed(), kDidNotWaitMs) << "the click that starts the fetch waited for the server";
     // A fetch that follows a connect (the logo after the station's stream) starts a moment later.
     ASSERT_TRUE(User.WaitUntil([&] { return c.waiting(User.Window()); }, kStallMs / 2))
         << "the fetch is not under way";
@@ -84,7 +81,7 @@ TEST_P(FetchWait, TheClickComesBackAtOnceAndTheWindowAnswersTheNextOne) {
         << "the request did not reach the server, or its answer is no longer held";
     clock.restart();
     ASSERT_TRUE(User.Click(c.probe));
-    EXPECT_LT(clock.elapsed(), kAnswerMs);
+    EXPECT_LT(clock.elapsed(), kDidNotWaitMs);
     EXPECT_TRUE(c.waiting(User.Window())) << "the server holds its answer still";
 }
 
@@ -145,11 +142,11 @@ TEST(FetchWaitPicture, AnEpisodesPictureWaitsWithoutHoldingTheWindow) {
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(user.DoubleClickCell("StringGrid1", 1, 1));
-    EXPECT_LT(clock.elapsed(), 1000) << "the episode's start waited for its picture";
+    EXPECT_LT(clock.elapsed(), kDidNotWaitMs) << "the episode's start waited for its picture";
     EXPECT_TRUE(shown.isEmpty()) << "the picture is still on its way";
     clock.restart();
     ASSERT_TRUE(user.Click("SG_Podcast"));
-    EXPECT_LT(clock.elapsed(), kAnswerMs);
+    EXPECT_LT(clock.elapsed(), kDidNotWaitMs);
 }
 
 // The first start's wizard asks the product site for the default cover; the window comes up
@@ -169,7 +166,7 @@ TEST(FetchWaitCover, TheFirstStartsDefaultCoverWaitsWithoutHoldingTheWindow) {
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(user.ClickTab("PageControl1", "Radio"));
-    EXPECT_LT(clock.elapsed(), kAnswerMs);
+    EXPECT_LT(clock.elapsed(), kDidNotWaitMs);
     EXPECT_TRUE(server.Holding("/cdcover/unknown.jpg")) << "the server holds its answer still";
 }
 } // namespace

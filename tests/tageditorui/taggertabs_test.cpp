@@ -112,6 +112,17 @@ protected:
                             {mp3, picture, QString::number(type), description})
                         .Ok());
     }
+    // A picture block of FLAC, or a METADATA_BLOCK_PICTURE comment of Ogg, added by mutagen.
+    void AddBlockPicture(const QString &file, const QString &picture, int type, const QString &description) {
+        ASSERT_TRUE(RunPython("import sys, base64\nfrom mutagen import File\nfrom mutagen.flac import Picture\n"
+                              "f = File(sys.argv[1])\npic = Picture()\npic.type = int(sys.argv[3])\n"
+                              "pic.mime = 'image/jpeg'\npic.desc = sys.argv[4]\npic.data = open(sys.argv[2], 'rb').read()\n"
+                              "if sys.argv[1].endswith('.flac'):\n    f.add_picture(pic)\nelse:\n"
+                              "    f['metadata_block_picture'] = f.get('metadata_block_picture', []) + "
+                              "[base64.b64encode(pic.write()).decode()]\nf.save()",
+                              {file, picture, QString::number(type), description})
+                        .Ok());
+    }
     void Load(int row) {
         Tagger->ListBox1->setCurrentRow(row);
         Tagger->ListBox1Click();
@@ -381,6 +392,28 @@ TEST_F(TaggerTabs, Mp3PictureActionsKeepThePicturesOfOtherTypes) {
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].contains(PathOf(2))) << Messages[0].toStdString();
     EXPECT_FALSE(Messages[0].contains(PathOf(1))) << Messages[0].toStdString();
+}
+
+// FLAC and Ogg files with a front and a back cover: "Clear CD Cover" takes out the picture
+// the tab showed, and the back cover stays.
+TEST_F(TaggerTabs, FlacAndOggClearedPictureKeepsThePicturesOfOtherTypes) {
+    REQUIRE_TOOLS("mutagen", "sox", "flac", "oggenc", "ffmpeg");
+    const QString front = MakePicture(Dir.path(), "front.jpg", "red");
+    const QString back = MakePicture(Dir.path(), "back.jpg", "blue");
+    const QStringList files = {MakeFlac(Dir.path(), "b.flac"), MakeVorbis(Dir.path(), "c.ogg")};
+    for (int n = 0; n < int(files.size()); ++n) {
+        AddBlockPicture(files[n], front, 3, "Front");
+        AddBlockPicture(files[n], back, 4, "Back");
+        Place(n, files[n].mid(Root().size()));
+    }
+    Open({0, 1});
+    for (int n = 0; n < int(files.size()); ++n) {
+        Load(n);
+        ASSERT_FALSE(Tagger->Image2->pixmap().isNull()) << n;
+        Tagger->SB_ClearPicture->click();
+        Tagger->SB_Save->click();
+        EXPECT_EQ(ReadTags(PathOf(n)).Pictures, QStringList{"image/jpeg 4 " + Sha(back)}) << files[n].toStdString();
+    }
 }
 
 TEST_F(TaggerTabs, APictureFileThatCannotBeLoadedIsRefused) {

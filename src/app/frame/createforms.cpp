@@ -72,7 +72,9 @@ template <typename Form, typename... Args> void CreateOwned(Form *&member, Args 
 void ConnectCoreForms(TForm1 &window) {
     window.Online().Dialog = window.FormShowMyDialog;
     window.Online().Splash = window.FormSplash;
-    window.Online().TempDir = window.Core.TempDir;
+    // The online pages' work files have fixed names: in the shared temporary folder another
+    // instance would read or delete them, so they go to this run's own folder.
+    window.Online().TempDir = window.Core.WorkDir;
     window.Online().ArtistInfoDir =
         window.Core.ConfigDir.isEmpty() ? QString() : window.Core.ConfigDir + "/artist";
     TaggerSurroundings &tagger = window.TagEditor().Around;

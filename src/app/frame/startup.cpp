@@ -109,11 +109,13 @@ void TForm1::FormCreate() {
 
     CreateConfigFolders(Core.ConfigDir);
     // What a crash of an earlier run left: the temporaries of its settings, database and
-    // list writes, and the WAV files of a rip (about 50 MB a track).
+    // list writes, the WAV files of a rip (about 50 MB a track), and its work folder (swept
+    // as this run's own is made).
     RemoveStaleSaveTemporaries(Core.ConfigDir);
     for (const QString &folder : ConfigSubFolders())
         RemoveStaleSaveTemporaries(Core.ConfigDir + "/" + folder);
     RemoveStaleRipFolders(Core.TempDir);
+    Core.MakeWorkFolder();
     // The ".part" files of downloads that a crash cut short, which only this list knows:
     // they lie in folders the user chose, beside files that are none of the program's.
     RemoveStalePartialDownloads(PartialDownloadListPath(Core.ConfigDir));

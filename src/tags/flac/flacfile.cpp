@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 #include <unistd.h>
@@ -23,6 +24,9 @@ namespace {
 
 constexpr int kHeaderSize = 42; // "fLaC", the STREAMINFO header and its 34 data bytes
 constexpr int64_t kRebuildPadding = 2048;
+// The type a removal gives a PICTURE block whose header cannot be read: such blocks go
+// together, and only when the first picture is one of them.
+constexpr uint32_t kUnreadablePicture = UINT32_MAX;
 
 QByteArray BlockHeader(uint8_t typeByte, uint32_t length) {
     return char(typeByte) + FromUInt24BE(length);
@@ -427,16 +431,31 @@ bool TFLACfile::SaveToFile(const QString &fileName, bool basicOnly) {
     if (commentData.size() > qsizetype(kMaxBlockLength))
         return false;
 
-    // Pictures already in the file are carried through unless the caller replaces or drops them.
+    // Pictures already in the file are carried through unless the caller replaces or drops
+    // them: a new picture takes the place of those of its type, a removal takes those of the
+    // first picture's type (the one an editor shows), so a back cover nobody saw stays.
+    auto pictureType = [](const TMetaData &block) -> std::optional<uint32_t> {
+        FlacPictureBlock picture;
+        if (block.Type() != kPicture || !ParseFlacPicture(block.Data, picture))
+            return std::nullopt;
+        return picture.PictureType;
+    };
+    std::optional<uint32_t> removedType;
+    if (writePicture)
+        removedType = NewPicture.PictureType;
+    else if (RemovePictures)
+        for (const TMetaData &block : OtherBlocks)
+            if (block.Type() == kPicture) {
+                removedType = pictureType(block);
+                if (!removedType)
+                    removedType = kUnreadablePicture;
+                break;
+            }
     const qsizetype blocksBefore = OtherBlocks.size();
     OtherBlocks.removeIf([&](const TMetaData &block) {
-        if (block.Type() != kPicture)
+        if (block.Type() != kPicture || !removedType)
             return false;
-        if (RemovePictures)
-            return true;
-        FlacPictureBlock picture;
-        return writePicture && ParseFlacPicture(block.Data, picture) &&
-               picture.PictureType == NewPicture.PictureType;
+        return pictureType(block).value_or(kUnreadablePicture) == *removedType;
     });
     const bool result = RebuildFile(fileName, commentData, pictureBlock, OtherBlocks.size() != blocksBefore);
     HasTags = result && !fields.empty();

@@ -73,7 +73,8 @@ public:
     // Cleared by every save, so one object saving several files never carries a picture over.
     bool WritePicture = false;
     TFlacTagCoverArtInfo NewPicture;
-    // The next save drops every PICTURE block of the file (also cleared by the save).
+    // The next save drops the PICTURE blocks of the type the file's first picture has, the
+    // one an editor shows (also cleared by the save).
     bool RemovePictures = false;
     // Off, a read steps over PICTURE blocks by their length and Pictures stays empty (a
     // library scan wants the text); a save carries the file's pictures through all the same.
