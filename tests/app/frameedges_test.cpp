@@ -5,12 +5,15 @@
 // main window, the options and the wizard, and a song whose tags are longer than any screen.
 #include "core/configfile.h"
 #include "core/translation.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/formconfig.h"
+#include "core/ui/formsplash.h"
 #include "library/ui/librarywindow.h"
 #include "support/tempdir.h"
-#include "support/usersession.h"
+#include "support/userwidgets.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSet>
@@ -42,6 +45,21 @@ QString Dutch(const QString &english) {
 bool WriteSettings(const UserSession &user, const ConfigData &data) {
     return WriteBytes(user.ConfigFolder() + "/" + kConfigFileName, FormatConfig(data));
 }
+
+// Calls `changed` when the widget it watches is shown, moved, resized or hidden.
+class ResizeWatch : public QObject {
+public:
+    explicit ResizeWatch(std::function<void()> changed) : Changed(std::move(changed)) {}
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show ||
+            event->type() == QEvent::Hide)
+            Changed();
+        return false;
+    }
+
+private:
+    std::function<void()> Changed;
+};
 
 struct Widths {
     int Lists = 0, Grid = 0, Info = 0;
@@ -178,6 +196,74 @@ TEST(FrameEdges, ALongTitleWidensNeitherTheWindowNorPushesTheInformationPaneOff)
     keptInside("playing");
     auto *caption = user.Find<QLabel>("LB_Titel");
     EXPECT_EQ(caption->toolTip(), caption->text()) << "the whole title where the caption is cut";
+}
+
+// A library song whose bytes are no sound, in folders as deep as a song record holds: the
+// status bar names its file, cut to the room the transport leaves, and the position bar
+// keeps a width to drag in. The window keeps its width.
+TEST(FrameEdges, ALongPathOnTheCannotPlayLineLeavesThePositionBarItsRoom) {
+    UserSession user;
+    const QString relative = QString(120, 'g') + "/" + QString(60, 'h') + ".mp3";
+    ASSERT_TRUE(user.MakeSong(relative, "Zed", "Broken"));
+    ASSERT_TRUE(user.Start());
+    ASSERT_TRUE(WriteBytes(user.MusicFolder() + "/" + relative, QByteArray(20000, 'x')));
+    ASSERT_TRUE(user.ClickCell("LB_Artist1", 0));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.GridRows("SG_All") == 2; }));
+    UserSession::Settle(100);
+    const int windowWidth = user.Window().width();
+    QWidget *positionBar = user.Find("TrackBar2");
+    ASSERT_TRUE(positionBar && positionBar->isVisible());
+    const int barWidth = positionBar->width();
+
+    ASSERT_TRUE(user.DoubleClickCell("SG_All", 1, 3));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.IsVisible("LabelCannotPlay"); }));
+    UserSession::Settle(200);
+    EXPECT_GE(positionBar->width(), barWidth / 2) << "the bar had " << barWidth << " px";
+    EXPECT_EQ(user.Window().width(), windowWidth);
+    auto *line = dynamic_cast<ElidedLabel *>(user.Find<QLabel>("LabelCannotPlay"));
+    ASSERT_TRUE(line) << "a line that cuts its text";
+    EXPECT_EQ(line->text(), "Cannot play: " + user.MusicFolder() + "/" + relative);
+    EXPECT_TRUE(line->ShownText().endsWith(QString::fromUtf8("\u2026"))) << line->ShownText().toStdString();
+    EXPECT_EQ(line->toolTip(), user.MusicFolder() + "/" + relative) << "the whole file where the line is cut";
+}
+
+// "Rescan ID3-Tag" shows the artist of the songs it reads on the splash: an artist as long
+// as a song record holds it, in wide letters, leaves the splash its size, on the screen.
+TEST(FrameEdges, TheSplashKeepsItsSizeWhileTheTagRereadNamesALongArtist) {
+    UserSession user;
+    const QString artist(118, 'W');
+    ASSERT_TRUE(user.MakeTaggedSong("Long/one.mp3", {{"title", "One"}, {"artist", artist}}));
+    ASSERT_TRUE(user.Start());
+    TFormSplash *splash = user.Window().FormSplash;
+    ASSERT_TRUE(splash);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // The splash's place whenever it changes while it is up, and the line it shows when it goes.
+    QList<QRect> shownAt;
+    QStringList lines;
+    ResizeWatch watch([&] {
+        if (splash->isVisible())
+            shownAt << splash->frameGeometry();
+        else
+            lines << splash->Label2->text();
+    });
+    splash->installEventFilter(&watch);
+
+    bool reread = false;
+    QTimer::singleShot(0, [&] {
+        TFormConfig *options = nullptr;
+        UserSession::WaitUntil([&] { return (options = qobject_cast<TFormConfig *>(QApplication::activeModalWidget())); });
+        if (!options || !ClickTabOf(options->findChild<QTabWidget *>("PageControl1"), "Cache"))
+            return;
+        reread = UserWidgets::Click(options->findChild<QAbstractButton *>("Button14"));
+        options->reject();
+    });
+    ASSERT_TRUE(user.Click("SB_Config"));
+    ASSERT_TRUE(reread);
+    splash->removeEventFilter(&watch);
+    ASSERT_TRUE(lines.contains(artist)) << "the splash named the artist";
+    for (const QRect &at : shownAt)
+        EXPECT_TRUE(screen.contains(at)) << "the splash from " << at.left() << " to " << at.right();
+    EXPECT_EQ(splash->width(), 753);
 }
 
 TEST(FrameEdges, ModeHintsAreDutchAndFollowALanguageChange) {

@@ -1,8 +1,11 @@
-// Queue rows as the user sees them: selected rows show across the row, rows moved with
+// Queue rows as the user sees them: selected rows show across the row, also while the search
+// bar is shown (the song grid's selection then gives way to the found row), rows moved with
 // "Move" are no longer selected, and a name with a line break is shown in one line.
 #include "support/sessionrows.h"
 
+#include <QApplication>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace queuerows_session_test {
@@ -52,6 +55,62 @@ TEST(QueueRows, SelectedRowsShowAcrossTheRowAndMovedRowsAreDeselected) {
     user.Settle();
     EXPECT_EQ(ColumnTexts(user, "SG_Play", 3), moved);
 }
+
+// The search bar of each grid, opened with "/" while rows 1 and 3 are selected, finds row 2
+// as the user types. The found row is marked in both grids; the queue still shows its
+// selected rows across the row, so the user sees what a command on them acts on, while the
+// song grid lets its selection give way to the found row until the bar is closed.
+struct SearchBarCase {
+    const char *name;
+    const char *grid;
+    bool selectionShownWhileSearching;
+};
+void PrintTo(const SearchBarCase &c, std::ostream *os) {
+    *os << c.name;
+}
+class SearchBarOverSelection : public ::testing::TestWithParam<SearchBarCase> {};
+
+TEST_P(SearchBarOverSelection, MarksTheFoundRowAndShowsTheSelectionOnlyWhereTheGridSaysSo) {
+    const SearchBarCase &c = GetParam();
+    const QString grid = c.grid;
+    UserSession user;
+    for (const char *title : {"Alpha", "Bravo", "Charlie", "Delta"})
+        ASSERT_TRUE(user.MakeSong(QString("A/%1.mp3").arg(title), "Ann", title, "", 1));
+    ASSERT_TRUE(user.Start());
+    if (grid == "SG_Play") {
+        ASSERT_TRUE(FillQueue(user, 4));
+        ASSERT_TRUE(user.ClickTab("PageControl2", "Playing Queue"));
+    } else {
+        ASSERT_TRUE(ListWholeLibrary(user, 4));
+    }
+    ASSERT_EQ(ColumnTexts(user, grid, 3), (QStringList{"Alpha", "Bravo", "Charlie", "Delta"}));
+    // Row 1 is selected last, so the search, which looks from the current row down, finds row 2.
+    ASSERT_TRUE(user.ClickCell(grid, 3, 3));
+    ASSERT_TRUE(user.ClickCell(grid, 1, 3, Qt::ControlModifier));
+    user.Settle();
+    ASSERT_TRUE(PaintedSelected(user, grid, 1, 3) && PaintedSelected(user, grid, 3, 3));
+
+    ASSERT_TRUE(user.Key(Qt::Key_Slash, {}, grid));
+    ASSERT_TRUE(user.WaitUntil([&] { return user.IsVisible("Edit"); }));
+    QTest::keyClicks(QApplication::focusWidget(), "Brav");
+    auto *view = user.Find<QTableView>(grid);
+    ASSERT_TRUE(user.WaitUntil([&] { return view->currentIndex().row() == 1; })) << "the search found row 2";
+    user.Settle();
+    EXPECT_TRUE(PaintedSelected(user, grid, 2, 3)) << "the found row";
+    EXPECT_EQ(PaintedSelected(user, grid, 1, 3), c.selectionShownWhileSearching);
+    EXPECT_EQ(PaintedSelected(user, grid, 3, 1), c.selectionShownWhileSearching);
+    EXPECT_FALSE(PaintedSelected(user, grid, 4, 3));
+
+    ASSERT_TRUE(user.Click("Close"));
+    ASSERT_TRUE(user.WaitUntil([&] { return !user.IsVisible("Edit"); }));
+    user.Settle();
+    EXPECT_TRUE(PaintedSelected(user, grid, 1, 3)) << "the bar closed, the selection shows";
+    EXPECT_TRUE(PaintedSelected(user, grid, 3, 3));
+}
+INSTANTIATE_TEST_SUITE_P(Grids, SearchBarOverSelection,
+                         ::testing::Values(SearchBarCase{"SongGrid", "SG_All", false},
+                                           SearchBarCase{"Queue", "SG_Play", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NowPlaying, ANameWithALineBreakIsShownInOneLine) {
     UserSession user;

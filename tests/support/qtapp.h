@@ -1,4 +1,6 @@
-// qtapp.h — gives a test program the one QApplication that windows need (offscreen).
+// qtapp.h — gives a test program the one QApplication that windows need: offscreen, or on
+// the platform VYK_TEST_PLATFORM names ("xcb" with DISPLAY set), so that a developer can
+// watch a window test on a real display with a window manager.
 #pragma once
 #include "support/testapp.h"
 
@@ -6,7 +8,8 @@
 
 inline QCoreApplication *MakeOffscreenApplication(int &argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv("VYK_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     auto *app = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     return app;

@@ -80,8 +80,10 @@ void TForm1::BuildPlayback() {
     player.Ports.ReloadLyrics = [this] {
         Online().ReloadLyrics(Playback().Player->Captions.Artist, Playback().Player->Captions.Title);
     };
-    statusBar()->addWidget(Playback().LabelCannotPlay);
-    statusBar()->addPermanentWidget(Playback().TransportBar, 1);
+    // The transport keeps the width it needs and most of the rest; a cannot-play line, of
+    // any length, gets a quarter of what is left.
+    statusBar()->addWidget(Playback().LabelCannotPlay, 1);
+    statusBar()->addPermanentWidget(Playback().TransportBar, 3);
     statusBar()->addPermanentWidget(Playback().SpeedButton8);
     statusBar()->addPermanentWidget(Playback().SpeedButton6);
 }

@@ -1,12 +1,15 @@
 #include "core/ui/formsplash.h"
+#include "core/ui/elidedlabel.h"
 #include "core/ui/named.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
 
 TFormSplash::TFormSplash(QWidget *parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint), Label1(Named("Label1", new QLabel(this))),
-      Label2(Named("Label2", new QLabel(this))),
+    : QDialog(parent, Qt::SplashScreen | Qt::WindowStaysOnTopHint),
+      // The status lines show folders, files and artists of any length: cut, they leave
+      // the splash its size, on the screen.
+      Label1(Named("Label1", new ElidedLabel(this))), Label2(Named("Label2", new ElidedLabel(this))),
       Label3(Named("Label3", new QLabel("VYK Music Player", this))),
       LabelVersie(Named("LabelVersie", new QLabel("Alpha v0.01a", this))),
       ProgressBar1(Named("ProgressBar1", new QProgressBar(this))) {

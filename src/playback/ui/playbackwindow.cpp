@@ -174,7 +174,10 @@ void PlaybackWindow::ConnectPlayer() {
             Timer1->start(HeartbeatIntervalMs(Settings ? Settings->TimerResponse : 0));
     };
     Player->Changed = [this] { ShowPlayerState(); };
-    LabelCannotPlay = Named("LabelCannotPlay", new QLabel(Frame));
+    // A song's file may have a long path: the line takes only the room the transport
+    // leaves (the frame gives it its share) and is cut there, the whole file in its tooltip.
+    LabelCannotPlay = Named("LabelCannotPlay", new ElidedLabel(Frame));
+    LabelCannotPlay->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LabelCannotPlay->hide();
     Player->Ports.CannotPlay = [this](const QString &file) {
         LabelCannotPlay->setText(Vertaal("Cannot play") + ": " + file);
