@@ -66,6 +66,8 @@ public:
                 LongestEnd = Monotonic();
                 LongestCpuMs = cpu - LastCpuMs;
             }
+            if (Watching && Last >= 0)
+                MostCpuMs = std::max(MostCpuMs, cpu - LastCpuMs);
             Last = now;
             LastCpuMs = cpu;
             ++Turns;
@@ -77,14 +79,19 @@ public:
         Watching = true;
         Longest = 0;
         LongestCpuMs = 0;
+        MostCpuMs = 0;
         Last = fromFirstTurn ? -1 : Clock.nsecsElapsed();
         LastCpuMs = ThreadCpuMs();
     }
     // The longest wait, counting the one still running.
     // The stderr line says when the longest wait ended, on the clock of Note, so a profile
     // can be cut at it, and how much of it the window's thread spent on the processor: on a
-    // busy machine the wait also holds the time the thread waited for a processor.
+    // busy machine the wait also holds the time the thread waited for a processor. It also
+    // names the most processor time the thread spent between two turns, which a busy
+    // machine stretches less: the work the window did at once.
     double EndMs() {
+        if (Last >= 0)
+            MostCpuMs = std::max(MostCpuMs, ThreadCpuMs() - LastCpuMs);
         if (Last >= 0 && Clock.nsecsElapsed() - Last > Longest) {
             Longest = Clock.nsecsElapsed() - Last;
             LongestEnd = Monotonic();
@@ -92,8 +99,10 @@ public:
         }
         Watching = false;
         const double ms = static_cast<double>(Longest) / 1e6;
-        std::fprintf(stderr, "longest wait %.1f ms (%.1f ms on the processor), ended at [%.3f]\n", ms,
-                     LongestCpuMs, LongestEnd);
+        std::fprintf(stderr,
+                     "longest wait %.1f ms (%.1f ms on the processor), ended at [%.3f]; most on the processor "
+                     "between two turns %.1f ms\n",
+                     ms, LongestCpuMs, LongestEnd, MostCpuMs);
         return ms;
     }
 
@@ -111,7 +120,7 @@ private:
         return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
     }
     qint64 Last = -1, Longest = 0;
-    double LongestEnd = 0, LastCpuMs = 0, LongestCpuMs = 0;
+    double LongestEnd = 0, LastCpuMs = 0, LongestCpuMs = 0, MostCpuMs = 0;
     bool Watching = false;
     int Turns = 0;
 };

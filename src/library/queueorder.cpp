@@ -105,6 +105,7 @@ int TPlayQueue::Fill(const std::vector<int> &songs, int current, int songCount, 
         return 0;
     Rows.clear();
     Order.clear();
+    Rows.reserve(valid.size());
     for (int s : valid)
         Rows.push_back(NewRow(s));
     if (Listener)

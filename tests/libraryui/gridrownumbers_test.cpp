@@ -136,6 +136,30 @@ TEST(RowNumbers, RowsMadeOnDemandAreAllWrittenWhileTheLoopIsIdle) {
     EXPECT_EQ(grid.PendingRows(), 0);
 }
 
+// While the idle fill is held, only the rows read get their texts; released, it writes the
+// rest, with the texts the rows were named for.
+TEST(RowNumbers, AHeldIdleFillMakesOnlyTheRowsReadUntilItIsReleased) {
+    StringGridModel grid(2);
+    grid.HoldIdleFill(true);
+    std::vector<int> numbers(3000);
+    for (int i = 0; i < static_cast<int>(numbers.size()); ++i)
+        numbers[static_cast<std::size_t>(i)] = i;
+    grid.SetNumberedRows(numbers, [](int number) { return QStringList{QString::number(number), "song"}; });
+    EXPECT_EQ(grid.Cell(0, 10), "9");
+    const QDeadlineTimer idle(300);
+    while (!idle.hasExpired())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(grid.PendingRows(), 2999);
+    EXPECT_EQ(grid.Cell(0, 3000), "2999");
+    grid.HoldIdleFill(false);
+    const QDeadlineTimer deadline(10000);
+    while (grid.PendingRows() > 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(grid.PendingRows(), 0);
+    EXPECT_EQ(grid.Cell(0, 1500), "1499");
+    EXPECT_EQ(grid.Cell(1, 1500), "song");
+}
+
 TEST(RowNumbers, NoNumberOutsideTheDataRows) {
     StringGridModel grid(2);
     FillFive(grid);

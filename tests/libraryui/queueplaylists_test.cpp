@@ -10,12 +10,15 @@
 #include "library/gridselection.h"
 #include "library/librarystate.h"
 #include "library/ui/queueview.h"
+#include "library/ui/songgridwrite.h"
 #include "playback/playbackstate.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
 #include "libraryui/libraryfixture.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QSet>
 #include <QToolButton>
@@ -47,6 +50,43 @@ protected:
 
     QStringList Messages;
 };
+
+// A double-click on a grid of 30,000 songs fills the queue a part per turn of the loop: once
+// the turns are done the queue holds every song in the grid's order, the clicked song has
+// played once and is marked, and the "Playing Queue" page is in front.
+TEST_F(QueueWindow, DoubleClickOnALargeGridShowsTheWholeQueueWithTheClickedSongPlaying) {
+    constexpr int kSongs = 30000;
+    Lib.Songs.assign(kSongs + 1, TSong{});
+    for (int i = 0; i < kSongs; ++i) {
+        TSong &song = Lib.Songs[static_cast<size_t>(i)];
+        song.Path = QString("/m/%1/").arg(i);
+        song.FileName = QString("%1.mp3").arg(i);
+        song.Title = QString("T%1").arg(i);
+    }
+    Lib.SongCount = kSongs;
+    std::vector<int> rows(kSongs); // the grid lists the songs last first
+    for (int i = 0; i < kSongs; ++i)
+        rows[static_cast<size_t>(i)] = kSongs - 1 - i;
+    WriteSongRows(Lib, Window->SG_All, rows, false);
+    Window->SG_All->SetRow(20000);
+
+    Window->SG_AllDblClick();
+    const QDeadlineTimer deadline(30000);
+    while (PlayedRows.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+
+    EXPECT_EQ(PlayedRows, QList<int>{20000});
+    TStringGrid *q = Window->SG_Play;
+    ASSERT_EQ(q->RowCount(), kSongs + 1);
+    EXPECT_EQ(QueueData.PlayQueue.Count(), kSongs);
+    EXPECT_EQ(q->Cells(6, 1), QString::number(kSongs - 1));
+    EXPECT_EQ(q->Cells(6, 20000), "10000");
+    EXPECT_EQ(q->Cells(3, 20000), "T10000");
+    EXPECT_EQ(q->Cells(0, 20000), "»");
+    EXPECT_EQ(q->Row(), 20000);
+    EXPECT_EQ(QueueData.songrowplaying, 20000);
+    EXPECT_EQ(Right.currentWidget(), Window->SG_Play);
+}
 
 TEST_F(QueueWindow, DoubleClickFillsTheQueueAndShuffleOffRestoresIt) {
     Window->SG_All->SetRow(3);

@@ -27,7 +27,7 @@ void StringGridModel::SetNumberedRows(const std::vector<int> &numbers, RowMaker 
         Numbers.append(number);
     AwaitRows(std::move(make));
     endResetModel();
-    if (Pending > 0)
+    if (Pending > 0 && !IdleFillHeld)
         IdleFill.start();
 }
 
@@ -47,7 +47,7 @@ void StringGridModel::RenumberRows(const std::vector<std::optional<int>> &number
         endResetModel();
     else if (!numbers.empty())
         emit dataChanged(index(0, 0), index(static_cast<int>(numbers.size()) - 1, Columns - 1));
-    if (Pending > 0)
+    if (Pending > 0 && !IdleFillHeld)
         IdleFill.start();
 }
 
@@ -109,6 +109,15 @@ void StringGridModel::FillPendingRows()
     IdleFill.stop();
     MakeRow = {};
     Pending = 0;
+}
+
+void StringGridModel::HoldIdleFill(bool held)
+{
+    IdleFillHeld = held;
+    if (held)
+        IdleFill.stop();
+    else if (Pending > 0)
+        IdleFill.start();
 }
 
 void StringGridModel::SetRowCount(int count)

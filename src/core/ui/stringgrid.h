@@ -64,6 +64,11 @@ public:
     QVector<QStringList> TakeDataRows();
     // Writes every row still waiting for its texts now.
     void FillPendingRows();
+    // While held, rows waiting for their texts are made only when they are read, not while
+    // the loop is idle: a library switch leaves the window's thread nothing to do while the
+    // workers rebuild the library, so its turns come at once, and the texts of the rows
+    // being dropped are not made at all.
+    void HoldIdleFill(bool held);
     int PendingRows() const { return Pending; }
     // Whether the row still waits for its texts (they are made when it is first read).
     bool RowWaits(int row) const { return row > 0 && row < Rows.size() && Pending > 0 && Rows.at(row).isEmpty(); }
@@ -95,6 +100,7 @@ private:
     mutable int Pending = 0;     // rows still to make
     int NextPending = 1;         // where the idle fill goes on
     QTimer IdleFill;
+    bool IdleFillHeld = false;
 };
 
 class TStringGrid : public QTableView {

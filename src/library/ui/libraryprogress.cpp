@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QStringList>
 
+#include <algorithm>
 #include <thread>
 
 void LibraryRepaint() {
@@ -43,6 +45,17 @@ void AddNamesWhileRepainting(QListWidget *list, const QStringList &names) {
         if (first > 0)
             LibraryRepaint();
         list->addItems(names.mid(first, kSlice));
+    }
+}
+
+void ClearWhileRepainting(QListWidget *list) {
+    constexpr int kSlice = 10000;
+    const QSignalBlocker quiet(list);
+    while (list->count() > 0) {
+        const int first = std::max(list->count() - kSlice, 0);
+        list->model()->removeRows(first, list->count() - first);
+        if (list->count() > 0)
+            LibraryRepaint();
     }
 }
 

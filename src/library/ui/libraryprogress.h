@@ -25,3 +25,7 @@ void RunWhileRepainting(const std::function<void()> &work);
 // Appends the names to the list a slice at a time, letting the windows repaint (without user
 // input) between slices: 10,000 album names made into items at once would hold the window.
 void AddNamesWhileRepainting(QListWidget *list, const QStringList &names);
+// Empties the list a slice at a time from its end, letting the windows repaint between
+// slices: the items of 100,000 artists deleted at once would hold the window. The list's own
+// signals wait meanwhile, as for the clear it stands for.
+void ClearWhileRepainting(QListWidget *list);

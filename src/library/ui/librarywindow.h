@@ -18,6 +18,7 @@
 #include <vector>
 
 class ColumnsInTurns;
+class WorkInTurns;
 class CoreState;
 class LibraryState;
 class PlaybackState;
@@ -476,7 +477,7 @@ private:
     // fill of the song grid supersedes it.
     struct ArtistFillRun;
     std::shared_ptr<ArtistFillRun> ArtistFill;
-    QTimer *ArtistFillTurn = nullptr; // brings the next part
+    WorkInTurns *ArtistFillTurns = nullptr; // brings the next part
     ColumnsInTurns *SongGridColumns = nullptr, *QueueColumns = nullptr; // made when first used
     bool ArtistFillShowing = false;   // the run writes the grid itself: no reason to stop
     std::shared_ptr<ArtistFillRun> BeginArtistFill();
@@ -484,8 +485,19 @@ private:
     void ShowArtistRows(const ArtistFillRun &run, bool sizeColumns, bool withThumbs);
     void ShowArtistAlbums(const ArtistGridFill &fill);
     void StartArtistFill();
-    void ArtistFillSlice();
+    bool ArtistFillTurn(const std::shared_ptr<ArtistFillRun> &run, const std::function<bool()> &stop);
     void StopArtistFill();
+    // A double-click's queue fill: the queue filled, shown, played and its page shown, each
+    // part in a turn of its own when the one before took its share of a turn; a newer queue
+    // edit or a library switch drops what is still to come.
+    struct QueueFillRun;
+    WorkInTurns *QueueFillTurns = nullptr;
+    bool QueueFillTurn(QueueFillRun &run, const std::function<bool()> &stop);
+    void StopQueueFill();
+    // The two halves of RunQueueEdit: the edit of the queue, false when another edit is under
+    // way; and the grid and the listeners told of it.
+    bool EditQueue(const std::function<void()> &edit, bool movedRowsAreNew);
+    void ShowQueueEdit();
     M3USearchRun *M3USearch = nullptr; // the search running now, a child of this object
     class BrowserFiles;
     class CueRows;

@@ -19,12 +19,12 @@
 #include "library/ui/librarypages.h"
 #include "library/ui/coverthumbroles.h"
 #include "library/ui/songgridwrite.h"
+#include "library/ui/workinturns.h"
 #include "library/namelist.h"
 #include "library/songgridrows.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QFileInfo>
@@ -43,8 +43,6 @@ QStringList SelectedArtistItems(const QListWidget *list) {
     return names;
 }
 
-// How long one turn of the event loop may work on a click's artist fill.
-constexpr qint64 kArtistFillSliceNs = 8'000'000;
 constexpr float kSongGridTitleDivisor = 3.5f;
 constexpr float kQueueTitleDivisor = 3.6f;
 
@@ -221,11 +219,8 @@ void LibraryWindow::ShowArtistAlbums(const ArtistGridFill &fill) {
 // The first part runs at once, so a small library is listed in the turn of the click.
 void LibraryWindow::StartArtistFill() {
     StopArtistFill();
-    if (!ArtistFillTurn) {
-        ArtistFillTurn = new QTimer(this);
-        ArtistFillTurn->setSingleShot(true);
-        ArtistFillTurn->setInterval(0);
-        connect(ArtistFillTurn, &QTimer::timeout, this, [this] { ArtistFillSlice(); });
+    if (!ArtistFillTurns) {
+        ArtistFillTurns = new WorkInTurns(this, kWindowTurnNs);
         // Any other listing in the grid (an album, a playlist, a search) is newer than the click.
         connect(SG_All->model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
             if (!ArtistFillShowing)
@@ -234,25 +229,22 @@ void LibraryWindow::StartArtistFill() {
     }
     ArtistFill = BeginArtistFill();
     if (ArtistFill)
-        ArtistFillSlice();
+        ArtistFillTurns->Start(
+            [this, run = ArtistFill](const std::function<bool()> &stop) { return ArtistFillTurn(run, stop); });
 }
 
 void LibraryWindow::StopArtistFill() {
     if (ArtistFill)
         LB_Artist1->unsetCursor();
     ArtistFill.reset();
-    if (ArtistFillTurn)
-        ArtistFillTurn->stop();
+    if (ArtistFillTurns)
+        ArtistFillTurns->Stop();
 }
 
-void LibraryWindow::ArtistFillSlice() {
-    QElapsedTimer turn;
-    turn.start();
-    const auto stop = [&turn] { return turn.nsecsElapsed() >= kArtistFillSliceNs; };
+// True once the run is done or superseded.
+bool LibraryWindow::ArtistFillTurn(const std::shared_ptr<ArtistFillRun> &run, const std::function<bool()> &stop) {
     using Stage = ArtistFillRun::Stage;
-    // Held here: the run may be superseded (and dropped) while it shows its result.
-    const std::shared_ptr<ArtistFillRun> run = ArtistFill;
-    while (run && run == ArtistFill && !stop()) {
+    while (run == ArtistFill && !stop()) {
         switch (run->At) {
         case Stage::Build:
             if (run->Builder.Step(stop)) {
@@ -288,8 +280,7 @@ void LibraryWindow::ArtistFillSlice() {
             break;
         }
     }
-    if (ArtistFill)
-        ArtistFillTurn->start();
+    return run != ArtistFill;
 }
 
 void LibraryWindow::LB_Artist1DblClick() {

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -48,6 +49,27 @@ std::optional<FolderSet> ReadLibraryFolderSet(CoreState &core, const QComboBox *
     }
     return set;
 }
+
+// The grids make the texts of their rows only when they are read for as long as it lives:
+// while a library is rebuilt the window's thread then has nothing of its own to do, so it
+// answers at once whenever it gets the processor, and the texts of rows about to be
+// dropped are never made.
+class IdleRowFillsHeld {
+public:
+    explicit IdleRowFillsHeld(std::initializer_list<TStringGrid *> grids) : Grids(grids) {
+        for (TStringGrid *grid : Grids)
+            grid->Grid()->HoldIdleFill(true);
+    }
+    ~IdleRowFillsHeld() {
+        for (TStringGrid *grid : Grids)
+            grid->Grid()->HoldIdleFill(false);
+    }
+    IdleRowFillsHeld(const IdleRowFillsHeld &) = delete;
+    IdleRowFillsHeld &operator=(const IdleRowFillsHeld &) = delete;
+
+private:
+    std::vector<TStringGrid *> Grids;
+};
 } // namespace
 
 void LibraryWindow::LoadLibraryFolderSet(int libraryIndex) {
@@ -72,6 +94,8 @@ void LibraryWindow::CB_LibraryChange() {
     if (Core.StartingUp || Switching || CB_Library->currentIndex() < 0)
         return;
     Switching = true;
+    StopQueueFill(); // its song numbers are the old library's
+    const IdleRowFillsHeld heldFills{SG_All, SG_Play};
     const bool timerWasRunning = Ports.PauseHeartbeat && Ports.PauseHeartbeat();
     const int leaving = Settings->LibraryIndex;
     const int chosen = LibraryIndexIn(CB_Library, CB_Library->currentIndex());
@@ -169,11 +193,12 @@ void LibraryWindow::CB_LibraryChange() {
         carriedHome->AsWritten = carried;
     const int heldSongs = Lib.CarriedSong >= 0 ? Lib.CarriedSong + 1 : Lib.SongCount;
 
-    LB_Artist1->clear();
-    LB_Albums1->clear();
+    ClearWhileRepainting(LB_Artist1);
+    ClearWhileRepainting(LB_Albums1);
     // The grid and the cover browser hold song numbers of the old array. The grid's texts
     // are freed with the old songs.
     QVector<QStringList> oldRows = SG_All->Grid()->TakeDataRows();
+    GridShowsWholeLibrary = false; // the grid shows no song now: "All" lists the new library
     ThumbControl1->clear();
     Lib.LocalSongCount = 0;
     Lib.CarriedSong = -1;
@@ -182,7 +207,7 @@ void LibraryWindow::CB_LibraryChange() {
     // the grid's texts), which for 100,000 songs would hold the window for a second.
     std::vector<TSong> oldSongs = std::exchange(Lib.Songs, std::vector<TSong>(2));
     std::vector<TSong> oldRecords = std::exchange(Lib.DBSongs, std::vector<TSong>(1));
-    Lib.FilesFound.clear();
+    QStringList oldFiles = std::exchange(Lib.FilesFound, QStringList());
     Lib.max_records = 0;
     std::optional<SongRemap> remap;
     RunWhileRepainting([&] {
@@ -190,6 +215,7 @@ void LibraryWindow::CB_LibraryChange() {
         std::vector<TSong>().swap(oldSongs);
         std::vector<TSong>().swap(oldRecords);
         QVector<QStringList>().swap(oldRows);
+        QStringList().swap(oldFiles);
     });
 
     ReadDatabase();

@@ -13,6 +13,7 @@
 #include "library/queuestate.h"
 #include "library/ui/librarypages.h"
 #include "library/ui/queueview.h"
+#include "library/ui/workinturns.h"
 #include "playback/playbackstate.h"
 
 #include <QAction>
@@ -121,6 +122,7 @@ private:
 std::vector<int> SongGridSongs(const LibraryState &library, TStringGrid *grid, TGridSelection *selection,
                                bool selectedOnly) {
     std::vector<int> songs;
+    songs.reserve(static_cast<std::size_t>(std::max(grid->RowCount() - 1, 0)));
     for (int row = 1; row < grid->RowCount(); ++row) {
         if (selectedOnly && !(selection && selection->IsSelected(1, row)))
             continue;
@@ -145,9 +147,9 @@ void LibraryWindow::ShowPlayQueue() {
                                    : std::min(QueueData.songrowplaying, QueueData.PlayQueue.Count());
 }
 
-void LibraryWindow::RunQueueEdit(const std::function<void()> &edit, bool movedRowsAreNew) {
+bool LibraryWindow::EditQueue(const std::function<void()> &edit, bool movedRowsAreNew) {
     if (QueueEditBusy)
-        return;
+        return false;
     QueueEditBusy = true;
     if (QueueData.PlayQueue.ShuffleOn() != Settings->Shuffle)
         QueueData.PlayQueue.SetShuffle(Settings->Shuffle, Playback.IsPlaying, QueueRandom());
@@ -155,10 +157,37 @@ void LibraryWindow::RunQueueEdit(const std::function<void()> &edit, bool movedRo
     QueueData.PlayQueue.SetListener(&replay);
     edit();
     QueueData.PlayQueue.SetListener(nullptr);
+    QueueEditBusy = false;
+    return true;
+}
+
+void LibraryWindow::ShowQueueEdit() {
+    QueueEditBusy = true; // a command nested in the showing waits for none
     ShowPlayQueue();
     QueueEditBusy = false;
     emit QueueData.QueueChanged();
 }
+
+void LibraryWindow::RunQueueEdit(const std::function<void()> &edit, bool movedRowsAreNew) {
+    if (QueueEditBusy)
+        return;
+    StopQueueFill(); // this edit is newer than a double-click's fill still under way
+    if (EditQueue(edit, movedRowsAreNew))
+        ShowQueueEdit();
+}
+
+// The parts of a double-click's fill, in their order. A queue of up to kQueueFillAtOnce songs
+// is filled in the turn of the click.
+struct LibraryWindow::QueueFillRun {
+    std::vector<int> Songs;
+    int PlayRow = 1;
+    int ToPlay = 0;
+    enum class Stage { Fill, Show, Page, Play } At = Stage::Fill;
+};
+
+namespace {
+constexpr std::size_t kQueueFillAtOnce = 10000;
+} // namespace
 
 void LibraryWindow::SG_AllDblClick() {
     if (SG_All->RowCount() < 2)
@@ -171,22 +200,60 @@ void LibraryWindow::SG_AllDblClick() {
     int playRow = 0;
     for (int row = 1; row <= current && row < SG_All->RowCount(); ++row)
         playRow += Lib.LibrarySong(SG_All->RowNumber(row)).has_value();
-    const std::vector<int> songs = SongGridSongs(Lib, SG_All, nullptr, false);
-    if (songs.empty())
+    auto run = std::make_shared<QueueFillRun>();
+    run->Songs = SongGridSongs(Lib, SG_All, nullptr, false);
+    if (run->Songs.empty())
         return;
-    int toPlay = 0;
-    RunQueueEdit([&] {
-        toPlay = QueueData.PlayQueue.Fill(songs, std::max(playRow, 1), Lib.SongCount, QueueRandom());
-    });
-    if (GridSelectionPlay)
-        GridSelectionPlay->ClearSelection();
-    if (toPlay > 0) {
-        SG_Play->SetRow(toPlay);
-        QueueData.songrowplaying = toPlay;
-        MenuItem55Click();
-        AutoSizePlayColumnsInTurns(); // a queue of 100,000 rows measures each column in a turn of its own
-        ShowPage(SG_Play); // the "Playing Queue" tab
+    run->PlayRow = std::max(playRow, 1);
+    if (!QueueFillTurns)
+        QueueFillTurns = new WorkInTurns(this, kWindowTurnNs);
+    QueueFillTurns->Start([this, run](const std::function<bool()> &stop) { return QueueFillTurn(*run, stop); });
+}
+
+// True once the fill is done. Showing 100,000 rows costs a turn of its own, and so does
+// what comes after it.
+bool LibraryWindow::QueueFillTurn(QueueFillRun &run, const std::function<bool()> &stop) {
+    using Stage = QueueFillRun::Stage;
+    const bool large = run.Songs.size() > kQueueFillAtOnce;
+    for (bool first = true;; first = false) {
+        if (!first && large && stop())
+            return false;
+        switch (run.At) {
+        case Stage::Fill:
+            if (!EditQueue([&] {
+                    run.ToPlay = QueueData.PlayQueue.Fill(run.Songs, run.PlayRow, Lib.SongCount, QueueRandom());
+                }, false))
+                return true;
+            run.At = Stage::Show;
+            break;
+        case Stage::Show:
+            ShowQueueEdit();
+            if (GridSelectionPlay)
+                GridSelectionPlay->ClearSelection();
+            if (run.ToPlay <= 0)
+                return true;
+            run.At = Stage::Page;
+            break;
+        case Stage::Page:
+            SG_Play->SetRow(run.ToPlay);
+            QueueData.songrowplaying = run.ToPlay;
+            AutoSizePlayColumnsInTurns(); // a queue of 100,000 rows measures each column in a turn of its own
+            ShowPage(SG_Play);            // the "Playing Queue" tab
+            run.At = Stage::Play;
+            break;
+        case Stage::Play:
+            // The row shown as playing may have changed meanwhile (a song came to its end).
+            QueueData.songrowplaying = run.ToPlay;
+            SG_Play->SetRow(run.ToPlay);
+            MenuItem55Click();
+            return true;
+        }
     }
+}
+
+void LibraryWindow::StopQueueFill() {
+    if (QueueFillTurns)
+        QueueFillTurns->Stop();
 }
 
 void LibraryWindow::MI_SGALL_AddToBeginClick() {
