@@ -33,20 +33,34 @@ void StringGridModel::SetNumberedRows(const std::vector<int> &numbers, RowMaker 
 
 void StringGridModel::RenumberRows(const std::vector<std::optional<int>> &numbers, RowMaker make)
 {
-    const bool sameRows = static_cast<qsizetype>(numbers.size()) + 1 == Rows.size();
+    RenumberRows(MakeNumberedRows(numbers), std::move(make));
+}
+
+StringGridModel::NumberedRows StringGridModel::MakeNumberedRows(const std::vector<std::optional<int>> &numbers)
+{
+    NumberedRows made;
+    made.Numbers.reserve(static_cast<qsizetype>(numbers.size()) + 1);
+    made.Numbers.append(std::nullopt);
+    for (const std::optional<int> &number : numbers)
+        made.Numbers.append(number);
+    made.Rows.resize(made.Numbers.size());
+    return made;
+}
+
+void StringGridModel::RenumberRows(NumberedRows rows, RowMaker make)
+{
+    const int count = static_cast<int>(rows.Numbers.size()) - 1;
+    const bool sameRows = rows.Numbers.size() == Rows.size();
     if (!sameRows)
         beginResetModel();
-    Numbers.resize(1);
-    Numbers.reserve(static_cast<qsizetype>(numbers.size()) + 1);
-    for (const std::optional<int> &number : numbers)
-        Numbers.append(number);
-    Rows.resize(1);
-    Rows.resize(Numbers.size());
+    rows.Rows[0] = Rows.at(0); // the titles stay
+    Numbers.swap(rows.Numbers);
+    Rows.swap(rows.Rows);
     AwaitRows(std::move(make));
     if (!sameRows)
         endResetModel();
-    else if (!numbers.empty())
-        emit dataChanged(index(0, 0), index(static_cast<int>(numbers.size()) - 1, Columns - 1));
+    else if (count > 0)
+        emit dataChanged(index(0, 0), index(count - 1, Columns - 1));
     if (Pending > 0 && !IdleFillHeld)
         IdleFill.start();
 }

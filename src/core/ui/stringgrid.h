@@ -58,6 +58,15 @@ public:
     // and scroll position and hear once that every row changed, where writing the cells
     // one by one would tell them of each.
     void RenumberRows(const std::vector<std::optional<int>> &numbers, RowMaker make);
+    // The rows RenumberRows makes for the numbers, made apart from any grid and so on any
+    // thread: touching the memory of 100,000 rows for the first time costs a window tens of
+    // milliseconds. The grid then takes them in place of its own.
+    struct NumberedRows {
+        QVector<std::optional<int>> Numbers; // Numbers[0] for the title row
+        QVector<QStringList> Rows;
+    };
+    static NumberedRows MakeNumberedRows(const std::vector<std::optional<int>> &numbers);
+    void RenumberRows(NumberedRows rows, RowMaker make);
     // Leaves the title row alone, as SetRowCount(1) does, and hands the data rows' texts to
     // the caller, who may free them away from the window's thread: freeing the texts of
     // 100,000 rows holds a window for tens of milliseconds.

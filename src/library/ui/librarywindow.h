@@ -497,7 +497,8 @@ private:
     // The two halves of RunQueueEdit: the edit of the queue, false when another edit is under
     // way; and the grid and the listeners told of it.
     bool EditQueue(const std::function<void()> &edit, bool movedRowsAreNew);
-    void ShowQueueEdit();
+    void ShowQueueEdit(std::optional<StringGridModel::NumberedRows> made = std::nullopt);
+    void ShowPlayQueue(StringGridModel::NumberedRows made);
     M3USearchRun *M3USearch = nullptr; // the search running now, a child of this object
     class BrowserFiles;
     class CueRows;

@@ -23,26 +23,38 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <atomic>
+#include <thread>
+
 QString TrackText(int track) {
     if (track <= 0)
         return {};
     return track < 10 ? "0" + QString::number(track) : QString::number(track);
 }
 
-void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library) {
+std::vector<std::optional<int>> QueueRowNumbers(const TPlayQueue &queue, const LibraryState &library) {
     std::vector<std::optional<int>> songs;
     songs.reserve(static_cast<std::size_t>(queue.Count()));
     for (int row = 1; row <= queue.Count(); ++row) {
         const int song = queue.SongAt(row);
         songs.push_back(library.IsPlayableSong(song) ? std::optional<int>(song) : std::nullopt);
     }
+    return songs;
+}
+
+void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library) {
+    WriteQueueCells(grid, queue, library, StringGridModel::MakeNumberedRows(QueueRowNumbers(queue, library)));
+}
+
+void WriteQueueCells(TStringGrid *grid, const TPlayQueue &queue, const LibraryState &library,
+                     StringGridModel::NumberedRows made) {
     // A new row count resets the grid; an unchanged one keeps its current row.
     const int current = grid->Row();
     const bool resized = grid->RowCount() != queue.Count() + 1;
     // Each row's texts are made from its song when the grid first reads the row, the rest
     // while the window is idle: a queue of 100,000 songs is shown at once, and a new
     // playing song costs no rewrite of every cell.
-    grid->Grid()->RenumberRows(songs, [&library](int song) {
+    grid->Grid()->RenumberRows(std::move(made), [&library](int song) {
         if (!library.IsPlayableSong(song))
             return QStringList{QStringLiteral(" ")};
         const TSong &s = library.Songs[static_cast<size_t>(song)];
@@ -132,6 +144,18 @@ std::vector<int> SongGridSongs(const LibraryState &library, TStringGrid *grid, T
     return songs;
 }
 
+// Whether the rows were made for the queue's rows as they are.
+bool MadeForQueue(const StringGridModel::NumberedRows &made, const TPlayQueue &queue, const LibraryState &library) {
+    if (made.Numbers.size() != queue.Count() + 1)
+        return false;
+    for (int row = 1; row <= queue.Count(); ++row) {
+        const int song = queue.SongAt(row);
+        if (made.Numbers.at(row) != (library.IsPlayableSong(song) ? std::optional<int>(song) : std::nullopt))
+            return false;
+    }
+    return true;
+}
+
 const RandomSource &QueueRandom() {
     static const RandomSource random = DefaultRandomSource();
     return random;
@@ -139,7 +163,11 @@ const RandomSource &QueueRandom() {
 } // namespace
 
 void LibraryWindow::ShowPlayQueue() {
-    WriteQueueCells(SG_Play, QueueData.PlayQueue, Lib);
+    ShowPlayQueue(StringGridModel::MakeNumberedRows(QueueRowNumbers(QueueData.PlayQueue, Lib)));
+}
+
+void LibraryWindow::ShowPlayQueue(StringGridModel::NumberedRows made) {
+    WriteQueueCells(SG_Play, QueueData.PlayQueue, Lib, std::move(made));
     QueueData.QueueCount = QueueData.PlayQueue.Count();
     // Every user of the playing row checks it against the queue, but keep it in range too.
     QueueData.songrowplaying = QueueData.PlayQueue.PlayingRow() > 0
@@ -161,9 +189,12 @@ bool LibraryWindow::EditQueue(const std::function<void()> &edit, bool movedRowsA
     return true;
 }
 
-void LibraryWindow::ShowQueueEdit() {
+void LibraryWindow::ShowQueueEdit(std::optional<StringGridModel::NumberedRows> made) {
     QueueEditBusy = true; // a command nested in the showing waits for none
-    ShowPlayQueue();
+    if (made)
+        ShowPlayQueue(std::move(*made));
+    else
+        ShowPlayQueue();
     QueueEditBusy = false;
     emit QueueData.QueueChanged();
 }
@@ -182,7 +213,13 @@ struct LibraryWindow::QueueFillRun {
     std::vector<int> Songs;
     int PlayRow = 1;
     int ToPlay = 0;
-    enum class Stage { Fill, Show, Page, Play } At = Stage::Fill;
+    // The grid's rows for a large queue, made on a thread of their own meanwhile.
+    struct MadeRows {
+        std::atomic<bool> Ready{false};
+        StringGridModel::NumberedRows Rows;
+    };
+    std::shared_ptr<MadeRows> Made;
+    enum class Stage { Fill, MakeRows, Show, Page, Play } At = Stage::Fill;
 };
 
 namespace {
@@ -224,10 +261,25 @@ bool LibraryWindow::QueueFillTurn(QueueFillRun &run, const std::function<bool()>
                     run.ToPlay = QueueData.PlayQueue.Fill(run.Songs, run.PlayRow, Lib.SongCount, QueueRandom());
                 }, false))
                 return true;
+            run.At = large ? Stage::MakeRows : Stage::Show;
+            break;
+        case Stage::MakeRows:
+            // The worker has only its numbers and its result; a run dropped meanwhile leaves it
+            // to end on its own.
+            run.Made = std::make_shared<QueueFillRun::MadeRows>();
+            std::thread([made = run.Made, numbers = QueueRowNumbers(QueueData.PlayQueue, Lib)] {
+                made->Rows = StringGridModel::MakeNumberedRows(numbers);
+                made->Ready = true;
+            }).detach();
             run.At = Stage::Show;
             break;
         case Stage::Show:
-            ShowQueueEdit();
+            if (run.Made && !run.Made->Ready)
+                return false; // the next turn looks again
+            // Rows made for a queue that a dragged row changed since are made again.
+            ShowQueueEdit(run.Made && MadeForQueue(run.Made->Rows, QueueData.PlayQueue, Lib)
+                              ? std::optional(std::move(run.Made->Rows))
+                              : std::nullopt);
             if (GridSelectionPlay)
                 GridSelectionPlay->ClearSelection();
             if (run.ToPlay <= 0)
