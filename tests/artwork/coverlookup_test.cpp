@@ -2,6 +2,7 @@
 #include "artwork/coverlookup.h"
 
 #include "../online/stationlistserver.h"
+#include "support/casename.h"
 #include "support/coreapp.h"
 #include "support/tempdir.h"
 
@@ -113,7 +114,11 @@ TEST_P(FolderPictureTest, ExactNameWinsAndIsCachedWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(ListingAndCache, FolderPictureTest,
                          ::testing::Values(FolderCase{false, true}, FolderCase{false, false},
-                                           FolderCase{true, true}));
+                                           FolderCase{true, true}),
+                         CaseNamer([](const auto &c) {
+                             return std::string(c.Samba ? "samba" : "local") +
+                                    (c.CacheCovers ? "_cached" : "_uncached");
+                         }));
 
 TEST_F(CoverLookupTest, FolderUnderCoversTakesTheFirstListedPicture) {
     Song.Folder = Folder = Root.path() + "/Covers/Night Out/";
@@ -190,7 +195,12 @@ TEST_P(ServiceFailureTest, ChainGoesOnToTheArtistTheTagAndTheMusicService) {
 
 INSTANTIATE_TEST_SUITE_P(Failures, ServiceFailureTest,
                          ::testing::Values(ServiceFailure::AnswersNo, ServiceFailure::NotFound,
-                                           ServiceFailure::Refused));
+                                           ServiceFailure::Refused),
+                         CaseNamer([](const auto &c) {
+                             return std::string(c == ServiceFailure::AnswersNo  ? "answers_no"
+                                                : c == ServiceFailure::NotFound ? "not_found"
+                                                                                : "refused");
+                         }));
 
 TEST_F(CoverLookupTest, AlbumInfoTakesTheLastExtralargeLineAndStoresPng) {
     Server.Answer(AlbumInfoPath(),

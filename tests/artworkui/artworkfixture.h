@@ -2,6 +2,7 @@
 #pragma once
 #include "artwork/ui/artworkwindow.h"
 #include "artwork/unknowncover.h"
+#include "support/fixturecache.h"
 #include "tags/coverextract.h"
 
 #include <QDir>
@@ -31,7 +32,8 @@ inline bool HaveEncoders() {
 
 // A short tone as WAV, made with sox.
 inline bool Tone(const QString &wav) {
-    return QProcess::execute("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"}) == 0;
+    return fixturecache::Run("sox", {"-n", "-r", "44100", "-c", "1", wav, "synth", "0.2", "sine", "440"},
+                             wav);
 }
 
 // An MP3 whose ID3v2 tag holds a one-colour PNG picture; `work` holds the files it is made from.
@@ -39,7 +41,7 @@ inline bool TaggedMp3(const QString &work, const QString &path, Qt::GlobalColor 
     const QString art = Picture(work + "/art.png", colour);
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString wav = work + "/tone.wav";
-    return Tone(wav) && QProcess::execute("lame", {"--quiet", "--ti", art, wav, path}) == 0;
+    return Tone(wav) && fixturecache::Run("lame", {"--quiet", "--ti", art, wav, path}, path);
 }
 
 // Every file left in the extractor's private folder, sub-folders included.

@@ -2,6 +2,7 @@
 // cut at a source frame (a song's end trim, where the next song takes over), and a change
 // of tempo keeps only a short lead and goes on from the position after it.
 #include "audio/aheadbuffer.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,10 @@ TEST_P(AheadCut, FramesBeforeASourceFrameAreThoseThatReachIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AheadCut,
-                         ::testing::Values(CutCase{900, 0}, CutCase{1000, 0}, CutCase{1001, 1}, CutCase{1100, 50},
-                                           CutCase{1200, 100}, CutCase{1225, 150}, CutCase{1250, 200},
-                                           CutCase{5000, 200}));
+                         ::testing::Values(CutCase{900, 0}, CutCase{1000, 0}, CutCase{1001, 1},
+                                           CutCase{1100, 50}, CutCase{1200, 100}, CutCase{1225, 150},
+                                           CutCase{1250, 200}, CutCase{5000, 200}),
+                         CaseNamer([](const auto &c) { return CaseText(c.end) + "_end"; }));
 
 TEST(AheadTruncate, KeepsTheLeadAndGivesThePositionAfterIt) {
     Audio::AheadBuffer buffer = TwoRuns();

@@ -3,6 +3,7 @@
 #include "audio/cd/cddb.h"
 #include "cd_fixture.h"
 #include "cddb_stub.h"
+#include "support/casename.h"
 
 #include <chrono>
 
@@ -186,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ServerCase{"http://db.example:81", true, "db.example", 81, "/~cddb/cddb.cgi"},
                       ServerCase{"", false, "", 0, ""}, ServerCase{"host:99999", false, "", 0, ""},
                       ServerCase{"host:x", false, "", 0, ""}, ServerCase{"bad host", false, "", 0, ""},
-                      ServerCase{"host/a b", false, "", 0, ""}));
+                      ServerCase{"host/a b", false, "", 0, ""}),
+    CaseNamer([](const auto &c) { return c.text; }));
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // the track streams, which must be the image's sectors byte for byte.
 #include "audio/cd/cddisc.h"
 #include "cd_fixture.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <algorithm>
@@ -170,7 +171,8 @@ TEST_P(CdTrackPcm, SeekLandsOnTheExactFrame) {
     EXPECT_FALSE(ChannelSetPosition(stream, frames * 4)) << "the end of the track is refused";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, CdTrackPcm, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Tracks, CdTrackPcm, ::testing::Values(0, 1, 2),
+                         CaseNamer([](const auto &c) { return "track" + CaseText(c); }));
 
 TEST_F(CdImageTest, UnreadableTrackGivesAStreamThatEndsAtOnce) {
     Handle stream = CdStreamCreate(0, 3, Flag::Decode);

@@ -1,6 +1,7 @@
 // Decoding: the byte unit, exact lossless decoding, lossy lengths with gapless trimming,
 // and what a file that cannot be read gives.
 #include "fixtures.h"
+#include "support/casename.h"
 
 namespace decode_test {
 
@@ -81,7 +82,8 @@ TEST_P(Downmix, StaysWithinTheSourcePeak) {
     EXPECT_GT(Peak(out), Peak(pcm) / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Channels, Downmix, ::testing::Values(3, 4, 6, 8));
+INSTANTIATE_TEST_SUITE_P(Channels, Downmix, ::testing::Values(3, 4, 6, 8),
+                         CaseNamer([](const auto &c) { return CaseText(c) + "_channels"; }));
 
 // A damaged FLAC frame fails its checksum: it is heard as silence of its own length, the
 // frames around it stay exact and the song keeps its length. Damage that the decoder

@@ -7,6 +7,7 @@
 
 #include "audio/aheadbuffer.h"
 #include "audio/mixprobe.h"
+#include "support/casename.h"
 
 #include <sys/stat.h>
 
@@ -115,7 +116,8 @@ TEST_P(Period, IsAtMostTwentyMillisecondsWhateverTheBufferSetting) {
         EXPECT_LE(call.Frames, 44100 / 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(BufferMs, Period, ::testing::Values(20, 500, 5000));
+INSTANTIATE_TEST_SUITE_P(BufferMs, Period, ::testing::Values(20, 500, 5000),
+                         CaseNamer([](const auto &c) { return CaseText(c) + "_ms"; }));
 
 TEST_F(SoundCard, HangingReadHoldsUpNeitherTheOutputNorOtherStreamsNorCalls) {
     // A stream read from a pipe whose writer gives three seconds and then hangs, as a slow

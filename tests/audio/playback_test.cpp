@@ -1,6 +1,7 @@
 // Playing on the null output with the manual clock: handles, the clock and pause, the
 // mix of several channels, slides, tempo and reverse play.
 #include "fixtures.h"
+#include "support/casename.h"
 
 #include <array>
 
@@ -223,7 +224,11 @@ TEST_P(Tempo, ReachesTheEndInTheStretchedTimeWithTheSourceLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, Tempo,
-                         ::testing::Values(TempoCase{100, 2.0}, TempoCase{-50, 8.0}, TempoCase{25, 3.2}));
+                         ::testing::Values(TempoCase{100, 2.0}, TempoCase{-50, 8.0}, TempoCase{25, 3.2}),
+                         CaseNamer([](const auto &c) {
+                             return "tempo_" + std::string(c.tempo < 0 ? "minus" : "") +
+                                    CaseText(int(std::abs(c.tempo)));
+                         }));
 
 // The position is that of the frame just played, also after a change of tempo. Inside a
 // stretched piece (about 50 ms) the source runs on frame by frame and it jumps between

@@ -2,6 +2,7 @@
 // the input stands for at the tempo, however long the input was, and a clear starts over,
 // with the new speed heard soon after.
 #include "audio/decoders/timestretch.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,11 @@ TEST_P(StretchFlush, GivesTheFramesTheInputStandsFor) {
 }
 
 // Shorter than one stretched piece, a few pieces, many; slowest, slower, faster, fastest.
-INSTANTIATE_TEST_SUITE_P(TimeStretch, StretchFlush,
-                         ::testing::Values(FlushCase{1.1, 300}, FlushCase{1.1, 44100}, FlushCase{0.5, 300},
-                                           FlushCase{0.5, 100000}, FlushCase{1.6, 100000}, FlushCase{0.05, 2000},
-                                           FlushCase{51.0, 441000}));
+INSTANTIATE_TEST_SUITE_P(
+    TimeStretch, StretchFlush,
+    ::testing::Values(FlushCase{1.1, 300}, FlushCase{1.1, 44100}, FlushCase{0.5, 300}, FlushCase{0.5, 100000},
+                      FlushCase{1.6, 100000}, FlushCase{0.05, 2000}, FlushCase{51.0, 441000}),
+    CaseNamer([](const auto &c) { return "ratio_" + CaseText(c.ratio) + "_frames_" + CaseText(c.frames); }));
 
 TEST(TimeStretch, ClearDropsWhatItHeldAndStartsOver) {
     TimeStretch stretch(44100, 2);

@@ -1,6 +1,7 @@
 // Option presence and values as the start-up reads them, and the help text.
 #include "core/commandline.h"
 
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <cstdio>
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The last repetition counts.
                       ValueCase{{"--library=One", "--library=Two"}, "Two", true},
                       // "=" splits at its first occurrence; the rest is the value.
-                      ValueCase{{"--library=a=b"}, "a=b", true}));
+                      ValueCase{{"--library=a=b"}, "a=b", true}),
+    CaseNamer([](const auto &c) { return c.arguments.join(" "); }));
 
 // One option line and what each start-up reading of it gives.
 struct LineCase {
@@ -80,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{{"-a", "Queen"}, "artist", 'a', false, "Queen"},
                       // A lone "-" and plain words are no options.
                       LineCase{{"-", "help"}, "help", QChar(), false, ""},
-                      LineCase{{"help"}, "help", QChar(), false, ""}));
+                      LineCase{{"help"}, "help", QChar(), false, ""}),
+    CaseNamer([](const auto &c) { return c.arguments.join(" "); }));
 
 TEST(CommandLine, RawParametersKeepTheirPlace) {
     CommandLine line("/p/vykmusicplayer", {"-cdb", "400"});

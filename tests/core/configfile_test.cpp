@@ -4,6 +4,7 @@
 #include "core/debuglog.h"
 #include "core/safefile.h"
 #include "core/textlines.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -193,7 +194,8 @@ TEST_P(ConfigBoolean, OnlyZeroIsFalse) {
 }
 INSTANTIATE_TEST_SUITE_P(ConfigFile, ConfigBoolean,
                          ::testing::Values(BoolCase{"-1", true}, BoolCase{"1", true}, BoolCase{"True", true},
-                                           BoolCase{"", true}, BoolCase{"0", false}));
+                                           BoolCase{"", true}, BoolCase{"0", false}),
+                         CaseNamer([](const auto &c) { return std::string(*c.text ? c.text : "empty"); }));
 
 struct NumberCase {
     const char *name;
@@ -362,6 +364,7 @@ TEST_P(ConfigNetworkControl, OnlyAClearOnSwitchesTheListenerOn) {
 INSTANTIATE_TEST_SUITE_P(ConfigFile, ConfigNetworkControl,
                          ::testing::Values(BoolCase{"-1", true}, BoolCase{"1", true}, BoolCase{"True", true},
                                            BoolCase{"0", false}, BoolCase{"no", false}, BoolCase{"", false},
-                                           BoolCase{"yes please", false}));
+                                           BoolCase{"yes please", false}),
+                         CaseNamer([](const auto &c) { return std::string(*c.text ? c.text : "empty"); }));
 
 } // namespace configfile_test

@@ -1,6 +1,7 @@
 // The walk of the own message box's button description: buttons, entry count, spacing,
 // default and focus button, and the faults thrown before anything is shown.
 #include "core/dialogbuttons.h"
+#include "support/casename.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     Dialog, BtnsFault,
     ::testing::Values(FaultCase{{}, "There are no items in Btns array"},
                       FaultCase{{6, 7, "NO"}, "A string was expected at position 1 in Btns array"},
-                      FaultCase{{"YES", 6}, "A integer was expected at position 0 in Btns array"}));
+                      FaultCase{{"YES", 6}, "A integer was expected at position 0 in Btns array"}),
+    CaseNamer([](const auto &c) { return c.message; }));
 
 } // namespace dialogbuttons_test

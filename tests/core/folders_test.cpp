@@ -1,5 +1,6 @@
 // The program's folders as the environment fixes them.
 #include "core/folders.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,11 @@ TEST_P(TempDirOrder, FirstSetVariableWins)
     EXPECT_EQ(FixFolders("/usr/bin/vykmusicplayer").TempDir, c.want);
 }
 INSTANTIATE_TEST_SUITE_P(Folders, TempDirOrder,
-                         ::testing::Values(TempCase{"/a", "/b", "/c", "/a"}, TempCase{nullptr, "/b/", "/c", "/b"},
+                         ::testing::Values(TempCase{"/a", "/b", "/c", "/a"},
+                                           TempCase{nullptr, "/b/", "/c", "/b"},
                                            TempCase{nullptr, nullptr, "/c", "/c"},
-                                           TempCase{nullptr, nullptr, nullptr, "/tmp"}));
+                                           TempCase{nullptr, nullptr, nullptr, "/tmp"}),
+                         CaseNamer([](const auto &c) { return std::string("wins_") + c.want; }));
 
 TEST(Folders, PluginDirPrefersConfigThenSystemThenProgramFolder)
 {

@@ -1,6 +1,7 @@
 // The defaults that callers depend on: a fresh settings object and the built-in option values.
 #include "core/corestate.h"
 #include "core/settings.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,14 @@ TEST_P(BuiltInPresets, MatchTheEqualizerTable)
 {
     EXPECT_EQ(BuiltInEQPresets().at(GetParam().preset), GetParam().gains);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Equalizer, BuiltInPresets,
-    ::testing::Values(PresetCase{0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, PresetCase{1, {0, 0, 0, 0, 0, 0, -3, -3, -3, -4}},
-                      PresetCase{2, {4, 3, 2, 0, 0, -1, -2, -2, 0, 0}}, PresetCase{5, {3, 2, -2, -3, -1, 1, 3, 4, 4, 4}},
-                      PresetCase{7, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, PresetCase{9, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}));
+INSTANTIATE_TEST_SUITE_P(Equalizer, BuiltInPresets,
+                         ::testing::Values(PresetCase{0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                                           PresetCase{1, {0, 0, 0, 0, 0, 0, -3, -3, -3, -4}},
+                                           PresetCase{2, {4, 3, 2, 0, 0, -1, -2, -2, 0, 0}},
+                                           PresetCase{5, {3, 2, -2, -3, -1, 1, 3, 4, 4, 4}},
+                                           PresetCase{7, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                                           PresetCase{9, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+                         CaseNamer([](const auto &c) { return "preset" + CaseText(c.preset); }));
 
 TEST(SettingsDefaults, BuiltInOptionRecords)
 {

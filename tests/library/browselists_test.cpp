@@ -4,6 +4,7 @@
 #include "library/artistlists.h"
 #include "library/namelist.h"
 #include "library/songgridrows.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ThumbCase{{"/c/theband-bestof.jpg", "/c/theband-bestof.png"}, "/c/theband-bestof.jpg"},
                       ThumbCase{{"/c/theband.jpg", "/c/theband.png"}, "/c/theband.png"},
                       ThumbCase{{"/c/theband.jpg", "/c/unknown.jpg"}, "/c/theband.jpg"},
-                      ThumbCase{{"/c/unknown.jpg"}, "/c/unknown.jpg"}, ThumbCase{{}, ""}));
+                      ThumbCase{{"/c/unknown.jpg"}, "/c/unknown.jpg"}, ThumbCase{{}, ""}),
+    CaseNamer([](const auto &c) { return c.Expected; }));
 
 // The listed check answers as a lookup on the disk would, inside the folder and out of it.
 TEST(ListedFolderExists, AnswersAsTheDiskDoes) {
@@ -170,16 +172,18 @@ TEST_P(NameOrder, SortsByTheLanguageAndFoldsCaseBeyondAscii) {
 }
 INSTANTIATE_TEST_SUITE_P(
     ArtistLists, NameOrder,
-    ::testing::Values(
-        NameOrderCase{"en_US",
-                      {"Zoe", QString::fromUtf8("\u00e9mile"), QString::fromUtf8("\u00c4rzte"), "abba",
-                       QString::fromUtf8("\u00c9MILE"), QString::fromUtf8("\u00c9mile"), "zoe", "Eagles"},
-                      {"abba", QString::fromUtf8("\u00c4rzte"), "Eagles", QString::fromUtf8("\u00e9mile"),
-                       "Zoe"}},
-        // Swedish puts Ä after Z.
-        NameOrderCase{"sv_SE", {QString::fromUtf8("\u00c4rzte"), "Zoe", "Abba"},
-                      {"Abba", "Zoe", QString::fromUtf8("\u00c4rzte")}},
-        NameOrderCase{"en_US", {"b", "B", "a10", "a9", "A"}, {"A", "a10", "a9", "b"}}));
+    ::testing::Values(NameOrderCase{"en_US",
+                                    {"Zoe", QString::fromUtf8("\u00e9mile"), QString::fromUtf8("\u00c4rzte"),
+                                     "abba", QString::fromUtf8("\u00c9MILE"), QString::fromUtf8("\u00c9mile"),
+                                     "zoe", "Eagles"},
+                                    {"abba", QString::fromUtf8("\u00c4rzte"), "Eagles",
+                                     QString::fromUtf8("\u00e9mile"), "Zoe"}},
+                      // Swedish puts Ä after Z.
+                      NameOrderCase{"sv_SE",
+                                    {QString::fromUtf8("\u00c4rzte"), "Zoe", "Abba"},
+                                    {"Abba", "Zoe", QString::fromUtf8("\u00c4rzte")}},
+                      NameOrderCase{"en_US", {"b", "B", "a10", "a9", "A"}, {"A", "a10", "a9", "b"}}),
+    CaseNamer([](const auto &c) { return c.locale; }));
 
 TEST(ArtistLists, AlbumsOfArtistFoldCaseLikeTheNameList) {
     std::vector<TSong> songs{Song("X", "\u00c9t\u00e9"), Song("X", "\u00e9t\u00e9"), Song("X", "Zen"),

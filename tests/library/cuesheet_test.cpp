@@ -1,6 +1,7 @@
 // Tests of the CUE sheets the file browser shows: the album and track rows read from a
 // sheet, short and odd lines, long sheets, the sheet's file name and the jump maths.
 #include "library/cuesheet.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -142,7 +143,8 @@ TEST_P(CueJump, GoesHalfASecondIntoTheTrack) {
 INSTANTIATE_TEST_SUITE_P(Cue, CueJump,
                          ::testing::Values(JumpCase{"10:00", "40:00", 600.5 / 2400},
                                            JumpCase{"115:00", "2:00:00", 6900.5 / 7200},
-                                           JumpCase{"00:00", "00:00", -1}));
+                                           JumpCase{"00:00", "00:00", -1}),
+                         CaseNamer([](const auto &c) { return std::string(c.Start) + "_of_" + c.Length; }));
 
 } // namespace
 

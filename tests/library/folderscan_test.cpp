@@ -1,5 +1,6 @@
 // The folder scan: what is listed, what is excluded, and how records are matched and built.
 #include "library/folderscan.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QDateTime>
@@ -264,7 +265,8 @@ TEST_P(ScanWorkers, AFailingReaderCostsOnlyItsOwnSongAndOrderIsKept) {
     EXPECT_EQ(observer.Logged.count("New file found: /m/bad.mp3"), 1);
     EXPECT_EQ(built.Artists, QStringList({"From name", "Tagged"}));
 }
-INSTANTIATE_TEST_SUITE_P(Threads, ScanWorkers, ::testing::Values(1, 4));
+INSTANTIATE_TEST_SUITE_P(Threads, ScanWorkers, ::testing::Values(1, 4),
+                         CaseNamer([](const auto &c) { return CaseText(c) + "_workers"; }));
 
 // A library kept when the link came first: its records name the link's path. The scan now
 // lists the folder under its own path and carries those records over, rating and all.

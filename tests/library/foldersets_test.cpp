@@ -1,5 +1,6 @@
 // The folder-set files: reading rules, round trip with the writer, library names.
 #include "library/foldersets.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, FolderSetEntry,
     ::testing::Values(EntryCase{"x;/a/b", true, "/a/b", true}, EntryCase{"0;/a/b", true, "/a/b", false},
                       EntryCase{"/a/b", true, "/a/b", true}, EntryCase{"ab", false, "", false},
-                      EntryCase{"-1;/a;b", true, "/a;b", true}, EntryCase{"00;/a", true, "/a", true}));
+                      EntryCase{"-1;/a;b", true, "/a;b", true}, EntryCase{"00;/a", true, "/a", true}),
+    CaseNamer([](const auto &c) { return std::string(*c.line ? c.line : "empty"); }));
 
 TEST(FolderSets, MissingHeaderLeavesTheLaterSectionsEmpty) {
     const FolderSet set = ParseFolderSet("[Local]\n-1;/m\n\n[ExtLocal]\n-1;/m/x\n\n[ExtOffline]\n-1;/n\n");
@@ -112,16 +114,20 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         FormatCase{"reading rules", "[Local]\nx;/a/b\n/c\nab\n-1;/a;b\n-1;\n\n[ExtOffline]\n-1;/n\n", true},
         FormatCase{"windows line ends and a byte order mark", "\xEF\xBB\xBF[Local]\r\n-1;/m\r\n", true},
-        FormatCase{"only the first header", "[Local]", true},
-        FormatCase{"empty", "", false},
-        FormatCase{"binary", QByteArray("\x7F" "ELF\x02\x01\x00\x00\x00", 9) + QByteArray(200, '\x01'),
+        FormatCase{"only the first header", "[Local]", true}, FormatCase{"empty", "", false},
+        FormatCase{"binary",
+                   QByteArray("\x7F"
+                              "ELF\x02\x01\x00\x00\x00",
+                              9) +
+                       QByteArray(200, '\x01'),
                    false},
         FormatCase{"not UTF-8", "[Local]\n-1;/m\xFF\xFE\n", false},
         FormatCase{"control characters", "[Local]\n-1;/m\x01x\n", false},
         FormatCase{"another first line", "[Locals]\n-1;/m\n", false},
         FormatCase{"a web page", "<!DOCTYPE html>\n<html><body>-1;/m</body></html>\n", false},
         FormatCase{"words instead of folders", "[Local]\n-1;/m\nsome words here\n", false},
-        FormatCase{"a relative folder", "[Local]\n\n[Offline]\n-1;music\n", false}));
+        FormatCase{"a relative folder", "[Local]\n\n[Offline]\n-1;music\n", false}),
+    CaseNamer([](const auto &c) { return c.name; }));
 
 TEST(FolderSets, FileNamesAndUserLibraries) {
     EXPECT_EQ(FolderSetFileName("/c", 0, "Default"), "/c/default.dir");
@@ -208,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"/n"}},
         RoundTripCase{"a header too early", "[Local]\n[Offline]\n-1;/n\n", {}, {}, {}},
         RoundTripCase{"entries without a folder", "[Local]\n-1;\n0;\nx;\n-1;/m\n", {"/m"}, {}, {}},
-        RoundTripCase{"a tab and a semicolon in a name", "[Local]\n-1;/m\tx;1\n", {"/m\tx;1"}, {}, {}}));
+        RoundTripCase{"a tab and a semicolon in a name", "[Local]\n-1;/m\tx;1\n", {"/m\tx;1"}, {}, {}}),
+    CaseNamer([](const auto &c) { return c.name; }));
 
 // A seeded search over texts made of the format's own pieces, and over sets of folders
 // made of awkward characters.

@@ -1,5 +1,6 @@
 // The search bars' matching rule and their three searches, over plain rows.
 #include "library/gridsearch.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,16 @@ TEST_P(GridSearchMatch, EachCellOnItsOwnWithoutCaseInAnyAlphabet) {
 }
 INSTANTIATE_TEST_SUITE_P(
     SongGrid, GridSearchMatch,
-    ::testing::Values(MatchCase{"", -1},          // an empty field finds nothing
-                      MatchCase{"SONG", 1},       // the lower-case file name
-                      MatchCase{"ABBAWATER", -1}, // spanning artist and title cells
+    ::testing::Values(MatchCase{"", -1},             // an empty field finds nothing
+                      MatchCase{"SONG", 1},          // the lower-case file name
+                      MatchCase{"ABBAWATER", -1},    // spanning artist and title cells
                       MatchCase{"\u00c9T\u00c9", 2}, // a small accented letter typed as a capital
-                      MatchCase{"T\u00c9 SONG", 2},
-                      MatchCase{" SONG", 2},
-                      MatchCase{"03", -1},        // the track column is not searched
-                      MatchCase{"/M/P/", 3}, MatchCase{"song", 1},
-                      MatchCase{"ПРИВЕТ", 4}, MatchCase{"привет группа", 4}, MatchCase{"ГРУППА", 4},
-                      MatchCase{"ΕΛΈΝΗ", 4}, MatchCase{"CAFÉ", 4}, MatchCase{"café", 4},
-                      MatchCase{"ПРИВЕТ ГРУППА ", -1}));
+                      MatchCase{"T\u00c9 SONG", 2}, MatchCase{" SONG", 2},
+                      MatchCase{"03", -1}, // the track column is not searched
+                      MatchCase{"/M/P/", 3}, MatchCase{"song", 1}, MatchCase{"ПРИВЕТ", 4},
+                      MatchCase{"привет группа", 4}, MatchCase{"ГРУППА", 4}, MatchCase{"ΕΛΈΝΗ", 4},
+                      MatchCase{"CAFÉ", 4}, MatchCase{"café", 4}, MatchCase{"ПРИВЕТ ГРУППА ", -1}),
+    CaseNamer([](const auto &c) { return std::string(*c.Needle ? c.Needle : "empty"); }));
 
 TEST(GridSearch, QueueFindsAYearByTwoDigitsTheSongGridDoesNotSearch) {
     const Rows queue{{{"", "Artist", "Track", "Title", "Album", "Year", "Nr"},

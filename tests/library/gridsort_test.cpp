@@ -1,6 +1,7 @@
 // The title-click sort as plain data: text and track orders, the reversed order, and the
 // exchanges that bring the rows into it (each row's state must travel with it).
 #include "library/gridsort.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -29,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortedOrder,
                              // Tracks compare as numbers; an empty track counts 0.
                              SortCase{{"12", "", "07"}, true, false, {1, 2, 0}},
                              // Case is ignored and equal cells keep their order.
-                             SortCase{{"b", "A", "a", "B"}, false, false, {1, 2, 0, 3}}));
+                             SortCase{{"b", "A", "a", "B"}, false, false, {1, 2, 0, 3}}),
+                         CaseNamer([](const auto &c) {
+                             return c.Cells.join(" ") + (c.Numeric ? " numeric" : "") +
+                                    (c.Descending ? " descending" : "");
+                         }));
 
 TEST(ApplyRowOrder, ExchangesBringEveryRowToItsPlace) {
     std::mt19937 random(7);

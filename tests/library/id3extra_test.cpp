@@ -1,6 +1,7 @@
 // The technical details of a file, on files made by ffmpeg at test time.
 #include "library/detailslabels.h"
 #include "library/id3extra.h"
+#include "support/casename.h"
 #include "tags/ape/apetag.h"
 #include "tags/ogg/opustag.h"
 
@@ -57,16 +58,33 @@ TEST_P(FileDetails, ComeFromTheFormatsReader) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, FileDetails,
     ::testing::Values(
-        ExtraCase{"a.opus", {"-ac", "2", "-c:a", "libopus", "-metadata", "artist=Who"}, "Opus Codec (Lavf",
-                  "2 channels (stereo)", "", 1},
-        ExtraCase{"a.ogg", {"-ac", "1", "-c:a", "libvorbis", "-b:a", "128k", "-metadata", "artist=Who"},
-                  "Ogg Codec (Lavf", "1 channels (mono)", "128000", 1},
-        ExtraCase{"a.ogg", {"-ac", "6", "-c:a", "libvorbis", "-metadata", "artist=Who"}, "Ogg Codec (",
-                  "6 channels (multi channel)", nullptr, 1},
-        ExtraCase{"a.mp3", {"-c:a", "libmp3lame", "-id3v2_version", "3", "-metadata", "artist=Who"},
-                  "MPEG-1 layer 3", "", "", 3},
-        ExtraCase{"a.flac", {"-ac", "2", "-c:a", "flac", "-metadata", "artist=Who"}, "Lavf",
-                  "Stereo", nullptr, 0}));
+        ExtraCase{"a.opus",
+                  {"-ac", "2", "-c:a", "libopus", "-metadata", "artist=Who"},
+                  "Opus Codec (Lavf",
+                  "2 channels (stereo)",
+                  "",
+                  1},
+        ExtraCase{"a.ogg",
+                  {"-ac", "1", "-c:a", "libvorbis", "-b:a", "128k", "-metadata", "artist=Who"},
+                  "Ogg Codec (Lavf",
+                  "1 channels (mono)",
+                  "128000",
+                  1},
+        ExtraCase{"a.ogg",
+                  {"-ac", "6", "-c:a", "libvorbis", "-metadata", "artist=Who"},
+                  "Ogg Codec (",
+                  "6 channels (multi channel)",
+                  nullptr,
+                  1},
+        ExtraCase{"a.mp3",
+                  {"-c:a", "libmp3lame", "-id3v2_version", "3", "-metadata", "artist=Who"},
+                  "MPEG-1 layer 3",
+                  "",
+                  "",
+                  3},
+        ExtraCase{
+            "a.flac", {"-ac", "2", "-c:a", "flac", "-metadata", "artist=Who"}, "Lavf", "Stereo", nullptr, 0}),
+    CaseNamer([](const auto &c) { return c.name; }));
 
 TEST(FileDetails, OggLyricsFallBackToUnsyncedFieldsJoinedByReturns) {
     QTemporaryDir dir;
@@ -179,7 +197,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DetailsLabels,
                                            LabelCase{"a.flac", 240, "900", " ", "Stereo", true},
                                            LabelCase{"a.Opus", 0, "900", " ", "Stereo", true},
                                            LabelCase{"a.m4a", 0, "900", " ", "Stereo", false},
-                                           LabelCase{"a.wav", 0, "900", " ", "Stereo", false}));
+                                           LabelCase{"a.wav", 0, "900", " ", "Stereo", false}),
+                         CaseNamer([](const auto &c) {
+                             return std::string(c.file) + (c.playingSeconds > 0 ? "_playing" : "_stopped") +
+                                    (c.writable ? "" : "_readonly");
+                         }));
 
 TEST(DetailsLabels, TimesInMinutesAndSeconds) {
     EXPECT_EQ(MinutesSeconds(0), "00:00");

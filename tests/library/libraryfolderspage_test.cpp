@@ -1,6 +1,7 @@
 // Tests of the options dialog's folders page: the save question, new and removed
 // libraries, and what Save asks to reload.
 #include "library/libraryfolderspage.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -140,8 +141,9 @@ TEST_P(RefusedNames, AreToldAndCreateNothing) {
     EXPECT_EQ(QDir(Dir.path()).entryList({"*.dir"}), QStringList{"Rock.dir"});
 }
 INSTANTIATE_TEST_SUITE_P(Library, RefusedNames,
-                         ::testing::Values("a/b", "what?", "st*r", "c:d", "Default", "WORK", "music", "check OUT",
-                                           "x_external", "rock", " padded"));
+                         ::testing::Values("a/b", "what?", "st*r", "c:d", "Default", "WORK", "music",
+                                           "check OUT", "x_external", "rock", " padded"),
+                         CaseNamer([](const auto &c) { return c; }));
 
 TEST_F(FoldersPage, RemovingAUserLibraryKeepsItsDatabase) {
     Page.ChangeLibrary(2);

@@ -1,6 +1,7 @@
 // The one look-up from a row's number to a song of the library: numbers outside the
 // library, the carried record past it and text that is no number find no song.
 #include "library/librarystate.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -30,9 +31,15 @@ TEST_P(LibrarySongLookUp, FindsOnlySongsOfTheLibrary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, LibrarySongLookUp,
-                         ::testing::Values(LookUpCase{0, 0}, LookUpCase{2, 2}, LookUpCase{std::nullopt, std::nullopt},
+                         ::testing::Values(LookUpCase{0, 0}, LookUpCase{2, 2},
+                                           LookUpCase{std::nullopt, std::nullopt},
                                            LookUpCase{-1, std::nullopt}, LookUpCase{3, std::nullopt},
-                                           LookUpCase{4, std::nullopt}, LookUpCase{5, std::nullopt}));
+                                           LookUpCase{4, std::nullopt}, LookUpCase{5, std::nullopt}),
+                         CaseNamer([](const auto &c) {
+                             return c.Number ? "number_" + std::string(*c.Number < 0 ? "minus" : "") +
+                                                   CaseText(std::abs(*c.Number))
+                                             : std::string("no_number");
+                         }));
 
 TEST_F(LibrarySongLookUp, ALibraryLongerThanItsRecordsFindsOnlyTheRecords) {
     Library.SongCount = 9; // a count ahead of the records must not reach past them
@@ -56,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, SongNumberText,
                          ::testing::Values(TextCase{"0", 0}, TextCase{"42", 42}, TextCase{"-3", -3},
                                            TextCase{"", std::nullopt}, TextCase{"4x", std::nullopt},
                                            TextCase{"x4", std::nullopt}, TextCase{"1.5", std::nullopt},
-                                           TextCase{"99999999999", std::nullopt}));
+                                           TextCase{"99999999999", std::nullopt}),
+                         CaseNamer([](const auto &c) { return std::string(*c.Text ? c.Text : "empty"); }));
 } // namespace
 
 } // namespace librarysong_test

@@ -1,5 +1,6 @@
 // The database files: names, reading rules, the local/external split and safe writing.
 #include "library/musicdatabase.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QDir>
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{0, "Default", "music.db", "unixmusic.db", "Default_external.db"},
                       NameCase{1, "Check out", "work.db", "unix_work.db", "Check out_external.db"},
                       // A translated chooser text does not rename the copy file.
-                      NameCase{0, "Standaard", "music.db", "unixmusic.db", "Default_external.db"}));
+                      NameCase{0, "Standaard", "music.db", "unixmusic.db", "Default_external.db"}),
+    CaseNamer([](const auto &c) { return std::string(c.chooser); }));
 
 TEST_F(MusicDatabase, RecordCountIsFileSizeOverRecordSizeAndEmptyFileHasNone) {
     const QString file = Config() + "/music.db";

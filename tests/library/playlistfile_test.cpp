@@ -1,6 +1,7 @@
 // Tests of the own playlist files: names kept inside the folder, matching against the
 // library, rewrites that keep other libraries' lines, and safe writing.
 #include "library/playlistfile.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ TEST_P(PlaylistName, IsRefusedWhenItLeavesTheFolder) {
     EXPECT_FALSE(PlaylistFilePath(dir.path(), QString::fromUtf8(GetParam())).has_value());
 }
 INSTANTIATE_TEST_SUITE_P(Playlist, PlaylistName,
-                         ::testing::Values("../x", "a/b", "", "   ", ".", "..", "a\nb"));
+                         ::testing::Values("../x", "a/b", "", "   ", ".", "..", "a\nb"),
+                         CaseNamer([](const auto &c) { return c; }));
 
 TEST(PlaylistNameAccepted, PlainNamesStayInTheFolder) {
     QTemporaryDir dir;

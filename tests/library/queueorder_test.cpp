@@ -1,6 +1,7 @@
 // Tests of the play queue: the playing row through every edit, shuffle and its
 // remembered order, reshuffle fairness, sorting and the repeat cycle.
 #include "library/queueorder.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -351,12 +352,12 @@ TEST_P(GridCompare, OrdersCells) {
     const int c = CompareGridCells(GetParam().a, GetParam().b, GetParam().numeric);
     EXPECT_EQ((c > 0) - (c < 0), GetParam().sign);
 }
-INSTANTIATE_TEST_SUITE_P(Grid, GridCompare,
-                         ::testing::Values(CompareCase{"", "7", true, -1}, CompareCase{"7", "12", true, -1},
-                                           CompareCase{"x", "", true, 0},
-                                           CompareCase{"abba", "ABBA", false, 0},
-                                           CompareCase{"10", "9", false, -1},
-                                           CompareCase{"b", "A", false, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Grid, GridCompare,
+    ::testing::Values(CompareCase{"", "7", true, -1}, CompareCase{"7", "12", true, -1},
+                      CompareCase{"x", "", true, 0}, CompareCase{"abba", "ABBA", false, 0},
+                      CompareCase{"10", "9", false, -1}, CompareCase{"b", "A", false, 1}),
+    CaseNamer([](const auto &c) { return std::string(c.a) + "_vs_" + c.b + (c.numeric ? "_numeric" : ""); }));
 
 TEST(Repeat, ThreePressesComeBack) {
     int mode = 0;

@@ -1,6 +1,7 @@
 // Copying a song into a folder never overwrites a file there: the copy takes the first
 // free name, " (2)", " (3)", ... before the extension.
 #include "library/songcopy.h"
+#include "support/casename.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,14 +36,16 @@ TEST_P(FreeCopyName, IsTheFirstNameNotTaken) {
 }
 INSTANTIATE_TEST_SUITE_P(
     SongCopy, FreeCopyName,
-    ::testing::Values(NameCase{"song.mp3", {}, "song.mp3"}, NameCase{"song.mp3", {"song.mp3"}, "song (2).mp3"},
-                      NameCase{"song.mp3", {"song.mp3", "song (2).mp3"}, "song (3).mp3"},
-                      // A gap is filled first.
-                      NameCase{"song.mp3", {"song.mp3", "song (3).mp3"}, "song (2).mp3"},
-                      // Only the last dot starts the extension; a name without one gets the number at its end.
-                      NameCase{"a.b.flac", {"a.b.flac"}, "a.b (2).flac"}, NameCase{"README", {"README"}, "README (2)"},
-                      // A leading dot is part of the name.
-                      NameCase{".hidden", {".hidden"}, ".hidden (2)"}));
+    ::testing::Values(
+        NameCase{"song.mp3", {}, "song.mp3"}, NameCase{"song.mp3", {"song.mp3"}, "song (2).mp3"},
+        NameCase{"song.mp3", {"song.mp3", "song (2).mp3"}, "song (3).mp3"},
+        // A gap is filled first.
+        NameCase{"song.mp3", {"song.mp3", "song (3).mp3"}, "song (2).mp3"},
+        // Only the last dot starts the extension; a name without one gets the number at its end.
+        NameCase{"a.b.flac", {"a.b.flac"}, "a.b (2).flac"}, NameCase{"README", {"README"}, "README (2)"},
+        // A leading dot is part of the name.
+        NameCase{".hidden", {".hidden"}, ".hidden (2)"}),
+    CaseNamer([](const auto &c) { return c.fileName; }));
 
 TEST(SongCopy, CopiesUnderTheFreeNameAndLeavesTheOldFileAlone) {
     QTemporaryDir from, to;

@@ -1,5 +1,6 @@
 // Song details: the tag-to-song mapping of each format and the file-name patterns.
 #include "library/songdetails.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"/m/", "ab", "Unknown", "ab", "", 0}, NameCase{"/m/", "x - ", "x", "", "", 0},
                       // Positions count characters: a two-byte letter is one position.
                       NameCase{"/müsik/Åsa/", "09 Ünïcode.mp3", "Åsa", "Ünïcode", "", 9},
-                      NameCase{"/m/", "Björk - Jóga.flac", "Björk", "Jóga", "", 0}));
+                      NameCase{"/m/", "Björk - Jóga.flac", "Björk", "Jóga", "", 0}),
+    CaseNamer([](const auto &c) { return std::string(c.folder) + "_" + c.name; }));
 
 TEST(SongDetails, FormatByTheRealExtensionOnly) {
     EXPECT_EQ(TagFormatOf("a.OPUS"), TagFormat::OggOpus);
@@ -125,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Tracks, TrackFromTag,
                                            TrackCase{TagFormat::Ape, "TRACKNUMBER", "4/9", 4, "9"},
                                            TrackCase{TagFormat::Ape, "TRACKNUMBER", "6", 6, "99"},
                                            TrackCase{TagFormat::Mp4, "TRACK", "11", 11, "99"},
-                                           TrackCase{TagFormat::Id3v2, "TRACK", "2", 2, "99"}));
+                                           TrackCase{TagFormat::Id3v2, "TRACK", "2", 2, "99"}),
+                         CaseNamer([](const auto &c) { return std::string(c.item) + "_" + c.value; }));
 
 TEST(ApeYear, ComesFromDateElseFromTheYearItemOfOtherWriters) {
     TSong song;
@@ -152,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GenreCase{TagFormat::Id3v2, "147", "Synthpop"}, GenreCase{TagFormat::Mp4, "8", "Jazz"},
                       GenreCase{TagFormat::Mp4, "Jazz", "Jazz"},
                       GenreCase{TagFormat::Mp4, "Ambient", "Ambient"}, GenreCase{TagFormat::Mp4, "148", ""},
-                      GenreCase{TagFormat::Flac, "Blues", "Blues"}));
+                      GenreCase{TagFormat::Flac, "Blues", "Blues"}),
+    CaseNamer([](const auto &c) { return std::string(*c.value ? c.value : "empty"); }));
 
 TEST(SongDetails, ApeFallbacks) {
     TSong song;

@@ -3,6 +3,7 @@
 // text that is no number gives a row no number.
 #include "core/ui/stringgrid.h"
 #include "library/gridsort.h"
+#include "support/casename.h"
 #include "support/qtapp.h"
 
 #include <QCoreApplication>
@@ -192,11 +193,12 @@ TEST_P(NumberColumn, TextSetsTheNumber) {
     EXPECT_EQ(grid.RowNumber(2), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, NumberColumn,
-                         ::testing::Values(NumberText{"12", 12}, NumberText{"0", 0}, NumberText{"-1", -1},
-                                           NumberText{"", std::nullopt}, NumberText{"12a", std::nullopt},
-                                           NumberText{"Song", std::nullopt},
-                                           NumberText{"99999999999", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NumberColumn,
+    ::testing::Values(NumberText{"12", 12}, NumberText{"0", 0}, NumberText{"-1", -1},
+                      NumberText{"", std::nullopt}, NumberText{"12a", std::nullopt},
+                      NumberText{"Song", std::nullopt}, NumberText{"99999999999", std::nullopt}),
+    CaseNamer([](const auto &c) { return c.Text.isEmpty() ? QString("empty") : c.Text; }));
 
 TEST(NumberColumn, TheTitleRowAndAnOwnParser) {
     StringGridModel grid(2);

@@ -15,6 +15,7 @@
 #include "library/ui/queueview.h"
 #include "libraryui/libraryfixture.h"
 #include "playback/ui/playbackwindow.h"
+#include "support/casename.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
@@ -174,13 +175,15 @@ TEST_P(RefusedFolderSet, TheSwitchStopsTellsTheUserAndKeepsTheLibraryInUse) {
     EXPECT_EQ(ReadBytes(Config + "/work.db").size(), 5 * 2784);
     EXPECT_FALSE(QFile::exists(Config + "/music.db"));
 }
-INSTANTIATE_TEST_SUITE_P(
-    LibrarySwitch, RefusedFolderSet,
-    ::testing::Values(RefusedCase{"unreadable", {}},
-                      RefusedCase{"binary",
-                                  QByteArray("\x7F" "ELF\x02\x01\x01\x00", 8) + QByteArray(300, '\x03')},
-                      RefusedCase{"words", "some words\nwhere folders\nshould be\n"},
-                      RefusedCase{"a blank line", QByteArray(1, '\n')}));
+INSTANTIATE_TEST_SUITE_P(LibrarySwitch, RefusedFolderSet,
+                         ::testing::Values(RefusedCase{"unreadable", {}},
+                                           RefusedCase{"binary", QByteArray("\x7F"
+                                                                            "ELF\x02\x01\x01\x00",
+                                                                            8) +
+                                                                     QByteArray(300, '\x03')},
+                                           RefusedCase{"words", "some words\nwhere folders\nshould be\n"},
+                                           RefusedCase{"a blank line", QByteArray(1, '\n')}),
+                         CaseNamer([](const auto &c) { return c.name; }));
 
 // The library being left is written at the switch; when that fails the user is asked as
 // at the close, and "NO" keeps the library in use.

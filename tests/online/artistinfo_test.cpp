@@ -4,6 +4,7 @@
 
 #include "artistinfoanswers.h"
 #include "core/download.h"
+#include "support/casename.h"
 
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(ArtistInfo, ServiceAnswerRule,
                          ::testing::Values(AcceptCase{"[ARTIST]\nbio\n", true}, AcceptCase{"abc", true},
                                            AcceptCase{"ok\n[ARTIST]\n", false}, AcceptCase{"", false},
                                            AcceptCase{"<!DOCTYPE html>\n<p>x</p>\n", false},
-                                           AcceptCase{"\r\n[ARTIST]\n", false}));
+                                           AcceptCase{"\r\n[ARTIST]\n", false}),
+                         CaseNamer([](const auto &c) { return std::string(*c.body ? c.body : "empty"); }));
 
 TEST(ArtistGetInfoAnswer, GivesIdSimilarArtistsTagsAndBiography) {
     const ArtistGetInfo info = ParseArtistGetInfo(Lines(GetInfoAnswer()));
@@ -114,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(ArtistInfo, ServiceAddress,
                                            AddressCase{"AC%2FDC", "AC%2FDC"},
                                            AddressCase{"Guns+N%27+Roses", "Guns+N%27+Roses"},
                                            AddressCase{"100%+Pure#1", "100%25+Pure%231"},
-                                           AddressCase{"Bj\xc3\xb6rk", "Bj%C3%B6rk"}));
+                                           AddressCase{"Bj\xc3\xb6rk", "Bj%C3%B6rk"}),
+                         CaseNamer([](const auto &c) { return c.wikiArtist; }));
 
 TEST(ArtistInfoAddresses, SlugIsEncodedWholeAndNoSiteAsksNothing) {
     EXPECT_EQ(ArtistServiceUrl("http://h", "a#b+c-d.e_f~g"), "http://h/php/info_artist.php?artiest=a%23b%2Bc-d.e_f~g");

@@ -1,6 +1,7 @@
 // The lyrics-site plug-ins: reading a plug-in file, building the request address and
 // cutting the lyrics out of a page.
 #include "online/fetchlyrics.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QTemporaryDir>
@@ -129,11 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"", " ", "", "/{Title}", "x", "my song", "/Mysong"},
                       UrlCase{"", " ", "+", "/{artist}+{title}", "Ab C", "D e", "/ab+c+d+e"},
                       // Outside text never leaves its path segment.
-                      UrlCase{"", " ", "-", "/{artist}/{title}", "AC/DC", "T.N.T.?#x", "/ac%2Fdc/t.n.t.%3F%23x"},
+                      UrlCase{"", " ", "-", "/{artist}/{title}", "AC/DC", "T.N.T.?#x",
+                              "/ac%2Fdc/t.n.t.%3F%23x"},
                       UrlCase{"", "", "", "/{artist}", "user@evil", "", "/user%40evil"},
                       // Case changes touch ASCII letters only; other letters go in as UTF-8.
                       UrlCase{"", "", "", "/{artist}", "ÉMILIE Simon", "", "/%C3%89milie%20simon"},
-                      UrlCase{"", "", "", "/{a}", "/x", "", "/%2F"}));
+                      UrlCase{"", "", "", "/{a}", "/x", "", "/%2F"}),
+    CaseNamer([](const auto &c) { return std::string(c.pathTemplate) + "_" + c.artist + "_" + c.title; }));
 
 TEST(LyricsPlugin, OnlyWebAddressesAreFetched) {
     for (const char *base : {"file:///etc", "ftp://127.0.0.1", "javascript:alert(1)//", ""}) {

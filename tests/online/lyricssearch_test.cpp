@@ -2,6 +2,7 @@
 // result cached, and an old search that a newer one ended showing and caching nothing.
 #include "online/lyricssearch.h"
 #include "online/lyricssiteserver.h"
+#include "support/casename.h"
 #include "support/coreapp.h"
 #include "support/tempdir.h"
 
@@ -170,7 +171,9 @@ INSTANTIATE_TEST_SUITE_P(Lyrics, LyricsCacheName,
                          ::testing::Values(CacheNameCase{"AC/DC", "T.N.T.", "acdc-t.n.t..lrc"},
                                            CacheNameCase{"../..", "../etc/passwd", "-..etcpasswd.lrc"},
                                            CacheNameCase{"A\tB\x01", "C\nD", "ab-cd.lrc"},
-                                           CacheNameCase{"Guns N' Roses", "Don't Cry (Live)", "guns-n-roses-dont-cry.lrc"}));
+                                           CacheNameCase{"Guns N' Roses", "Don't Cry (Live)",
+                                                         "guns-n-roses-dont-cry.lrc"}),
+                         CaseNamer([](const auto &c) { return std::string(c.artist) + "_" + c.title; }));
 
 TEST(LyricsCacheNameLength, LongNamesAreShortenedToAFileName) {
     const QString file = LyricsCacheFile("/c", QString(300, QChar(0x00e9)), "t");

@@ -2,6 +2,7 @@
 // the sort order, refusing new jobs, the next occurrence, the timer's decision, and the
 // names of finished recordings and their copies.
 #include "online/scheduleplan.h"
+#include "support/casename.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -43,14 +44,14 @@ TEST_P(JobBoundsOf, AreTheMinutesMinusOneWithAnEndOnTheNextDayWhenEarlier) {
         EXPECT_EQ(bounds->End, GetParam().bounds->second);
     }
 }
-INSTANTIATE_TEST_SUITE_P(Plan, JobBoundsOf,
-                         ::testing::Values(BoundsCase{"2013.03.31", "19.00", "20.00",
-                                                      std::pair{201303311900 - 1, 201303312000 - 1}},
-                                           BoundsCase{"2013.03.31", "23.00", "01.00",
-                                                      std::pair{201303312300 - 1, 201304010100 - 1}},
-                                           BoundsCase{"2013.12.31", "23.30", "00.15",
-                                                      std::pair{201312312330 - 1, 201401010015 - 1}},
-                                           BoundsCase{"d1", "f", "u", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Plan, JobBoundsOf,
+    ::testing::Values(
+        BoundsCase{"2013.03.31", "19.00", "20.00", std::pair{201303311900 - 1, 201303312000 - 1}},
+        BoundsCase{"2013.03.31", "23.00", "01.00", std::pair{201303312300 - 1, 201304010100 - 1}},
+        BoundsCase{"2013.12.31", "23.30", "00.15", std::pair{201312312330 - 1, 201401010015 - 1}},
+        BoundsCase{"d1", "f", "u", std::nullopt}),
+    CaseNamer([](const auto &c) { return std::string(c.date) + "_" + c.from + "_" + c.until; }));
 
 TEST(SchedulePlan, SortPutsTheRunningJobFirstThenDateAndStartKeepingTies) {
     QVector<PlanRow> rows = {Job("2013.04.01", "08.00", "09.00"), Job("2013.03.31", "19.00", "20.00"),
@@ -88,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  NewJobCheck::ConflictsWithRunning},
                       NewJobCase{At(2013, 3, 31, 18, 0), 20, 0, true, At(2013, 3, 31, 20, 0) - 1,
                                  NewJobCheck::Accepted},
-                      NewJobCase{At(2013, 4, 1, 0, 0), 23, 59, false, 0, NewJobCheck::InThePast}));
+                      NewJobCase{At(2013, 4, 1, 0, 0), 23, 59, false, 0, NewJobCheck::InThePast}),
+    CaseNamer([](const auto &c) {
+        return CaseText(c.hour) + "h" + CaseText(c.minute) + (c.running ? "_running" : "");
+    }));
 
 struct NextCase {
     const char *date, *recur, *period;
@@ -114,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Plan, NextOccurrenceOf,
                                            NextCase{"2012.01.31", "*", "5", QString("2012.02.29")},
                                            NextCase{"2013.03.31", "", "1", std::nullopt},
                                            NextCase{"2013.03.31", "*", "x", std::nullopt},
-                                           NextCase{"bad", "*", "1", std::nullopt}));
+                                           NextCase{"bad", "*", "1", std::nullopt}),
+                         CaseNamer([](const auto &c) {
+                             return std::string(c.date) + "_recur_" + c.recur + "_" + c.period;
+                         }));
 
 TEST(SchedulePlan, AJobSavedWhileRunningTakesItsPlannedModeAgain) {
     struct {
@@ -158,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"marked 9", 1, false, At(2013, 3, 31, 19, 30), "9", ScheduleTick::Wait},
                       TickCase{"running", 1, true, At(2013, 3, 31, 19, 59), "9", ScheduleTick::Wait},
                       TickCase{"end", 1, true, At(2013, 3, 31, 20, 0), "9", ScheduleTick::EndRecording},
-                      TickCase{"next job waits", 2, true, At(2013, 3, 31, 19, 30), "0", ScheduleTick::Wait}));
+                      TickCase{"next job waits", 2, true, At(2013, 3, 31, 19, 30), "0", ScheduleTick::Wait}),
+    CaseNamer([](const auto &c) { return c.name; }));
 
 TEST(SchedulePlan, AJobWhoseTimesCannotBeReadGoesAsMissed) {
     EXPECT_EQ(DecideScheduleTick(1, false, At(2013, 3, 31, 19, 0), std::nullopt, "0"),
@@ -184,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Plan, ScheduleName,
                                            NameCase{"%d %m", "Station", "Zondag maart"},
                                            NameCase{"%h-%H %R", "AC/DC", "19.00-20.00 AC-DC"},
                                            NameCase{"%R", "../../x", "..-..-x"}, NameCase{"%R", "..", "_"},
-                                           NameCase{"%Y/%M", "S", "2013-03"}, NameCase{"", "S", "_"}));
+                                           NameCase{"%Y/%M", "S", "2013-03"}, NameCase{"", "S", "_"}),
+                         CaseNamer([](const auto &c) { return c.pattern; }));
 
 TEST(SchedulePlan, WithoutAJobTheNameIsForTodayAtSeven) {
     ScheduleNameJob job;

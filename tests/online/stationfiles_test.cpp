@@ -1,10 +1,11 @@
 // The station, preset, schedule and podcast file layouts, read and written without a window.
 #include "core/debuglog.h"
 #include "online/podcastlist.h"
-#include "online/radiostate.h"
 #include "online/radiofileio.h"
+#include "online/radiostate.h"
 #include "online/schedulefile.h"
 #include "online/stationfiles.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(OwnStations, OwnStationLongLine,
                                            LongLineCase{3, "Country", true}, LongLineCase{4, "Genre", true},
                                            LongLineCase{5, "Website", false}, LongLineCase{6, "Logo", false},
                                            LongLineCase{7, "", false}, LongLineCase{8, "StreamUrl", false},
-                                           LongLineCase{9, "", false}, LongLineCase{10, "", false}));
+                                           LongLineCase{9, "", false}, LongLineCase{10, "", false}),
+                         CaseNamer([](const auto &c) {
+                             return "line" + CaseText(c.line) + "_" + (*c.field ? c.field : "unread");
+                         }));
 
 TEST(StationTable, AnOverlongOwnStationLineIsLoggedAndTheStationsKeepTheirSlots) {
     QTemporaryDir dir;
@@ -251,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AddressCase{"", ""}, AddressCase{"/", ""}, AddressCase{"example.org", ""},
                       AddressCase{"file:///etc", ""}, AddressCase{"ftp://example.org", ""},
                       AddressCase{"http://127.0.0.1:8080/", "http://127.0.0.1:8080/download/radio.lst"},
-                      AddressCase{"HTTPS://example.org", "https://example.org/download/radio.lst"}));
+                      AddressCase{"HTTPS://example.org", "https://example.org/download/radio.lst"}),
+    CaseNamer([](const auto &c) { return std::string(*c.site ? c.site : "empty"); }));
 
 TEST(StationTable, ALoadClearsStationsOfAnEarlierListAndCountsTheOwnOnes) {
     QTemporaryDir dir;
@@ -318,11 +323,11 @@ class Renumber : public ::testing::TestWithParam<RenumberCase> {};
 TEST_P(Renumber, LaterOwnStationsMoveDownAndTheRemovedOneGoes) {
     EXPECT_EQ(NumberAfterOwnStationRemoved(GetParam().number, GetParam().removed), GetParam().want);
 }
-INSTANTIATE_TEST_SUITE_P(StationTable, Renumber,
-                         ::testing::Values(RenumberCase{2003, 2002, 2002},
-                                           RenumberCase{2002, 2002, std::nullopt},
-                                           RenumberCase{2001, 2002, 2001}, RenumberCase{12, 2002, 12},
-                                           RenumberCase{0, 2002, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    StationTable, Renumber,
+    ::testing::Values(RenumberCase{2003, 2002, 2002}, RenumberCase{2002, 2002, std::nullopt},
+                      RenumberCase{2001, 2002, 2001}, RenumberCase{12, 2002, 12}, RenumberCase{0, 2002, 0}),
+    CaseNamer([](const auto &c) { return CaseText(c.number) + "_removing_" + CaseText(c.removed); }));
 
 TEST(Presets, OnlyNonZeroStationNumbersGiveAPreset) {
     QStringList skipped;

@@ -6,6 +6,7 @@
 #include "online/radioplayer.h"
 #include "online/radiostate.h"
 #include "online/streamrecorder.h"
+#include "support/casename.h"
 #include "support/icecastserver.h"
 #include "support/rawhttp.h"
 #include "support/tempdir.h"
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Recording, RecordFileName,
                                                         "2013.03.31 19.00 - Station (Country).mp3"},
                                            FileNameCase{"A/B (NL)", "2013.03.31 19.00 - A-B (NL).mp3"},
                                            FileNameCase{"../../x", "2013.03.31 19.00 - ..-..-x.mp3"},
-                                           FileNameCase{"Line\nbreak", "2013.03.31 19.00 - Line-break.mp3"}));
+                                           FileNameCase{"Line\nbreak", "2013.03.31 19.00 - Line-break.mp3"}),
+                         CaseNamer([](const auto &c) { return c.caption; }));
 
 struct ColumnsCase {
     const char *file, *date, *station;
@@ -57,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Recording, RecordingColumnsOf,
                                                        "2013.03.31 19.00", "Station (Country)"},
                                            ColumnsCase{"2013.03.31 19.00 - Rock -Hits (NL).mp3",
                                                        "2013.03.31 19.00", "Rock -Hits (NL)"},
-                                           ColumnsCase{"foo.mp3", "foo.mp3", ""}));
+                                           ColumnsCase{"foo.mp3", "foo.mp3", ""}),
+                         CaseNamer([](const auto &c) { return c.file; }));
 
 TEST(StreamRecording, ListingIsTheFolderItsOwnMp3FilesInNameOrder) {
     QTemporaryDir dir;

@@ -4,6 +4,7 @@
 #include "online/radiostate.h"
 #include "online/streamtitle.h"
 #include "playback/playstate.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MetaCase{"StreamTitle='';", QString("")},
                       MetaCase{"StreamTitle='Caf\xc3\xa9 - Cr\xc3\xa8me';",
                                QString::fromUtf8("Caf\xc3\xa9 - Cr\xc3\xa8me")},
-                      MetaCase{"StreamUrl='only';", std::nullopt}, MetaCase{"", std::nullopt}));
+                      MetaCase{"StreamUrl='only';", std::nullopt}, MetaCase{"", std::nullopt}),
+    CaseNamer([](const auto &c) { return c.meta; }));
 
 struct SplitCase {
     const char *title;
@@ -53,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"A - B - C", '0', std::pair{QString("A"), QString("B - C")}},
                       SplitCase{"Artist -Title", '0', std::pair{QString("Artist"), QString("Title")}},
                       SplitCase{"News", '0', std::nullopt}, SplitCase{"A -", '0', std::nullopt},
-                      SplitCase{" - leading", '0', std::nullopt}));
+                      SplitCase{" - leading", '0', std::nullopt}),
+    CaseNamer([](const auto &c) { return std::string(c.title) + "_order_" + std::string(1, c.order); }));
 
 TEST(StreamTitleNew, SameOrContinuedTitlesAreNotNew) {
     EXPECT_TRUE(IsNewStreamTitle("A - B", ""));

@@ -1,5 +1,6 @@
 // The version check's and the service login's answers, addresses and signature.
 #include "online/webservices.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
                       UpdateCase{true, 404, "2018-05-01\n", UpdateAnswer::NetworkProblem},
                       UpdateCase{true, 200, "<!DOCTYPE html>\n<p>moved</p>\n", UpdateAnswer::NetworkProblem},
                       UpdateCase{true, 200, "20", UpdateAnswer::NetworkProblem},
-                      UpdateCase{false, 0, "", UpdateAnswer::NetworkProblem}));
+                      UpdateCase{false, 0, "", UpdateAnswer::NetworkProblem}),
+    CaseNamer([](const auto &c) {
+        return c.answered ? "status" + CaseText(c.status) + "_" + c.body : std::string("no_answer");
+    }));
 
 TEST(WebServices, AddressesOnlyForWebSites) {
     EXPECT_EQ(UpdateFileAddress("http://127.0.0.1:8080/"), "http://127.0.0.1:8080/update/vykplayer/linux.ver");

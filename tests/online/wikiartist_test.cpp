@@ -9,6 +9,7 @@
 #include "library/ui/librarywindow.h"
 #include "online/ui/onlinewindow.h"
 #include "online/wikiartist.h"
+#include "support/casename.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 #include "support/testhome.h"
@@ -50,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"Some Band", '_', "Some_Band"}, NameCase{"Some Band", '+', "Some+Band"},
                       NameCase{"ABC", '_', "ABC_(band)"}, NameCase{"abc", '+', "abc"},
                       NameCase{"AC/DC", '+', "AC%2FDC"}, NameCase{"BEATLES", '+', "The+Beatles"},
-                      NameCase{"Some Band", '-', "Some Band"}, NameCase{"\xc3\x89lan", '_', "\xc3\x89lan"}));
+                      NameCase{"Some Band", '-', "Some Band"}, NameCase{"\xc3\x89lan", '_', "\xc3\x89lan"}),
+    CaseNamer([](const auto &c) {
+        return std::string(c.Artist) + "_" +
+               (c.Separator == '_'   ? "underscore"
+                : c.Separator == '+' ? "plus"
+                                     : "other");
+    }));
 
 TEST_F(WikiArtistName, ServiceQueryValueEncodesAllButPlusAndEscapes) {
     EXPECT_EQ(ServiceArtistQueryValue("AC/DC"), "AC%2FDC");
@@ -115,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Names, WikiArticleAddress,
                                            ArticleCase{"#1 Band", "%231_Band"},
                                            ArticleCase{"100% Pure", "100%25_Pure"},
                                            ArticleCase{"Bj\xc3\xb6rk", "Bj%C3%B6rk"},
-                                           ArticleCase{"Some (Band)", "Some_(Band)"}));
+                                           ArticleCase{"Some (Band)", "Some_(Band)"}),
+                         CaseNamer([](const auto &c) { return c.Artist; }));
 
 TEST(WikiArticleAddressTable, EscapesOfTheTableStayAsTheyAre) {
     const ArtistNameTable saved = WikiArtistTable();

@@ -3,9 +3,10 @@
 #include "core/debuglog.h"
 #include "core/ui/formconfig.h"
 #include "online/lyricssiteserver.h"
-#include "online/webservices.h"
 #include "online/ui/clicklabel.h"
+#include "online/webservices.h"
 #include "onlinefixture.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QFileInfo>
@@ -116,13 +117,15 @@ TEST_P(UpdateCheck, ShowsWhatTheSiteSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LyricsOptions, UpdateCheck,
-                         ::testing::Values(UpdateCheckCase{200, "2018-05-01\n", "No update found", false},
-                                           UpdateCheckCase{200, "2017-01-01\n", "Update available at:", true},
-                                           UpdateCheckCase{200, "2019-02-02\n", "Update available at:", true},
-                                           UpdateCheckCase{404, "2018-05-01\n", "Network problem", false},
-                                           UpdateCheckCase{200, "<!DOCTYPE html>\n", "Network problem", false},
-                                           UpdateCheckCase{200, "ab", "Network problem", false}));
+INSTANTIATE_TEST_SUITE_P(
+    LyricsOptions, UpdateCheck,
+    ::testing::Values(UpdateCheckCase{200, "2018-05-01\n", "No update found", false},
+                      UpdateCheckCase{200, "2017-01-01\n", "Update available at:", true},
+                      UpdateCheckCase{200, "2019-02-02\n", "Update available at:", true},
+                      UpdateCheckCase{404, "2018-05-01\n", "Network problem", false},
+                      UpdateCheckCase{200, "<!DOCTYPE html>\n", "Network problem", false},
+                      UpdateCheckCase{200, "ab", "Network problem", false}),
+    CaseNamer([](const auto &c) { return "status" + CaseText(c.status) + "_" + c.body; }));
 
 TEST_F(LyricsOptions, LoginGroupIsThereButDisabled) {
     ASSERT_NE(Online->GroupLastFM, nullptr);

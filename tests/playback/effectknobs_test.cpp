@@ -4,6 +4,7 @@
 #include "playback/effectknobs.h"
 #include "playback/fxrecorder.h"
 #include "playback/playbackstate.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameCase{&FlangerEffect, 1, 0, 0}, FrameCase{&FlangerEffect, 1, 49, 0},
                       FrameCase{&FlangerEffect, 1, 50, 1}, FrameCase{&FlangerEffect, 1, 900, 17},
                       FrameCase{&ReverbEffect, 0, 95, 16}, FrameCase{&ReverbEffect, 0, 96, 17},
-                      FrameCase{&ReverbEffect, 0, 100, 17}, FrameCase{&ReverbEffect, 1, 8000, 13}));
+                      FrameCase{&ReverbEffect, 0, 100, 17}, FrameCase{&ReverbEffect, 1, 8000, 13}),
+    CaseNamer([](const auto &c) {
+        return std::string(c.effect().Caption) + "_knob" + CaseText(c.knob) + "_" + CaseText(c.value);
+    }));
 
 struct StepCase {
     const EffectSpec &(*effect)();
@@ -42,13 +46,20 @@ TEST_P(KnobStep, MovesOneStepInsideTheBounds) {
     const StepCase &c = GetParam();
     EXPECT_EQ(StepValue(c.effect().Knobs[size_t(c.knob)], c.value, c.forward), c.want);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Family, KnobStep,
-    ::testing::Values(StepCase{&EchoEffect, 0, 200, true, 200}, StepCase{&EchoEffect, 0, 50, false, 49},
-                      StepCase{&EchoEffect, 1, 6000, true, 6200}, StepCase{&EchoEffect, 1, 29900, true, 30000},
-                      StepCase{&FlangerEffect, 1, 200, false, 180}, StepCase{&FlangerEffect, 1, 10, false, 0},
-                      StepCase{&ReverbEffect, 1, 1200, false, 1200}, StepCase{&ReverbEffect, 1, 10000, true, 10000},
-                      StepCase{&ReverbEffect, 0, 100, true, 100}));
+INSTANTIATE_TEST_SUITE_P(Family, KnobStep,
+                         ::testing::Values(StepCase{&EchoEffect, 0, 200, true, 200},
+                                           StepCase{&EchoEffect, 0, 50, false, 49},
+                                           StepCase{&EchoEffect, 1, 6000, true, 6200},
+                                           StepCase{&EchoEffect, 1, 29900, true, 30000},
+                                           StepCase{&FlangerEffect, 1, 200, false, 180},
+                                           StepCase{&FlangerEffect, 1, 10, false, 0},
+                                           StepCase{&ReverbEffect, 1, 1200, false, 1200},
+                                           StepCase{&ReverbEffect, 1, 10000, true, 10000},
+                                           StepCase{&ReverbEffect, 0, 100, true, 100}),
+                         CaseNamer([](const auto &c) {
+                             return std::string(c.effect().Caption) + "_knob" + CaseText(c.knob) + "_" +
+                                    CaseText(c.value) + (c.forward ? "_up" : "_down");
+                         }));
 
 TEST(KnobTurn, WrapsAroundTwelvePictures) {
     EXPECT_EQ(TurnKnob(0, false), 11);

@@ -2,6 +2,7 @@
 // points, how high a spectrum bar stands, and the order of the modes.
 #include "audio/meter.h"
 #include "playback/vumeter.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ TEST_P(LedBars, LightEveryLedWhoseThresholdTheLevelExceeds) {
 INSTANTIATE_TEST_SUITE_P(Levels, LedBars,
                          ::testing::Values(LedCase{0, 0}, LedCase{500, 0}, LedCase{501, 1}, LedCase{2001, 2},
                                            LedCase{12000, 5}, LedCase{12001, 6}, LedCase{32000, 10},
-                                           LedCase{32768, 11}, LedCase{36000, 11}));
+                                           LedCase{32768, 11}, LedCase{36000, 11}),
+                         CaseNamer([](const auto &c) { return "level" + CaseText(c.level); }));
 
 TEST(LedColours, ThreeBandsLitAndDark) {
     struct {
@@ -97,18 +99,20 @@ TEST_P(SpectrumBars, BrightStretchDarkCoreAndPeakByBaseline) {
     EXPECT_EQ(bar.Peak, c.want.Peak);
 }
 // Height 81: baselines 2 (top), 40 (centre), 79 (bottom).
-INSTANTIATE_TEST_SUITE_P(
-    Positions, SpectrumBars,
-    ::testing::Values(
-        // A loud bin in the centre: bright +-38, dark core +-33 (trunc(60 / 1.8)).
-        BarCase{Vu::kCentre, 0.6f, {12, 78, 2, 73, 7, 2}},
-        BarCase{Vu::kCentre, 10.0f / 128, {12, 50, 30, 45, 35, 30}},
-        // Bottom: bright min(v,41) x 1.8 rounded up from 79; dark min(v,60).
-        BarCase{Vu::kBottom, 0.6f, {12, 79, 5, 79, 19, 5}},
-        BarCase{Vu::kBottom, 5.0f / 128, {12, 79, 70, 79, 74, 70}},
-        // Top: bright min(v,40) x 1.8 down from 2; dark min(v,70).
-        BarCase{Vu::kTop, 0.6f, {12, 2, 74, 2, 72, 74}},
-        BarCase{Vu::kTop, 5.0f / 128, {12, 2, 11, 2, 7, 11}}));
+INSTANTIATE_TEST_SUITE_P(Positions, SpectrumBars,
+                         ::testing::Values(
+                             // A loud bin in the centre: bright +-38, dark core +-33 (trunc(60 / 1.8)).
+                             BarCase{Vu::kCentre, 0.6f, {12, 78, 2, 73, 7, 2}},
+                             BarCase{Vu::kCentre, 10.0f / 128, {12, 50, 30, 45, 35, 30}},
+                             // Bottom: bright min(v,41) x 1.8 rounded up from 79; dark min(v,60).
+                             BarCase{Vu::kBottom, 0.6f, {12, 79, 5, 79, 19, 5}},
+                             BarCase{Vu::kBottom, 5.0f / 128, {12, 79, 70, 79, 74, 70}},
+                             // Top: bright min(v,40) x 1.8 down from 2; dark min(v,70).
+                             BarCase{Vu::kTop, 0.6f, {12, 2, 74, 2, 72, 74}},
+                             BarCase{Vu::kTop, 5.0f / 128, {12, 2, 11, 2, 7, 11}}),
+                         CaseNamer([](const auto &c) {
+                             return "position" + CaseText(int(c.position)) + "_bin" + CaseText(c.bin);
+                         }));
 
 TEST(Modes, PanelClickCyclesThroughThreeAndOffGoesToBars) {
     EXPECT_EQ(Vu::NextMode(1), 2);

@@ -13,6 +13,7 @@
 #include "playback/playbackstate.h"
 #include "playback/ui/formeq.h"
 #include "playback/ui/playbackwindow.h"
+#include "support/casename.h"
 #include "support/qtapp.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,8 @@ TEST_P(PresetChoice, BarsShowThePresetAndOnlyCustomOnesCanBeEdited) {
         EXPECT_EQ(form.TB_EQ[size_t(band)]->isEnabled(), preset >= 7);
     }
 }
-INSTANTIATE_TEST_SUITE_P(AllPresets, PresetChoice, ::testing::Range(0, kEQPresetCount));
+INSTANTIATE_TEST_SUITE_P(AllPresets, PresetChoice, ::testing::Range(0, kEQPresetCount),
+                         CaseNamer([](const auto &c) { return "preset" + CaseText(c); }));
 
 TEST_F(EQWindow, ChosenPresetReachesThePlayingChannelThroughTheBars) {
     form.CB_EQ->setChecked(true); // adds the pair to the playing channel

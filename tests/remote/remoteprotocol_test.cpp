@@ -167,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineBreakCase{"VYK: Get playingqueue", "QUEUE: 0.&.Two Lines.&.A B C D"},
                       LineBreakCase{"VYK: Get Artists", "ARTIST: Two Lines"},
                       LineBreakCase{"VYK: Get Radiostations", "RADIO: 3, Radio One"},
-                      LineBreakCase{"VYK: Get songs from Two\r\nLines", "SONG: 0, A B C D"}));
+                      LineBreakCase{"VYK: Get songs from Two\r\nLines", "SONG: 0, A B C D"}),
+    CaseNamer([](const auto &c) { return c.Query; }));
 
 TEST(RemoteReply, NowPlayingFieldsKeepToOneLine) {
     FakeState state;

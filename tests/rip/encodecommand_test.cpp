@@ -2,6 +2,7 @@
 // pattern's placeholders, disc texts that must not climb out of the target folder, the exact
 // arguments of each encoder, and the library record and browser lists of a new file.
 #include "rip/encodecommand.h"
+#include "support/casename.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Rip, Initial,
                          ::testing::Values(InitialCase{"AB_CD", "a"}, InitialCase{"De Molen", "m"},
                                            InitialCase{"the Hills", "h"}, InitialCase{"Theo", "t"},
                                            InitialCase{"\xc3\x89mile", "\xc3\x89"}, InitialCase{"", "_"},
-                                           InitialCase{"DE ", "_"}, InitialCase{"THE ", "_"}));
+                                           InitialCase{"DE ", "_"}, InitialCase{"THE ", "_"}),
+                         CaseNamer([](const auto &c) { return c.artist; }));
 
 // The example track: index 11 of 14.
 EncodeRequest Example(int encoder) {
@@ -232,7 +234,8 @@ TEST_P(YearArgument, OnlyANumberAboveZeroCountsForLameOggAacAndOpus) {
 }
 INSTANTIATE_TEST_SUITE_P(Rip, YearArgument,
                          ::testing::Values(YearCase{"1999", true}, YearCase{"0000", false},
-                                           YearCase{"", false}, YearCase{"19xx", false}));
+                                           YearCase{"", false}, YearCase{"19xx", false}),
+                         CaseNamer([](const auto &c) { return std::string(*c.year ? c.year : "empty"); }));
 
 TEST(EncoderArguments, CoverOnlyForLameFlacAndOpus) {
     for (int encoder = 0; encoder < kEncoderCount; ++encoder) {

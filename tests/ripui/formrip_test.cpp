@@ -4,13 +4,14 @@
 // track that gives the windows back), the fill-in commands on both grids, and one whole rip
 // from the "Rip" button through the real lame into the library port.
 #include "core/settings.h"
-#include "ripwindowfixture.h"
 #include "core/ui/stringgrid.h"
 #include "rip/encoderjobs.h"
 #include "rip/ripwav.h"
 #include "rip/ui/formfillincd.h"
 #include "rip/ui/formlameconfig.h"
 #include "rip/ui/formrip.h"
+#include "ripwindowfixture.h"
+#include "support/casename.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -324,7 +325,8 @@ TEST_P(FillInYear, CompleteYearOrEmptyCellsAndEnterActsAsOk) {
     }
     EXPECT_EQ(form->LB_Year->text(), GetParam().want);
 }
-INSTANTIATE_TEST_SUITE_P(Rip, FillInYear, ::testing::Values(YearCase{"1999", "1999"}, YearCase{"19", ""}));
+INSTANTIATE_TEST_SUITE_P(Rip, FillInYear, ::testing::Values(YearCase{"1999", "1999"}, YearCase{"19", ""}),
+                         CaseNamer([](const auto &c) { return c.typed; }));
 
 TEST_F(RipDialog, FillInCancelChangesNothingAndNoTrackRowsOpenNothing) {
     FillGrid(2);

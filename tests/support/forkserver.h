@@ -9,7 +9,7 @@
 // The launcher sends one message: 3 descriptors (its stdin, stdout, stderr) with the length
 // of what follows, then NUL-ended strings: the working folder, the argument count, the
 // arguments, the environment. The server answers the child's process id once it runs, and
-// its wait status when it has ended.
+// an Ending when it has ended.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +22,14 @@ inline constexpr const char *kServeVariable = "VYK_TEST_FORK_SERVER";
 
 struct Header {
     uint32_t PayloadBytes = 0;
+};
+
+// How a test ended: its wait status, and the processor time that it and the outside programs
+// it waited for used (so that a run can say which tests cost most).
+struct Ending {
+    int32_t Status = 0;
+    int64_t UserMicroseconds = 0;
+    int64_t SystemMicroseconds = 0;
 };
 
 // An abstract socket address from a name (no file to clean up; gone with its server).

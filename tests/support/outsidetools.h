@@ -1,6 +1,9 @@
 // outsidetools.h — running the outside programs that make fixtures and read files back
 // (encoders, ffmpeg, python3-mutagen), and hashing what they leave.
 #pragma once
+#include "support/pythonserver.h"
+#include "support/toolresult.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
@@ -8,12 +11,6 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-
-struct ToolResult {
-    int ExitCode = -1; // -1 when it did not start, crashed or ran out of time
-    QByteArray Out, Err;
-    bool Ok() const { return ExitCode == 0; }
-};
 
 // A program that hangs is killed at the time-out, so that one broken tool fails its test
 // instead of the whole run.
@@ -43,9 +40,20 @@ inline QString SystemPython() {
                                              : QStandardPaths::findExecutable("python3");
 }
 
-// Runs a python script (mutagen's readers and writers, mostly); sys.argv[1:] are `args`.
-inline ToolResult RunPython(const QString &script, const QStringList &args = {}) {
-    return RunTool(SystemPython(), QStringList{"-c", script} + args);
+// Runs a python script (mutagen's readers and writers, mostly); sys.argv[1:] are `args`. The
+// tests' python server runs it when it can (pythonserver.h says why).
+inline ToolResult RunPython(const QString &script, const QStringList &args = {}, int timeoutMs = 60000) {
+    if (const auto served = pythonserver::Run(SystemPython(), script, args, timeoutMs))
+        return *served;
+    return RunTool(SystemPython(), QStringList{"-c", script} + args, timeoutMs);
+}
+
+// Runs a python script file (its sys.argv[1:] are `args`) the way RunPython runs a script.
+inline ToolResult RunPythonFile(const QString &path, const QStringList &args = {}, int timeoutMs = 60000) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return RunPython(QString::fromUtf8(file.readAll()), args, timeoutMs);
 }
 
 inline bool HaveMutagen() {

@@ -140,12 +140,11 @@ bool SendRequest(int connection, char **command)
     return true;
 }
 
-bool ReadInt(int connection, int32_t &value)
+bool ReadFull(int connection, void *into, size_t bytes)
 {
     size_t done = 0;
-    auto *into = reinterpret_cast<char *>(&value);
-    while (done < sizeof value) {
-        const ssize_t got = read(connection, into + done, sizeof value - done);
+    while (done < bytes) {
+        const ssize_t got = read(connection, static_cast<char *>(into) + done, bytes - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -153,6 +152,31 @@ bool ReadInt(int connection, int32_t &value)
         done += static_cast<size_t>(got);
     }
     return true;
+}
+
+// With VYK_TEST_COST_LOG naming a file, each test adds a line to it: its user and system
+// processor seconds, its program and its gtest filter, so that a run's dearest tests can be
+// sorted out of it. One write of one line on a file opened for appending: launchers that
+// run side by side do not mix their lines.
+void LogCost(char **command, const forkserver::Ending &ending)
+{
+    const char *log = std::getenv("VYK_TEST_COST_LOG");
+    if (!log || !*log)
+        return;
+    const char *test = "";
+    for (char **argument = command + 1; *argument; ++argument)
+        if (std::strncmp(*argument, "--gtest_filter=", 15) == 0)
+            test = *argument + 15;
+    const char *program = std::strrchr(command[0], '/');
+    char line[1024];
+    const int length =
+        std::snprintf(line, sizeof line, "%.3f %.3f %s %s\n", ending.UserMicroseconds / 1e6,
+                      ending.SystemMicroseconds / 1e6, program ? program + 1 : command[0], test);
+    const int file = length > 0 ? open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644) : -1;
+    if (file < 0)
+        return;
+    [[maybe_unused]] ssize_t written = write(file, line, std::min<size_t>(size_t(length), sizeof line - 1));
+    close(file);
 }
 
 [[noreturn]] void EndAs(int status)
@@ -189,17 +213,19 @@ bool ReadInt(int connection, int32_t &value)
             }
         }
         int32_t child = 0;
-        if (connection < 0 || !SendRequest(connection, command) || !ReadInt(connection, child)) {
+        if (connection < 0 || !SendRequest(connection, command) ||
+            !ReadFull(connection, &child, sizeof child)) {
             if (connection >= 0)
                 close(connection);
             continue;
         }
-        int32_t status = 0;
-        if (!ReadInt(connection, status)) {
+        forkserver::Ending ending;
+        if (!ReadFull(connection, &ending, sizeof ending)) {
             std::fprintf(stderr, "vyk-test-launch: the fork server of %s ended during the test\n", command[0]);
             _exit(1);
         }
-        EndAs(status);
+        LogCost(command, ending);
+        EndAs(ending.Status);
     }
     std::fprintf(stderr, "vyk-test-launch: no fork server for %s; running it directly\n", command[0]);
     RunDirectly(command);

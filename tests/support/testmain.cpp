@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -178,13 +180,18 @@ void ServeForks(const char *name, int &argc, char **&argv)
             while (read(childEnded[0], drained, sizeof drained) > 0) {
             }
             int status = 0;
+            rusage used{};
             pid_t child;
-            while ((child = waitpid(-1, &status, WNOHANG)) > 0) {
+            while ((child = wait4(-1, &status, WNOHANG, &used)) > 0) {
                 auto it = running.find(child);
                 if (it == running.end())
                     continue;
                 if (it->second >= 0) {
-                    const int32_t answer = status;
+                    const auto microseconds = [](const timeval &t) {
+                        return int64_t(t.tv_sec) * 1000000 + t.tv_usec;
+                    };
+                    const forkserver::Ending answer{status, microseconds(used.ru_utime),
+                                                    microseconds(used.ru_stime)};
                     WriteFull(it->second, &answer, sizeof answer);
                     close(it->second);
                 }
@@ -242,8 +249,17 @@ void ServeForks(const char *name, int &argc, char **&argv)
 
 int main(int argc, char **argv)
 {
-    if (const char *name = std::getenv(forkserver::kServeVariable))
+    const char *name = std::getenv(forkserver::kServeVariable);
+    if (name)
         ServeForks(name, argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (!name)
+        return result;
+    // A forked test ends without running the destructors of the program's statics and its
+    // 180 libraries: the test and its environment's teardown are over, and each page those
+    // destructors write is first copied from the server's, which made the ending cost
+    // about as much processor time as a short test.
+    std::fflush(nullptr);
+    _exit(result);
 }

@@ -1,4 +1,5 @@
 // The case tools and the word lists that steer them.
+#include "support/casename.h"
 #include "support/tempdir.h"
 #include "tageditor/casetools.h"
 
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CaseCase{"   ", CaseConversion::CapsAll, "   "},
                       CaseCase{"   ", CaseConversion::LowerAll, "   "},
                       CaseCase{"straße é", CaseConversion::CapsAll, "STRAßE É"},
-                      CaseCase{"ÄBC Déf", CaseConversion::LowerAll, "äbc déf"}));
+                      CaseCase{"ÄBC Déf", CaseConversion::LowerAll, "äbc déf"}),
+    CaseNamer([](const auto &c) { return c.Input; }));
 
 TEST(CaseTools, TrimTakesBlanksControlsC1AndDirectionMarks) {
     const QString padded = QString::fromUtf8("\t\r\n \x01") + QChar(0x85) + QChar(0x9F) + QChar(0x200E) + "a b" +
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(TagEditor, ReplaceLines,
                                            PairCase{"\"say \"\"hi\"\"\",x", true, "say \"hi\"", "x"},
                                            PairCase{"\"x,y\",\"1 2\"", true, "x,y", "1 2"},
                                            PairCase{"a b,c", false, "", ""}, PairCase{"a", false, "", ""},
-                                           PairCase{"", false, "", ""}, PairCase{"a,b,c", false, "", ""}));
+                                           PairCase{"", false, "", ""}, PairCase{"a,b,c", false, "", ""}),
+                         CaseNamer([](const auto &c) { return c.Line; }));
 
 TEST(WordLists, FilesAreReadSortedOnceAndWithoutRegardToCase) {
     QTemporaryDir dir;

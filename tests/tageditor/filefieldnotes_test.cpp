@@ -1,6 +1,7 @@
 // The editor's notes on fields the song record cannot show whole, on real files tagged by
 // mutagen: a text longer than its field, and a field with several values.
 #include "library/songdetails.h"
+#include "support/fixturecache.h"
 #include "support/tempdir.h"
 #include "tageditor/filefieldnotes.h"
 #include "tags/flacoggtools.h"
@@ -42,7 +43,7 @@ TEST_P(FileNotes, MarkCutAndSeveralValuedFieldsOnly) {
     QString path;
     if (kind == "mp3") {
         path = dir.path() + "/song.mp3";
-        ASSERT_TRUE(RunTool("lame", {"--quiet", "-b", "64", MakeWav(dir.path()), path}).Ok());
+        ASSERT_TRUE(fixturecache::Run("lame", {"--quiet", "-b", "64", MakeWav(dir.path()), path}, path));
     } else if (kind == "flac") {
         path = MakeFlac(dir.path(), "song.flac");
     } else if (kind == "ogg") {

@@ -1,5 +1,6 @@
 // The rename-song dialog's save on real files: the extension rule, renames that never
 // replace, refused names, and the fields stored and written.
+#include "support/casename.h"
 #include "support/tempdir.h"
 #include "tageditor/renamesong.h"
 #include "tags/ape/apetag.h"
@@ -22,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(RenameSong, RenameExtension,
                          ::testing::Values(ExtensionCase{"track.mp3", "newname", "newname.mp3"},
                                            ExtensionCase{"track.mp3", "newname.mp3", "newname.mp3"},
                                            ExtensionCase{"track.mp3", "newname.MP3", "newname.MP3.mp3"},
-                                           ExtensionCase{"track", "newname", "newname"}));
+                                           ExtensionCase{"track", "newname", "newname"}),
+                         CaseNamer([](const auto &c) { return std::string(c.Old) + "_to_" + c.Typed; }));
 
 class RenameSongSave : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "tageditor/taggermodel.h"
 #include "tageditor/tagsaveservice.h"
 #include "tags/flacoggtools.h"
+#include "support/casename.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -135,7 +136,7 @@ struct KeepCase {
     const char *Want;   // what mutagen reads there after the save
 };
 
-std::string CaseName(const ::testing::TestParamInfo<KeepCase> &info) {
+std::string KeepCaseName(const ::testing::TestParamInfo<KeepCase> &info) {
     static const char *paths[] = {"Editor", "Mask", "Details", "Rename"};
     return std::string(paths[int(info.param.Path)]) + "_" + info.param.Kind + "_" + info.param.Layout + "_" + TagDisplayName(info.param.Edited).toStdString();
 }
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeepCase{Through::Editor, "mp3", "datetime", taJaartal, "TDRC", "2011"},
         KeepCase{Through::Editor, "ogg", "datetime", taJaartal, "DATE", "2011"},
         KeepCase{Through::Editor, "ape", "datetime", taJaartal, "DATE", "2011"}),
-    CaseName);
+    KeepCaseName);
 
 // The same through the other windows that save tags: a mask, the song details window and the
 // rename window each change the comment only.
@@ -277,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepCase{Through::Rename, "ogg", "datetime", taComment, "COMMENT", "New Value"},
                       KeepCase{Through::Rename, "opus", "two", taComment, "COMMENT", "New Value"},
                       KeepCase{Through::Rename, "ape", "track312", taComment, "COMMENT", "New Value"}),
-    CaseName);
+    KeepCaseName);
 
 // A FLAC track "3/12" of another writer is track 3 of 12 in the library, and an edited track
 // keeps the file's total behind the new number.
@@ -416,7 +417,8 @@ TEST_P(Mp3WithOlderTags, AreReadIntoTheLibraryAndSavedWhereOutsideReadersFindThe
     EXPECT_EQ(again.Comment, "New Value");
     EXPECT_TRUE(again.Album.IsEmpty());
 }
-INSTANTIATE_TEST_SUITE_P(TagSave, Mp3WithOlderTags, ::testing::Values("ape", "v1", "apev1"));
+INSTANTIATE_TEST_SUITE_P(TagSave, Mp3WithOlderTags, ::testing::Values("ape", "v1", "apev1"),
+                         CaseNamer([](const auto &c) { return c; }));
 
 } // namespace
 

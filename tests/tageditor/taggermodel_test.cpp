@@ -1,4 +1,5 @@
 // The tag editor's work list: field operations, marks, tools and the hand-over.
+#include "support/casename.h"
 #include "tageditor/taggermodel.h"
 #include "tageditor/taggersongs.h"
 
@@ -78,16 +79,15 @@ TEST_P(TrackTexts, AreReadAsNumbersAndLargeOnesRefused) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TagEditor, TrackTexts,
-                         ::testing::Values(TrackCase{"abc", ApplyResult::Changed, 0},
-                                           TrackCase{"007", ApplyResult::Changed, 7},
-                                           TrackCase{"255", ApplyResult::Changed, 255},
-                                           TrackCase{"", ApplyResult::Changed, 0},
-                                           TrackCase{"300", ApplyResult::Refused, 2},
-                                           TrackCase{"256", ApplyResult::Refused, 2},
-                                           TrackCase{"-1", ApplyResult::Refused, 2},
-                                           TrackCase{"99999999999999999999", ApplyResult::Refused, 2},
-                                           TrackCase{"2", ApplyResult::Unchanged, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    TagEditor, TrackTexts,
+    ::testing::Values(TrackCase{"abc", ApplyResult::Changed, 0}, TrackCase{"007", ApplyResult::Changed, 7},
+                      TrackCase{"255", ApplyResult::Changed, 255}, TrackCase{"", ApplyResult::Changed, 0},
+                      TrackCase{"300", ApplyResult::Refused, 2}, TrackCase{"256", ApplyResult::Refused, 2},
+                      TrackCase{"-1", ApplyResult::Refused, 2},
+                      TrackCase{"99999999999999999999", ApplyResult::Refused, 2},
+                      TrackCase{"2", ApplyResult::Unchanged, 2}),
+    CaseNamer([](const auto &c) { return std::string(*c.Text ? c.Text : "empty"); }));
 
 TEST_F(Tagger, LongValuesAreCutAtAWholeCharacter) {
     const QString longTitle = QString("a") + QString::fromUtf8("é").repeated(200); // 401 bytes

@@ -15,8 +15,10 @@ namespace {
 // A small JPEG made by ffmpeg.
 QString MakeJpeg(const QString &dir, const QString &name, const char *color = "red") {
     const QString path = dir + "/" + name;
-    RunTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", QString("color=%1:s=16x16").arg(color),
-                       "-frames:v", "1", "-c:v", "mjpeg", "-f", "image2", path});
+    fixturecache::Run("ffmpeg",
+                      {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", QString("color=%1:s=16x16").arg(color),
+                       "-frames:v", "1", "-c:v", "mjpeg", "-f", "image2", path},
+                      path);
     return path;
 }
 
@@ -41,7 +43,7 @@ TEST(TaggerPicture, Mp3PictureIsReadAndCachedOnlyUnderItsOwnSong) {
     REQUIRE_TOOLS("mutagen", "sox", "lame", "ffmpeg");
     QTemporaryDir dir;
     const QString mp3 = dir.path() + "/song.mp3";
-    RunTool("lame", {"--quiet", "-b", "64", MakeWav(dir.path()), mp3});
+    fixturecache::Run("lame", {"--quiet", "-b", "64", MakeWav(dir.path()), mp3}, mp3);
     const QString jpeg = MakeJpeg(dir.path(), "cover.jpg");
     ASSERT_TRUE(RunPython("import sys\nfrom mutagen.id3 import ID3, APIC\nt = ID3()\n"
                         "t.add(APIC(encoding=3, mime='image/jpeg', type=3, desc='', data=open(sys.argv[2],'rb').read()))\n"

@@ -1,4 +1,5 @@
 // Masks between file names and tags, in both directions.
+#include "support/casename.h"
 #include "tageditor/tagmasks.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +30,23 @@ FileNameFields Fields(const char *artist, const char *title, int track = 0, cons
 
 INSTANTIATE_TEST_SUITE_P(
     TagEditor, FillTagsMask,
-    ::testing::Values(ParseCase{"%a - %t", "Artist - Title", Fields("Artist", "Title")},
-                      ParseCase{"%n - %a - %t", "07 - Artist - Some - Title", Fields("Artist", "Some - Title", 7)},
-                      ParseCase{"%a - %t", "NoSeparator", Fields("NoSeparator", "")},
-                      // The separator is missing: the track comes from the leading digits,
-                      // and only they (with the blank after them) leave the remainder.
-                      ParseCase{"%n. %t", "12 Title", Fields("", "Title", 12)},
-                      ParseCase{"%y%t", "1999Title", Fields("", "", 0, "", "1999Title")},
-                      ParseCase{"%y - %t", "1999 - Title", Fields("", "Title", 0, "", "1999")},
-                      // %A is no field: it takes its part of the mask and nothing else.
-                      ParseCase{"%A - %t", "Artist - Title", Fields("", "Artist - Title")},
-                      ParseCase{"%a - (%b) - %n) %t", "Band - (Disc) - 03) Song", Fields("Band", "Song", 3, "Disc")},
-                      ParseCase{"%n - %t", "abc - Title", Fields("", "Title", 0)},
-                      ParseCase{"%n - %t", "300 - Title", Fields("", "Title", 300)},
-                      ParseCase{"%a - %t", "Émile - Ça va", Fields("Émile", "Ça va")},
-                      ParseCase{"no placeholder", "Artist - Title", Fields("", "")}));
+    ::testing::Values(
+        ParseCase{"%a - %t", "Artist - Title", Fields("Artist", "Title")},
+        ParseCase{"%n - %a - %t", "07 - Artist - Some - Title", Fields("Artist", "Some - Title", 7)},
+        ParseCase{"%a - %t", "NoSeparator", Fields("NoSeparator", "")},
+        // The separator is missing: the track comes from the leading digits,
+        // and only they (with the blank after them) leave the remainder.
+        ParseCase{"%n. %t", "12 Title", Fields("", "Title", 12)},
+        ParseCase{"%y%t", "1999Title", Fields("", "", 0, "", "1999Title")},
+        ParseCase{"%y - %t", "1999 - Title", Fields("", "Title", 0, "", "1999")},
+        // %A is no field: it takes its part of the mask and nothing else.
+        ParseCase{"%A - %t", "Artist - Title", Fields("", "Artist - Title")},
+        ParseCase{"%a - (%b) - %n) %t", "Band - (Disc) - 03) Song", Fields("Band", "Song", 3, "Disc")},
+        ParseCase{"%n - %t", "abc - Title", Fields("", "Title", 0)},
+        ParseCase{"%n - %t", "300 - Title", Fields("", "Title", 300)},
+        ParseCase{"%a - %t", "Émile - Ça va", Fields("Émile", "Ça va")},
+        ParseCase{"no placeholder", "Artist - Title", Fields("", "")}),
+    CaseNamer([](const auto &c) { return c.Mask; }));
 
 TEST(FillTagsMask, EveryTextLetterFindsItsField) {
     const FileNameFields f = DecodeFromFilename("c_g_o_p_r_y", "%c_%g_%o_%p_%r_%y");
@@ -88,22 +91,20 @@ TEST_P(RenameFilesMask, BuildsTheName) {
 
 INSTANTIATE_TEST_SUITE_P(
     TagEditor, RenameFilesMask,
-    ::testing::Values(BuildCase{"%LOCAL[1]%/%a/%b/%n - %t", Song("Artist", "Title"), "/music/Artist/Album/07 - Title"},
-                      BuildCase{"%local[2]%/%A - %T", Song("Artist", "Title"), "/more/Artist - Title"},
-                      BuildCase{"%EXTERNAL[3]%|%EXTERNAL[4]%|%LOCAL[3]%", Song("A", "T"), "/ext3|%EXTERNAL[4]%|%LOCAL[3]%"},
-                      BuildCase{"~/%g - %t", Song("A", "T"), "/home/me/Rock - T"},
-                      BuildCase{"%1/%a - %t", Song("the band", "T"), "T/the band - T"},
-                      BuildCase{"%1/%t", Song("", "T"), "%1/T"},
-                      BuildCase{"%1/%t", Song("Émile", "T"), "É/T"},
-                      BuildCase{"%1/%t", Song("émile", "T"), "é/T"},
-                      BuildCase{"%n %t", Song("A", "T", 0), "00 T"},
-                      BuildCase{"%n %t", Song("A", "T", 123), "123 T"},
-                      BuildCase{"%a/%t", Song("AC/DC", "T"), "AC_DC/T"},
-                      BuildCase{"%a/%t", Song("/etc", "../../x"), "_etc/.._.._x"},
-                      BuildCase{"%a/%t", Song("..", "."), "_/_"},
-                      BuildCase{"%c - %t", Song("A", "T"), "%y - T"},
-                      BuildCase{"%a - %t", Song("%t", "T"), "%t - T"},
-                      BuildCase{"%x %d 100%", Song("A", "T"), "%x %d 100%"}));
+    ::testing::Values(
+        BuildCase{"%LOCAL[1]%/%a/%b/%n - %t", Song("Artist", "Title"), "/music/Artist/Album/07 - Title"},
+        BuildCase{"%local[2]%/%A - %T", Song("Artist", "Title"), "/more/Artist - Title"},
+        BuildCase{"%EXTERNAL[3]%|%EXTERNAL[4]%|%LOCAL[3]%", Song("A", "T"), "/ext3|%EXTERNAL[4]%|%LOCAL[3]%"},
+        BuildCase{"~/%g - %t", Song("A", "T"), "/home/me/Rock - T"},
+        BuildCase{"%1/%a - %t", Song("the band", "T"), "T/the band - T"},
+        BuildCase{"%1/%t", Song("", "T"), "%1/T"}, BuildCase{"%1/%t", Song("Émile", "T"), "É/T"},
+        BuildCase{"%1/%t", Song("émile", "T"), "é/T"}, BuildCase{"%n %t", Song("A", "T", 0), "00 T"},
+        BuildCase{"%n %t", Song("A", "T", 123), "123 T"}, BuildCase{"%a/%t", Song("AC/DC", "T"), "AC_DC/T"},
+        BuildCase{"%a/%t", Song("/etc", "../../x"), "_etc/.._.._x"},
+        BuildCase{"%a/%t", Song("..", "."), "_/_"}, BuildCase{"%c - %t", Song("A", "T"), "%y - T"},
+        BuildCase{"%a - %t", Song("%t", "T"), "%t - T"},
+        BuildCase{"%x %d 100%", Song("A", "T"), "%x %d 100%"}),
+    CaseNamer([](const auto &c) { return c.Mask; }));
 
 TEST(RenameFilesMask, ControlCharactersNeverReachTheName) {
     TSong s = Song("A\nB", "T");
@@ -130,12 +131,14 @@ TEST_P(RenameTargets, ResolveAgainstTheSongsFolder) {
 INSTANTIATE_TEST_SUITE_P(
     TagEditor, RenameTargets,
     ::testing::Values(TargetCase{"07 - Title.mp3", "/music/old/", "/music/old/", "07 - Title.mp3", false},
-                      TargetCase{"/music/Artist/Album/07 - Title.mp3", "/x/", "/music/Artist/Album/", "07 - Title.mp3", false},
-                      TargetCase{"T/the band - T.mp3", "/music/old/", "/music/old/T/", "the band - T.mp3", false},
+                      TargetCase{"/music/Artist/Album/07 - Title.mp3", "/x/", "/music/Artist/Album/",
+                                 "07 - Title.mp3", false},
+                      TargetCase{"T/the band - T.mp3", "/music/old/", "/music/old/T/", "the band - T.mp3",
+                                 false},
                       TargetCase{"../up.mp3", "/music/old/", "/music/", "up.mp3", false},
                       TargetCase{"/a//b/./c.mp3", "/x/", "/a/b/", "c.mp3", false},
-                      TargetCase{"sub/", "/x/", "", "", true},
-                      TargetCase{"", "/x/", "", "", true}));
+                      TargetCase{"sub/", "/x/", "", "", true}, TargetCase{"", "/x/", "", "", true}),
+    CaseNamer([](const auto &c) { return std::string(c.Built) + "_in_" + c.Folder; }));
 
 TEST(RenameTargets, LongFoldersAndNamesAreRefused) {
     const QString longPart(250, 'x');

@@ -1,4 +1,5 @@
 // Opening the tag editor and the rename dialog from the library's menus.
+#include "support/casename.h"
 #include "tageditorui/taggerfixture.h"
 
 namespace entrypoints_test {
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(TagEditor, TagCD,
                          ::testing::Values(TagCDCase{"album entry", 2, true, false, {1, 3}, true},
                                            TagCDCase{"first album entry", 0, false, true, {1}, true},
                                            TagCDCase{"album not listed", -1, false, true, {0, 1, 2}, true},
-                                           TagCDCase{"no songs", 2, true, false, {}, false}));
+                                           TagCDCase{"no songs", 2, true, false, {}, false}),
+                         CaseNamer([](const auto &c) { return c.Name; }));
 
 TEST_F(EntryPoints, TagCDOnACoverWithoutASongDoesNothing) {
     TagCDLists lists;

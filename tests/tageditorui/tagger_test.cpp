@@ -4,6 +4,7 @@
 
 #include "core/folders.h"
 #include "core/translation.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QClipboard>
@@ -303,11 +304,13 @@ TEST_P(CloseQuestion, OnlyTheButtonsDecide) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TagEditor, CloseQuestion,
-                         ::testing::Values(CloseCase{"nothing changed", false, false, kModalYes, false, true, false},
-                                           CloseCase{"only renames, NO", false, true, kModalNo, true, true, false},
-                                           CloseCase{"tags, YES", true, false, kModalYes, true, true, true},
-                                           CloseCase{"dismissed", true, true, kModalCancel, true, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    TagEditor, CloseQuestion,
+    ::testing::Values(CloseCase{"nothing changed", false, false, kModalYes, false, true, false},
+                      CloseCase{"only renames, NO", false, true, kModalNo, true, true, false},
+                      CloseCase{"tags, YES", true, false, kModalYes, true, true, true},
+                      CloseCase{"dismissed", true, true, kModalCancel, true, false, false}),
+    CaseNamer([](const auto &c) { return c.Name; }));
 } // namespace
 
 } // namespace tagger_test

@@ -1,5 +1,6 @@
 // The tag editor's lyrics, CUE sheet and picture tabs on real files, offscreen: what the
 // tabs show comes from the files, and what a save writes is read back by mutagen.
+#include "support/fixturecache.h"
 #include "support/tempdir.h"
 #include "tageditorui/taggerfixture.h"
 #include "tags/flacoggtools.h"
@@ -69,8 +70,11 @@ QString Sha(const QString &file) {
 QString MakePicture(const QString &dir, const QString &name, const char *color) {
     const QString path = dir + "/" + name;
     const QString codec = name.endsWith(".png") ? "png" : "mjpeg";
-    RunTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", QString("color=%1:s=24x24").arg(color),
-                       "-frames:v", "1", "-c:v", codec, "-f", "image2", path});
+    fixturecache::Run("ffmpeg",
+                      {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                       QString("color=%1:s=24x24").arg(color), "-frames:v", "1", "-c:v", codec, "-f",
+                       "image2", path},
+                      path);
     return path;
 }
 
@@ -102,7 +106,8 @@ protected:
 
     QString MakeMp3(const QString &name) {
         const QString path = Root() + name;
-        RunTool("lame", {"--quiet", "-b", "64", "--tt", "One", "--ta", "Alpha", MakeWav(Dir.path()), path});
+        fixturecache::Run(
+            "lame", {"--quiet", "-b", "64", "--tt", "One", "--ta", "Alpha", MakeWav(Dir.path()), path}, path);
         return path;
     }
     void AddMp3Picture(const QString &mp3, const QString &picture, int type = 3, const QString &description = "") {

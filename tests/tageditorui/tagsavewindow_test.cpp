@@ -2,6 +2,7 @@
 // in the window reaches the file (read back by mutagen) and the library record.
 #include "library/songdetails.h"
 #include "support/filepermissions.h"
+#include "support/fixturecache.h"
 #include "support/tempdir.h"
 #include "tageditorui/taggerfixture.h"
 #include "tags/flacoggtools.h"
@@ -24,7 +25,9 @@ protected:
     void MakeFiles() {
         const QString root = Dir.path() + "/";
         const QString wav = MakeWav(Dir.path());
-        RunTool("lame", {"--quiet", "-b", "64", "--tt", "One", "--ta", "Alpha", wav, root + "SONG.MP3"});
+        fixturecache::Run("lame",
+                          {"--quiet", "-b", "64", "--tt", "One", "--ta", "Alpha", wav, root + "SONG.MP3"},
+                          root + "SONG.MP3");
         ASSERT_TRUE(RunPython("import sys\nfrom mutagen.id3 import ID3, USLT\nt = ID3(sys.argv[1])\n"
                             "t.add(USLT(encoding=3, lang='eng', desc='', text='words of the song'))\nt.save()",
                             {root + "SONG.MP3"})
@@ -170,9 +173,11 @@ TEST_P(SaveFailure, NamesTheFileAndTheReason) {
     const FailureCase &c = GetParam();
     MakeFiles();
     if (QString(c.Kind) == "ogg2") {
-        RunTool("ffmpeg", {"-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi", "-i",
+        fixturecache::Run("ffmpeg",
+                          {"-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi", "-i",
                            "sine=frequency=880:duration=1", "-map", "0", "-map", "1", "-c:a", "libvorbis",
-                           Dir.path() + "/two.ogg"});
+                           Dir.path() + "/two.ogg"},
+                          Dir.path() + "/two.ogg");
         Library[0].FileName = "two.ogg";
     }
     const QString file = Library[0].FullPath();

@@ -1,5 +1,6 @@
 // The file window every reader goes through: the bytes it gives and the length it learns at
 // the edges of a file, and the names it opens.
+#include "support/casename.h"
 #include "support/tempdir.h"
 #include "tags/common/filewindow.h"
 
@@ -51,7 +52,8 @@ TEST_P(FileWindowEdges, GivesEveryByteUpToTheEndAndNoneBeyond) {
 INSTANTIATE_TEST_SUITE_P(TagBytes, FileWindowEdges,
                          ::testing::Values(0, 10, FileWindow::kFirstLook - 1, FileWindow::kFirstLook,
                                            FileWindow::kFirstLook + 1, FileWindow::kWindow,
-                                           FileWindow::kWindow + 5));
+                                           FileWindow::kWindow + 5),
+                         CaseNamer([](const auto &c) { return "at" + CaseText(c); }));
 
 TEST(FileWindow, OpensNamesInAnyScript) {
     QTemporaryDir dir;

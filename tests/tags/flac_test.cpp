@@ -4,6 +4,7 @@
 #include "tags/flac/flacpicture.h"
 
 #include "flacoggtools.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QBuffer>
@@ -249,7 +250,8 @@ print(json.dumps([[k, v] for k, v in FLAC(sys.argv[1]).tags]))
 INSTANTIATE_TEST_SUITE_P(Flac, FlacBlankNameTest,
                          ::testing::Values(QByteArray("=orphan"), QByteArray(" =spaces only"),
                                            QByteArray("   =three spaces"), QByteArray("\t=a tab"),
-                                           QByteArray(" \xA0=a no-break space")));
+                                           QByteArray(" \xA0=a no-break space")),
+                         CaseNamer([](const auto &c) { return c; }));
 
 // A file without a comment block whose padding follows STREAMINFO: the save writes the
 // file anew with a comment block, and every other block goes with it, in its order.

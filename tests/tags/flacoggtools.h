@@ -1,5 +1,6 @@
 // flacoggtools.h — running the outside tools that make and check FLAC and Ogg fixtures.
 #pragma once
+#include "support/fixturecache.h"
 #include "support/outsidetools.h"
 
 #include <QDir>
@@ -19,26 +20,28 @@
 inline QString MakeWav(const QString &dir, double seconds = 0.1) {
     const QString path = dir + "/tone.wav";
     if (!QFile::exists(path))
-        RunTool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", QString::number(seconds),
-                        "sine", "440"});
+        fixturecache::Run("sox",
+                          {"-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", QString::number(seconds), "sine",
+                           "440"},
+                          path);
     return path;
 }
 
 inline QString MakeFlac(const QString &dir, const QString &name, const QStringList &extra = {}) {
     const QString path = dir + "/" + name;
-    RunTool("flac", QStringList{"-s", "-f"} + extra + QStringList{"-o", path, MakeWav(dir)});
+    fixturecache::Run("flac", QStringList{"-s", "-f"} + extra + QStringList{"-o", path, MakeWav(dir)}, path);
     return path;
 }
 
 inline QString MakeVorbis(const QString &dir, const QString &name, const QStringList &extra = {}) {
     const QString path = dir + "/" + name;
-    RunTool("oggenc", QStringList{"-Q"} + extra + QStringList{"-o", path, MakeWav(dir)});
+    fixturecache::Run("oggenc", QStringList{"-Q"} + extra + QStringList{"-o", path, MakeWav(dir)}, path);
     return path;
 }
 
 inline QString MakeOpus(const QString &dir, const QString &name, const QStringList &extra = {}) {
     const QString path = dir + "/" + name;
-    RunTool("opusenc", QStringList{"--quiet"} + extra + QStringList{MakeWav(dir), path});
+    fixturecache::Run("opusenc", QStringList{"--quiet"} + extra + QStringList{MakeWav(dir), path}, path);
     return path;
 }
 
@@ -48,7 +51,7 @@ inline QString MakeOpus(const QString &dir, const QString &name, const QStringLi
 inline QString MakeSongOfKind(const QString &dir, const QString &kind) {
     const QString path = dir + "/song." + kind;
     if (kind == "mp3")
-        return RunTool("lame", {"--quiet", "-b", "64", MakeWav(dir), path}).Ok() ? path : QString();
+        return fixturecache::Run("lame", {"--quiet", "-b", "64", MakeWav(dir), path}, path) ? path : QString();
     if (kind == "flac")
         return MakeFlac(dir, "song.flac");
     if (kind == "ogg")

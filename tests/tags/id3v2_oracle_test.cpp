@@ -5,6 +5,7 @@
 #include "tags/id3v2/id3v2.h"
 
 #include "id3v2_fixtures.h"
+#include "support/fixturecache.h"
 #include "support/outsidetools.h"
 #include "support/tempdir.h"
 
@@ -30,11 +31,11 @@ namespace {
 const QString kMutagenScript = QStringLiteral(VYK_SOURCE_DIR "/tests/tags/id3v2_mutagen.py");
 
 bool MutagenWrite(const QString &path, int version) {
-    return RunTool(SystemPython(), {kMutagenScript, "write", path, QString::number(version)}).Ok();
+    return RunPythonFile(kMutagenScript, {"write", path, QString::number(version)}).Ok();
 }
 
 QJsonObject MutagenDump(const QString &path) {
-    const ToolResult dump = RunTool(SystemPython(), {kMutagenScript, "dump", path});
+    const ToolResult dump = RunPythonFile(kMutagenScript, {"dump", path});
     EXPECT_TRUE(dump.Ok()) << path.toStdString();
     return QJsonDocument::fromJson(dump.Out).object();
 }
@@ -50,9 +51,9 @@ protected:
         // A real MP3 from lame, without a tag of its own.
         const QString wav = Dir.filePath("tone.wav");
         Mp3 = Dir.filePath("tone.mp3");
-        ASSERT_TRUE(
-            RunTool("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", wav}).Ok());
-        ASSERT_TRUE(RunTool("lame", {"--quiet", "-b", "64", wav, Mp3}).Ok());
+        ASSERT_TRUE(fixturecache::Run(
+            "ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=1", wav}, wav));
+        ASSERT_TRUE(fixturecache::Run("lame", {"--quiet", "-b", "64", wav, Mp3}, Mp3));
     }
 
     // The bytes after the tag.

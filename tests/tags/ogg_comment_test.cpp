@@ -6,6 +6,7 @@
 
 #include "flacoggtools.h"
 #include "oggpages.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QBuffer>
@@ -201,7 +202,8 @@ TEST_P(ByteSizes, ReadAsText) {
 INSTANTIATE_TEST_SUITE_P(Ogg, ByteSizes,
                          ::testing::Values(SizeCase{0, "0 Byte"}, SizeCase{1023, "1023 Byte"},
                                            SizeCase{1536, "1.50 KB"}, SizeCase{3 * 1048576LL, "3.00 MB"},
-                                           SizeCase{1LL << 40, "1.00 TB"}));
+                                           SizeCase{1LL << 40, "1.00 TB"}),
+                         CaseNamer([](const auto &c) { return CaseText(c.count) + "_bytes"; }));
 
 TEST_F(OggCommentTest, ByteFlippedCopiesLoadWithoutCrashing) {
     const QByteArray bytes =

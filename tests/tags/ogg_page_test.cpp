@@ -3,6 +3,7 @@
 #include "tags/ogg/oggstream.h"
 
 #include "flacoggtools.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QBuffer>
@@ -111,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Ogg, OggOnePacket,
                          ::testing::Values(LayoutCase{300, {QByteArray("\xFF\x2D", 2)}},
                                            LayoutCase{510, {QByteArray("\xFF\xFF\x00", 3)}},
                                            LayoutCase{4335, {QByteArray(17, '\xFF') + '\0'}},
-                                           LayoutCase{4336,
-                                                      {QByteArray(17, '\xFF'), QByteArray("\x01", 1)}}));
+                                           LayoutCase{4336, {QByteArray(17, '\xFF'), QByteArray("\x01", 1)}}),
+                         CaseNamer([](const auto &c) { return CaseText(c.size) + "_bytes"; }));
 
 TEST(OggPlanner, MatchesTheWritersForEveryLength) {
     TOGGStream stream(nullptr);

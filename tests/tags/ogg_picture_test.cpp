@@ -6,6 +6,7 @@
 #include "tags/ogg/opustag.h"
 
 #include "flacoggtools.h"
+#include "support/casename.h"
 #include "support/tempdir.h"
 
 #include <QBuffer>
@@ -27,11 +28,12 @@ TEST_P(Base64Text, EncodesAndDecodes) {
     EXPECT_EQ(EncodeBase64(GetParam().plain), GetParam().encoded);
     EXPECT_EQ(DecodeBase64(GetParam().encoded), GetParam().plain);
 }
-INSTANTIATE_TEST_SUITE_P(Ogg, Base64Text,
-                         ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="},
-                                           Base64Case{"fo", "Zm8="}, Base64Case{"foo", "Zm9v"},
-                                           Base64Case{"foobar", "Zm9vYmFy"},
-                                           Base64Case{QByteArray("\xFF\xFE\x00", 3), "//4A"}));
+INSTANTIATE_TEST_SUITE_P(
+    Ogg, Base64Text,
+    ::testing::Values(Base64Case{"", ""}, Base64Case{"f", "Zg=="}, Base64Case{"fo", "Zm8="},
+                      Base64Case{"foo", "Zm9v"}, Base64Case{"foobar", "Zm9vYmFy"},
+                      Base64Case{QByteArray("\xFF\xFE\x00", 3), "//4A"}),
+    CaseNamer([](const auto &c) { return c.plain.isEmpty() ? QByteArray("empty") : c.plain; }));
 
 TEST(Base64, DecodingSkipsLineBreaksAndSpacesAndAcceptsAMissingPad) {
     EXPECT_EQ(DecodeBase64("Zm9v\r\nYm Fy\n"), "foobar");
