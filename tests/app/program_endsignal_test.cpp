@@ -6,6 +6,7 @@
 #include "library/foldersets.h"
 #include "library/musicdatabase.h"
 #include "support/coreapp.h"
+#include "support/fixturecache.h"
 #include "support/programprocess.h"
 #include "support/tempdir.h"
 
@@ -46,11 +47,10 @@ QList<StoredSong> SongsInDatabase(const QByteArray &bytes) {
 
 bool MakeTone(const QString &path, const QString &artist) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
-                            "-metadata", "artist=" + artist, path});
-    return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
-           ffmpeg.exitCode() == 0;
+    return fixturecache::Run("ffmpeg",
+                             {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1",
+                              "-metadata", "artist=" + artist, path},
+                             path, 30000);
 }
 
 // A private home for the real program: its configuration folder, a local music folder of

@@ -3,6 +3,7 @@
 #include "core/configfile.h"
 #include "library/foldersets.h"
 #include "support/coreapp.h"
+#include "support/fixturecache.h"
 #include "support/programprocess.h"
 #include "support/tempdir.h"
 
@@ -50,10 +51,11 @@ TEST_P(ProgramEndSignal, WritesTheLibraryAndTheSettingsAndEnds) {
     ASSERT_TRUE(root.isValid());
     const QString config = root.path() + "/config/vykmusicplayer", music = root.path() + "/music";
     ASSERT_TRUE(QDir().mkpath(music));
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-metadata",
-                            "artist=Alpha", "-metadata", "title=Morning", music + "/Morning.mp3"});
-    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    ASSERT_TRUE(
+        fixturecache::Run("ffmpeg",
+                          {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2",
+                           "-metadata", "artist=Alpha", "-metadata", "title=Morning", music + "/Morning.mp3"},
+                          music + "/Morning.mp3", 30000));
     ConfigData stored;
     stored.Settings.IncludeLocaleDirs.Add(music, true);
     const QString ini = config + "/" + kConfigFileName;

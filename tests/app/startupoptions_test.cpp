@@ -76,10 +76,11 @@ TEST(StartupOptions, AutoplayLibraryPlaysFromTheNamedLibrary) {
     // A second library with a folder of its own.
     const QString jazzFolder = user.HomeFolder() + "/jazz";
     ASSERT_TRUE(QDir().mkpath(jazzFolder));
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=330:duration=2", "-metadata",
-                            "artist=Gamma", "-metadata", "title=Night", jazzFolder + "/Night.mp3"});
-    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    ASSERT_TRUE(fixturecache::Run("ffmpeg",
+                                  {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=330:duration=2",
+                                   "-metadata", "artist=Gamma", "-metadata", "title=Night",
+                                   jazzFolder + "/Night.mp3"},
+                                  jazzFolder + "/Night.mp3", 30000));
     FolderSet jazz;
     jazz.IncludeLocal.Add(jazzFolder, true);
     ASSERT_TRUE(WriteFolderSetFile(user.ConfigFolder() + "/Jazz.dir", jazz));

@@ -52,10 +52,11 @@ inline bool MakeImage(const QTemporaryDir &dir, const QString &name, bool withCd
         bin = audio->bin.left(audioBytes);
     } else {
         const QString raw = dir.filePath(name + ".raw");
-        if (!Fixture::Run(
+        if (!fixturecache::Run(
                 "sox", {"-n",       "-r",  "44100", "-c", "2",     "-b", "16",   "-e",       "signed-integer",
                         "-L",       "-t",  "raw",   raw,  "synth", "16", "sine", "200-4000", "sine",
-                        "300-5000", "vol", "0.9"}))
+                        "300-5000", "vol", "0.9"},
+                raw))
             return false;
         QFile file(raw);
         if (!file.open(QIODevice::ReadOnly))

@@ -125,17 +125,6 @@ inline bool WriteDff(const QString &path, double seconds) {
     return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
 }
 
-// Runs an encoder; false when it is missing or fails.
-inline bool Run(const QString &program, const QStringList &arguments) {
-    if (QStandardPaths::findExecutable(program).isEmpty())
-        return false;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
 // Encodes `wav` to `out` with the encoder that suits its extension (or ffmpeg); an encode of
 // the same bytes made before in this build tree is copied instead.
 inline bool Encode(const QString &wav, const QString &out, const QString &how) {

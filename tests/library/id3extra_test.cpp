@@ -2,6 +2,7 @@
 #include "library/detailslabels.h"
 #include "library/id3extra.h"
 #include "support/casename.h"
+#include "support/fixturecache.h"
 #include "tags/ape/apetag.h"
 #include "tags/ogg/opustag.h"
 
@@ -18,9 +19,7 @@ namespace {
 bool MakeSong(const QString &file, const QStringList &codec) {
     QStringList args{"-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=1"};
     args << codec << file;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", args);
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+    return fixturecache::Run("ffmpeg", args, file);
 }
 
 TSong SongAt(const QString &file) {

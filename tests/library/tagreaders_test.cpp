@@ -1,5 +1,6 @@
 // The built-in tag readers on files tagged by an independent writer (ffmpeg).
 #include "library/songdetails.h"
+#include "support/fixturecache.h"
 #include "support/tempdir.h"
 #include "tags/flac/flacfile.h"
 #include "tags/id3v2/id3v2.h"
@@ -49,9 +50,7 @@ TEST_P(BuiltInReaders, FillTheSongFromTheFilesTag) {
     if (*GetParam().codec)
         args << "-c:a" << GetParam().codec;
     args << made;
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", args);
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+    if (!fixturecache::Run("ffmpeg", args, made))
         GTEST_SKIP() << "ffmpeg could not make the file";
     if (made != file) {
         ASSERT_TRUE(QFile::rename(made, file));
@@ -99,9 +98,8 @@ TEST(BuiltInReaders, PassEveryNamedFieldOfTheTagsTable) {
         EXPECT_EQ(id3.Get(name), ValueFor(name)) << name.toStdString();
 
     const QString flac = dir.path() + "/song.flac";
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=0.1", flac});
-    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+    if (!fixturecache::Run("ffmpeg", {"-v", "quiet", "-y", "-f", "lavfi", "-i", "sine=duration=0.1", flac},
+                           flac))
         GTEST_SKIP() << "ffmpeg could not make the file";
     TFLACfile file;
     ASSERT_TRUE(file.ReadFromFile(flac));

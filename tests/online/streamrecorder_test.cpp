@@ -7,6 +7,7 @@
 #include "online/radiostate.h"
 #include "online/streamrecorder.h"
 #include "support/casename.h"
+#include "support/fixturecache.h"
 #include "support/icecastserver.h"
 #include "support/rawhttp.h"
 #include "support/tempdir.h"
@@ -128,10 +129,11 @@ std::string MetaBlock(const std::string &text) {
 TEST(StreamRecording, IcyStreamIsRecordedAsItsAudioBytesOnly) {
     QTemporaryDir dir;
     const QString mp3 = dir.filePath("tone.mp3");
-    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                           "sine=frequency=440:sample_rate=44100:duration=3", "-c:a",
-                                           "libmp3lame", "-b:a", "128k", mp3}),
-              0);
+    ASSERT_TRUE(fixturecache::Run("ffmpeg",
+                                  {"-v", "error", "-y", "-f", "lavfi", "-i",
+                                   "sine=frequency=440:sample_rate=44100:duration=3", "-c:a", "libmp3lame",
+                                   "-b:a", "128k", mp3},
+                                  mp3));
     const QByteArray payload = ReadBytes(mp3);
     ASSERT_GT(payload.size(), 20000);
     constexpr int kMetaInt = 1000;

@@ -5,6 +5,7 @@
 #include "online/lyricssiteserver.h"
 #include "onlinefixture.h"
 #include "playback/playstate.h"
+#include "support/fixturecache.h"
 #include "support/tempdir.h"
 
 #include <QFileInfo>
@@ -89,9 +90,10 @@ TEST_F(LyricsPane, LyricsTagOfALibrarySongComesFirst) {
     if (QStandardPaths::findExecutable("ffmpeg").isEmpty())
         GTEST_SKIP() << "ffmpeg is not installed";
     SongFile = Home.Path() + "/tagged.flac";
-    ASSERT_EQ(QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=d=1", "-metadata",
-                                           "LYRICS=Tag line 1\nTag line 2", SongFile}),
-              0);
+    ASSERT_TRUE(fixturecache::Run("ffmpeg",
+                                  {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=d=1", "-metadata",
+                                   "LYRICS=Tag line 1\nTag line 2", SongFile},
+                                  SongFile));
     Shows("The Band", "Tagged");
     Playback.Stream = kStreamDeckB;
     emit Playback.SongStarted(3);

@@ -43,8 +43,10 @@ QByteArray SecondFeed(const QString &site) {
 
 QByteArray ToneMp3(const QString &folder) {
     const QString file = folder + "/tone.mp3";
-    QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a",
-                                 "libmp3lame", "-b:a", "64k", file});
+    fixturecache::Run("ffmpeg",
+                      {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a",
+                       "libmp3lame", "-b:a", "64k", file},
+                      file);
     return ReadBytes(file);
 }
 

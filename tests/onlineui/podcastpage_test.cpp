@@ -4,11 +4,12 @@
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "online/podcastlist.h"
+#include "online/stationlistserver.h"
 #include "online/ui/archivepage.h"
 #include "online/ui/podcastpage.h"
-#include "online/stationlistserver.h"
 #include "onlinefixture.h"
 #include "playback/playstate.h"
+#include "support/fixturecache.h"
 #include "support/rawhttp.h"
 #include "support/tempdir.h"
 
@@ -154,9 +155,12 @@ QByteArray FeedWithPicture(const QString &enclosure, const QString &picture, con
 
 QByteArray ToneMp3(const QString &folder) {
     const QString file = folder + "/tone.mp3";
-    const int exit = QProcess::execute("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3",
-                                                  "-c:a", "libmp3lame", "-b:a", "64k", file});
-    return exit == 0 ? ReadBytes(file) : QByteArray();
+    const bool made =
+        fixturecache::Run("ffmpeg",
+                          {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a",
+                           "libmp3lame", "-b:a", "64k", file},
+                          file);
+    return made ? ReadBytes(file) : QByteArray();
 }
 
 QByteArray JpegPicture() {

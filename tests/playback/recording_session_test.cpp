@@ -15,10 +15,9 @@ TEST(RecordingSession, DoubleClickedRecordingShowsRecordedOnAndTheStation) {
     // A recording as the recorder names it: start time, " - ", the station.
     const QString recorded = user.ConfigFolder() + "/recorded";
     QDir().mkpath(recorded);
-    ASSERT_EQ(QProcess::execute("ffmpeg",
-                                {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3",
-                                 recorded + "/2013.03.31 19.00 - Tone FM (NL).mp3"}),
-              0);
+    const QString tone = recorded + "/2013.03.31 19.00 - Tone FM (NL).mp3";
+    ASSERT_TRUE(fixturecache::Run(
+        "ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=3", tone}, tone));
     ASSERT_TRUE(user.Start());
     ASSERT_TRUE(user.ClickTab("PageControl1", "Radio"));
     ASSERT_TRUE(user.ClickTab("PageControl4", "Recorded"));

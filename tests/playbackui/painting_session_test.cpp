@@ -23,13 +23,13 @@ bool MakeTone(const UserSession &user, const QString &name, const QString &title
               double seconds) {
     QDir().mkpath(user.MusicFolder() + "/Band");
     const QString level = QString(amplitude).replace(",", "\\,"); // a comma would end the filter
-    return QProcess::execute("ffmpeg",
-                             {"-v", "error", "-y", "-f", "lavfi", "-i",
-                              QString("aevalsrc=(%1)*sin(2*PI*440*t)|(%1)*sin(2*PI*440*t):s=44100:d=%2")
-                                  .arg(level)
-                                  .arg(seconds),
-                              "-metadata", "artist=Band", "-metadata", "title=" + title,
-                              user.MusicFolder() + "/Band/" + name}) == 0;
+    const QString file = user.MusicFolder() + "/Band/" + name;
+    return fixturecache::Run(
+        "ffmpeg",
+        {"-v", "error", "-y", "-f", "lavfi", "-i",
+         QString("aevalsrc=(%1)*sin(2*PI*440*t)|(%1)*sin(2*PI*440*t):s=44100:d=%2").arg(level).arg(seconds),
+         "-metadata", "artist=Band", "-metadata", "title=" + title, file},
+        file);
 }
 
 int RowWithTitle(const UserSession &user, const QString &title) {

@@ -35,8 +35,10 @@ inline QString MakeImage(const QTemporaryDir &dir, const QString &name, const Im
     const int tracks = spec.AudioTracks + (spec.DataTrack ? 1 : 0);
     const QString raw = dir.filePath(name + ".raw");
     const QString seconds = QString::number(spec.AudioTracks * kTrackSectors / 75);
-    if (!Fixture::Run("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed-integer", "-L", "-t",
-                              "raw", raw, "synth", seconds, "sine", "300-3000", "vol", "0.5"}))
+    if (!fixturecache::Run("sox",
+                           {"-n", "-r", "44100", "-c", "2", "-b", "16", "-e", "signed-integer", "-L", "-t",
+                            "raw", raw, "synth", seconds, "sine", "300-3000", "vol", "0.5"},
+                           raw))
         return {};
     QFile rawFile(raw);
     if (!rawFile.open(QIODevice::ReadOnly))

@@ -22,8 +22,10 @@
 namespace fixturecache {
 
 // The key of a command: the program (its file, so that an upgraded encoder makes its files
-// anew), the arguments with the output's path standing as a marker, and the bytes of every
-// argument that names an existing file (the inputs a test wrote, such as a WAV).
+// anew), the arguments with the output's path standing as a marker, and for every argument
+// that names an existing file (the inputs a test wrote, such as a WAV) its name and bytes
+// but not its folder: each test writes its inputs in a temporary folder of its own, and the
+// same WAV encoded in another test's folder is the same file.
 inline QString Key(const QString &program, const QStringList &arguments, const QString &output)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -37,12 +39,15 @@ inline QString Key(const QString &program, const QStringList &arguments, const Q
             hash.addData(QByteArrayView("<output>"));
             continue;
         }
-        hash.addData(argument.toUtf8());
         const QFileInfo input(argument);
         QFile file(argument);
         if (input.isFile() && file.open(QIODevice::ReadOnly)) {
+            hash.addData(QByteArrayView("<file>"));
+            hash.addData(input.fileName().toUtf8());
             hash.addData(QByteArrayView("<bytes>"));
             hash.addData(&file);
+        } else {
+            hash.addData(argument.toUtf8());
         }
     }
     return QString::fromLatin1(hash.result().toHex());

@@ -7,6 +7,7 @@
 
 #include "flacoggtools.h"
 #include "support/casename.h"
+#include "support/fixturecache.h"
 #include "support/tempdir.h"
 
 #include <QBuffer>
@@ -99,9 +100,10 @@ TEST(OggPicture, EncodingEqualsTheBlockTheReferenceToolImports) {
     REQUIRE_TOOLS("sox", "flac", "metaflac", "ffmpeg");
     QTemporaryDir dir;
     const QString png = dir.path() + "/c.png";
-    ASSERT_TRUE(RunTool("ffmpeg", {"-v", "quiet", "-f", "lavfi", "-i", "color=c=red:s=16x8", "-frames:v", "1",
-                                   "-pix_fmt", "rgb24", png})
-                    .Ok());
+    ASSERT_TRUE(fixturecache::Run("ffmpeg",
+                                  {"-v", "quiet", "-f", "lavfi", "-i", "color=c=red:s=16x8", "-frames:v", "1",
+                                   "-pix_fmt", "rgb24", png},
+                                  png));
     const QString flac = MakeFlac(dir.path(), "t.flac");
     ASSERT_TRUE(RunTool("metaflac", {"--import-picture-from=3|image/png|Front||" + png, flac}).Ok());
     TFLACfile reference;
