@@ -23,16 +23,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -108,12 +111,46 @@ public:
     {
         const QString path = MusicFolder() + "/" + relativePath;
         QDir().mkpath(QFileInfo(path).absolutePath());
+        if (MakeTaggedMp3WithLame(path, tags, seconds))
+            return true;
         QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i",
                               QString("sine=frequency=440:duration=%1").arg(seconds)};
         for (const auto &[key, value] : tags)
             arguments << "-metadata" << key + "=" + value;
         arguments << path;
         return fixturecache::Run("ffmpeg", arguments, path, 30000);
+    }
+
+    // An MP3 with only text frames in its ID3v2 tag, made by lame from sox's tone: the same
+    // kind of file as ffmpeg's (one ID3v2 tag, a LAME/Xing header, the same mono tone at the
+    // same level and length) for a start that costs a tenth of ffmpeg's, which loads some 200
+    // libraries. False (so that ffmpeg makes it) for other formats and tags.
+    bool MakeTaggedMp3WithLame(const QString &path, const QList<std::pair<QString, QString>> &tags,
+                               double seconds) {
+        static const QList<std::pair<QString, QString>> kLameOptions{
+            {"artist", "--ta"}, {"title", "--tt"}, {"album", "--tl"}};
+        QStringList options;
+        for (const auto &[key, value] : tags) {
+            const auto option = std::find_if(kLameOptions.begin(), kLameOptions.end(),
+                                             [&key = key](const auto &known) { return known.first == key; });
+            if (option == kLameOptions.end() || value.startsWith('-'))
+                return false;
+            options << option->second << value;
+        }
+        if (QFileInfo(path).suffix().toLower() != "mp3" || QStandardPaths::findExecutable("sox").isEmpty() ||
+            QStandardPaths::findExecutable("lame").isEmpty())
+            return false;
+        const QTemporaryDir toneFolder; // not in the home, where a test may count what is there
+        const QString wav = toneFolder.filePath(QString("tone-%1s.wav").arg(seconds));
+        if (!fixturecache::Run("sox",
+                               {"-n", "-r", "44100", "-c", "1", "-b", "16", wav, "synth",
+                                QString::number(seconds), "sine", "440", "vol", "0.125"},
+                               wav, 30000))
+            return false;
+        return fixturecache::Run("lame",
+                                 QStringList{"--quiet", "--id3v2-only", "--id3v2-utf16"} + options +
+                                     QStringList{wav, path},
+                                 path, 30000);
     }
 
     // Starts the program body as main.cpp does and waits until the main window is shown and
