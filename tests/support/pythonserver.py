@@ -13,6 +13,8 @@
 # "seconds"}, then end of stream; the answer is "EXIT OUTBYTES ERRBYTES\n", then the output
 # bytes, then the error bytes.
 import builtins
+import gc
+import importlib
 import json
 import os
 import select
@@ -22,16 +24,25 @@ import struct
 import sys
 import traceback
 
-import mutagen  # noqa: F401  (imported once here, for every child)
-import mutagen.apev2  # noqa: F401
-import mutagen.flac  # noqa: F401
-import mutagen.id3  # noqa: F401
-import mutagen.mp3  # noqa: F401
-import mutagen.mp4  # noqa: F401
-import mutagen.oggopus  # noqa: F401
-import mutagen.oggvorbis  # noqa: F401
-import hashlib  # noqa: F401
+import hashlib  # noqa: F401  (imported once here, for every child)
 import base64  # noqa: F401
+
+# Every module of mutagen that a script may load: mutagen.File alone imports the readers of
+# all formats it knows the first time it is called, which a child would otherwise do anew
+# for each script (it cost more than the read itself).
+MUTAGEN_MODULES = (
+    "mutagen", "mutagen.aac", "mutagen.ac3", "mutagen.aiff", "mutagen.apev2", "mutagen.asf",
+    "mutagen.dsdiff", "mutagen.dsf", "mutagen.easyid3", "mutagen.easymp4", "mutagen.flac",
+    "mutagen.id3", "mutagen.monkeysaudio", "mutagen.mp3", "mutagen.mp4", "mutagen.musepack",
+    "mutagen.oggflac", "mutagen.oggopus", "mutagen.oggspeex", "mutagen.oggtheora",
+    "mutagen.oggvorbis", "mutagen.optimfrog", "mutagen.smf", "mutagen.tak", "mutagen.trueaudio",
+    "mutagen.wave", "mutagen.wavpack",
+)
+for module in MUTAGEN_MODULES:
+    try:
+        importlib.import_module(module)
+    except ImportError:  # an older mutagen without that format: its scripts import it themselves
+        pass
 
 IDLE_SECONDS = 20
 
@@ -117,6 +128,9 @@ def main():
     except OSError:
         return  # another server took the name first: it serves
     listener.listen(128)
+    # What is loaded now is never freed: kept out of the collector's sight, a child's
+    # collections do not touch (and so copy) every page of the server's objects.
+    gc.freeze()
     running = 0
     idle_since = os.times().elapsed
     while True:
