@@ -30,8 +30,9 @@ bool IsLoaded(const char *library)
 // handle in its library store: the child's plugin factories find them there instead of
 // reading every plugin file again and calling dlopen, whose search of some 200 loaded
 // libraries faults in a page of each one in every child. The loaders stay, so the store
-// keeps them. Before that, dlopen resolves all their symbols here (Qt binds lazily, and
-// like Qt it keeps them from later libraries), so that no child binds them one by one.
+// keeps them. Before that, dlopen binds all their symbols here: Qt asks for lazy binding,
+// which would leave the libraries they bring (libjpeg, libQt6Svg) to bind in each child.
+// Like Qt, it keeps their symbols from libraries loaded later.
 void LoadPlugins(const QString &folder, const QString &onlyLoaded = {})
 {
     for (const QString &file : QDir(folder).entryList({"*.so"}, QDir::Files)) {
