@@ -3,6 +3,10 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# A new build folder is made for Ninja when it is installed: it checks a built tree and
+# starts its steps in a fraction of Make's processor time. A folder made before keeps its
+# generator (cmake refuses to change it), so its name is only given when none exists yet.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 
 .PHONY: all deps test-deps fuzz-deps configure build run test package sanitized-tests bench fuzz clean
 
@@ -19,7 +23,7 @@ fuzz-deps:
 
 # Built as Debian builds its packages: with the hardening flags of dpkg-buildflags.
 configure:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYK_DEB_BUILDFLAGS=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) $(call generator,$(BUILD_DIR)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYK_DEB_BUILDFLAGS=ON $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -49,12 +53,15 @@ package: deps
 # its own (a sanitizer build's default), so it builds only the one test file it runs. Each
 # run builds only the libraries its tests link.
 sanitized-tests:
-	cmake -S . -B $(BUILD_DIR)-asan -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=address,undefined \
+	cmake -S . -B $(BUILD_DIR)-asan $(call generator,$(BUILD_DIR)-asan) -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=address,undefined \
 	  -DVYK_TEST_PROGRAM_PER_FILE=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target tests_tags
 	cd $(BUILD_DIR)-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L '^tags$$'
 	# The engine is called from the meter thread while the main thread plays and frees.
-	cmake -S . -B $(BUILD_DIR)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYK_SANITIZE=thread $(CMAKE_FLAGS)
+	# At -O1 and with line tables only it compiles in two thirds of the time; its reports
+	# still name files and lines.
+	cmake -S . -B $(BUILD_DIR)-tsan $(call generator,$(BUILD_DIR)-tsan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYK_SANITIZE=thread \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O1 -g1 -DNDEBUG' $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target audio_threads_test
 	cd $(BUILD_DIR)-tsan && ctest --output-on-failure -R '^Threads\.'
 
@@ -71,7 +78,7 @@ FUZZ_RUNS ?=
 FUZZ_TARGETS = ape_fuzz coverextract_fuzz flac_fuzz id3v2_fuzz mp4_fuzz opus_fuzz vorbis_fuzz
 
 fuzz: fuzz-deps
-	cmake -S . -B $(BUILD_DIR)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(BUILD_DIR)-fuzz $(call generator,$(BUILD_DIR)-fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	bash tests/fuzz/run-all $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS)

@@ -6,6 +6,12 @@ set(VYK_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address,undefin
 if(VYK_SANITIZE)
   add_compile_options(-fsanitize=${VYK_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${VYK_SANITIZE})
+  # The instrumentation's data in an ASan/UBSan program (globals' and types' descriptions)
+  # holds some 480,000 addresses: in a position-independent program ld.so relocates them at
+  # every start, a fifth of a short test's processor time; here the linker does it once.
+  if(VYK_SANITIZE MATCHES "address|undefined" AND NOT VYK_SANITIZE MATCHES "thread")
+    string(APPEND CMAKE_EXE_LINKER_FLAGS " -no-pie")
+  endif()
 endif()
 
 # Debug information goes into a .dwo file beside each object instead of through the linker

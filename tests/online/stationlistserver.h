@@ -155,10 +155,16 @@ private:
             return;
         }
         if (answer.EndlessBody) {
+            // A short body goes out repeated in blocks of some 64 KB: the same bytes, but a
+            // write of a few dozen bytes each time would cost both sides hundreds of
+            // thousands of system calls before the client's cap is reached.
+            QByteArray block = answer.Body;
+            while (!answer.Body.isEmpty() && block.size() < 64 * 1024)
+                block += answer.Body;
             socket->write(reply);
             while (!Stopping && socket->state() == QAbstractSocket::ConnectedState) {
-                if (socket->bytesToWrite() < 4 * answer.Body.size())
-                    socket->write(answer.Body);
+                if (socket->bytesToWrite() < 4 * block.size())
+                    socket->write(block);
                 socket->waitForBytesWritten(50);
             }
             socket->abort();
