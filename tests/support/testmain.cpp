@@ -2,6 +2,7 @@
 // VYK_TEST_FORK_SERVER set becomes the fork server of forkserver.h, and main() goes on in
 // each child it forks with the arguments of the test the launcher asked for.
 #include "support/forkserver.h"
+#include "support/forkwarmup.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,7 @@ void BecomeTest(const Request &request, int &argc, char **&argv)
     clearenv();
     for (const std::string &variable : request.Environment)
         putenv(strdup(variable.c_str()));
+    forkwarmup::InChild(request.Environment);
     argc = static_cast<int>(request.Arguments.size());
     argv = new char *[request.Arguments.size() + 1];
     for (size_t i = 0; i < request.Arguments.size(); ++i)
@@ -161,6 +163,7 @@ void ServeForks(const char *name, int &argc, char **&argv)
     onChild.sa_handler = NoteChildEnded;
     onChild.sa_flags = SA_RESTART | SA_NOCLDSTOP;
     sigaction(SIGCHLD, &onChild, nullptr);
+    forkwarmup::BeforeForks();
 
     std::map<pid_t, int> running; // child → its launcher's connection (-1 once that is gone)
     auto lastEnd = std::chrono::steady_clock::now();

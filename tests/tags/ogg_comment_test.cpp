@@ -251,10 +251,14 @@ void PrintTo(const EncodedCase &value, std::ostream *out) {
 }
 class OggEncoded : public OggToolsTest, public ::testing::WithParamInterface<EncodedCase> {
 protected:
-    QString Make(const QString &name, const QStringList &tags) {
+    // `serial` 0 leaves the stream's serial number to the encoder, which picks it from the
+    // time and its process id: two files made within a second can get the same one.
+    QString Make(const QString &name, const QStringList &tags, int serial = 0) {
         QStringList args;
         for (const QString &tag : tags)
             args << (GetParam().opus ? "--comment" : "-c") << tag;
+        if (serial != 0)
+            args << "--serial" << QString::number(serial);
         return GetParam().opus ? MakeOpus(Dir.path(), name + ".opus", args)
                                : MakeVorbis(Dir.path(), name + ".ogg", args);
     }
@@ -336,8 +340,9 @@ TEST_P(OggEncoded, LeadingId3TagIsKeptThroughARebuild) {
 }
 
 TEST_P(OggEncoded, ChainedFileKeepsTheSecondLinkByteForByte) {
-    const QByteArray first = ReadBytes(Make("a", {"TITLE=first"}));
-    const QByteArray second = ReadBytes(Make("b", {"TITLE=second"}));
+    // A chain's links are streams of their own serial numbers.
+    const QByteArray first = ReadBytes(Make("a", {"TITLE=first"}, 0x1111));
+    const QByteArray second = ReadBytes(Make("b", {"TITLE=second"}, 0x2222));
     const QString path = Write(first + second, GetParam().opus ? "chain.opus" : "chain.ogg");
     TOpusTag tag;
     ASSERT_EQ(tag.LoadFromFile(path), 0);
