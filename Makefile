@@ -58,10 +58,10 @@ sanitized-tests:
 	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target tests_tags
 	cd $(BUILD_DIR)-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L '^tags$$'
 	# The engine is called from the meter thread while the main thread plays and frees.
-	# At -O1 and with line tables only it compiles in two thirds of the time; its reports
-	# still name files and lines.
+	# At -O1 (and with the line tables of every optimised build) it compiles in two thirds
+	# of the time; its reports still name files and lines.
 	cmake -S . -B $(BUILD_DIR)-tsan $(call generator,$(BUILD_DIR)-tsan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYK_SANITIZE=thread \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O1 -g1 -DNDEBUG' $(CMAKE_FLAGS)
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O1 -DNDEBUG' $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target audio_threads_test
 	cd $(BUILD_DIR)-tsan && ctest --output-on-failure -R '^Threads\.'
 

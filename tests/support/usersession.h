@@ -10,6 +10,7 @@
 #include "core/ui/showmessage.h"
 #include "core/ui/stringgrid.h"
 #include "support/fixturecache.h"
+#include "support/outsidetools.h"
 #include "support/qtapp.h"
 #include "support/testhome.h"
 
@@ -28,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -137,8 +137,7 @@ public:
                 return false;
             options << option->second << value;
         }
-        if (QFileInfo(path).suffix().toLower() != "mp3" || QStandardPaths::findExecutable("sox").isEmpty() ||
-            QStandardPaths::findExecutable("lame").isEmpty())
+        if (QFileInfo(path).suffix().toLower() != "mp3" || !HaveTool("sox") || !HaveTool("lame"))
             return false;
         const QTemporaryDir toneFolder; // not in the home, where a test may count what is there
         const QString wav = toneFolder.filePath(QString("tone-%1s.wav").arg(seconds));
