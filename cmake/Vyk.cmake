@@ -32,6 +32,25 @@ endif()
 # little, and a failure's backtrace still names files and lines. The player's code they
 # link keeps the build type's flags.
 set(VYK_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options of the test programs' own files")
+# Those files are compiled by clang where it is installed (`make test` installs it): on
+# gtest's and Qt's templates at -O0 it takes some 40 % less processor time than gcc and half
+# the memory. The player's code keeps the project's compiler, which is the faster of the two
+# at -O2. Both follow the same C++ ABI and use the same standard library, so a test program
+# links the two kinds of objects as one. A sanitizer build keeps one compiler: each
+# compiler's instrumentation needs its own runtime.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT VYK_SANITIZE)
+  find_program(VYK_TEST_CXX NAMES clang++ DOC "Compiler of the test programs' own files")
+endif()
+# vyk_test_compile(TARGET): TARGET's files compiled as a test program's own.
+function(vyk_test_compile target)
+  target_compile_options(${target} PRIVATE ${VYK_TEST_COMPILE_OPTIONS})
+  if(VYK_TEST_CXX)
+    set(launcher ${PROJECT_SOURCE_DIR}/cmake/compile-with ${CMAKE_CXX_COMPILER_LAUNCHER} ${VYK_TEST_CXX} --)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+  elseif(VYK_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
 # A test file is mostly gtest's and Qt's headers and the code of their templates: the test
 # programs are unity builds too. Each test file keeps its names in a namespace named after
 # it (`namespace render_test {` after its includes), so that a helper, a case table or a
@@ -167,11 +186,8 @@ function(vyk_test_program target folder libs)
     add_dependencies(${target} vyk-test-launch)
   endif()
   target_compile_definitions(${target} PRIVATE VYK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_compile_options(${target} PRIVATE ${VYK_TEST_COMPILE_OPTIONS})
+  vyk_test_compile(${target})
   vyk_unity(${target} BATCH_SIZE ${VYK_TEST_UNITY_BATCH_SIZE})
-  if(VYK_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  endif()
   # The fixture files that outside programs make are kept in the build tree
   # (tests/support/fixturecache.h). A parameterized test is named as gtest names it (its
   # suite's name generator, else the case's number), not by its printed parameter: a struct

@@ -44,7 +44,7 @@ protected:
     QString Folder(const QString &name) const { return Dir.path() + "/" + name; }
     void SetUp() override { QDir().mkpath(Config()); }
 
-    DatabaseSetup Setup(bool saveOnExternal, const QStringList &external = {}) const {
+    DatabaseSetup SetupOf(bool saveOnExternal, const QStringList &external = {}) const {
         DatabaseSetup setup;
         setup.ConfigDir = Config();
         setup.LibraryIndex = 0;
@@ -80,24 +80,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MusicDatabase, RecordCountIsFileSizeOverRecordSizeAndEmptyFileHasNone) {
     const QString file = Config() + "/music.db";
     ASSERT_TRUE(WriteBytes(file, {}));
-    DatabaseRead empty = ReadMusicDatabases(Setup(false));
+    DatabaseRead empty = ReadMusicDatabases(SetupOf(false));
     EXPECT_TRUE(empty.LibraryLoaded);
     EXPECT_TRUE(empty.Records.empty());
 
     QByteArray bytes = RecordsBytes({SongAt("/m/a.mp3"), SongAt("/m/b.mp3"), SongAt("/m/c.mp3")});
     bytes.append(QByteArray(100, 'x'));
     ASSERT_TRUE(WriteBytes(file, bytes));
-    DatabaseRead read = ReadMusicDatabases(Setup(false));
+    DatabaseRead read = ReadMusicDatabases(SetupOf(false));
     EXPECT_TRUE(read.LibraryLoaded);
     ASSERT_EQ(read.Records.size(), 3u);
     EXPECT_EQ(read.Records[2].FullPath(), "/m/c.mp3");
 }
 
 TEST_F(MusicDatabase, MissingLibraryIsNotAFailureButAnUnreadableOneIs) {
-    EXPECT_TRUE(ReadMusicDatabases(Setup(false)).LibraryLoaded);
+    EXPECT_TRUE(ReadMusicDatabases(SetupOf(false)).LibraryLoaded);
     // A folder in the database's place is there but cannot be read, whoever runs the test.
     ASSERT_TRUE(QDir().mkpath(Config() + "/music.db"));
-    EXPECT_FALSE(ReadMusicDatabases(Setup(false)).LibraryLoaded);
+    EXPECT_FALSE(ReadMusicDatabases(SetupOf(false)).LibraryLoaded);
 }
 
 TEST_F(MusicDatabase, GarbageRecordsAreLeftOutAndTheRestLoads) {
@@ -106,7 +106,7 @@ TEST_F(MusicDatabase, GarbageRecordsAreLeftOutAndTheRestLoads) {
     bytes += garbage;
     bytes += RecordsBytes({SongAt("/m/b.mp3")});
     ASSERT_TRUE(WriteBytes(Config() + "/music.db", bytes));
-    DatabaseRead read = ReadMusicDatabases(Setup(false));
+    DatabaseRead read = ReadMusicDatabases(SetupOf(false));
     ASSERT_EQ(read.Records.size(), 2u);
     EXPECT_EQ(read.Records[1].FullPath(), "/m/b.mp3");
     EXPECT_TRUE(read.LibraryLoaded);
@@ -158,18 +158,18 @@ TEST_F(MusicDatabase, LibraryThenEachFolderDatabaseInListOrder) {
     ASSERT_TRUE(WriteBytes(a + "/unixmusic.db", RecordsBytes(first)));
     ASSERT_TRUE(WriteBytes(b + "/unixmusic.db", RecordsBytes(second)));
 
-    DatabaseRead read = ReadMusicDatabases(Setup(true, {a, b}));
+    DatabaseRead read = ReadMusicDatabases(SetupOf(true, {a, b}));
     ASSERT_EQ(read.Records.size(), 22u);
     EXPECT_EQ(read.Records[9].FullPath(), "/m/9.mp3");
     EXPECT_EQ(read.Records[10].FullPath(), a + "/0.mp3");
     EXPECT_EQ(read.Records[15].FullPath(), b + "/0.mp3");
 
     // A disabled folder's database is not read.
-    DatabaseSetup setup = Setup(true, {a, b});
+    DatabaseSetup setup = SetupOf(true, {a, b});
     setup.ExternalDirs.SetEnabled(0, false);
     EXPECT_EQ(ReadMusicDatabases(setup).Records.size(), 17u);
     // Without the split, no external database is read at all.
-    EXPECT_EQ(ReadMusicDatabases(Setup(false, {a, b})).Records.size(), 10u);
+    EXPECT_EQ(ReadMusicDatabases(SetupOf(false, {a, b})).Records.size(), 10u);
 }
 
 TEST_F(MusicDatabase, CopyFileAloneWhenCachedAndPresent) {
@@ -178,7 +178,7 @@ TEST_F(MusicDatabase, CopyFileAloneWhenCachedAndPresent) {
     ASSERT_TRUE(WriteBytes(a + "/unixmusic.db", RecordsBytes({SongAt(a + "/x.mp3")})));
     ASSERT_TRUE(WriteBytes(Config() + "/Default_external.db",
                            RecordsBytes({SongAt(a + "/y.mp3"), SongAt(a + "/z.mp3")})));
-    DatabaseSetup setup = Setup(true, {a});
+    DatabaseSetup setup = SetupOf(true, {a});
     setup.CacheExternal = true;
     DatabaseRead read = ReadMusicDatabases(setup);
     ASSERT_EQ(read.Records.size(), 2u);
@@ -191,7 +191,7 @@ TEST_F(MusicDatabase, ExternalRecordsMustLieInTheirFolder) {
     ASSERT_TRUE(
         WriteBytes(a + "/unixmusic.db", RecordsBytes({SongAt(a + "/ok.mp3"), SongAt("/home/user/secret.mp3"),
                                                       SongAt(a + "/../escape.mp3")})));
-    DatabaseRead read = ReadMusicDatabases(Setup(true, {a}));
+    DatabaseRead read = ReadMusicDatabases(SetupOf(true, {a}));
     ASSERT_EQ(read.Records.size(), 1u);
     EXPECT_EQ(read.Records[0].FullPath(), a + "/ok.mp3");
 }
@@ -200,7 +200,7 @@ TEST_F(MusicDatabase, WithoutSplitEveryLiveSongGoesToTheLibraryAndNothingElseIsT
     const QString a = Folder("ext1");
     QDir().mkpath(a);
     std::vector<TSong> songs{SongAt("/m/1.mp3"), SongAt(a + "/2.mp3", true), SongAt("/m/3.mp3", false, true)};
-    DatabaseWrite write = WriteMusicDatabases(Setup(false, {a}), songs, 3);
+    DatabaseWrite write = WriteMusicDatabases(SetupOf(false, {a}), songs, 3);
     EXPECT_TRUE(write.Ok);
     EXPECT_EQ(PathsIn(Config() + "/music.db"), QStringList({"/m/1.mp3", a + "/2.mp3"}));
     EXPECT_FALSE(QFile::exists(a + "/unixmusic.db"));
@@ -214,7 +214,7 @@ TEST_F(MusicDatabase, SplitWritesExternalSongsToTheirFolderByWholeComponents) {
     std::vector<TSong> songs{SongAt("/m/1.mp3"), SongAt("/m/gone.mp3", false, true),
                              SongAt(a + "/2.mp3", true), SongAt(ab + "/3.mp3", true),
                              SongAt(ab + "/deleted.mp3", true, true)};
-    DatabaseWrite write = WriteMusicDatabases(Setup(true, {a, ab}), songs, 5);
+    DatabaseWrite write = WriteMusicDatabases(SetupOf(true, {a, ab}), songs, 5);
     EXPECT_TRUE(write.Ok) << write.Failures.join("; ").toStdString();
     EXPECT_EQ(PathsIn(Config() + "/music.db"), QStringList({"/m/1.mp3"}));
     EXPECT_EQ(PathsIn(a + "/unixmusic.db"), QStringList({a + "/2.mp3"}));
@@ -230,7 +230,7 @@ TEST_F(MusicDatabase, AbsentFolderKeepsItsOldDatabaseAndItsSongsStayInTheCopy) {
     old.Rating = 4;
     // The old database of the unplugged drive is elsewhere now; it must not be created.
     std::vector<TSong> songs{SongAt(here + "/1.mp3", true)};
-    DatabaseWrite write = WriteMusicDatabases(Setup(true, {gone, here}), songs, 1, {old});
+    DatabaseWrite write = WriteMusicDatabases(SetupOf(true, {gone, here}), songs, 1, {old});
     EXPECT_TRUE(write.Ok);
     EXPECT_FALSE(QFileInfo::exists(gone));
     EXPECT_EQ(PathsIn(Config() + "/Default_external.db"), QStringList({here + "/1.mp3", gone + "/old.mp3"}));
@@ -240,7 +240,7 @@ TEST_F(MusicDatabase, AbsentFolderKeepsItsOldDatabaseAndItsSongsStayInTheCopy) {
     const QByteArray before = RecordsBytes({old});
     ASSERT_TRUE(WriteBytes(gone + "/unixmusic.db", before));
     QDir(gone).rename(gone, gone + ".away");
-    WriteMusicDatabases(Setup(true, {gone, here}), songs, 1);
+    WriteMusicDatabases(SetupOf(true, {gone, here}), songs, 1);
     EXPECT_EQ(ReadBytes(gone + ".away/unixmusic.db"), before);
 }
 
@@ -258,7 +258,7 @@ TEST_F(MusicDatabase, FailedWriteKeepsTheOldDatabase) {
     };
     std::vector<TSong> changed(old.begin(), old.end());
     changed[0].Rating = 5;
-    DatabaseWrite write = WriteMusicDatabases(Setup(false), changed, 600, {}, failSecondBlock);
+    DatabaseWrite write = WriteMusicDatabases(SetupOf(false), changed, 600, {}, failSecondBlock);
     EXPECT_FALSE(write.Ok);
     ASSERT_EQ(write.Failures.size(), 1);
     EXPECT_TRUE(write.Failures[0].contains("music.db"));
@@ -271,8 +271,8 @@ TEST_F(MusicDatabase, WrittenRecordsReadBackEqual) {
     song.Rating = 3;
     song.PlayCount = 9;
     song.Title = "Título";
-    ASSERT_TRUE(WriteMusicDatabases(Setup(false), {song}, 1).Ok);
-    DatabaseRead read = ReadMusicDatabases(Setup(false));
+    ASSERT_TRUE(WriteMusicDatabases(SetupOf(false), {song}, 1).Ok);
+    DatabaseRead read = ReadMusicDatabases(SetupOf(false));
     ASSERT_EQ(read.Records.size(), 1u);
     EXPECT_EQ(read.Records[0], song);
 }
@@ -352,7 +352,7 @@ TEST_F(MusicDatabase, AWriteKeepsEveryOldRecordThatNobodyTookOut) {
     const QByteArray before = RecordsBytes({rated, SongAt("/m/b.mp3"), SongAt("/n/c.mp3")});
     ASSERT_TRUE(WriteBytes(file, before));
 
-    DatabaseSetup setup = Setup(false);
+    DatabaseSetup setup = SetupOf(false);
     setup.Listed = QStringList(); // the scan listed nothing
     ASSERT_TRUE(WriteMusicDatabases(setup, {}, 0).Ok);
     EXPECT_EQ(ReadBytes(file), before);
@@ -370,7 +370,7 @@ TEST_F(MusicDatabase, AWriteKeepsEveryOldRecordThatNobodyTookOut) {
 TEST_F(MusicDatabase, AnOldFileThatCannotBeReadIsNotWrittenOver) {
     const QString file = Config() + "/music.db";
     ASSERT_TRUE(QDir().mkpath(file)); // there, and no file to read
-    DatabaseSetup setup = Setup(false);
+    DatabaseSetup setup = SetupOf(false);
     setup.Listed = QStringList();
     DatabaseWrite write = WriteMusicDatabases(setup, {SongAt("/m/a.mp3")}, 1);
     EXPECT_FALSE(write.Ok);
@@ -382,7 +382,7 @@ TEST_F(MusicDatabase, CarriedRecordsGoToTheFileOfTheirKind) {
     QDir().mkpath(ext);
     TSong local = SongAt("/absent/a.mp3");
     TSong external = SongAt(ext + "/b.mp3", true);
-    DatabaseSetup setup = Setup(true, {ext});
+    DatabaseSetup setup = SetupOf(true, {ext});
     setup.Listed = QStringList();
     ASSERT_TRUE(WriteMusicDatabases(setup, {SongAt("/m/x.mp3")}, 1, {local, external}).Ok);
     EXPECT_EQ(PathsIn(Config() + "/music.db"), QStringList({"/m/x.mp3", "/absent/a.mp3"}));
@@ -409,7 +409,7 @@ TEST_F(MusicDatabase, AReplacedRecordTakesItsPlaceInEachFileHoldingItAndNothingE
     ASSERT_TRUE(WriteBytes(ext + "/unixmusic.db", RecordsBytes(external)));
     const QByteArray otherBefore = RecordsBytes({SongAt(other + "/6.mp3", true)});
     ASSERT_TRUE(WriteBytes(other + "/unixmusic.db", otherBefore));
-    const DatabaseSetup setup = Setup(true, {ext, other});
+    const DatabaseSetup setup = SetupOf(true, {ext, other});
 
     TSong rated = local[1];
     rated.Rating = 3;

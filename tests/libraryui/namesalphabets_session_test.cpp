@@ -120,7 +120,7 @@ TEST_F(NamesInEveryAlphabet, TheSearchDialogFindsANameTypedInAnotherCase) {
             User.Click("SpeedButton1");
         });
         ASSERT_TRUE(User.Click("SpeedButton7"));
-        EXPECT_TRUE(User.WaitUntil([&] { return ListedTitles() == titles; }))
+        EXPECT_TRUE(User.WaitUntil([&, &titles = titles] { return ListedTitles() == titles; }))
             << typed << ": " << QStringList(ListedTitles().values()).join(" | ").toStdString();
     }
 }

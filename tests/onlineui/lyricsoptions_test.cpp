@@ -150,7 +150,7 @@ TEST_F(LyricsOptions, TokenAndSessionRequestsAreSignedAndOnlyTheirStateIsShown) 
     EXPECT_EQ(Online->Label41->text(), "not authorised");
     Online->Button12Click();
     EXPECT_TRUE(Settings->LastFMPassword.isEmpty()) << "the password does not outlive the login";
-    ASSERT_TRUE(PumpUntil([this] { return !Settings->LastFMToken.isEmpty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !Settings->LastFMToken.isEmpty(); }));
     EXPECT_EQ(Settings->LastFMToken, token);
     EXPECT_EQ(Online->Label41->text(), "authorised");
 
@@ -163,7 +163,7 @@ TEST_F(LyricsOptions, TokenAndSessionRequestsAreSignedAndOnlyTheirStateIsShown) 
     EXPECT_EQ(Settings->LastFMToken, token) << "Save keeps the token: it is never read back from the label";
 
     Online->Button13Click();
-    ASSERT_TRUE(PumpUntil([this] { return !Settings->LastFMSession.isEmpty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !Settings->LastFMSession.isEmpty(); }));
     EXPECT_EQ(Server.Requests.last().toStdString(), "/2.0/?method=auth.getSession&api_key=" + key.toStdString() +
                                                         "&token=" + token.toStdString() +
                                                         "&api_sig=d5ea4b75eb6fbd573db8b22c8b9da487");

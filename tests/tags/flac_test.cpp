@@ -542,8 +542,10 @@ print(json.dumps({"tags": [[k, v] for k, v in f.tags], "rate": f.info.sample_rat
               QJsonArray({QJsonArray{"TITLE", QString::fromUtf8("T\xC3\xADtulo \xF0\x9F\x8E\xB5")},
                           QJsonArray{"ALBUMARTIST", "AA"}}));
     EXPECT_EQ(got["rate"].toInt(), 44100);
+    // An array that holds one array: its element is named a value, since gcc and clang read
+    // QJsonArray({QJsonArray{...}}) one as that, the other as a copy of the inner array.
     EXPECT_EQ(got["pics"].toArray(),
-              QJsonArray({QJsonArray{3, "image/png", 7, 5, QString(Sha256(Png(7, 5)))}}));
+              QJsonArray({QJsonValue(QJsonArray{3, "image/png", 7, 5, QString(Sha256(Png(7, 5)))})}));
 
     const char *write = R"(
 import sys
@@ -584,7 +586,7 @@ print(json.dumps([[k, v] for k, v in FLAC(sys.argv[1]).tags]))
 
         const ToolResult read = RunPython(script, {path});
         ASSERT_TRUE(read.Ok()) << read.Err.constData();
-        EXPECT_EQ(QJsonDocument::fromJson(read.Out).array(), QJsonArray({QJsonArray{entry.Name, value}}));
+        EXPECT_EQ(QJsonDocument::fromJson(read.Out).array(), QJsonArray({QJsonValue(QJsonArray{entry.Name, value})}));
         TFLACfile again;
         ASSERT_TRUE(again.ReadFromFile(path));
         EXPECT_EQ(again.FieldText(entry.Property), value);
