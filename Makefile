@@ -52,9 +52,14 @@ package: deps
 # them, so as one program of the folder's. The thread run makes each test file a program of
 # its own (a sanitizer build's default), so it builds only the one test file it runs. Each
 # run builds only the libraries its tests link.
+# The ASan tree is compiled by clang where it is installed (`make test` installs it): the tag
+# tests and the libraries they link build in 40 % less processor time than with gcc and run
+# in a seventh less. The thread tree keeps gcc: built by clang 14, its program crashes before
+# its first test. A folder made before keeps its compiler.
+clang_for = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v clang++),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++))
 sanitized-tests:
-	cmake -S . -B $(BUILD_DIR)-asan $(call generator,$(BUILD_DIR)-asan) -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=address,undefined \
-	  -DVYK_TEST_PROGRAM_PER_FILE=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR)-asan $(call generator,$(BUILD_DIR)-asan) $(call clang_for,$(BUILD_DIR)-asan) \
+	  -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=address,undefined -DVYK_TEST_PROGRAM_PER_FILE=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target tests_tags
 	cd $(BUILD_DIR)-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -L '^tags$$'
 	# The engine is called from the meter thread while the main thread plays and frees.
