@@ -3,10 +3,12 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# $(call for_new_folder,FOLDER,OPTIONS): OPTIONS for a build folder cmake has not made yet.
+# A folder made before keeps its generator and its compiler: cmake refuses to change them.
+for_new_folder = $(if $(wildcard $(1)/CMakeCache.txt),,$(2))
 # A new build folder is made for Ninja when it is installed: it checks a built tree and
-# starts its steps in a fraction of Make's processor time. A folder made before keeps its
-# generator (cmake refuses to change it), so its name is only given when none exists yet.
-generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
+# starts its steps in a fraction of Make's processor time.
+generator = $(call for_new_folder,$(1),$(if $(shell command -v ninja),-G Ninja))
 
 .PHONY: all deps test-deps fuzz-deps configure build run test package sanitized-tests bench fuzz clean
 
@@ -55,8 +57,8 @@ package: deps
 # The ASan tree is compiled by clang where it is installed (`make test` installs it): the tag
 # tests and the libraries they link build in 40 % less processor time than with gcc and run
 # in a seventh less. The thread tree keeps gcc: built by clang 14, its program crashes before
-# its first test. A folder made before keeps its compiler.
-clang_for = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v clang++),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++))
+# its first test.
+clang_for = $(call for_new_folder,$(1),$(if $(shell command -v clang++),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++))
 sanitized-tests:
 	cmake -S . -B $(BUILD_DIR)-asan $(call generator,$(BUILD_DIR)-asan) $(call clang_for,$(BUILD_DIR)-asan) \
 	  -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=address,undefined -DVYK_TEST_PROGRAM_PER_FILE=OFF $(CMAKE_FLAGS)
